@@ -73,12 +73,12 @@ RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return 
 // The bench runs the parent's Create itself, outside any event dispatch.
 void NoInherited(RValue&, CInstance*, CInstance*, int, RValue*) {}
 RValue& One(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitReal(&result, 1);
+  RValue_InitReal(&result, 1);
   return result;
 }
 RValue& Upper(CInstance*, CInstance*, RValue& result, int, RValue**) {
   const Value text("Upper");
-  Value_Assign(&result, text.Raw());
+  RValue_Assign(&result, text.Raw());
   return result;
 }
 
@@ -96,7 +96,7 @@ void RunGlobalScript(const char* name) {
   RValue result;
   Value_InitUndefined(&result);
   Routine(name)(nullptr, nullptr, result, 0, nullptr);
-  Value_Release(&result);
+  RValue_Release(&result);
 }
 
 class World {
@@ -113,7 +113,7 @@ class World {
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     while (!Sprite_Exists(kLastSprite)) Sprite_MakePlaceholder(Sprite_AddNew(), 0xFFFFFF);
-    Value_FunctionReplace("event_inherited", &NoInherited);
+    Function_Replace("event_inherited", &NoInherited);
     shaders_.Fill();
     if (!shaders_.compiled[0]) std::abort();
     RunGlobalScript("bws_GlobalScript___Arcade");
@@ -138,7 +138,7 @@ class World {
     layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
     cabinet_ = Instance_RoomCreateInstanceOnLayer(&room_, 100, 100, layer_, asset::oArcade_Vespira);
     Base_InstanceIdMapAdd(cabinet_->id, cabinet_);
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
     RoutineFrame c(cabinet_, cabinet_, "bench");
     c.Self(RoomIndex) = 0;

@@ -13,7 +13,7 @@ namespace arith_bench {
 
 RValue Real(double d) {
   RValue v{};
-  bw::Value_InitReal(&v, d);
+  bw::RValue_InitReal(&v, d);
   return v;
 }
 RValue I32(int32_t i) {
@@ -26,7 +26,7 @@ void BM_AddAssignRealReal(benchmark::State& state) {
   RValue sum = Real(0);
   const RValue step = Real(0.5);
   for (auto _ : state) {
-    bw::Value_AddAssign(&sum, &step);
+    bw::RValue_AddAssign(&sum, &step);
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -36,7 +36,7 @@ void BM_AddAssignInt32Int32(benchmark::State& state) {
   RValue sum = I32(0);
   const RValue step = I32(3);
   for (auto _ : state) {
-    bw::Value_AddAssign(&sum, &step);
+    bw::RValue_AddAssign(&sum, &step);
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -46,7 +46,7 @@ void BM_MulAssignInt32Real(benchmark::State& state) {
   const RValue factor = Real(1.0000001);
   for (auto _ : state) {
     RValue v = I32(7);
-    bw::Value_MulAssign(&v, &factor);
+    bw::RValue_MulAssign(&v, &factor);
     benchmark::DoNotOptimize(v);
   }
 }
@@ -57,7 +57,7 @@ void BM_TwoValueSubRealReal(benchmark::State& state) {
   const RValue b = Real(4);
   for (auto _ : state) {
     RValue dest;
-    bw::Value_Sub(&dest, &a, &b);
+    bw::RValue_Sub(&dest, &a, &b);
     benchmark::DoNotOptimize(dest);
   }
 }
@@ -66,14 +66,14 @@ BENCHMARK(BM_TwoValueSubRealReal);
 void BM_EqualsRealReal(benchmark::State& state) {
   const RValue a = Real(0.1 + 0.2);
   const RValue b = Real(0.3);
-  for (auto _ : state) benchmark::DoNotOptimize(bw::Value_Equals(&a, &b));
+  for (auto _ : state) benchmark::DoNotOptimize(bw::RValue_Equals(&a, &b));
 }
 BENCHMARK(BM_EqualsRealReal);
 
 void BM_LessInt32Real(benchmark::State& state) {
   const RValue a = I32(5);
   const RValue b = Real(6);
-  for (auto _ : state) benchmark::DoNotOptimize(bw::Value_Less(&a, &b));
+  for (auto _ : state) benchmark::DoNotOptimize(bw::RValue_Less(&a, &b));
 }
 BENCHMARK(BM_LessInt32Real);
 
@@ -83,7 +83,7 @@ void BM_RealAddReal(benchmark::State& state) {
   const RValue b = Real(4);
   for (auto _ : state) {
     RValue dest;
-    bw::Value_RealAdd(&dest, 10.0, &b);
+    bw::RValue_RealAdd(&dest, 10.0, &b);
     benchmark::DoNotOptimize(dest);
   }
 }
@@ -93,7 +93,7 @@ void BM_PostIncrementReal(benchmark::State& state) {
   RValue counter = Real(0);
   for (auto _ : state) {
     RValue old;
-    bw::Value_PostIncrement(&counter, &old);
+    bw::RValue_PostIncrement(&counter, &old);
     benchmark::DoNotOptimize(old);
   }
 }
@@ -101,18 +101,18 @@ BENCHMARK(BM_PostIncrementReal);
 
 void BM_LessEqualRealConstant(benchmark::State& state) {
   const RValue a = Real(5);
-  for (auto _ : state) benchmark::DoNotOptimize(bw::Value_LessEqualReal(&a, 6.0));
+  for (auto _ : state) benchmark::DoNotOptimize(bw::RValue_LessEqualReal(&a, 6.0));
 }
 BENCHMARK(BM_LessEqualRealConstant);
 
 void BM_EqualsStringString(benchmark::State& state) {
   RValue a{};
   RValue b{};
-  bw::Value_InitString(&a, "player_state_idle");
-  bw::Value_InitString(&b, "player_state_walk");
-  for (auto _ : state) benchmark::DoNotOptimize(bw::Value_Equals(&a, &b));
-  bw::Value_Release(&a);
-  bw::Value_Release(&b);
+  bw::RValue_InitString(&a, "player_state_idle");
+  bw::RValue_InitString(&b, "player_state_walk");
+  for (auto _ : state) benchmark::DoNotOptimize(bw::RValue_Equals(&a, &b));
+  bw::RValue_Release(&a);
+  bw::RValue_Release(&b);
 }
 BENCHMARK(BM_EqualsStringString);
 
@@ -122,7 +122,7 @@ RValue MakeArray(int32_t n) {
   bw::Value_InitUndefined(&a);
   for (int32_t i = n - 1; i >= 0; --i) {
     const RValue v = Real(i);
-    bw::Value_SetIndexed(&a, &v, nullptr, i);
+    bw::RValue_SetIndexed(&a, &v, nullptr, i);
   }
   return a;
 }
@@ -132,12 +132,12 @@ void BM_ArrayGetIndexed(benchmark::State& state) {
   RValue dest = Real(0);
   int32_t i = 0;
   for (auto _ : state) {
-    bw::Value_GetIndexed(&dest, &a, nullptr, i);
+    bw::RValue_GetIndexed(&dest, &a, nullptr, i);
     i = (i + 1) & 255;
     benchmark::DoNotOptimize(dest);
   }
-  bw::Value_Release(&a);
-  bw::Value_GCCollectAll();
+  bw::RValue_Release(&a);
+  bw::GC_CollectAll();
 }
 BENCHMARK(BM_ArrayGetIndexed);
 
@@ -146,12 +146,12 @@ void BM_ArraySetIndexedInPlace(benchmark::State& state) {
   const RValue v = Real(1.5);
   int32_t i = 0;
   for (auto _ : state) {
-    bw::Value_SetIndexed(&a, &v, nullptr, i);
+    bw::RValue_SetIndexed(&a, &v, nullptr, i);
     i = (i + 1) & 255;
   }
   benchmark::DoNotOptimize(a.arr->elements);
-  bw::Value_Release(&a);
-  bw::Value_GCCollectAll();
+  bw::RValue_Release(&a);
+  bw::GC_CollectAll();
 }
 BENCHMARK(BM_ArraySetIndexedInPlace);
 
@@ -166,19 +166,19 @@ void BM_ArrayCopyOnWrite(benchmark::State& state) {
   for (auto _ : state) {
     ArrayOwnerStamp = 1;
     RValue copy;
-    bw::Value_CopyInit(&copy, &original);
+    bw::RValue_CopyInit(&copy, &original);
     ArrayOwnerStamp = 2;
-    bw::Value_SetIndexed(&copy, &v, nullptr, 0);
+    bw::RValue_SetIndexed(&copy, &v, nullptr, 0);
     benchmark::DoNotOptimize(copy.arr);
-    bw::Value_Release(&copy);
+    bw::RValue_Release(&copy);
     if ((++iterations & 127) == 0) {
       ArrayOwnerStamp = 0;
-      bw::Value_GCCollectAll();
+      bw::GC_CollectAll();
       original = MakeArray(n);
     }
   }
   ArrayOwnerStamp = 0;
-  bw::Value_GCCollectAll();
+  bw::GC_CollectAll();
   state.SetItemsProcessed(iterations * n);
 }
 BENCHMARK(BM_ArrayCopyOnWrite)->Arg(16)->Arg(256);

@@ -41,10 +41,10 @@ void BM_ArraySort_Builtin(benchmark::State& state) {
   RValue args[2];
   args[0] = array;
   args[1].flags = 0;
-  bw::Value_InitBool(&args[1], true);
+  bw::RValue_InitBool(&args[1], true);
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < kCount; ++i) bw::Value_InitReal(&record->elements[i], values[i]);
+    for (int i = 0; i < kCount; ++i) bw::RValue_InitReal(&record->elements[i], values[i]);
     state.ResumeTiming();
     RValue result;
     result.flags = 0;
@@ -52,7 +52,7 @@ void BM_ArraySort_Builtin(benchmark::State& state) {
     array_sort(result, nullptr, nullptr, 2, args);
     benchmark::DoNotOptimize(record->elements[kCount / 2].real);
   }
-  bw::Value_ReleaseIfRef(&array);
+  bw::RValue_ReleaseIfRef(&array);
 }
 
 void BM_ArraySort_StdSort(benchmark::State& state) {

@@ -44,7 +44,7 @@ void BM_ChannelEvaluateBuiltin(benchmark::State& state) {
   result.flags = 0;
   double position = 0.0;
   for (auto _ : state) {
-    Value_InitReal(&args[1], position);
+    RValue_InitReal(&args[1], position);
     F_animcurve_channel_evaluate(result, nullptr, nullptr, 2, args);
     benchmark::DoNotOptimize(result.real);
     position += 0.013;

@@ -54,7 +54,7 @@ void BM_SpriteExistsMissing(benchmark::State& state) {
   SpriteBenchTable table;
   RValue args[1];
   args[0].flags = 0;
-  bw::Value_InitReal(&args[0], 500);
+  bw::RValue_InitReal(&args[0], 500);
   RValue result;
   result.flags = 0;
   bw::Value_InitUndefined(&result);
@@ -69,7 +69,7 @@ void BM_SequenceExistsByIndex(benchmark::State& state) {
   bw::Sequence_TableReset();
   RValue args[1];
   args[0].flags = 0;
-  bw::Value_InitReal(&args[0], 3);
+  bw::RValue_InitReal(&args[0], 3);
   RValue result;
   result.flags = 0;
   bw::Value_InitUndefined(&result);

@@ -65,8 +65,8 @@ void BM_AudioMix(benchmark::State& state) {
   std::vector<float> out(kBlock * 2);
   int64_t frames = 0;
   for (auto _ : state) {
-    bw::Audio_SoundMixerMix(&device, out.data(), kBlock, true);
-    bw::Audio_SoundMixerUpdateSources(&device, kBlock);
+    bw::SoundMixer_Mix(&device, out.data(), kBlock, true);
+    bw::SoundMixer_UpdateSources(&device, kBlock);
     bw::Audio_SoundMixerSetLastMixNs(0);
     benchmark::DoNotOptimize(out.data());
     frames += kBlock;

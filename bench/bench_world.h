@@ -20,7 +20,7 @@ namespace bw::game::bench_world {
 // room, sized width by height, is the current room.
 inline void EnterRoom(CRoom* room, int32_t width, int32_t height) {
   Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
   Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   Base_InstanceIdMapTakeAll();
   Base_EventContextSet({-1, -1, -1});

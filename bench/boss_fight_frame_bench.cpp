@@ -146,11 +146,11 @@ class World {
     const Value hero = g.Call(instance_create_layer, 1900, 1900, "Objs_Upper", oTavin);
     RoutineFrame::Member(hero, State) = 0;
     RoutineFrame::Member(hero, FloorLevel) = 1;
-    Instance_EventListsBuild();
+    EventLists_Build();
     Start();
   }
   ~World() {
-    Instance_EventListsFree();
+    EventLists_Free();
     Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
@@ -160,13 +160,13 @@ class World {
 
   static void Step() {
     Room_PreStep(g_currentRoom);
-    Main_EventPhaseStep(1);
+    EventPhase_Step(1);
     Room_ProcessPendingLists();
-    Main_EventPhaseAlarms();
+    EventPhase_Alarms();
     Room_ProcessPendingLists();
-    Main_EventPhaseStep(0);
+    EventPhase_Step(0);
     Room_ProcessPendingLists();
-    Main_EventPhaseStep(2);
+    EventPhase_Step(2);
     Room_ProcessPendingLists();
   }
 
@@ -207,7 +207,7 @@ class World {
     }
     for (int n = 0; n < 2000 && !AllAtWork(); ++n) Step();
     if (!AllAtWork()) std::abort();
-    Instance_EventListsBuild();
+    EventLists_Build();
   }
 
  private:

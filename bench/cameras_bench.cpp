@@ -17,19 +17,19 @@ void BM_CameraCreateFromViewPerLoad(benchmark::State& state) {
   TestViewRecord view;
   view.h = 360;
   for (auto _ : state) {
-    Graphics_CameraRegistryInit();
-    Room_CameraCreateDefault();
+    CameraRegistry_Init();
+    Camera_CreateDefault();
     for (int32_t i = 0; i < 20000 * 8; ++i) 
       benchmark::DoNotOptimize(CameraRegistry::CreateCameraFromView(view.Bytes()));
   }
   state.SetItemsProcessed(state.iterations() * 20000 * 8);
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
 }
 BENCHMARK(BM_CameraCreateFromViewPerLoad)->Unit(benchmark::kMillisecond);
 
 void BM_CameraGetAmongMany(benchmark::State& state) {
-  Graphics_CameraRegistryInit();
-  Room_CameraCreateDefault();
+  CameraRegistry_Init();
+  Camera_CreateDefault();
   const TestViewRecord view;
   for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
   int32_t id = 0;
@@ -37,14 +37,14 @@ void BM_CameraGetAmongMany(benchmark::State& state) {
     benchmark::DoNotOptimize(CameraRegistry::GetCamera(id));
     id = (id + 7919) % (20000 * 8);
   }
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
 }
 BENCHMARK(BM_CameraGetAmongMany);
 
 // A room's 8 view cameras cloned on entry and dropped on leaving.
 void BM_CameraRoomCloneAndDrop(benchmark::State& state) {
-  Graphics_CameraRegistryInit();
-  Room_CameraCreateDefault();
+  CameraRegistry_Init();
+  Camera_CreateDefault();
   const TestViewRecord view;
   for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
   CameraRegistry::SetStartIndexToLastFound();
@@ -52,7 +52,7 @@ void BM_CameraRoomCloneAndDrop(benchmark::State& state) {
     for (int32_t v = 1; v <= 8; ++v) benchmark::DoNotOptimize(CameraRegistry::CloneCamera(v)->id);
     CameraRegistry::RoomEnd();
   }
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
 }
 BENCHMARK(BM_CameraRoomCloneAndDrop);
 
@@ -63,7 +63,7 @@ void BM_CameraUpdate(benchmark::State& state) {
     c->RebuildFromRect();
     benchmark::DoNotOptimize(c->viewProjection);
   }
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
 }
 BENCHMARK(BM_CameraUpdate);
 

@@ -1,4 +1,4 @@
-// Calls by id: a built-in through Value_BuiltinCall and a compiled method value through Value_MethodCall.
+// Calls by id: a built-in through Builtin_Call and a compiled method value through Method_Call.
 
 #include <benchmark/benchmark.h>
 
@@ -12,11 +12,11 @@ namespace bw {
 namespace {
 
 void AddTwo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_InitReal(&result, args[0].real + args[1].real);
+  RValue_InitReal(&result, args[0].real + args[1].real);
 }
 
 RValue& AddTwoCompiled(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitReal(&result, args[0]->real + args[1]->real);
+  RValue_InitReal(&result, args[0]->real + args[1]->real);
   return result;
 }
 
@@ -31,18 +31,18 @@ static void BM_BuiltinCallById(benchmark::State& state) {
   using bw::AddTwo;
   using bw::EnsureRuntime;
   EnsureRuntime();
-  bw::Value_FunctionClear();
-  bw::Value_FunctionAdd("add_two", AddTwo, 2);
+  bw::Function_Clear();
+  bw::Function_Add("add_two", AddTwo, 2);
   RValue a, b, result;
-  bw::Value_InitReal(&a, 1);
-  bw::Value_InitReal(&b, 2);
-  bw::Value_InitReal(&result, 0);
+  bw::RValue_InitReal(&a, 1);
+  bw::RValue_InitReal(&b, 2);
+  bw::RValue_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
-    bw::Value_BuiltinCall(nullptr, nullptr, result, 2, 0, args);
+    bw::Builtin_Call(nullptr, nullptr, result, 2, 0, args);
     benchmark::DoNotOptimize(result.real);
   }
-  bw::Value_FunctionClear();
+  bw::Function_Clear();
 }
 BENCHMARK(BM_BuiltinCallById);
 
@@ -51,14 +51,14 @@ static void BM_MethodCallCompiled(benchmark::State& state) {
   using bw::EnsureRuntime;
   EnsureRuntime();
   RValue method;
-  bw::Value_MethodCreateFromRoutine(&method, AddTwoCompiled, nullptr);
+  bw::Method_CreateFromRoutine(&method, AddTwoCompiled, nullptr);
   RValue a, b, result;
-  bw::Value_InitReal(&a, 1);
-  bw::Value_InitReal(&b, 2);
-  bw::Value_InitReal(&result, 0);
+  bw::RValue_InitReal(&a, 1);
+  bw::RValue_InitReal(&b, 2);
+  bw::RValue_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
-    bw::Value_MethodCall(nullptr, nullptr, result, 2, method, args);
+    bw::Method_Call(nullptr, nullptr, result, 2, method, args);
     benchmark::DoNotOptimize(result.real);
   }
 }
@@ -69,16 +69,16 @@ static void BM_MethodCallNative(benchmark::State& state) {
   using bw::EnsureRuntime;
   EnsureRuntime();
   RValue method;
-  method.obj = bw::Value_FunctionObjectCreateNative(AddTwo, 2, false);
+  method.obj = bw::FunctionObject_CreateNative(AddTwo, 2, false);
   method.flags = 0;
   method.kind = KIND_OBJECT;
   RValue a, b, result;
-  bw::Value_InitReal(&a, 1);
-  bw::Value_InitReal(&b, 2);
-  bw::Value_InitReal(&result, 0);
+  bw::RValue_InitReal(&a, 1);
+  bw::RValue_InitReal(&b, 2);
+  bw::RValue_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
-    bw::Value_MethodCall(nullptr, nullptr, result, 2, method, args);
+    bw::Method_Call(nullptr, nullptr, result, 2, method, args);
     benchmark::DoNotOptimize(result.real);
   }
 }

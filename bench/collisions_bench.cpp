@@ -204,16 +204,16 @@ void BM_StepInstances(benchmark::State& state) {
     tail = &inst->roomNext;
     instances.push_back(inst);
   }
-  bw::Instance_CollisionTreesRebuild(true);
+  bw::CollisionTrees_Rebuild(true);
   for (auto _ : state) {
     boxes.Step();
     for (int i = 0; i < kBoxes; ++i) bw::Instance_SetPosition(instances[i], boxes.x[i], boxes.y[i]);
-    bw::Instance_CollisionTreesRefreshQueued();
+    bw::CollisionTrees_RefreshQueued();
   }
   state.SetItemsProcessed(state.iterations() * kBoxes);
   room.firstActive = nullptr;
   for (CInstance* inst : instances) delete inst;
-  bw::Instance_CollisionTreesReset();
+  bw::CollisionTrees_Reset();
   bw::g_currentRoom = nullptr;
   bw::Instance_ObjectTableClear();
   bw::Sprite_TableClear();
@@ -244,18 +244,18 @@ void BM_QueryInstances(benchmark::State& state) {
     tail = &inst->roomNext;
     instances.push_back(inst);
   }
-  bw::Instance_CollisionTreesRebuild(true);
-  bw::Instance_CollisionTreesRefreshQueued();
+  bw::CollisionTrees_Rebuild(true);
+  bw::CollisionTrees_RefreshQueued();
   int64_t hits = 0;
   for (auto _ : state)
     for (const bw::RTreeRect& q : boxes.queries)
-      hits += bw::Instance_CollisionRectangleQuery(nullptr, q.minX, q.minY, q.maxX, q.maxY, 0, 902, false,
+      hits += bw::Collision_RectangleQuery(nullptr, q.minX, q.minY, q.maxX, q.maxY, 0, 902, false,
                                                false, nullptr) != nullptr;
   benchmark::DoNotOptimize(hits);
   state.SetItemsProcessed(state.iterations() * kQueries);
   room.firstActive = nullptr;
   for (CInstance* inst : instances) delete inst;
-  bw::Instance_CollisionTreesReset();
+  bw::CollisionTrees_Reset();
   bw::g_currentRoom = nullptr;
   bw::Instance_ObjectTableClear();
   bw::Sprite_TableClear();

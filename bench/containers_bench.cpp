@@ -46,8 +46,8 @@ const std::vector<RValue>& Keys(bool text) {
     k.resize(kEntries);
     for (int i = 0; i < kEntries; ++i) {
       k[i].flags = 0;
-      if (text) bw::Value_InitString(&k[i], KeyText(i).c_str());
-      else bw::Value_InitReal(&k[i], KeyNumber(i));
+      if (text) bw::RValue_InitString(&k[i], KeyText(i).c_str());
+      else bw::RValue_InitReal(&k[i], KeyNumber(i));
     }
   }
   return k;
@@ -57,7 +57,7 @@ void FillDs(CDS_Dictionary& map, const std::vector<RValue>& keys) {
   RValue v;
   v.flags = 0;
   for (int i = 0; i < kEntries; ++i) {
-    bw::Value_InitReal(&v, i);
+    bw::RValue_InitReal(&v, i);
     map.Add(&keys[i], &v);
   }
 }
@@ -200,7 +200,7 @@ void BM_ListAppend_Ds(benchmark::State& state) {
     RValue v;
     v.flags = 0;
     for (double x : values) {
-      bw::Value_InitReal(&v, x);
+      bw::RValue_InitReal(&v, x);
       list->Add(&v);
     }
     state.PauseTiming();
@@ -229,7 +229,7 @@ void BM_ListSort_Ds(benchmark::State& state) {
     RValue v;
     v.flags = 0;
     for (double x : values) {
-      bw::Value_InitReal(&v, x);
+      bw::RValue_InitReal(&v, x);
       list.Add(&v);
     }
     state.ResumeTiming();
@@ -263,7 +263,7 @@ void BM_ListRefill_Ds(benchmark::State& state) {
     RValue v;
     v.flags = 0;
     for (double x : values) {
-      bw::Value_InitReal(&v, x);
+      bw::RValue_InitReal(&v, x);
       list.Add(&v);
     }
     benchmark::DoNotOptimize(list.GetItem(0));
@@ -294,12 +294,12 @@ void BM_GridRegionSums_Ds(benchmark::State& state) {
     for (int y = 0; y < 1000; ++y) {
       RValue v;
       v.flags = 0;
-      bw::Value_InitReal(&v, (x * 31 + y) % 97);
+      bw::RValue_InitReal(&v, (x * 31 + y) % 97);
       grid.StoreAt(x, y, &v);
     }
   RValue result;
   result.flags = 0;
-  bw::Value_InitReal(&result, 0);
+  bw::RValue_InitReal(&result, 0);
   for (auto _ : state) {
     double total = 0;
     for (int rx = 0; rx < 1000; rx += 100)

@@ -89,8 +89,8 @@ static void BM_LoadDataFile(benchmark::State& state) {
     std::fseek(f, 0, SEEK_SET);
     benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
     std::fclose(f);
-    bw::Main_GameDataPreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    benchmark::DoNotOptimize(bw::Main_GameDataProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    bw::GameData_PreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    benchmark::DoNotOptimize(bw::GameData_ProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size())));
     state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(bytes.size()));
   }
 }

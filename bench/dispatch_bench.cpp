@@ -49,7 +49,7 @@ class DispatchWorld {
       }
     }
     Instance_ObjectTableSetSlotCount(objects);
-    Instance_EventListsBuild();
+    EventLists_Build();
     room_.width = 1000;
     room_.height = 1000;
     g_currentRoom = &room_;
@@ -66,7 +66,7 @@ class DispatchWorld {
     room_.firstActive = nullptr;
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
-    Instance_EventListsFree();
+    EventLists_Free();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
   }
@@ -85,7 +85,7 @@ class DispatchWorld {
 
 static void BM_StepPhase(benchmark::State& state) {
   bw::DispatchWorld world(10, static_cast<int32_t>(state.range(0)));
-  for (auto _ : state) bw::Main_EventPhaseStep(0);
+  for (auto _ : state) bw::EventPhase_Step(0);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StepPhase)->Arg(1000)->Arg(10000);
@@ -97,7 +97,7 @@ static void BM_AlarmPhase(benchmark::State& state) {
     // Every tenth step every alarm is set again, so a tenth of the steps fire events.
     if (step++ % 10 == 0)
       for (CInstance* inst : world.Instances()) inst->SetAlarm(0, 10);
-    bw::Main_EventPhaseAlarms();
+    bw::EventPhase_Alarms();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -105,7 +105,7 @@ BENCHMARK(BM_AlarmPhase)->Arg(1000);
 
 static void BM_OtherPhase(benchmark::State& state) {
   bw::DispatchWorld world(10, static_cast<int32_t>(state.range(0)));
-  for (auto _ : state) bw::Main_EventPhaseOther();
+  for (auto _ : state) bw::EventPhase_Other();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OtherPhase)->Arg(1000);

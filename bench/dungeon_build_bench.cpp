@@ -84,7 +84,7 @@ bool LoadGame(benchmark::State& state) {
   // would be a heap block of its own and the figure would be the heap's.
   MemoryManager::Init();
   Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
   Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::vector<std::string> villagers;
   if (json_object* rooms = json_object_from_file((BuildDir() / "data" / "data_r").c_str())) {
@@ -122,7 +122,7 @@ void BM_TemplateLoad(benchmark::State& state) {
     // The last round's tables go first, untimed, as the game's start has none before it.
     state.PauseTiming();
     RoutineFrame::Global(Templates_Room) = Value();
-    Value_GCCollectAll();
+    GC_CollectAll();
     state.ResumeTiming();
     RunScript("Dungeon_LoadTemplates");
     RunScript("RoomTemplates_Load");
@@ -147,12 +147,12 @@ void BM_TemplateLoad_ParseOnlyPeer(benchmark::State& state) {
   for (auto _ : state) {
     RValue a, b;
     a.flags = b.flags = 0;
-    Json_ParseText(&a, plans.c_str());
-    Json_ParseText(&b, rooms.c_str());
+    JSON_ParseText(&a, plans.c_str());
+    JSON_ParseText(&b, rooms.c_str());
     Value::Adopt(a);
     Value::Adopt(b);
     state.PauseTiming();
-    Value_GCCollectAll();
+    GC_CollectAll();
     state.ResumeTiming();
   }
 }

@@ -256,16 +256,16 @@ FloorFigures LoveFloor(const WindowSize& size, int32_t frames, std::string* erro
 FloorFigures Floor(const WindowSize& size, int32_t frames) {
   if (!love_peer::OpenDevice(size.width, size.height)) return {};
   static int32_t surface = -1;
-  if (!Graphics_SurfaceExists(surface) || Graphics_SurfaceGetWidth(surface) != size.width || Graphics_SurfaceGetHeight(surface) != size.height) {
-    if (Graphics_SurfaceExists(surface)) Graphics_SurfaceFree(surface, true);
-    surface = Graphics_SurfaceCreate(size.width, size.height, -1, 6);
-    Graphics_SurfacePushTarget(0, surface, -1);
+  if (!Surface_Exists(surface) || Surface_GetWidth(surface) != size.width || Surface_GetHeight(surface) != size.height) {
+    if (Surface_Exists(surface)) Surface_Free(surface, true);
+    surface = Surface_Create(size.width, size.height, -1, 6);
+    Surface_PushTarget(0, surface, -1);
     Graphics::Clear(0xff405060u, 1.0f, 0, 7);
-    Graphics_SurfacePopTarget();
+    Surface_PopTarget();
   }
   const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
   const std::vector<double> times =
-      love_peer::EachFrameMs(30, frames, [&] { Draw_SurfaceDrawStretched(surface, 0, 0, w, h, 0xFFFFFF, 1); });
+      love_peer::EachFrameMs(30, frames, [&] { Surface_DrawStretched(surface, 0, 0, w, h, 0xFFFFFF, 1); });
   return {bench_process::Median(times), bench_process::Quantile(times, 0.99)};
 }
 

@@ -116,7 +116,7 @@ class World {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, x, y, layer_, object);
     Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
@@ -163,13 +163,13 @@ BENCHMARK(BM_EnemyParentStepWithWalls)->Arg(10)->Arg(100)->Arg(1000);
 // The same step run as the frame runs it: the step phase, over the object's instance list.
 void BM_EnemyParentStepPhaseWithWalls(benchmark::State& state) {
   World world(int(state.range(0)));
-  Instance_EventListsBuild();
+  EventLists_Build();
   // The phase visits every enemy (and nothing else: the walls have no step).
   int64_t visited = 0;
   Instance_PhaseForEachListed(3, 0, Instance_PhaseTakeStamp(), [](CInstance*, void* n) { ++*static_cast<int64_t*>(n); }, &visited);
   if (visited != state.range(0)) state.SkipWithError("the step phase does not visit every enemy");
-  for (auto _ : state) Main_EventPhaseStep(0);
-  Instance_EventListsFree();
+  for (auto _ : state) EventPhase_Step(0);
+  EventLists_Free();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EnemyParentStepPhaseWithWalls)->Arg(10)->Arg(1000);

@@ -164,14 +164,14 @@ bool LoadGameData(std::vector<uint8_t>* image) {
   if (image->empty()) return false;
   // The built-in variables' names first, so that the file's code finds them as built-ins.
   Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
-  Main_GameDataFree();
+  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+  GameData_Free();
   Value_CodeTableClear();
   Main_RunnerRegisterVariables();
   Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
   Main_CompiledBindingCreate();
-  Main_GameDataPreScan(image->data(), static_cast<uint32_t>(image->size()));
-  return Main_GameDataProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Main_PrepareScripts();
+  GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));
+  return GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Main_PrepareScripts();
 }
 
 // One room: its layers, the globals an enemy's Step reads, the hero far off and the camera.
@@ -179,7 +179,7 @@ class SpeciesRoom {
  public:
   SpeciesRoom(int32_t object, bool* failed, bool water = false) : object_(object) {
     // The Begin Step and End Step it has of its own, in the runner's order around the Step.
-    const ObjectAsset* asset = Instance_ObjectTableFind(object);
+    const ObjectAsset* asset = ObjectTable_Find(object);
     const ObjectAsset* parent = asset != nullptr ? asset->parent : nullptr;
     for (int number : {1, 0, 2}) {
       const CEvent* own = asset != nullptr ? asset->GetEvent(3, number) : nullptr;
@@ -290,7 +290,7 @@ class SpeciesRoom {
       }
       enemies_.push_back(e);
     }
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     if (!enemies_.empty()) {
       RoutineFrame f(enemies_[0], enemies_[0], "bench");
       // A species that runs none of the parent's events has no such flag.
@@ -311,9 +311,9 @@ class SpeciesRoom {
   void Enter() {
     g_currentRoom = &room_;
     for (CInstance* inst = room_.firstDeactivated; inst != nullptr; inst = inst->roomNext) Instance_Activate(inst);
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     g_pendingLists.activation.clear();
-    Instance_CollisionTreesRebuild(false);
+    CollisionTrees_Rebuild(false);
     if (!level_.IsUndefined()) RoutineFrame::Global(Level) = level_;
     RoutineFrame::Global(TMID_Water_Upper) = waterUpper_;
     RoutineFrame::Global(TMID_Water_Lower) = waterLower_;
@@ -326,7 +326,7 @@ class SpeciesRoom {
   }
   void Leave() {
     for (CInstance* inst = room_.firstActive; inst != nullptr; inst = inst->roomNext) Instance_Deactivate(inst);
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     g_pendingLists.activation.clear();
   }
   // Whether its enemies have the parent test for water under them.
@@ -356,14 +356,14 @@ class SpeciesRoom {
     return true;
   }
   const char* Name() const {
-    const ObjectAsset* o = Instance_ObjectTableFind(object_);
+    const ObjectAsset* o = ObjectTable_Find(object_);
     return o != nullptr ? o->name : "?";
   }
   CInstance* Make(int32_t object, float px, float py, RoomLayer* layer) {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, px, py, layer, object);
     Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     return inst;
   }
 
@@ -389,7 +389,7 @@ struct Species {
 void FindSpecies(std::vector<Species>* species, int32_t* plain) {
   *plain = -1;
   for (int32_t i = 0; i < Instance_ObjectTableSlotCount(); ++i) {
-    const ObjectAsset* o = Instance_ObjectTableFind(i);
+    const ObjectAsset* o = ObjectTable_Find(i);
     if (o == nullptr || o->parentIndex != kEnemy || o->parent == nullptr) continue;
     // The event map holds the inherited Step too: its own is another event than the parent's.
     const CEvent* step = o->GetEvent(3, 0);

@@ -44,7 +44,7 @@ class World {
  public:
   explicit World(int n) {
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     Base_InstanceIdMapTakeAll();
     room_.width = 2048;
@@ -69,7 +69,7 @@ class World {
         f.Self(*v) = Value::Asset(ASSET_SPRITE, own++);
       enemies_.push_back(e);
     }
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);

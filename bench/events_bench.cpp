@@ -19,7 +19,7 @@ RValue Callback() {
   if (g_globalObjectContainer == nullptr) g_globalObjectContainer = new GCObjectContainer();
   RValue v;
   v.flags = 0;
-  Value_InitMethod(&v, Noop, nullptr);
+  RValue_InitMethod(&v, Noop, nullptr);
   return v;
 }
 
@@ -33,9 +33,9 @@ void BuildTree(int64_t count, double period) {
   for (int64_t i = 0; i < count; ++i) {
     const int32_t root = (i & 1) != 0 ? TIME_SOURCE_GAME : TIME_SOURCE_GLOBAL;
     const int32_t under = (i % 8 == 0 || parent < 0) ? root : parent;
-    const int32_t id = Base_TimeSourceCreate(under, period, TS_UNITS_FRAMES, &cb, nullptr, -1, 1);
+    const int32_t id = TimeSource_Create(under, period, TS_UNITS_FRAMES, &cb, nullptr, -1, 1);
     if (i % 8 == 0) parent = id;
-    Base_TimeSourceStart(id);
+    TimeSource_Start(id);
   }
   Base_FrameTiming().time.delta = 16667;
 }
@@ -47,7 +47,7 @@ static void BM_TimeSourceTick(benchmark::State& state) {
   bw::BuildTree(state.range(0), 1e12);
   for (auto _ : state) {
     bw::Base_TimeSourceTickRoots();
-    bw::Base_EventPhaseTimeSources();
+    bw::EventPhase_TimeSources();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   bw::Base_TimeSourcesShutdown();
@@ -58,7 +58,7 @@ static void BM_TimeSourceTickAllFiring(benchmark::State& state) {
   bw::BuildTree(state.range(0), 1);
   for (auto _ : state) {
     bw::Base_TimeSourceTickRoots();
-    bw::Base_EventPhaseTimeSources();
+    bw::EventPhase_TimeSources();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   bw::Base_TimeSourcesShutdown();

@@ -202,7 +202,7 @@ class World {
     RoutineFrame f(nullptr, nullptr, "bench");
     const Value id = init.IsUndefined() ? f.Call(instance_create_layer, px, py, layer, object)
                                         : f.Call(instance_create_layer, px, py, layer, object, init);
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     return Base_InstanceIdMapFind(id.Int());
   }
   static void WriteObjects(datawin::Writer& w) {

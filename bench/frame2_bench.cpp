@@ -24,13 +24,13 @@ void BM_DsMapFind(benchmark::State& state) {
   for (int i = 0; i < 256; ++i) {
     keys[i].flags = 0;
     if (textKeys) {
-      bw::Value_InitString(&keys[i], ("key" + std::to_string(i)).c_str());
+      bw::RValue_InitString(&keys[i], ("key" + std::to_string(i)).c_str());
     } else {
-      bw::Value_InitReal(&keys[i], i);
+      bw::RValue_InitReal(&keys[i], i);
     }
     RValue v;
     v.flags = 0;
-    bw::Value_InitReal(&v, i);
+    bw::RValue_InitReal(&v, i);
     map.Add(&keys[i], &v);
   }
   int i = 0;
@@ -38,7 +38,7 @@ void BM_DsMapFind(benchmark::State& state) {
     benchmark::DoNotOptimize(map.Find(&keys[i]));
     i = (i + 37) & 255;
   }
-  for (RValue& k : keys) bw::Value_ReleaseIfRef(&k);
+  for (RValue& k : keys) bw::RValue_ReleaseIfRef(&k);
 }
 BENCHMARK(BM_DsMapFind)->Arg(0)->Arg(1);
 
@@ -50,14 +50,14 @@ void BM_DsMapEncodeJSON(benchmark::State& state) {
     text += "\"k" + std::to_string(i) + "\":" + (i % 10 == 0 ? "[1.5,\"x\",{\"a\":2}]" : "3.25");
   }
   text += "}";
-  const int32_t map = bw::Json_DecodeDsMap(text.c_str(), -1);
+  const int32_t map = bw::DsMap_DecodeJSON(text.c_str(), -1);
   char* out = nullptr;
   for (auto _ : state) {
-    bw::Json_EncodeDsMap(map, &out);
+    bw::DsMap_EncodeJSON(map, &out);
     benchmark::DoNotOptimize(out);
   }
   std::free(out);
-  bw::Ds_MapDestroy(map);
+  bw::DsMap_Destroy(map);
 }
 BENCHMARK(BM_DsMapEncodeJSON);
 
@@ -65,10 +65,10 @@ void BM_DeferredWorkTrim(benchmark::State& state) {
   std::vector<VxObjectBase*> objects(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    for (auto& o : objects) o = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+    for (auto& o : objects) o = bw::VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
     for (auto* o : objects) o->FreeImmediately(false);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(bw::Base_DeferredWorkRun(1000000));
+    benchmark::DoNotOptimize(bw::DeferredWork_Run(1000000));
   }
 }
 BENCHMARK(BM_DeferredWorkTrim)->Arg(64)->Arg(1024);

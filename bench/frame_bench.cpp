@@ -49,7 +49,7 @@ void BM_FramePacing(benchmark::State& state) {
     return;
   }
   Platform_InitClock();
-  bw::Base_SchedulerResolutionSet(bw::Base_SchedulerResolutionMinimumPeriod());
+  bw::SchedulerResolution_Set(bw::Base_SchedulerResolutionMinimumPeriod());
   bw::Base_FrameSetSpeed(static_cast<double>(state.range(0)));
   bw::Base_FrameTiming().frameLimiting = true;
   bw::Base_FrameTiming().timingMethod = 0;
@@ -60,7 +60,7 @@ void BM_FramePacing(benchmark::State& state) {
   const int64_t wallStart = Platform_TimeMicroseconds();
   int64_t last = wallStart;
   for (auto _ : state) {
-    bw::Main_LoopRunFrame();
+    bw::MainLoop_RunFrame();
     const int64_t now = Platform_TimeMicroseconds();
     periods.push_back(static_cast<double>(now - last) / 1000.0);
     last = now;
@@ -76,7 +76,7 @@ void BM_FramePacing(benchmark::State& state) {
   state.counters["stddev_ms"] = std::sqrt(var / static_cast<double>(periods.size()));
   state.counters["cpu_pct"] = 100.0 * cpu / wall;
   bw::Main_GameSetRunning(false);
-  bw::Base_SchedulerResolutionSet(0);
+  bw::SchedulerResolution_Set(0);
 }
 BENCHMARK(BM_FramePacing)->Arg(60)->Arg(30)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -89,7 +89,7 @@ void BM_FrameBody(benchmark::State& state) {
   Platform_InitClock();
   bw::Base_FrameTiming().frameLimiting = false;
   bw::Main_GameSetRunning(true);
-  for (auto _ : state) bw::Main_LoopRunFrame();
+  for (auto _ : state) bw::MainLoop_RunFrame();
   bw::Main_GameSetRunning(false);
   bw::Base_FrameTiming().frameLimiting = true;
 }
@@ -97,7 +97,7 @@ BENCHMARK(BM_FrameBody)->Unit(benchmark::kMicrosecond);
 
 // The update and safe points alone (the hot path every frame takes).
 void BM_UpdatePhases(benchmark::State& state) {
-  for (auto _ : state) bw::Main_LoopUpdate();
+  for (auto _ : state) bw::MainLoop_Update();
 }
 BENCHMARK(BM_UpdatePhases);
 

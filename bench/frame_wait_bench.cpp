@@ -60,7 +60,7 @@ static void BM_PreciseFrameWait(benchmark::State& state) {
   d::Figures precise, spun;
   for (auto _ : state) {
     for (int r = 0; r < d::kRounds; ++r) {
-      d::Round([](int64_t us) { bw::Io_PlatformSleepMicroseconds(us, true); }, &precise);
+      d::Round([](int64_t us) { bw::Platform_SleepMicroseconds(us, true); }, &precise);
       d::Round(d::SpunWait, &spun);
     }
   }

@@ -97,13 +97,13 @@ class World {
     h.gameName = "RoutineBench";
     datawin::WriteHeaderChunk(w, h);
     file_ = w.Finish();
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
     Main_RunnerRegisterVariables();
     Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
     Main_CompiledBindingCreate();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
 
     Instance_ObjectTableClear();
     for (int32_t i = 0; i < 2; ++i) {
@@ -112,7 +112,7 @@ class World {
     }
     Instance_ObjectTableSetSlotCount(2);
     Instance_ObjectsConnectAndComplete(nullptr);
-    Instance_EventListsBuild();
+    EventLists_Build();
     g_currentRoom = &room_;
     CInstance* prev = nullptr;
     for (int32_t n = 0; n <= enemies; ++n) {
@@ -137,11 +137,11 @@ class World {
     room_.firstActive = nullptr;
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
-    Instance_EventListsFree();
+    EventLists_Free();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
     Value_CodeTableClear();
-    Main_GameDataFree();
+    GameData_Free();
     Main_CompiledBindingFree();
   }
   const std::vector<CInstance*>& Enemies() const { return enemies_; }

@@ -63,14 +63,14 @@ class PadWorld {
     if (!::bw::test::ReadGameConstructors(&constructors, &error)) std::fprintf(stderr, "pad bench: %s\n", error.c_str());
     error.clear();
     file_ = ::bw::game::test::RoutineTableFile({"__Input"}, nullptr, constructors, &error);
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
     Main_RunnerRegisterVariables();
     Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
     Main_CompiledBindingCreate();
     Input_Init();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
     Main_PrepareScripts();
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -96,9 +96,9 @@ class PadWorld {
     SDL_JoystickDetachVirtual(device_);
     Input_OnDeviceChange();
     Input_XInputSetWindowActiveProbe(nullptr);
-    Value_ScriptFree();
+    Script_Free();
     Value_CodeTableClear();
-    Main_GameDataFree();
+    GameData_Free();
     Main_CompiledBindingFree();
   }
   void Step() {

@@ -143,10 +143,10 @@ EventRoutine Event(const char* name) {
 
 Value Run(const char* name, std::vector<Value> args = {}) {
   int id = -1;
-  Value_FunctionFind(name, &id);
+  Function_Find(name, &id);
   RValue result;
   Value_InitUndefined(&result);
-  Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
 
@@ -230,16 +230,16 @@ class HeroFloor {
       Layers_RoomLayersDestroyAll(room_.get());
     }
     Base_InstanceIdMapTakeAll();
-    Instance_EventListsFree();
+    EventLists_Free();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
     g_currentRoom = nullptr;
     Sprite_TableClear();
     test::TestReplacements().clear();
-    Room_TableFree();
+    Rooms_Free();
     Value_CodeTableClear();
-    Value_ScriptFree();
-    Main_GameDataFree();
+    Script_Free();
+    GameData_Free();
     Main_CompiledBindingFree();
   }
 
@@ -256,7 +256,7 @@ class HeroFloor {
     if (hero_->x == before) Hero(AutoMoveDirX) = Value(0) - Value(Hero(AutoMoveDirX));
     // The frame's collection step takes the hero's garbage (the light's position and colour
     // arrays) as the runner's frame does; every 64 frames keeps the heap as small as the game's.
-    if (++frames_ % 64 == 0) Value_GCCollect(-1);
+    if (++frames_ % 64 == 0) GC_Collect(-1);
     return true;
   }
   // The peer: a mover's wall test on both axes, nothing else.
@@ -334,7 +334,7 @@ class HeroFloor {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(room_.get(), sx, sy, layer, object);
     Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
     return inst;
   }
   void Wall(float wx, float wy, RoomLayer* layer) {

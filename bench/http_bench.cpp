@@ -41,7 +41,7 @@ void BM_HttpGet1000x10kB_Runner(benchmark::State& state) {
     g_done = 0;
     g_bytes = 0;
     for (int i = 0; i < kRequests; ++i)
-      bw::Async_HttpGet(url.c_str(), CountDone, nullptr, nullptr, bw::Async_HttpConnectTimeout());
+      bw::LoadSave_HttpGet(url.c_str(), CountDone, nullptr, nullptr, bw::Async_HttpConnectTimeout());
     while (g_done < kRequests) {
       bw::Async_ProcessRequests();
       std::this_thread::sleep_for(std::chrono::microseconds(20));

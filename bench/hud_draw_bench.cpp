@@ -79,15 +79,15 @@ constexpr int32_t kObjects[] = {asset::oHUD, asset::oTavin, asset::oCamera, kIte
 // What the End Step asks of the hero's, the items' and the curses' routines, answered plainly.
 RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 RValue& False(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitBool(&result, false);
+  RValue_InitBool(&result, false);
   return result;
 }
 RValue& Thirty(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitReal(&result, 30);
+  RValue_InitReal(&result, 30);
   return result;
 }
 RValue& ItemObject(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitReal(&result, Value(*args[0]).Int() < 0 ? -1 : kItemObject);
+  RValue_InitReal(&result, Value(*args[0]).Int() < 0 ? -1 : kItemObject);
   return result;
 }
 
@@ -137,7 +137,7 @@ class World {
   CInstance* Make(int32_t object, float x, float y) {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, x, y, layer_, object);
     Base_InstanceIdMapAdd(inst->id, inst);
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     inst->instanceFlags |= INSTANCE_CREATED;
     return inst;
   }

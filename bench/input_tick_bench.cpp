@@ -61,15 +61,15 @@ class InputWorld {
     file_ = ::bw::game::test::RoutineTableFile({"__Input"}, nullptr, constructors, &error);
     if (!error.empty()) std::fprintf(stderr, "input bench binding: %s\n", error.c_str());
 
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
     Main_RunnerRegisterVariables();
     Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
     Main_CompiledBindingCreate();
     Input_Init();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     try {
-      Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+      GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
       Main_PrepareScripts();
     } catch (const VxBWSException& e) {
       std::fprintf(stderr, "input bench start-up: %s\n", testing_io::ThrownMessage(e.Value()).c_str());
@@ -93,9 +93,9 @@ class InputWorld {
     // The mouse is let go, so that the next world's press takes pointer device 0 again.
     Input_OnMouseButtonUp(1, 20, 20);
     Input_Update();
-    Value_ScriptFree();
+    Script_Free();
     Value_CodeTableClear();
-    Main_GameDataFree();
+    GameData_Free();
     Main_CompiledBindingFree();
   }
   void Step() {
@@ -123,7 +123,7 @@ class InputWorld {
     const Value idle = RoutineFrame::NewStruct();
     RValue method;
     Value_InitUndefined(&method);
-    Value_InitMethod(&method, &IdleTick, nullptr);
+    RValue_InitMethod(&method, &IdleTick, nullptr);
     RoutineFrame::Member(idle, __tick) = Value::Adopt(method);
     RoutineFrame::Member(RoutineFrame::Member(global, __players)[0], __cursor) = idle;
     RoutineFrame::Member(global, __touch_player) = Value();

@@ -56,7 +56,7 @@ class InstanceStepsWorld {
     }
     Instance_ObjectTableSetSlotCount(2 * kParents);
     Instance_ObjectsConnectAndComplete(nullptr);
-    Instance_EventListsBuild();
+    EventLists_Build();
     g_currentRoom = &room_;
     CInstance* prev = nullptr;
     for (int32_t n = 0; n < instances; ++n) {
@@ -73,7 +73,7 @@ class InstanceStepsWorld {
     room_.firstActive = nullptr;
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
-    Instance_EventListsFree();
+    EventLists_Free();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
   }
@@ -93,7 +93,7 @@ class InstanceStepsWorld {
 // event found in the completed map and dispatched.
 static void BM_StepEvents(benchmark::State& state) {
   bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
-  for (auto _ : state) bw::Main_EventPhaseStep(0);
+  for (auto _ : state) bw::EventPhase_Step(0);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StepEvents)->Arg(10000)->Arg(100000);
@@ -116,11 +116,11 @@ static void BM_WithOverObject(benchmark::State& state) {
     CInstance* self = nullptr;
     CInstance* other = nullptr;
     WithIterator it;
-    if (bw::Instance_WithIteratorBegin(&it, &self, &other, &target) > 0) {
+    if (bw::WithIterator_Begin(&it, &self, &other, &target) > 0) {
       do self->x += 1.0f;
-      while (bw::Instance_WithIteratorNext(&it, &self));
+      while (bw::WithIterator_Next(&it, &self));
     }
-    bw::Instance_WithIteratorEnd(&it, &self, &other);
+    bw::WithIterator_End(&it, &self, &other);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) / bw::kParents);
 }

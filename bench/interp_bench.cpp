@@ -191,13 +191,13 @@ sdone:
 
 const char* const kStrings[] = {"", "a"};
 
-void StructBuiltin(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitNewStruct(&result); }
+void StructBuiltin(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitNewStruct(&result); }
 void InterpFloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_InitReal(&result, std::floor(Value_ToReal(&args[0])));
+  RValue_InitReal(&result, std::floor(RValue_ToReal(&args[0])));
 }
 void InterpLengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* t = Value_StringText(&args[0]);
-  Value_InitReal(&result, t != nullptr ? double(std::strlen(t)) : 0.0);
+  RValue_InitReal(&result, t != nullptr ? double(std::strlen(t)) : 0.0);
 }
 
 std::unique_ptr<CCode> g_unit;
@@ -208,19 +208,19 @@ void InterpSetup() {
   // A data file loaded earlier in the same run (the data benches) leaves a global object made for
   // its own globals, with no room for this loop's: the loop gets one of its own.
   if (Value_GlobalObject() == nullptr || Value_GlobalObject()->slotCount == 0) {
-    Value_VariableGlobalInit();
+    Variable_Global_Init();
     g_globalObject = new VxObjectBase(3, KIND_UNSET);
   }
-  Value_FunctionAdd("interp_bench_struct", &StructBuiltin, 0);
-  Value_FunctionAdd("interp_bench_floor", &InterpFloorBuiltin, 1);
-  Value_FunctionAdd("interp_bench_length", &InterpLengthBuiltin, 1);
+  Function_Add("interp_bench_struct", &StructBuiltin, 0);
+  Function_Add("interp_bench_floor", &InterpFloorBuiltin, 1);
+  Function_Add("interp_bench_length", &InterpLengthBuiltin, 1);
   Interp_VMSetGameStrings(kStrings, 2);
-  g_n = Value_VariableGetOrAddId("interp_bench_n");
+  g_n = Variable_GetOrAddId("interp_bench_n");
   datawin::BytecodeNames names;
-  names.variable = [](const std::string& n) { return Value_VariableGetOrAddId(n == "n" ? "interp_bench_n" : n.c_str()); };
+  names.variable = [](const std::string& n) { return Variable_GetOrAddId(n == "n" ? "interp_bench_n" : n.c_str()); };
   names.function = [](const std::string& n) {
     int id = -1;
-    return Value_FunctionFind(n.c_str(), &id) ? id : -1;
+    return Function_Find(n.c_str(), &id) ? id : -1;
   };
   const datawin::AssembledCode code = datawin::AssembleBytecode(kProgram, names);
   if (!code.error.empty()) std::fprintf(stderr, "interp bench: %s\n", code.error.c_str());
@@ -247,17 +247,17 @@ double BytecodeNs(int64_t n) {
   InterpSetup();
   RValue nValue;
   nValue.flags = 0;
-  Value_InitReal(&nValue, double(n));
-  Value_GlobalVariableSet(g_n, int32_t(0x80000000u), &nValue);
+  RValue_InitReal(&nValue, double(n));
+  GlobalVariable_Set(g_n, int32_t(0x80000000u), &nValue);
   RValue result;
   result.flags = 0;
-  Value_InitReal(&result, 0);
+  RValue_InitReal(&result, 0);
   const double t0 = InterpCpuSeconds();
-  Interp_RunCode(g_unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+  VM_RunCode(g_unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
   const double dt = InterpCpuSeconds() - t0;
-  g_interpLastAcc = Value_ToReal(&result);
-  Value_ReleaseIfRef(&result);
-  Value_GCCollectAll();
+  g_interpLastAcc = RValue_ToReal(&result);
+  RValue_ReleaseIfRef(&result);
+  GC_CollectAll();
   return dt * 1e9 / double(n);
 }
 

@@ -61,7 +61,7 @@ int StartType(int c) {
 // c stands for object 160 + c; the rest keep nothing.
 RValue& ObjIndexFromItemClass(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   const double c = argc > 0 ? Value(*args[0]).Real() : -1;
-  Value_InitReal(&result, c >= 0 && c < kClasses ? kFirstItemObject + c : -1);
+  RValue_InitReal(&result, c >= 0 && c < kClasses ? kFirstItemObject + c : -1);
   return result;
 }
 RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
@@ -83,7 +83,7 @@ class World {
  public:
   World() {
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     Base_InstanceIdMapTakeAll();
     // The catalogue's routines take the game's place when it has them and join the table when not.

@@ -22,7 +22,7 @@ RValue BenchValue(int type) {
   RValue v;
   v.flags = 0;
   if (type == buffer_string || type == buffer_text) {
-    Value_InitString(&v, "player_name");
+    RValue_InitString(&v, "player_name");
   } else {
     v.kind = KIND_REAL;
     v.real = type == buffer_f16 || type == buffer_f32 || type == buffer_f64 ? 1.25 : 77;
@@ -39,7 +39,7 @@ void BM_BufferWrite(benchmark::State& state) {
     for (int i = 0; i < kIoBuffersValues; ++i) benchmark::DoNotOptimize(b.Write(type, v));
   }
   state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
-  Value_Release(&v);
+  RValue_Release(&v);
 }
 
 void BM_BufferRead(benchmark::State& state) {
@@ -55,8 +55,8 @@ void BM_BufferRead(benchmark::State& state) {
     for (int i = 0; i < kIoBuffersValues; ++i) benchmark::DoNotOptimize(b.Read(type, out));
   }
   state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
-  Value_Release(&out);
-  Value_Release(&v);
+  RValue_Release(&out);
+  RValue_Release(&v);
 }
 
 // Appending to a grow buffer from empty: doubling keeps it linear.
@@ -122,12 +122,12 @@ void BM_BufferDigest(benchmark::State& state) {
     else b.CRC32(out, 0, -1);
   }
   state.SetBytesProcessed(state.iterations() * (1 << 16));
-  Value_Release(&out);
+  RValue_Release(&out);
 }
 
 // The script path: buffer_write through the handle reader and the table lookup.
 void BM_BuiltinBufferWrite(benchmark::State& state) {
-  const int32_t index = Io_BufferCreate(kIoBuffersValues * 4, buffer_fixed, 1);
+  const int32_t index = Buffer_Create(kIoBuffersValues * 4, buffer_fixed, 1);
   RValue args[3];
   Io_BufferMakeReference(args[0], index);
   args[1] = BenchValue(buffer_s32);
@@ -136,18 +136,18 @@ void BM_BuiltinBufferWrite(benchmark::State& state) {
   RValue result;
   result.flags = 0;
   result.kind = KIND_UNDEFINED;
-  IBuffer* b = Io_BufferGet(index);
+  IBuffer* b = Buffer_Get(index);
   for (auto _ : state) {
     b->Seek(buffer_seek_start, 0);
     for (int i = 0; i < kIoBuffersValues; ++i) Io_Builtin_buffer_write(result, nullptr, nullptr, 3, args);
   }
   state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
-  Io_BufferFree(index);
+  Buffer_Free(index);
 }
 
 void BM_RandomNext(benchmark::State& state) {
-  Io_RandomSetSeed(1);
-  for (auto _ : state) benchmark::DoNotOptimize(Io_RandomNext());
+  Random_SetSeed(1);
+  for (auto _ : state) benchmark::DoNotOptimize(Random_Next());
 }
 
 }  // namespace

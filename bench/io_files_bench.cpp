@@ -65,9 +65,9 @@ void BM_JsonParse1MB(benchmark::State& state) {
   std::string text = MakeJsonText();
   for (auto _ : state) {
     RValue value;
-    bw::Json_ParseText(&value, text.c_str());
+    bw::JSON_ParseText(&value, text.c_str());
     benchmark::DoNotOptimize(value);
-    bw::Value_ReleaseIfRef(&value);
+    bw::RValue_ReleaseIfRef(&value);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
@@ -77,9 +77,9 @@ BENCHMARK(BM_JsonParse1MB)->Iterations(20)->Unit(benchmark::kMillisecond);
 void BM_JsonPrint1MB(benchmark::State& state) {
   std::string text = MakeJsonText();
   RValue value;
-  bw::Json_ParseText(&value, text.c_str());
+  bw::JSON_ParseText(&value, text.c_str());
   for (auto _ : state) {
-    json_object* object = bw::Json_ValueToObject("", &value);
+    json_object* object = bw::RValue_ToJSON("", &value);
     std::string printed = bw::Json_JSONPrint(object, false);
     json_object_put(object);
     benchmark::DoNotOptimize(printed);

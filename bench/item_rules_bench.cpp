@@ -104,14 +104,14 @@ class ItemsWorld {
     ::bw::test::ReadGameConstructors(&constructors, &error);
     file_ = test::RoutineTableFile({"__Challenges", "__Chance", "__DS"}, nullptr, constructors, &error);
     if (!error.empty()) std::fprintf(stderr, "item bench binding: %s\n", error.c_str());
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
     Main_RunnerRegisterVariables();
     Main_SetCompiledCodeFiller(&test::FillWithTestRoutines);
     Main_CompiledBindingCreate();
     Input_Init();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
     Main_PrepareScripts();
 
     RoutineFrame f(nullptr, nullptr, "bench");
@@ -149,7 +149,7 @@ class ItemsWorld {
   }
   ~ItemsWorld() {
     Value_CodeTableClear();
-    Main_GameDataFree();
+    GameData_Free();
     Main_CompiledBindingFree();
     test::TestReplacements().clear();
   }

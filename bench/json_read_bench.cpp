@@ -31,11 +31,11 @@ void ReadTemplates(benchmark::State& state) {
   MemoryManager::Init();
   for (auto _ : state) {
     RValue v;
-    const bool ok = kThroughTree ? Json_JSONParseTextThroughTree(&v, text.c_str()) : Json_ParseText(&v, text.c_str());
+    const bool ok = kThroughTree ? Json_JSONParseTextThroughTree(&v, text.c_str()) : JSON_ParseText(&v, text.c_str());
     if (!ok) return state.SkipWithError("the templates do not parse");
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
     state.PauseTiming();
-    Value_GCCollectAll();
+    GC_CollectAll();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));

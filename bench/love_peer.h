@@ -46,12 +46,12 @@ inline bool OpenDevice(int32_t width, int32_t height) {
   } else {
     PlatformWindow_SetClientSize(width, height);
   }
-  if (!Graphics_DeviceExists()) Graphics_D3DInit(width, height, 0);  // no vsync
+  if (!Graphics_DeviceExists()) GR_D3D_Init(width, height, 0);  // no vsync
   Base_FrameTiming().frameLimiting = false;
   Graphics_DeviceSetTarget(0, 0, 0);
   Graphics_DeviceSetViewport(0, 0, width, height, 0, 1);
   Graphics_DeviceSetScissorRect(0, 0, width, height);
-  Graphics_SetViewArea(0, 0, width, height, 0);
+  GR_SetViewArea(0, 0, width, height, 0);
   return Graphics_DeviceExists();
 }
 
@@ -141,10 +141,10 @@ double TimedFrames(int32_t warmup, int32_t frames, Draw&& draw) {
       GlDevice_Finish();
       t0 = std::chrono::steady_clock::now();
     }
-    Graphics_BeginFrame();
+    GR_BeginFrame();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     draw();
-    Graphics_EndFrame(true);
+    GR_EndFrame(true);
   }
   GlDevice_Finish();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
@@ -159,10 +159,10 @@ std::vector<double> EachFrameMs(int32_t warmup, int32_t frames, Draw&& draw) {
   times.reserve(static_cast<size_t>(std::max(frames, 0)));
   for (int32_t frame = 0; frame < warmup + frames; ++frame) {
     const auto t0 = std::chrono::steady_clock::now();
-    Graphics_BeginFrame();
+    GR_BeginFrame();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     draw();
-    Graphics_EndFrame(true);
+    GR_EndFrame(true);
     if (frame >= warmup) times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   return times;

@@ -39,7 +39,7 @@ BENCHMARK(BM_PointDirectionStd);
 void BM_PointDirectionDirect(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bw::Builtins_Direct_point_direction(0, 0, kPoints.x[i & 63], kPoints.y[(i + 7) & 63]));
+    benchmark::DoNotOptimize(bw::Direct_point_direction(0, 0, kPoints.x[i & 63], kPoints.y[(i + 7) & 63]));
     ++i;
   }
 }
@@ -47,9 +47,9 @@ BENCHMARK(BM_PointDirectionDirect);
 
 void BM_PointDirectionBuiltinCall(benchmark::State& state) {
   int id = -1;
-  if (!bw::Value_FunctionFind("point_direction", &id)) {
+  if (!bw::Function_Find("point_direction", &id)) {
     bw::Builtins_MathGroupRegister();
-    bw::Value_FunctionFind("point_direction", &id);
+    bw::Function_Find("point_direction", &id);
   }
   RValue args[4];
   RValue* pointers[4] = {&args[0], &args[1], &args[2], &args[3]};
@@ -58,11 +58,11 @@ void BM_PointDirectionBuiltinCall(benchmark::State& state) {
   bw::Value_InitUndefined(&result);
   int i = 0;
   for (auto _ : state) {
-    bw::Value_InitReal(&args[0], 0);
-    bw::Value_InitReal(&args[1], 0);
-    bw::Value_InitReal(&args[2], kPoints.x[i & 63]);
-    bw::Value_InitReal(&args[3], kPoints.y[(i + 7) & 63]);
-    bw::Value_BuiltinCall(nullptr, nullptr, result, 4, id, pointers);
+    bw::RValue_InitReal(&args[0], 0);
+    bw::RValue_InitReal(&args[1], 0);
+    bw::RValue_InitReal(&args[2], kPoints.x[i & 63]);
+    bw::RValue_InitReal(&args[3], kPoints.y[(i + 7) & 63]);
+    bw::Builtin_Call(nullptr, nullptr, result, 4, id, pointers);
     benchmark::DoNotOptimize(result.real);
     ++i;
   }
@@ -81,7 +81,7 @@ BENCHMARK(BM_LengthDirXStd);
 void BM_LengthDirXDirect(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bw::Builtins_Direct_lengthdir_x(10.0f, kPoints.x[i & 63]));
+    benchmark::DoNotOptimize(bw::Direct_lengthdir_x(10.0f, kPoints.x[i & 63]));
     ++i;
   }
 }

@@ -97,7 +97,7 @@ constexpr int32_t kFar = kSize * kCell - kCell / 2;
 void BM_MotionGridPath(benchmark::State& state) {
   const bool diagonal = state.range(0) != 0;
   const std::vector<uint8_t> blocked = Obstacles();
-  bw::Instance_MotionGridFreeAll();
+  bw::MotionGrid_FreeAll();
   CGrid* grid = bw::Instance_MotionGridGet(bw::Instance_MotionGridCreate(0, 0, kSize, kSize, kCell, kCell));
   for (int32_t i = 0; i < grid->cellCount; ++i) grid->cells[i] = blocked[size_t(i)] ? -1 : 0;
   PathAsset path;
@@ -110,7 +110,7 @@ void BM_MotionGridPath(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
   state.counters["route_points"] = static_cast<double>(path.GetPointCount());
-  bw::Instance_MotionGridFreeAll();
+  bw::MotionGrid_FreeAll();
 }
 BENCHMARK(BM_MotionGridPath)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

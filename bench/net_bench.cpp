@@ -36,10 +36,10 @@ std::map<int64_t, double> g_peerMessagesPerSecond;
 void NetSetup() {
   static bool done = [] {
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     int id = -1;
-    if (!Value_FunctionFind("network_create_socket", &id)) Net_RegisterBuiltins();
+    if (!Function_Find("network_create_socket", &id)) Network_RegisterBuiltins();
     return true;
   }();
   (void)done;
@@ -48,31 +48,31 @@ void NetSetup() {
 RValue Num(double v) {
   RValue r;
   r.flags = 0;
-  Value_InitReal(&r, v);
+  RValue_InitReal(&r, v);
   return r;
 }
 
 double NetCall(const char* name, std::vector<RValue> args) {
   int id = -1;
-  Value_FunctionFind(name, &id);
+  Function_Find(name, &id);
   const char* n = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(id, &n, &routine, &argc);
+  Function_GetInfo(id, &n, &routine, &argc);
   RValue result;
   result.flags = 0;
-  Value_InitReal(&result, 0);
+  RValue_InitReal(&result, 0);
   routine(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-  for (RValue& a : args) Value_ReleaseIfRef(&a);
+  for (RValue& a : args) RValue_ReleaseIfRef(&a);
   const double r = result.real;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   return r;
 }
 
 RValue NetText(const std::string& s) {
   RValue r;
   r.flags = 0;
-  Value_InitString(&r, s.c_str());
+  RValue_InitString(&r, s.c_str());
   return r;
 }
 
@@ -114,12 +114,12 @@ void RunPair(benchmark::State& state, bool webSocket) {
                 : NetCall("network_connect", {Num(client), NetText("127.0.0.1"), Num(port)});
   if (connected != 0) {
     state.SkipWithError("connect failed");
-    Net_Shutdown();
+    Network_Shutdown();
     return;
   }
-  for (int i = 0; i < 100 && DrainEvents() == 0; ++i) Net_Poll();
-  const int32_t buffer = Io_BufferCreate(static_cast<int32_t>(size), buffer_fixed, 1);
-  std::memset(Io_BufferGet(buffer)->m_pData, 7, size_t(size));
+  for (int i = 0; i < 100 && DrainEvents() == 0; ++i) Network_Poll();
+  const int32_t buffer = Buffer_Create(static_cast<int32_t>(size), buffer_fixed, 1);
+  std::memset(Buffer_Get(buffer)->m_pData, 7, size_t(size));
   const int32_t batch = Batch(size);
   for (auto _ : state) {
     for (int32_t i = 0; i < batch; ++i) {
@@ -130,7 +130,7 @@ void RunPair(benchmark::State& state, bool webSocket) {
     }
     int32_t got = 0;
     while (got < batch) {
-      Net_Poll();
+      Network_Poll();
       got += DrainEvents();
     }
   }
@@ -142,8 +142,8 @@ void RunPair(benchmark::State& state, bool webSocket) {
     state.counters["ratio_to_ws_peer"] = benchmark::Counter(
         messages / g_peerMessagesPerSecond[size], benchmark::Counter::kIsRate);
   }
-  Io_BufferFree(buffer);
-  Net_Shutdown();
+  Buffer_Free(buffer);
+  Network_Shutdown();
   DrainEvents();
 }
 

@@ -23,7 +23,7 @@
 
 namespace bw::object_bench {
 
-VxObjectBase* NewStruct() { return Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0); }
+VxObjectBase* NewStruct() { return VxObjectBase_AllocPooled(0, KIND_UNSET, 0); }
 
 void StoreObject(VxObjectBase* container, int32_t id, VxObjectBase* value) {
   RValue* slot = container->GetVarSlotForWrite(id);
@@ -79,7 +79,7 @@ BENCHMARK(BM_StructCreateAndFree);
 // Creation with two members, dropped, reclaimed by a young collection with release on the
 // collector thread: the cost per struct of the whole round trip.
 void BM_StructCreateAndCollect(benchmark::State& state) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   constexpr int kBatch = 1000;
   for (auto _ : state) {
@@ -88,15 +88,15 @@ void BM_StructCreateAndCollect(benchmark::State& state) {
       s->SetRealById(kFirstId, 1, 0);
       s->SetRealById(kFirstId + 1, 2, 0);
     }
-    Value_GCCollect(0);
+    GC_Collect(0);
     Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_StructCreateAndCollect);
 
-// One frame's collection step (Value_GCCollect, automatic) with a million live structs reachable from
+// One frame's collection step (GC_Collect, automatic) with a million live structs reachable from
 // the global object, while each frame also makes short-lived structs and replaces some live ones
 // (old-to-young stores: the argument). Reports the pauses of frames that only marked and of frames
 // that completed a collection, and over all frames the collector's own work (thread CPU time, so
@@ -120,17 +120,17 @@ struct MillionLive {
 MillionLive BuildMillionLive() {
   // A game's variable names always include the dispose member, so the finaliser scan runs on
   // every collection as it does in the game.
-  Value_VariableGetOrAddId("@@Dispose@@");
+  Variable_GetOrAddId("@@Dispose@@");
   // The game's allocator, as the runner's start switches it on: objects and their member tables
   // come from its buckets, not from the C heap.
   MemoryManager::Init();
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   Value_GCSetTargetFrameTime(100);
   MillionLive heap;
   Value_GCSetAllocGeneration(4);
   heap.global = NewStruct();
-  Value_GCGenerationRemember(Value_GCGetGeneration(4), heap.global);
+  GCGeneration_Remember(Value_GCGetGeneration(4), heap.global);
   Value_GCSetAllocGeneration(0);
   for (int n = 0; n < kNodes; ++n) {
     VxObjectBase* node = NewStruct();
@@ -142,19 +142,19 @@ MillionLive BuildMillionLive() {
     }
     heap.nodes.push_back(node);
   }
-  for (int g : {2, 3, 3}) Value_GCCollect(g);
+  for (int g : {2, 3, 3}) GC_Collect(g);
   Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   return heap;
 }
 
 void DropMillionLive(MillionLive& heap) {
-  Value_GCForgetObject(heap.global);
+  GC_ForgetObject(heap.global);
   heap.global->flags &= ~VXOBJ_GC_REMEMBERED;
-  Value_GCCollect(4);
+  GC_Collect(4);
   Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
-  for (int k = 0; k < GC_GENERATION_COUNT; ++k) Value_GCGenerationReset(Value_GCGetGeneration(k));
+  GC_ProcessDecrefList();
+  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(Value_GCGetGeneration(k));
 }
 
 // The Lua 5.4 peer of the frame benchmark: a million live tables (a root holding 1,000 nodes of
@@ -243,7 +243,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   // Warm-up frames: the per-pass minimum settles after the heap was built in one go.
   for (int f = 0; f < 2000; ++f) {
     churn();
-    Value_GCCollect(-1);
+    GC_Collect(-1);
   }
 
   auto threadMicros = [] { return static_cast<int64_t>(bench_process::ThreadCpuNs()) / 1000; };
@@ -294,7 +294,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     const long faults0 = threadFaults();
     const int64_t cpu0 = threadMicros();
     const auto t0 = std::chrono::steady_clock::now();
-    Value_GCCollect(-1);
+    GC_Collect(-1);
     const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
                            std::chrono::steady_clock::now() - t0)
                            .count();
@@ -445,7 +445,7 @@ void BM_WideCollectionMillionLive(benchmark::State& state) {
     while (g_gc.stepCounter == stepBefore) {
       const int32_t phase = g_gcPhase == GC_IDLE ? GC_MARKING : g_gcPhase;
       const double t0 = bench_process::ThreadCpuNs();
-      Value_GCCollect(-1);
+      GC_Collect(-1);
       phaseNs[phase] += bench_process::ThreadCpuNs() - t0;
       ++phasePasses[phase];
       if (phase == GC_MARKING && g_gcPhase != GC_MARKING) slots += g_gc.rangeEnd - g_gc.rangeFirst;
@@ -454,7 +454,7 @@ void BM_WideCollectionMillionLive(benchmark::State& state) {
     ++collections;
     state.PauseTiming();
     Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(std::max<int64_t>(collections, 1));
@@ -560,14 +560,14 @@ VxObjectBase* SmallTree(int depth) {
 void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   const bool levels = state.range(0) == 1;
   const bool dead = state.range(0) == 2;
-  Value_VariableGetOrAddId("@@Dispose@@");
+  Variable_GetOrAddId("@@Dispose@@");
   MemoryManager::Init();
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   Value_GCSetTargetFrameTime(100);
   Value_GCSetAllocGeneration(4);
   VxObjectBase* global = NewStruct();
-  Value_GCGenerationRemember(Value_GCGetGeneration(4), global);
+  GCGeneration_Remember(Value_GCGetGeneration(4), global);
   Value_GCSetAllocGeneration(0);
   if (dead) {
     for (int t = 1; t < kTrees; t += 2) StoreObject(global, kFirstId + t, SmallTree(kTreeDepth));
@@ -595,7 +595,7 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   if (dead) {
     // The kept half settles in the older generations first, as the loader's own tables would.
     Value_GCRequestCollection();
-    Value_GCCollect(-1);
+    GC_Collect(-1);
   }
   for (auto _ : state) {
     if (dead) {
@@ -604,7 +604,7 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
     }
     Value_GCRequestCollection();
     const double t0 = bench_process::ThreadCpuNs();
-    Value_GCCollect(-1);
+    GC_Collect(-1);
     ns += bench_process::ThreadCpuNs() - t0;
     marked += Value_GCGetGeneration(3)->touched;
     if (dead) freed += Value_GCGetGeneration(3)->collected;
@@ -615,12 +615,12 @@ void BM_ForcedCollectionSmallTables(benchmark::State& state) {
   const double lua = RunLuaSmallTables(static_cast<int>(state.iterations()), static_cast<int>(state.range(0)));
   state.counters["lua54_ns_per_object"] = lua;
   state.counters["over_lua54"] = lua > 0 ? perObject / lua : 0;
-  Value_GCForgetObject(global);
+  GC_ForgetObject(global);
   global->flags &= ~VXOBJ_GC_REMEMBERED;
-  Value_GCCollect(4);
+  GC_Collect(4);
   Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
-  for (int k = 0; k < GC_GENERATION_COUNT; ++k) Value_GCGenerationReset(Value_GCGetGeneration(k));
+  GC_ProcessDecrefList();
+  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(Value_GCGetGeneration(k));
 }
 BENCHMARK(BM_ForcedCollectionSmallTables)->Arg(0)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -33,10 +33,10 @@ const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("
 
 // The system and its particles, made afresh for each round.
 int32_t MakeSystem(int32_t count) {
-  Draw_PartSystemDestroyAll();
-  Draw_PartTypeFreeAll();
-  Io_RandomSetSeed(3);
-  const int32_t type = Draw_PartTypeCreate();
+  PartSystem_DestroyAll();
+  PartType_FreeAll();
+  Random_SetSeed(3);
+  const int32_t type = PartType_Create();
   Draw_PartTypeSetShape(type, 2);  // the square, drawn 4 x 4
   Draw_PartTypeSetSize(type, 3, 0.0625f, 0.0625f, 0, 0);
   Draw_PartTypeSetLife(type, 60000, 60000);
@@ -44,10 +44,10 @@ int32_t MakeSystem(int32_t count) {
   Draw_PartTypeSetDirection(type, 0, 360, 0, 0);
   const uint32_t colours[2] = {0x4080FF, 0x80FF40};
   Draw_PartTypeSetColour(type, kPartColourTwo, colours, 2);
-  const int32_t system = Draw_PartSystemCreate(-1, true, nullptr);
-  const int32_t emitter = Draw_PartEmitterCreate(system);
-  Draw_PartEmitterSetRegion(system, emitter, 0, kWidth, 0, kHeight, kRegionRectangle, kDistLinear);
-  Draw_PartEmitterBurst(system, emitter, type, static_cast<float>(count));
+  const int32_t system = PartSystem_Create(-1, true, nullptr);
+  const int32_t emitter = PartEmitter_Create(system);
+  PartEmitter_SetRegion(system, emitter, 0, kWidth, 0, kHeight, kRegionRectangle, kDistLinear);
+  PartEmitter_Burst(system, emitter, type, static_cast<float>(count));
   return system;
 }
 
@@ -57,8 +57,8 @@ double RunnerFrameMs(int32_t count, bool points = true) {
   Graphics_PointSpritesEnabled() = points;
   const int32_t system = MakeSystem(count);
   const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
-    Draw_PartSystemUpdate(system);
-    Draw_PartSystemDraw(system, 0xFFFFFF, 1);
+    PartSystem_Update(system);
+    PartSystem_Draw(system, 0xFFFFFF, 1);
   });
   Graphics_PointSpritesEnabled() = true;
   return frameMs;
@@ -76,8 +76,8 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
-  Draw_ParticlesCreateShapeTextures();
+  EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+  Particles_CreateShapeTextures();
   double ours = 0, love = 0, quads = 1e30;
   // BW_BENCH_QUADS=0 leaves the quads' figure out (a profile of the points alone).
   const char* quadsFigure = std::getenv("BW_BENCH_QUADS");
@@ -92,8 +92,8 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
                               return RunnerFrameMs(n);
                             },
                             &ours, &love);
-  Draw_PartSystemDestroyAll();
-  Draw_PartTypeFreeAll();
+  PartSystem_DestroyAll();
+  PartType_FreeAll();
   Draw_ParticlesFreeShapeTextures();
   love_peer::ReportVersusPeer(state, n, "particles", ours, love);
   if (timeQuads) {

@@ -61,7 +61,7 @@ class PhysicsRoomWorld {
     object_->AddOwnEvent(4, 0, std::move(e));
     Instance_ObjectTableSetSlotCount(1);
     Instance_ObjectsConnectAndComplete(nullptr);
-    Instance_EventListsBuild();
+    EventLists_Build();
     Instance_CreateColPairs();
     g_currentRoom = &room_;
     Build();
@@ -69,7 +69,7 @@ class PhysicsRoomWorld {
   ~PhysicsRoomWorld() {
     Clear();
     g_currentRoom = nullptr;
-    Instance_EventListsFree();
+    EventLists_Free();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
   }
@@ -77,9 +77,9 @@ class PhysicsRoomWorld {
     Clear();
     room_.physicsWorld = new PhysicsWorld(kScale, 60);
     room_.ownsPhysicsWorld = true;
-    PhysicsFixture* floor = Instance_PhysicsFixtureCreate();
+    PhysicsFixture* floor = PhysicsFixture_Create();
     floor->SetBox(kFloorHalfWidth, kFloorHalfHeight);
-    PhysicsFixture* box = Instance_PhysicsFixtureCreate();
+    PhysicsFixture* box = PhysicsFixture_Create();
     box->SetBox(kHalf, kHalf);
     box->def.density = 1;
     CInstance* prev = nullptr;
@@ -92,8 +92,8 @@ class PhysicsRoomWorld {
       instances_.push_back(inst);
       room_.physicsWorld->BindFixture(n == 0 ? floor : box, inst, 0, 0, false);
     }
-    Instance_PhysicsFixtureDelete(floor->id);
-    Instance_PhysicsFixtureDelete(box->id);
+    PhysicsFixture_Delete(floor->id);
+    PhysicsFixture_Delete(box->id);
   }
   void Clear() {
     for (CInstance* inst : instances_) Instance_PhysicsBodyRelease(inst);

@@ -72,7 +72,7 @@ class World {
     chest_ = Instance_RoomCreateInstanceOnLayer(&room_, 100, 100, layer_, kChest);
     Base_InstanceIdMapAdd(chest_->id, chest_);
     chest_->instanceFlags |= INSTANCE_CREATED;
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     // The variables the Step reads, as a chest at rest has them (its Create needs the catalogue).
     RoutineFrame f(chest_, chest_, "bench");
     for (VariableName* flag : {&SpawnAnimationInit, &SpawnAnimation, &SpawnAnimationFinish, &Spawning})

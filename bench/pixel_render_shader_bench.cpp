@@ -56,7 +56,7 @@ Program& TheProgram() {
   a->name = "shPixelRender";
   a->vertexText = p.vertex.c_str();
   a->pixelText = p.pixel.c_str();
-  if (Graphics_ShaderInitBuiltinUniforms(a.get())) p.asset = a.get();
+  if (Shader_InitBuiltinUniforms(a.get())) p.asset = a.get();
   Draw_ShaderAssets().push_back(std::move(a));
   return p;
 }
@@ -115,13 +115,13 @@ static void BM_PixelRenderAtViewSize(benchmark::State& state) {
   double shaded = 0, plain = 0;
   for (auto _ : state) {
     shaded = bw::love_peer::TimedFrames(5, 60, [&] {
-      bw::Draw_ShaderSetPending(p::TheProgram().asset);
-      bw::Draw_ShaderCommit();
+      bw::Shader_SetPending(p::TheProgram().asset);
+      bw::Shader_Commit();
       p::SetRoom(lit);
       p::Layers(texture);
       bw::Graphics::FlushBatch();
-      bw::Draw_ShaderSetPending(nullptr);
-      bw::Draw_ShaderCommit();
+      bw::Shader_SetPending(nullptr);
+      bw::Shader_Commit();
     });
     plain = bw::love_peer::TimedFrames(5, 60, [&] { p::Layers(texture); });
   }

@@ -55,19 +55,19 @@ double FrameMs(const Layout& layout, int32_t surface, bool straight) {
   const float w = static_cast<float>(layout.surfaceWidth), h = static_cast<float>(layout.surfaceHeight);
   int32_t frame = 0;
   return love_peer::TimedFrames(kWarmup, kFrames, [&] {
-    Graphics_SurfacePushTarget(0, surface, -1);
+    Surface_PushTarget(0, surface, -1);
     Graphics::Clear(0xff302010u, 1.0f, 0, 7);
     const float x = static_cast<float>(frame++ % 64) * w / 128;
     PresentRect(x, h / 4, x + w / 4, h / 2, 0xff40c0ffu);
-    Graphics_SurfacePopTarget();
-    Graphics_SetViewportAndScissor(0, 0, kPresentWidth, kHeight);
-    Graphics_SetViewArea(0, 0, kPresentWidth, kHeight, 0);
+    Surface_PopTarget();
+    GR_SetViewport(0, 0, kPresentWidth, kHeight);
+    GR_SetViewArea(0, 0, kPresentWidth, kHeight, 0);
     if (layout.automatic) {
-      Room_AppSurfaceDrawLetterboxed(surface, 0, 0, kPresentWidth, kHeight, true, true);
+      AppSurface_DrawLetterboxed(surface, 0, 0, kPresentWidth, kHeight, true, true);
     } else {
       bw::Graphics_MoveFrameBeforeClear();
       Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-      Draw_SurfaceDrawStretched(surface, 0, 0, kPresentWidth, kHeight, 0xFFFFFF, 1);
+      Surface_DrawStretched(surface, 0, 0, kPresentWidth, kHeight, 0xFFFFFF, 1);
     }
     PresentRect(20, 20, 300, 60, 0x80ffffffu);  // the GUI over it
   });
@@ -80,7 +80,7 @@ void BM_PresentApplicationSurface(benchmark::State& state) {
     return;
   }
   Graphics_FrameOnWindowAllowed() = false;
-  const int32_t surface = Graphics_SurfaceCreate(layout.surfaceWidth, layout.surfaceHeight, -1, 6);
+  const int32_t surface = Surface_Create(layout.surfaceWidth, layout.surfaceHeight, -1, 6);
   double copied = 1e30, straight = 1e30;
   const int32_t movesBefore = Graphics_FrameMoveCount();
   for (auto _ : state) {
@@ -93,7 +93,7 @@ void BM_PresentApplicationSurface(benchmark::State& state) {
   state.counters["straight_ms_per_frame"] = straight;
   state.counters["saved_ms_per_frame"] = copied - straight;
   state.counters["moved_frames"] = Graphics_FrameMoveCount() - movesBefore;
-  Graphics_SurfaceFree(surface, true);
+  Surface_Free(surface, true);
   Graphics_FrameOnWindowAllowed() = true;
   Graphics_FrameMoveAllowed() = true;
   Graphics::RecreateFrameTarget();

@@ -20,7 +20,7 @@ struct RegistriesBenchWorld {
     // Instances take their object types through the hooks the runner fills at start-up.
     bw::Main_RunnerFillRuntimeHooks();
     bw::Main_RunnerRegisterVariables();
-    bw::Value_VariableGlobalInit();
+    bw::Variable_Global_Init();
     object.index = 2;
     object.name = "oBench";
     bw::Instance_ObjectTablePut(&object);
@@ -28,7 +28,7 @@ struct RegistriesBenchWorld {
     bw::Base_InstanceIdMapAdd(100500, inst);
     global = new VxObjectBase(4, KIND_UNSET);
     bw::g_globalObject = global;
-    xId = bw::Value_BuiltinVariableFind("x");
+    xId = bw::BuiltinVariable_Find("x");
   }
   ObjectAsset object;
   CInstance* inst = nullptr;
@@ -53,7 +53,7 @@ void BM_ReadBuiltinOfInstanceById(benchmark::State& state) {
   RegistriesBenchWorld& w = World();
   RValue out;
   for (auto _ : state) {
-    bw::Instance_VariableGetFromTargetIdChecked(100500, w.xId, ARRAY_INDEX_NONE, &out, false, false);
+    bw::Variable_GetFromTargetIdChecked(100500, w.xId, ARRAY_INDEX_NONE, &out, false, false);
     benchmark::DoNotOptimize(out.real);
   }
 }
@@ -63,7 +63,7 @@ void BM_WriteBuiltinOfInstanceObject(benchmark::State& state) {
   RegistriesBenchWorld& w = World();
   RValue v = BenchReal(3);
   for (auto _ : state) {
-    bw::Value_VariableSetOnObject(w.inst, w.xId, ARRAY_INDEX_NONE, &v);
+    bw::Variable_SetOnObject(w.inst, w.xId, ARRAY_INDEX_NONE, &v);
     v.real += 1;
   }
 }
@@ -72,14 +72,14 @@ BENCHMARK(BM_WriteBuiltinOfInstanceObject);
 void BM_ReadUserVariableOfInstanceValue(benchmark::State& state) {
   RegistriesBenchWorld& w = World();
   RValue v = BenchReal(7);
-  bw::Value_VariableSetOnObject(w.inst, 100010, ARRAY_INDEX_NONE, &v);
+  bw::Variable_SetOnObject(w.inst, 100010, ARRAY_INDEX_NONE, &v);
   RValue target;
   target.obj = w.inst;
   target.flags = 0;
   target.kind = KIND_OBJECT;
   RValue out;
   for (auto _ : state) {
-    bw::Instance_VariableGetFromTargetChecked(target, 100010, ARRAY_INDEX_NONE, &out, false, false);
+    bw::Variable_GetFromTargetChecked(target, 100010, ARRAY_INDEX_NONE, &out, false, false);
     benchmark::DoNotOptimize(out.real);
   }
 }
@@ -88,7 +88,7 @@ BENCHMARK(BM_ReadUserVariableOfInstanceValue);
 void BM_WriteUserVariableOfInstanceById(benchmark::State& state) {
   RValue v = BenchReal(1);
   for (auto _ : state) {
-    bw::Instance_VariableSetOnTargetId(100500, 100011, ARRAY_INDEX_NONE, &v);
+    bw::Variable_SetOnTargetId(100500, 100011, ARRAY_INDEX_NONE, &v);
     v.real += 1;
   }
 }
@@ -99,8 +99,8 @@ void BM_GlobalReadAndWrite(benchmark::State& state) {
   RValue v = BenchReal(2);
   RValue out;
   for (auto _ : state) {
-    bw::Value_GlobalVariableSet(100001, ARRAY_INDEX_NONE, &v);
-    bw::Value_GlobalVariableGet(100001, ARRAY_INDEX_NONE, &out, false, false);
+    bw::GlobalVariable_Set(100001, ARRAY_INDEX_NONE, &v);
+    bw::GlobalVariable_Get(100001, ARRAY_INDEX_NONE, &out, false, false);
     benchmark::DoNotOptimize(out.real);
   }
 }
@@ -108,7 +108,7 @@ BENCHMARK(BM_GlobalReadAndWrite);
 
 void BM_BuiltinNameLookup(benchmark::State& state) {
   World();
-  for (auto _ : state) benchmark::DoNotOptimize(bw::Value_BuiltinVariableFind("image_xscale"));
+  for (auto _ : state) benchmark::DoNotOptimize(bw::BuiltinVariable_Find("image_xscale"));
 }
 BENCHMARK(BM_BuiltinNameLookup);
 

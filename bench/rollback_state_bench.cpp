@@ -32,8 +32,8 @@ struct ManagedRoom {
     // Instances take their object types through the hooks the runner fills at start-up.
     bw::Main_RunnerFillRuntimeHooks();
     bw::Main_RunnerRegisterVariables();
-    bw::Value_VariableGlobalInit();
-    bw::Value_VariableInitNameTables(0, 0);
+    bw::Variable_Global_Init();
+    bw::Variable_InitNameTables(0, 0);
     object.index = 0;
     object.name = "oUnit";
     object.flags = bw::OBJECT_MANAGED;
@@ -76,11 +76,11 @@ void BM_RollbackCaptureAndRestore(benchmark::State& state) {
     buffer.Seek(buffer_seek_start, 0);
     RollbackIdList* ids = nullptr;
     int32_t idBytes = 0, count = 0;
-    bw::Rollback_StateSave(&buffer, &ids, &idBytes, &count);
+    bw::RollbackState_Save(&buffer, &ids, &idBytes, &count);
     const int32_t size = buffer.m_Position;
     buffer.Seek(buffer_seek_start, 0);
     IBuffer view(buffer.m_pData, size, buffer_fixed, 1, false);
-    bw::Rollback_StateLoad(&view, ids, idBytes);
+    bw::RollbackState_Load(&view, ids, idBytes);
     std::free(ids);
     bytes = size;
   }
@@ -97,7 +97,7 @@ void BM_RollbackPlainCopyPeer(benchmark::State& state) {
     IBuffer buffer(1 << 16, buffer_grow, 1);
     RollbackIdList* ids = nullptr;
     int32_t idBytes = 0, count = 0;
-    bw::Rollback_StateSave(&buffer, &ids, &idBytes, &count);
+    bw::RollbackState_Save(&buffer, &ids, &idBytes, &count);
     size = buffer.m_Position;
     std::free(ids);
   }

@@ -46,18 +46,18 @@ struct RoomsRoomWorld {
     }
     dw::WriteRoomChunk(w, {room});
     file = w.Finish();
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
-    Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
-    Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+    GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+    GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
     object.index = 1;
     object.name = "oBench";
     Instance_ObjectTablePut(&object);
   }
   ~RoomsRoomWorld() {
-    Room_TableFree();
+    Rooms_Free();
     Instance_ObjectTableClear();
-    Main_GameDataFree();
+    GameData_Free();
   }
 };
 
@@ -71,7 +71,7 @@ static void BM_RoomStartAndEnd(benchmark::State& state) {
     bw::Room_End(false);
     // The instances of the room that ended go to the collector, as a frame's step would.
     state.PauseTiming();
-    bw::Value_GCCollectAll();
+    bw::GC_CollectAll();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -74,8 +74,8 @@ struct SequenceRoom {
   std::unique_ptr<CRoom> room = std::make_unique<CRoom>();
   SequenceRoom() {
     bw::Main_RunnerRegisterVariables();
-    bw::Value_VariableGlobalInit();
-    bw::Value_VariableInitNameTables(0, 0);
+    bw::Variable_Global_Init();
+    bw::Variable_InitNameTables(0, 0);
     // Instantiating an element makes its sequence instance: the rooms' part of the layers.
     bw::Room_RoomsFillLayerHooks();
     // The sequences' records reach their script classes, stores and curves through these.

@@ -59,7 +59,7 @@ Lit* Prepare(benchmark::State& state) {
     lit.asset.name = "shLitBench";
     lit.asset.vertexText = kVertex;
     lit.asset.pixelText = kPixel;
-    if (!Graphics_ShaderInitBuiltinUniforms(&lit.asset)) return nullptr;
+    if (!Shader_InitBuiltinUniforms(&lit.asset)) return nullptr;
     lit.shader = Graphics_ShaderCompiled(lit.asset.compiledIndex);
     lit.pos = Graphics::Shader_GetUniformIndex(&lit.asset, "u_pos");
     lit.rgb = Graphics::Shader_GetUniformIndex(&lit.asset, "u_rgb");
@@ -121,9 +121,9 @@ RValue RealArray(int32_t n) {
   RValue v;
   v.flags = 0;
   v.kind = KIND_ARRAY;
-  v.arr = Value_ScriptArrayCreate();
+  v.arr = ScriptArray_Create();
   Value_ScriptArrayResize(v.arr, n);
-  for (int32_t i = 0; i < n; ++i) Value_InitReal(&v.arr->elements[i], i * 0.5);
+  for (int32_t i = 0; i < n; ++i) RValue_InitReal(&v.arr->elements[i], i * 0.5);
   return v;
 }
 
@@ -136,7 +136,7 @@ void BM_UniformFArray_Builtin(benchmark::State& state) {
   if (lit == nullptr) return;
   RValue args[2];
   args[0].flags = 0;
-  Value_InitReal(&args[0], TableUniform(*lit, state.range(0)));
+  RValue_InitReal(&args[0], TableUniform(*lit, state.range(0)));
   args[1] = RealArray(kLights * int32_t(state.range(0)));
   RValue result;
   result.flags = 0;
@@ -154,7 +154,7 @@ void BM_UniformFArray_FreshVectorPeer(benchmark::State& state) {
   for (auto _ : state) {
     const ScriptArray* a = array.arr;
     std::vector<float> floats(static_cast<size_t>(a->length) + 4, 0.0f);
-    for (int32_t i = 0; i < a->length; ++i) floats[size_t(i)] = static_cast<float>(Value_ToReal(&a->elements[i]));
+    for (int32_t i = 0; i < a->length; ++i) floats[size_t(i)] = static_cast<float>(RValue_ToReal(&a->elements[i]));
     Graphics::Shader_SetUniformFArray(uniform, a->length, floats.data());
   }
   Graphics_ShaderCurrent() = nullptr;

@@ -52,12 +52,12 @@ Scene MakeScene(int32_t circles, int32_t lines) {
 
 // Mean milliseconds per frame of the runner drawing the scene.
 double RunnerFrameMs(const Scene& s) {
-  Base_DrawInitCircleTables();
-  Base_DrawSetAlpha(1);
+  Draw_InitCircleTables();
+  Draw_SetAlpha(1);
   const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
-    Base_DrawSetColour(0x4080FF);
+    Draw_SetColour(0x4080FF);
     for (size_t i = 0; i < s.circles.size(); i += 2) Draw_Circle(s.circles[i], s.circles[i + 1], 8, false);
-    Base_DrawSetColour(0x80FF40);
+    Draw_SetColour(0x80FF40);
     for (size_t i = 0; i < s.lines.size(); i += 4)
       Draw_Line(s.lines[i], s.lines[i + 1], s.lines[i + 2], s.lines[i + 3]);
   });

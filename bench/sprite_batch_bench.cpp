@@ -50,8 +50,8 @@ double RunnerFrameMs(int32_t n) {
   for (Sprite& s : sprites) s = {unit(rng) * 1248, unit(rng) * 688, unit(rng) * 4 - 2, unit(rng) * 4 - 2};
   // The peer draws with its default filter, bilinear, so ours samples the same way: at the
   // sprites' fractional positions nearest sampling would be less work than the peer does.
-  const bool interpolating = Graphics_IsTextureInterpolating();
-  Graphics_SetTextureInterpolation(true);
+  const bool interpolating = GR_IsTextureInterpolating();
+  GR_SetTextureInterpolation(true);
   const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     for (Sprite& s : sprites) {
       s.x += s.vx, s.y += s.vy;
@@ -70,7 +70,7 @@ double RunnerFrameMs(int32_t n) {
     }
   });
   Graphics::FreeTexture(texture);
-  Graphics_SetTextureInterpolation(interpolating);
+  GR_SetTextureInterpolation(interpolating);
   return frameMs;
 }
 

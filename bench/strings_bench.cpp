@@ -26,9 +26,9 @@ std::vector<double> Reals() {
 
 int32_t BuiltinId(const char* name, BuiltinRoutine routine, int argc) {
   int id = -1;
-  if (!Value_FunctionFind(name, &id)) {
-    Value_FunctionAdd(name, routine, argc);
-    Value_FunctionFind(name, &id);
+  if (!Function_Find(name, &id)) {
+    Function_Add(name, routine, argc);
+    Function_Find(name, &id);
   }
   return id;
 }
@@ -42,13 +42,13 @@ void BM_StringOfRealsBuiltin(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     for (double v : values) {
-      Value_InitReal(&arg, v);
+      RValue_InitReal(&arg, v);
       RValue result;
       result.flags = 0;
       Value_InitUndefined(&result);
-      Value_BuiltinCall(nullptr, nullptr, result, 1, id, args);
+      Builtin_Call(nullptr, nullptr, result, 1, id, args);
       bytes += Value_StringLength(result.str);
-      Value_Release(&result);
+      RValue_Release(&result);
     }
   }
   benchmark::DoNotOptimize(bytes);
@@ -81,23 +81,23 @@ void BM_ReplaceAllBuiltin(benchmark::State& state) {
   const int32_t id = BuiltinId("string_replace_all", &string_replace_all, 3);
   RValue text, sub, replacement;
   text.flags = sub.flags = replacement.flags = 0;
-  Value_InitString(&text, source.c_str());
-  Value_InitString(&sub, "world");
-  Value_InitString(&replacement, "there!");
+  RValue_InitString(&text, source.c_str());
+  RValue_InitString(&sub, "world");
+  RValue_InitString(&replacement, "there!");
   RValue* args[] = {&text, &sub, &replacement};
   size_t bytes = 0;
   for (auto _ : state) {
     RValue result;
     result.flags = 0;
     Value_InitUndefined(&result);
-    Value_BuiltinCall(nullptr, nullptr, result, 3, id, args);
+    Builtin_Call(nullptr, nullptr, result, 3, id, args);
     bytes += Value_StringLength(result.str);
-    Value_Release(&result);
+    RValue_Release(&result);
   }
   benchmark::DoNotOptimize(bytes);
-  Value_Release(&text);
-  Value_Release(&sub);
-  Value_Release(&replacement);
+  RValue_Release(&text);
+  RValue_Release(&sub);
+  RValue_Release(&replacement);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
 BENCHMARK(BM_ReplaceAllBuiltin)->Unit(benchmark::kMillisecond);

@@ -19,36 +19,36 @@ struct Fixture {
   RValue s;
   int32_t id = -1;
   Fixture() {
-    if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) bw::Variable_InitNameTables(0, 0);
     s.flags = 0;
     bw::Value_InitUndefined(&s);
-    bw::Value_InitNewObject(&s);
+    bw::RValue_InitNewObject(&s);
     for (int i = 0; i < 16; ++i) {
       const std::string name = "bench_member_" + std::to_string(i);
       s.obj->SetReal(name.c_str(), i, 7);
     }
-    id = bw::Value_VariableFindId("bench_member_9");
+    id = bw::Variable_FindId("bench_member_9");
   }
-  ~Fixture() { bw::Value_ReleaseIfRef(&s); }
+  ~Fixture() { bw::RValue_ReleaseIfRef(&s); }
 };
 
 void BM_StructGetFromHash(benchmark::State& state) {
   Fixture f;
-  bw::Value_FunctionClear();
-  bw::Builtins_MiscFunctionsRegister();
+  bw::Function_Clear();
+  bw::MiscFunctions_Register();
   int function = -1;
-  bw::Value_FunctionFind("struct_get_from_hash", &function);
+  bw::Function_Find("struct_get_from_hash", &function);
   RValue hash;
-  bw::Value_InitReal(&hash, f.id);
+  bw::RValue_InitReal(&hash, f.id);
   RValue* args[2] = {&f.s, &hash};
   RValue result;
   result.flags = 0;
   bw::Value_InitUndefined(&result);
   for (auto _ : state) {
-    bw::Value_BuiltinCall(nullptr, nullptr, result, 2, function, args);
+    bw::Builtin_Call(nullptr, nullptr, result, 2, function, args);
     benchmark::DoNotOptimize(result.real);
   }
-  bw::Value_FunctionClear();
+  bw::Function_Clear();
 }
 BENCHMARK(BM_StructGetFromHash);
 

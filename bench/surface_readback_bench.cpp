@@ -39,7 +39,7 @@ bool OpenSurface(benchmark::State& state, std::vector<uint32_t>* pixels) {
     state.SkipWithError(("no window: " + error).c_str());
     return false;
   }
-  if (!Graphics_SurfaceExists(kSurface) && Graphics_SurfaceCreate(kSide, kSide, kSurface, 6) != kSurface) {
+  if (!Surface_Exists(kSurface) && Surface_Create(kSide, kSide, kSurface, 6) != kSurface) {
     state.SkipWithError("no surface");
     return false;
   }
@@ -59,11 +59,11 @@ void BM_SpriteFromWholeSurface(benchmark::State& state) {
   RValue args[9];
   for (RValue& a : args) {
     a.flags = 0;
-    Value_InitReal(&a, 0.0);
+    RValue_InitReal(&a, 0.0);
   }
   Value_InitRef(&args[0], 0x8000004, kSurface);
-  Value_InitReal(&args[3], kSide);
-  Value_InitReal(&args[4], kSide);
+  RValue_InitReal(&args[3], kSide);
+  RValue_InitReal(&args[4], kSide);
   for (auto _ : state) {
     Write(pixels);
     RValue result;

@@ -66,25 +66,25 @@ std::string Page() {
 // unless the font opened from the file and has a glyph of its own for every character of the
 // page.
 int32_t MakeFont(std::string* error) {
-  if (!Draw_FontSystemFileExists("DejaVuSans.ttf")) {
+  if (!Font_SystemFileExists("DejaVuSans.ttf")) {
     *error = "DejaVuSans.ttf is not in the system font folder (package fonts-dejavu-core)";
     return -1;
   }
   const bool sandbox = Io_FileSandboxEnabled();
   Io_FileSandboxSetEnabled(false);
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 12, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
   Io_FileSandboxSetEnabled(sandbox);
-  const CFontBw* f = Draw_FontGet(font);
+  const CFontBw* f = Font_Get(font);
   if (f == nullptr || !f->HasGlyphCache()) {
     *error = "DejaVuSans.ttf did not open as a run-time font";
-    if (f != nullptr) Draw_FontDelete(font);
+    if (f != nullptr) Font_Delete(font);
     return -1;
   }
   for (int32_t c = 33; c < 33 + kGlyphs; ++c) {
     const FontGlyph* g = Draw_FontFindGlyph(f, uint32_t(c));
     if (g == nullptr || g->shift <= 0) {
       *error = "DejaVuSans.ttf has no glyph for character " + std::to_string(c);
-      Draw_FontDelete(font);
+      Font_Delete(font);
       return -1;
     }
   }
@@ -94,9 +94,9 @@ int32_t MakeFont(std::string* error) {
 // One frame of the page, white on black, read back before it is presented: the pixels whose red
 // is above half, or -1 when the frame cannot be read.
 int64_t InkPixels(const std::string& page) {
-  Graphics_BeginFrame();
+  GR_BeginFrame();
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  Draw_TextDraw(0, 0, page.c_str(), -1, -1);
+  Text_Draw(0, 0, page.c_str(), -1, -1);
   Graphics::FlushBatch();
   uint32_t* pixels = nullptr;
   int32_t format = 0;
@@ -106,7 +106,7 @@ int64_t InkPixels(const std::string& page) {
     for (int64_t i = 0; i < int64_t(kTextWidth) * kHeight; ++i) lit += (pixels[i] & 0xffu) > 0x80u ? 1 : 0;
   }
   std::free(pixels);
-  Graphics_EndFrame(true);
+  GR_EndFrame(true);
   return lit;
 }
 
@@ -118,24 +118,24 @@ double ThreadCpuMs() { return bench_process::ThreadCpuNs() * 1e-6; }
 double TextRunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::string* error) {
   const int32_t font = MakeFont(error);
   if (font < 0) return -1;
-  Draw_TextSetFont(font);
+  Text_SetFont(font);
   // White, as the peer draws: no game has set a default colour, so drawing starts in black.
-  Base_DrawSetColour(0xFFFFFFu);
-  Base_DrawSetAlpha(1.0f);
+  Draw_SetColour(0xFFFFFFu);
+  Draw_SetAlpha(1.0f);
   // The peer samples its glyphs bilinearly; so does the runner here.
-  const bool interpolating = Graphics_IsTextureInterpolating();
-  Graphics_SetTextureInterpolation(true);
+  const bool interpolating = GR_IsTextureInterpolating();
+  GR_SetTextureInterpolation(true);
   Draw_TextLineCacheAllowed() = std::getenv("BW_BENCH_GLYPH_QUADS") == nullptr;
   const double cpu0 = ThreadCpuMs();
   const double frameMs = love_peer::TimedFrames(kWarmup, kTextFrames, [&] {
-    Draw_TextDraw(0, 0, page.c_str(), -1, -1);
+    Text_Draw(0, 0, page.c_str(), -1, -1);
   });
   *cpuMs = (ThreadCpuMs() - cpu0) / (kWarmup + kTextFrames);
   *ink = InkPixels(page);
-  Graphics_SetTextureInterpolation(interpolating);
+  GR_SetTextureInterpolation(interpolating);
   Draw_TextLineCacheAllowed() = true;
-  Draw_TextResetState();
-  Draw_FontDelete(font);
+  Text_ResetState();
+  Font_Delete(font);
   return frameMs;
 }
 

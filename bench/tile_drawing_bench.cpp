@@ -42,9 +42,9 @@ void MakeTileset(std::vector<uint32_t>* frames) {
   ts.tileCount = columns * rows;
   ts.framesPerTile = 1;
   ts.frames = frames->data();
-  Tiles_BackgroundsInit();
+  Backgrounds_Init();
   Tiles_TilesetPutForTests(0, std::move(ts));
-  Tiles_TilesetInitTextures();
+  Tileset_InitTextures();
 }
 
 void BM_FullScreenTilemap(benchmark::State& state) {
@@ -65,17 +65,17 @@ void BM_FullScreenTilemap(benchmark::State& state) {
   map.height = h;
   map.cells = cells.data();
   ViewCullOff = false;
-  Graphics_SetViewArea(0, 0, kWidth, kHeight, 0);
-  Graphics_SetViewCullRect(ViewCullRectangle{0, 0, float(kWidth), float(kHeight)});
+  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
+  GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kWidth), float(kHeight)});
   const int64_t tilesPerFrame = int64_t(kWidth / kTile) * (kHeight / kTile + 1);
   double best = 1e30;
   for (auto _ : state) {
     const double ms = love_peer::TimedFrames(
-        kWarmup, kFrames, [&] { Room_LayerDrawTilemap(nullptr, &map, 0, 0, 0); });
+        kWarmup, kFrames, [&] { Layer_DrawTilemap(nullptr, &map, 0, 0, 0); });
     if (ms < best) best = ms;
   }
   map.cells = nullptr;
-  Tiles_BackgroundsInit();
+  Backgrounds_Init();
   state.counters["ms_per_frame"] = best;
   state.counters["tiles_per_ms"] = double(tilesPerFrame) / best;
 }

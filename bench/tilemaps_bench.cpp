@@ -2,7 +2,7 @@
 // against the same loop on a plain std::vector<uint32_t>, in the same run.
 //
 // The built-ins are called the way a compiled routine calls them: by function id through
-// Value_BuiltinCall, with argument pointers to values written by the value runtime's writers (a loop
+// Builtin_Call, with argument pointers to values written by the value runtime's writers (a loop
 // counter kept as a number is stored into a value just before the call), the map held as the
 // reference layer_tilemap_get_id gives, and the result read back as a real.
 
@@ -47,7 +47,7 @@ struct MapWorld {
   }
   ~MapWorld() {
     Layers_RoomLayersDestroyAll(&room);
-    Tiles_BackgroundsInit();
+    Backgrounds_Init();
     g_currentRoom = previous;
   }
 };
@@ -61,9 +61,9 @@ void EmptyBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
 // The function id of a built-in, registered under that name on first use.
 int IdOf(const char* name, BuiltinRoutine routine, int argc) {
   int id = -1;
-  if (!Value_FunctionFind(name, &id)) {
-    Value_FunctionAdd(name, routine, argc);
-    Value_FunctionFind(name, &id);
+  if (!Function_Find(name, &id)) {
+    Function_Add(name, routine, argc);
+    Function_Find(name, &id);
   }
   return id;
 }
@@ -71,9 +71,9 @@ int IdOf(const char* name, BuiltinRoutine routine, int argc) {
 // The function id of a layer built-in, registered as the runner registers it.
 int RegisteredId(const char* name) {
   int id = -1;
-  if (!Value_FunctionFind(name, &id)) {
-    Room_LayersRegisterBuiltins();
-    Value_FunctionFind(name, &id);
+  if (!Function_Find(name, &id)) {
+    RoomLayers_RegisterBuiltins();
+    Function_Find(name, &id);
   }
   return id;
 }
@@ -98,14 +98,14 @@ void RunCompiledLoop(benchmark::State& state, int setId, int getId, int32_t mapI
       for (int32_t column = 0; column < kSide; ++column) {
         Store(&x, column);
         Store(&word, (column ^ row) & 0xFF);
-        Value_BuiltinCall(nullptr, nullptr, result, 4, setId, setArgs);
+        Builtin_Call(nullptr, nullptr, result, 4, setId, setArgs);
       }
     }
     for (int32_t row = 0; row < kSide; ++row) {
       Store(&y, row);
       for (int32_t column = 0; column < kSide; ++column) {
         Store(&x, column);
-        Value_BuiltinCall(nullptr, nullptr, result, 3, getId, getArgs);
+        Builtin_Call(nullptr, nullptr, result, 3, getId, getArgs);
         sum += static_cast<uint64_t>(static_cast<int64_t>(result.real));
       }
     }

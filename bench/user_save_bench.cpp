@@ -58,7 +58,7 @@ class World {
     std::filesystem::create_directories(home_);
     setenv("XDG_DATA_HOME", home_.c_str(), 1);
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     std::vector<std::string> constructors;
     std::string error;

@@ -20,7 +20,7 @@ namespace bw::value_bench {
 RValue MakeReal(double d) {
   RValue v;
   v.flags = 0;
-  Value_InitReal(&v, d);
+  RValue_InitReal(&v, d);
   return v;
 }
 
@@ -28,7 +28,7 @@ void BM_AssignNumber(benchmark::State& state) {
   RValue a = MakeReal(1.5);
   RValue b = MakeReal(2.5);
   for (auto _ : state) {
-    Value_Assign(&a, &b);
+    RValue_Assign(&a, &b);
     benchmark::DoNotOptimize(a);
     b.real += 1.0;
   }
@@ -39,16 +39,16 @@ void BM_AssignString(benchmark::State& state) {
   MemoryManager::Init();
   RValue a;
   a.flags = 0;
-  Value_InitString(&a, "left");
+  RValue_InitString(&a, "left");
   RValue b;
   b.flags = 0;
-  Value_InitString(&b, "right");
+  RValue_InitString(&b, "right");
   for (auto _ : state) {
-    Value_Assign(&a, &b);
+    RValue_Assign(&a, &b);
     benchmark::DoNotOptimize(a);
   }
-  Value_Release(&a);
-  Value_Release(&b);
+  RValue_Release(&a);
+  RValue_Release(&b);
 }
 BENCHMARK(BM_AssignString);
 
@@ -57,17 +57,17 @@ void BM_StringConcatenation(benchmark::State& state) {
   MemoryManager::Init();
   RValue piece;
   piece.flags = 0;
-  Value_InitConstString(&piece, "piece");
+  RValue_InitConstString(&piece, "piece");
   for (auto _ : state) {
     RValue s;
     s.flags = 0;
-    Value_InitConstString(&s, "");
-    for (int i = 0; i < state.range(0); ++i) Value_AppendString(&s, &piece);
+    RValue_InitConstString(&s, "");
+    for (int i = 0; i < state.range(0); ++i) RValue_AppendString(&s, &piece);
     benchmark::DoNotOptimize(s.str);
-    Value_Release(&s);
+    RValue_Release(&s);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  Value_Release(&piece);
+  RValue_Release(&piece);
 }
 BENCHMARK(BM_StringConcatenation)->Arg(8)->Arg(64);
 
@@ -76,9 +76,9 @@ void BM_StringBuilderAppend(benchmark::State& state) {
   RValue values[] = {MakeReal(3), MakeReal(2.5), MakeReal(-1e6)};
   for (auto _ : state) {
     StringBuilder sb{};
-    for (int i = 0; i < 64; ++i) Value_StringBuilderAppendValue(&sb, &values[i % 3]);
+    for (int i = 0; i < 64; ++i) StringBuilder_AppendValue(&sb, &values[i % 3]);
     benchmark::DoNotOptimize(sb.text);
-    Value_StringBuilderFree(&sb);
+    StringBuilder_Free(&sb);
   }
   state.SetItemsProcessed(state.iterations() * 64);
 }
@@ -87,7 +87,7 @@ BENCHMARK(BM_StringBuilderAppend);
 void BM_ConvertRealToInt32(benchmark::State& state) {
   RValue v = MakeReal(12345.75);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Value_ToInt32(&v));
+    benchmark::DoNotOptimize(RValue_ToInt32(&v));
     v.real += 1.0;
   }
 }
@@ -95,13 +95,13 @@ BENCHMARK(BM_ConvertRealToInt32);
 
 void BM_ConvertRealToBool(benchmark::State& state) {
   RValue v = MakeReal(0.75);
-  for (auto _ : state) benchmark::DoNotOptimize(Value_ToBool(&v));
+  for (auto _ : state) benchmark::DoNotOptimize(RValue_ToBool(&v));
 }
 BENCHMARK(BM_ConvertRealToBool);
 
 void BM_ArgGetReal(benchmark::State& state) {
   RValue args[2] = {MakeReal(1.25), MakeReal(2.5)};
-  for (auto _ : state) benchmark::DoNotOptimize(Value_ArgGetReal(args, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(Arg_GetReal(args, 1));
 }
 BENCHMARK(BM_ArgGetReal);
 
@@ -109,9 +109,9 @@ void BM_ConvertStringToReal(benchmark::State& state) {
   MemoryManager::Init();
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, "12345.678");
-  for (auto _ : state) benchmark::DoNotOptimize(Value_ToReal(&v));
-  Value_Release(&v);
+  RValue_InitString(&v, "12345.678");
+  for (auto _ : state) benchmark::DoNotOptimize(RValue_ToReal(&v));
+  RValue_Release(&v);
 }
 BENCHMARK(BM_ConvertStringToReal);
 
@@ -123,7 +123,7 @@ void BM_RenderReal(benchmark::State& state) {
   for (auto _ : state) {
     char* cursor = start;
     *cursor = 0;
-    Value_AppendText(&cursor, &start, &capacity, &v);
+    RValue_AppendText(&cursor, &start, &capacity, &v);
     benchmark::DoNotOptimize(start);
   }
   MemoryManager::Free(start);

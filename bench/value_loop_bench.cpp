@@ -78,36 +78,36 @@ int32_t g_lastLength = 0;
 
 // The two built-ins the loop calls, with the results the real ones give.
 void FloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_InitReal(&result, std::floor(Value_ToReal(&args[0])));
+  RValue_InitReal(&result, std::floor(RValue_ToReal(&args[0])));
 }
 void LengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* t = Value_StringText(&args[0]);
   int32_t n = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(t ? t : ""); *p; ++p)
     n += (*p & 0xC0) != 0x80;
-  Value_InitReal(&result, n);
+  RValue_InitReal(&result, n);
 }
 
 void Setup() {
   if (g_ids.x >= 0) return;
-  g_ids.x = Value_VariableGetOrAddId("x");
-  g_ids.y = Value_VariableGetOrAddId("y");
-  g_ids.hsp = Value_VariableGetOrAddId("hsp");
-  g_ids.vsp = Value_VariableGetOrAddId("vsp");
-  g_ids.hp = Value_VariableGetOrAddId("hp");
-  Value_FunctionAdd("value_loop_floor", FloorBuiltin, 1);
-  Value_FunctionAdd("value_loop_string_length", LengthBuiltin, 1);
-  Value_FunctionFind("value_loop_floor", &g_ids.floorFn);
-  Value_FunctionFind("value_loop_string_length", &g_ids.lengthFn);
+  g_ids.x = Variable_GetOrAddId("x");
+  g_ids.y = Variable_GetOrAddId("y");
+  g_ids.hsp = Variable_GetOrAddId("hsp");
+  g_ids.vsp = Variable_GetOrAddId("vsp");
+  g_ids.hp = Variable_GetOrAddId("hp");
+  Function_Add("value_loop_floor", FloorBuiltin, 1);
+  Function_Add("value_loop_string_length", LengthBuiltin, 1);
+  Function_Find("value_loop_floor", &g_ids.floorFn);
+  Function_Find("value_loop_string_length", &g_ids.lengthFn);
   g_litA.flags = g_litEmpty.flags = 0;
-  Value_InitConstString(&g_litA, "a");
-  Value_InitConstString(&g_litEmpty, "");
+  RValue_InitConstString(&g_litA, "a");
+  RValue_InitConstString(&g_litEmpty, "");
 }
 
 inline RValue Real(double d) {
   RValue v;
   v.flags = 0;
-  Value_InitReal(&v, d);
+  RValue_InitReal(&v, d);
   return v;
 }
 inline RValue Undefined() {
@@ -145,10 +145,10 @@ struct OwnSites {
 };
 struct ByIdAlone {
   [[gnu::always_inline]] static const RValue* Read(const RValue& s, int32_t id, MemberSite&) {
-    return Value_VxObjectBaseCallGetVarSlotForRead(s.obj, id);
+    return VxObjectBase_CallGetVarSlotForRead(s.obj, id);
   }
   [[gnu::always_inline]] static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite&) {
-    RValue* slot = Value_VxObjectBaseCallGetVarSlotForWrite(s.obj, id);
+    RValue* slot = VxObjectBase_CallGetVarSlotForWrite(s.obj, id);
     if (Value_KindsCopyPlain(slot->kind, value->kind)) {
       Value_CopyPlain(slot, value);
       return;
@@ -165,13 +165,13 @@ struct CheckedTarget {
     static RValue scratch[2];
     static int next = 0;
     RValue* out = &scratch[next ^= 1];
-    Value_ReleaseIfRef(out);
+    RValue_ReleaseIfRef(out);
     Value_InitUndefined(out);
-    Instance_VariableGetFromTargetChecked(s, id, ARRAY_INDEX_NONE, out, false, false);
+    Variable_GetFromTargetChecked(s, id, ARRAY_INDEX_NONE, out, false, false);
     return out;
   }
   static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite&) {
-    Instance_VariableSetOnTarget(s, id, ARRAY_INDEX_NONE, const_cast<RValue*>(value));
+    Variable_SetOnTarget(s, id, ARRAY_INDEX_NONE, const_cast<RValue*>(value));
   }
 };
 
@@ -181,11 +181,11 @@ RValue& ValueLoopWith(CInstance* self, CInstance* other, RValue& result, int arg
   StackTraceScope trace("value_loop", 1);
   VxObjectBase* selfObject = Value_AsObject(self);
   RValue n = Real(0);
-  if (argc > 0) Value_Assign(&n, args[0]);
+  if (argc > 0) RValue_Assign(&n, args[0]);
   Sites sites;
   RValue s;
   s.flags = 0;
-  Value_InitNewStruct(&s);
+  RValue_InitNewStruct(&s);
   {
     const RValue zero = Real(0), hsp = Real(1.5), vsp = Real(-0.5), hp = Real(100);
     A::Write(s, g_ids.x, &zero, sites.x);
@@ -198,109 +198,109 @@ RValue& ValueLoopWith(CInstance* self, CInstance* other, RValue& result, int arg
   {
     const RValue zero = Real(0), limit = Real(1024);
     RValue i = Real(1);
-    while (Value_GreaterEqual(&limit, &i)) {
-      Value_SetIndexed(&arr, &zero, selfObject, Value_ToInt32(&i));
-      Value_AddAssignInt(&i, 1);
+    while (RValue_GreaterEqual(&limit, &i)) {
+      RValue_SetIndexed(&arr, &zero, selfObject, RValue_ToInt32(&i));
+      RValue_AddAssignInt(&i, 1);
     }
   }
   RValue acc = Real(0);
   const RValue zero = Real(0);
   RValue i = Real(1);
-  while (Value_GreaterEqual(&n, &i)) {
+  while (RValue_GreaterEqual(&n, &i)) {
     trace.SetLine(11);
     {  // s.x = s.x + s.hsp;
       RValue t;
-      Value_Add(&t, A::Read(s, g_ids.x, sites.x), A::Read(s, g_ids.hsp, sites.hsp));
+      RValue_Add(&t, A::Read(s, g_ids.x, sites.x), A::Read(s, g_ids.hsp, sites.hsp));
       A::Write(s, g_ids.x, &t, sites.x);
-      Value_ReleaseIfRef(&t);
+      RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(12);
     {  // s.y = s.y + s.vsp;
       RValue t;
-      Value_Add(&t, A::Read(s, g_ids.y, sites.y), A::Read(s, g_ids.vsp, sites.vsp));
+      RValue_Add(&t, A::Read(s, g_ids.y, sites.y), A::Read(s, g_ids.vsp, sites.vsp));
       A::Write(s, g_ids.y, &t, sites.y);
-      Value_ReleaseIfRef(&t);
+      RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(13);
-    if (Value_GreaterInt(A::Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
+    if (RValue_GreaterInt(A::Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
       RValue t;
-      Value_SubInt(&t, A::Read(s, g_ids.x, sites.x), 1000);
+      RValue_SubInt(&t, A::Read(s, g_ids.x, sites.x), 1000);
       A::Write(s, g_ids.x, &t, sites.x);
-      Value_ReleaseIfRef(&t);
+      RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(14);
-    if (Value_Less(A::Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
+    if (RValue_Less(A::Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
       RValue t;
-      Value_AddInt(&t, A::Read(s, g_ids.y, sites.y), 1000);
+      RValue_AddInt(&t, A::Read(s, g_ids.y, sites.y), 1000);
       A::Write(s, g_ids.y, &t, sites.y);
-      Value_ReleaseIfRef(&t);
+      RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(15);
     RValue k;  // var k = (i % 1024) + 1;
     {
       RValue m;
-      Value_ModInt(&m, &i, 1024);
-      Value_AddInt(&k, &m, 1);
-      Value_ReleaseIfRef(&m);
+      RValue_ModInt(&m, &i, 1024);
+      RValue_AddInt(&k, &m, 1);
+      RValue_ReleaseIfRef(&m);
     }
     trace.SetLine(16);
     {  // arr[k] = arr[k] + s.x * 0.5;
-      const int32_t index = Value_ToInt32(&k);
+      const int32_t index = RValue_ToInt32(&k);
       RValue e = Undefined(), p, sum;
-      if (!Value_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
-      Value_MulReal(&p, A::Read(s, g_ids.x, sites.x), 0.5);
-      Value_Add(&sum, &e, &p);
-      Value_SetIndexed(&arr, &sum, selfObject, index);
-      Value_ReleaseIfRef(&sum);
-      Value_ReleaseIfRef(&p);
-      Value_ReleaseIfRef(&e);
+      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
+      RValue_MulReal(&p, A::Read(s, g_ids.x, sites.x), 0.5);
+      RValue_Add(&sum, &e, &p);
+      RValue_SetIndexed(&arr, &sum, selfObject, index);
+      RValue_ReleaseIfRef(&sum);
+      RValue_ReleaseIfRef(&p);
+      RValue_ReleaseIfRef(&e);
     }
     trace.SetLine(17);
     {  // acc = acc + arr[k] - s.y;
-      const int32_t index = Value_ToInt32(&k);
+      const int32_t index = RValue_ToInt32(&k);
       RValue e = Undefined(), t1, t2;
-      if (!Value_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
-      Value_Add(&t1, &acc, &e);
-      Value_Sub(&t2, &t1, A::Read(s, g_ids.y, sites.y));
-      Value_Assign(&acc, &t2);
-      Value_ReleaseIfRef(&t2);
-      Value_ReleaseIfRef(&t1);
-      Value_ReleaseIfRef(&e);
+      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
+      RValue_Add(&t1, &acc, &e);
+      RValue_Sub(&t2, &t1, A::Read(s, g_ids.y, sites.y));
+      RValue_Assign(&acc, &t2);
+      RValue_ReleaseIfRef(&t2);
+      RValue_ReleaseIfRef(&t1);
+      RValue_ReleaseIfRef(&e);
     }
-    Value_ReleaseIfRef(&k);
-    Value_AddAssignInt(&i, 1);
+    RValue_ReleaseIfRef(&k);
+    RValue_AddAssignInt(&i, 1);
   }
   trace.SetLine(19);
   RValue str = Undefined();
-  Value_Assign(&str, &g_litEmpty);
+  RValue_Assign(&str, &g_litEmpty);
   {  // for (var j = 1; j <= floor(n / 100); j++) { str = str + "a"; if (...) str = ""; }
     RValue q, limit = Undefined();
-    Value_DivReal(&q, &n, 100);
+    RValue_DivReal(&q, &n, 100);
     RValue* floorArgs[] = {&q};
-    Value_BuiltinCall(self, other, limit, 1, g_ids.floorFn, floorArgs);
-    Value_ReleaseIfRef(&q);
+    Builtin_Call(self, other, limit, 1, g_ids.floorFn, floorArgs);
+    RValue_ReleaseIfRef(&q);
     RValue j = Real(1);
-    while (Value_GreaterEqual(&limit, &j)) {
+    while (RValue_GreaterEqual(&limit, &j)) {
       trace.SetLine(20);
       RValue t;
-      Value_Add(&t, &str, &g_litA);
-      Value_Assign(&str, &t);
-      Value_ReleaseIfRef(&t);
+      RValue_Add(&t, &str, &g_litA);
+      RValue_Assign(&str, &t);
+      RValue_ReleaseIfRef(&t);
       trace.SetLine(21);
       RValue length = Undefined();
       RValue* lengthArgs[] = {&str};
-      Value_BuiltinCall(self, other, length, 1, g_ids.lengthFn, lengthArgs);
-      if (Value_GreaterInt(&length, 64)) Value_Assign(&str, &g_litEmpty);
-      Value_ReleaseIfRef(&length);
-      Value_AddAssignInt(&j, 1);
+      Builtin_Call(self, other, length, 1, g_ids.lengthFn, lengthArgs);
+      if (RValue_GreaterInt(&length, 64)) RValue_Assign(&str, &g_litEmpty);
+      RValue_ReleaseIfRef(&length);
+      RValue_AddAssignInt(&j, 1);
     }
-    Value_ReleaseIfRef(&limit);
+    RValue_ReleaseIfRef(&limit);
   }
   g_lastLength = static_cast<int32_t>(Value_StringLength(str.str));
-  Value_Assign(&result, &acc);
-  Value_ReleaseIfRef(&str);
-  Value_ReleaseIfRef(&arr);
-  Value_ReleaseIfRef(&s);
+  RValue_Assign(&result, &acc);
+  RValue_ReleaseIfRef(&str);
+  RValue_ReleaseIfRef(&arr);
+  RValue_ReleaseIfRef(&s);
   return result;
 }
 
@@ -326,11 +326,11 @@ RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result,
                               RValue** args) {
   StackTraceScope trace("value_loop", 1);
   VxObjectBase* selfObject = Value_AsObject(self);
-  const double n = argc > 0 ? Value_AsReal(args[0]) : 0.0;
+  const double n = argc > 0 ? RValue_AsReal(args[0]) : 0.0;
   Sites sites;
   RValue s;
   s.flags = 0;
-  Value_InitNewStruct(&s);
+  RValue_InitNewStruct(&s);
   {
     const RValue zero = Real(0), hsp = Real(1.5), vsp = Real(-0.5), hp = Real(100);
     Write(s, g_ids.x, &zero, sites.x);
@@ -343,7 +343,7 @@ RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result,
   {
     const RValue zero = Real(0);
     for (double i = 1; Value_CompareReals(1024, i, MathEpsilon) >= 0; ++i)
-      Value_SetIndexed(&arr, &zero, selfObject, static_cast<int32_t>(i));
+      RValue_SetIndexed(&arr, &zero, selfObject, static_cast<int32_t>(i));
   }
   double acc = 0;
   const RValue zero = Real(0);
@@ -351,82 +351,82 @@ RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result,
     trace.SetLine(11);
     {  // s.x = s.x + s.hsp;
       RValue t;
-      Value_Add(&t, Read(s, g_ids.x, sites.x), Read(s, g_ids.hsp, sites.hsp));
+      RValue_Add(&t, Read(s, g_ids.x, sites.x), Read(s, g_ids.hsp, sites.hsp));
       Write(s, g_ids.x, &t, sites.x);
-      Value_ReleaseIfRef(&t);
+      RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(12);
     {  // s.y = s.y + s.vsp;
       RValue t;
-      Value_Add(&t, Read(s, g_ids.y, sites.y), Read(s, g_ids.vsp, sites.vsp));
+      RValue_Add(&t, Read(s, g_ids.y, sites.y), Read(s, g_ids.vsp, sites.vsp));
       Write(s, g_ids.y, &t, sites.y);
-      Value_ReleaseIfRef(&t);
+      RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(13);
-    if (Value_GreaterInt(Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
+    if (RValue_GreaterInt(Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
       RValue t;
-      Value_SubInt(&t, Read(s, g_ids.x, sites.x), 1000);
+      RValue_SubInt(&t, Read(s, g_ids.x, sites.x), 1000);
       Write(s, g_ids.x, &t, sites.x);
-      Value_ReleaseIfRef(&t);
+      RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(14);
-    if (Value_Less(Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
+    if (RValue_Less(Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
       RValue t;
-      Value_AddInt(&t, Read(s, g_ids.y, sites.y), 1000);
+      RValue_AddInt(&t, Read(s, g_ids.y, sites.y), 1000);
       Write(s, g_ids.y, &t, sites.y);
-      Value_ReleaseIfRef(&t);
+      RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(15);
     const int32_t index = static_cast<int32_t>(i % 1024 + 1);  // var k = (i % 1024) + 1;
     trace.SetLine(16);
     {  // arr[k] = arr[k] + s.x * 0.5;
       RValue e = Undefined(), p, sum;
-      if (!Value_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
-      Value_MulReal(&p, Read(s, g_ids.x, sites.x), 0.5);
-      Value_Add(&sum, &e, &p);
-      Value_SetIndexed(&arr, &sum, selfObject, index);
-      Value_ReleaseIfRef(&sum);
-      Value_ReleaseIfRef(&p);
-      Value_ReleaseIfRef(&e);
+      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
+      RValue_MulReal(&p, Read(s, g_ids.x, sites.x), 0.5);
+      RValue_Add(&sum, &e, &p);
+      RValue_SetIndexed(&arr, &sum, selfObject, index);
+      RValue_ReleaseIfRef(&sum);
+      RValue_ReleaseIfRef(&p);
+      RValue_ReleaseIfRef(&e);
     }
     trace.SetLine(17);
     {  // acc = acc + arr[k] - s.y;
       RValue e = Undefined();
-      if (!Value_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
+      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
       acc = Value_RealMinus(Value_RealPlus(acc, &e), Read(s, g_ids.y, sites.y));
-      Value_ReleaseIfRef(&e);
+      RValue_ReleaseIfRef(&e);
     }
   }
   trace.SetLine(19);
   RValue str = Undefined();
-  Value_Assign(&str, &g_litEmpty);
+  RValue_Assign(&str, &g_litEmpty);
   {  // for (var j = 1; j <= floor(n / 100); j++) { str = str + "a"; if (...) str = ""; }
     RValue q = Real(n / 100), limit = Undefined();
     RValue* floorArgs[] = {&q};
-    Value_BuiltinCall(self, other, limit, 1, g_ids.floorFn, floorArgs);
-    const double last = Value_AsReal(&limit);
+    Builtin_Call(self, other, limit, 1, g_ids.floorFn, floorArgs);
+    const double last = RValue_AsReal(&limit);
     for (int64_t j = 1; Value_CompareReals(last, double(j), MathEpsilon) >= 0; ++j) {
       trace.SetLine(20);
       RValue t;
-      Value_Add(&t, &str, &g_litA);
-      Value_Assign(&str, &t);
-      Value_ReleaseIfRef(&t);
+      RValue_Add(&t, &str, &g_litA);
+      RValue_Assign(&str, &t);
+      RValue_ReleaseIfRef(&t);
       trace.SetLine(21);
       RValue length = Undefined();
       RValue* lengthArgs[] = {&str};
-      Value_BuiltinCall(self, other, length, 1, g_ids.lengthFn, lengthArgs);
-      if (Value_GreaterInt(&length, 64)) Value_Assign(&str, &g_litEmpty);
-      Value_ReleaseIfRef(&length);
+      Builtin_Call(self, other, length, 1, g_ids.lengthFn, lengthArgs);
+      if (RValue_GreaterInt(&length, 64)) RValue_Assign(&str, &g_litEmpty);
+      RValue_ReleaseIfRef(&length);
     }
-    Value_ReleaseIfRef(&limit);
+    RValue_ReleaseIfRef(&limit);
   }
   g_lastLength = static_cast<int32_t>(Value_StringLength(str.str));
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, acc);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, acc);
   result.flags = 0;
-  Value_ReleaseIfRef(&str);
-  Value_ReleaseIfRef(&arr);
-  Value_ReleaseIfRef(&s);
+  RValue_ReleaseIfRef(&str);
+  RValue_ReleaseIfRef(&arr);
+  RValue_ReleaseIfRef(&s);
   return result;
 }
 
@@ -447,8 +447,8 @@ double bench::RoutineNs(CompiledRoutine routine, int64_t n) {
   const double t0 = CpuSeconds();
   routine(nullptr, nullptr, result, 1, args);
   const double dt = CpuSeconds() - t0;
-  g_lastAcc = Value_AsReal(&result);
-  Value_GCCollectAll();
+  g_lastAcc = RValue_AsReal(&result);
+  GC_CollectAll();
   return dt * 1e9 / double(n);
 }
 

@@ -117,7 +117,7 @@ class World {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, float(px), float(py), layer_, object);
     Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h) {

@@ -28,21 +28,21 @@ struct WindowScene {
     ds.keepAspectRatio = true;
     Graphics_WindowBlock()->clientWidth = 1280;
     Graphics_WindowBlock()->clientHeight = 720;
-    Graphics_ViewPortResetAll();
+    ViewPort_ResetAll();
     room.width = 4000;
     room.height = 3000;
     for (int n = 0; n < 2; ++n) {
       room.views[n].visible = true;
       room.views[n].surfaceId = -1;
     }
-    Graphics_ViewPortRegister(0, 0, 0, 512, 768, 0, 0, 512, 768, 0, -1, -1);
-    Graphics_ViewPortRegister(1, 512, 0, 512, 768, 0, 0, 512, 768, 0, -1, TestCamera_Make(0, 0, 512, 768, 0));
+    ViewPort_Register(0, 0, 0, 512, 768, 0, 0, 512, 768, 0, -1, -1);
+    ViewPort_Register(1, 512, 0, 512, 768, 0, 0, 512, 768, 0, -1, TestCamera_Make(0, 0, 512, 768, 0));
     g_currentRoom = &room;
   }
   ~WindowScene() {
     g_currentRoom = nullptr;
-    Graphics_ViewPortResetAll();
-    Graphics_CameraRegistryInit();
+    ViewPort_ResetAll();
+    CameraRegistry_Init();
   }
 };
 

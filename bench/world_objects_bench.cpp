@@ -49,7 +49,7 @@ class World {
     layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Starfield");
     field_ = Instance_RoomCreateInstanceOnLayer(&room_, 0, 0, layer_, kStarfield);
     Base_InstanceIdMapAdd(field_->id, field_);
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     RoutineFrame f(field_, field_, "bench");
     f.Self(RoomH) = 256;
     Instance_PerformEvent(field_, field_, kStarfield, 0, 0);

@@ -75,7 +75,7 @@ class Room {
  public:
   Room() {
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
     Base_InstanceIdMapTakeAll();
@@ -163,7 +163,7 @@ class Room {
   CInstance* Make(int32_t object, float x, float y, const char* layer) {
     RoutineFrame g(nullptr, nullptr, "bench");
     const Value id = g.Call(instance_create_layer, x, y, layer, object);
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     return Base_InstanceIdMapFind(id.Int());
   }
   static void WriteAssets(datawin::Writer& w) {

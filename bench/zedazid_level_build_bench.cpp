@@ -72,7 +72,7 @@ class World {
     cabinet_ = Instance_RoomCreateInstanceOnLayer(&room_, 0, 0, layer_, asset::oArcade_Zedazid);
     Base_InstanceIdMapAdd(cabinet_->id, cabinet_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
     RoutineFrame c(cabinet_, cabinet_, "bench");
     c.Self(CamX) = 0;
     c.Self(CamY) = 0;
@@ -103,7 +103,7 @@ class World {
     c.Self(State) = int64_t{maze ? 4 : 2};
     c.Self(Level) = 40;
     c.Call(Zedazid_Level_Reset);
-    Instance_RoomApplyActivationChanges(&room_);
+    Room_ApplyActivationChanges(&room_);
   }
 
  private:

@@ -90,7 +90,7 @@ NameGroups<Named> GroupByName(const std::vector<Named*>& records, IsBuiltin isBu
     while (byAddress[at].text != nullptr && byAddress[at].text != name) at = (at + 1) & mask;
     uint32_t group = byAddress[at].group;
     if (group == kEmpty) {
-      size_t slot = Value_Murmur3HashString(name) & mask;
+      size_t slot = Murmur3_HashString(name) & mask;
       group = byName[slot];
       while (group != kEmpty && std::strcmp(g.groups[group].first->Name(), name) != 0) {
         slot = (slot + 1) & mask;

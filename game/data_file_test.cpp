@@ -51,17 +51,17 @@ class GameDataFile : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(file_.empty()) << "no data.win in the build folder (target game_data)";
     image_ = file_;  // the loader patches its image
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
-    Main_GameDataPreScan(image_.data(), static_cast<uint32_t>(image_.size()));
-    ASSERT_TRUE(Main_GameDataProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
+    GameData_PreScan(image_.data(), static_cast<uint32_t>(image_.size()));
+    ASSERT_TRUE(GameData_ProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
   }
   void TearDown() override {
     Sequence_TableReset();
-    Room_TableFree();
+    Rooms_Free();
     Value_CodeTableClear();
-    Value_ScriptFree();
-    Main_GameDataFree();
+    Script_Free();
+    GameData_Free();
   }
   // Each layer of a room by name, with its depth, as the room's layer list in the file gives them.
   std::map<std::string, int32_t> LayerDepths(const CRoom* room) const {
@@ -111,7 +111,7 @@ TEST_F(GameDataFile, EveryCodeEntryNamesAGameRoutineAndIsBoundWhereItsNameSays) 
       const std::string object = name.substr(11, word - 11);
       const int32_t type = datawin::EventTypeOfWord(name.substr(word + 1, last - word - 1));
       const int32_t subtype = std::stoi(name.substr(last + 1));
-      const ObjectAsset* o = Instance_ObjectTableFind(Instance_ObjectTableFindByName(object.c_str()));
+      const ObjectAsset* o = ObjectTable_Find(ObjectTable_FindByName(object.c_str()));
       ASSERT_NE(o, nullptr);
       const CEvent* e = o->GetEvent(type, subtype);
       ASSERT_NE(e, nullptr);
@@ -123,7 +123,7 @@ TEST_F(GameDataFile, EveryCodeEntryNamesAGameRoutineAndIsBoundWhereItsNameSays) 
       ASSERT_NE(room->creationCode, nullptr);
       EXPECT_EQ(room->creationCode->index, i);
     } else if (name.starts_with("bws_Script_")) {
-      const CScript* s = Value_ScriptGet(Value_ScriptFindIndex(name.substr(11).c_str()));
+      const CScript* s = Script_Get(Script_FindIndex(name.substr(11).c_str()));
       ASSERT_NE(s, nullptr) << "a script is found by its own name";
       EXPECT_EQ(s->codeNumber & 0x7FFFFFFFu, static_cast<uint32_t>(i));
       EXPECT_FALSE(global[static_cast<size_t>(i)]);
@@ -200,7 +200,7 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
       {"oShopCounter", asset::oShopCounter},
       {"oMonumentOrnament", asset::oMonumentOrnament},
   };
-  for (const auto& o : objects) EXPECT_EQ(Instance_ObjectTableFindByName(o.name), o.index) << o.name;
+  for (const auto& o : objects) EXPECT_EQ(ObjectTable_FindByName(o.name), o.index) << o.name;
   // The tools that run their parent's events: the projectiles' wall stop, the effects' removal.
   const struct {
     int32_t object, parent;
@@ -212,24 +212,24 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
                   {asset::oPitfall_Frog, asset::oPitfall_Enemy}, {asset::oPitfall_Scorpion, asset::oPitfall_Enemy},
                   {asset::oPitfall_Gold, asset::oPitfall_Treasure}, {asset::oPitfall_Ring, asset::oPitfall_Treasure}};
   for (const auto& c : children) {
-    const ObjectAsset* o = Instance_ObjectTableFind(c.object);
+    const ObjectAsset* o = ObjectTable_Find(c.object);
     ASSERT_NE(o, nullptr) << c.object;
     EXPECT_EQ(o->parentIndex, c.parent) << c.object;
   }
   // The vuderedo piece is a pickup; the fixed half a room holds runs no parent event, so it has
   // no parent: the pickup parent's Destroy would free a wall list its Create never made.
-  EXPECT_EQ(Instance_ObjectTableFind(186)->parentIndex, asset::oItem) << "oItem_Vuderedo";
-  EXPECT_EQ(Instance_ObjectTableFind(185)->parentIndex, -1) << "oItem_Vuderedo_Main";
+  EXPECT_EQ(ObjectTable_Find(186)->parentIndex, asset::oItem) << "oItem_Vuderedo";
+  EXPECT_EQ(ObjectTable_Find(185)->parentIndex, -1) << "oItem_Vuderedo_Main";
   // Effects that nothing else removes: the parent destroys them when their animation ends, so
   // each needs a picture of more than one frame, or it would stay for good.
   for (const char* name : {"oPoof", "oSparkle", "oRedBallTail", "oRock_Explosion", "oPotExplosion", "oEnemy_Destroy"}) {
-    const ObjectAsset* o = Instance_ObjectTableFind(Instance_ObjectTableFindByName(name));
+    const ObjectAsset* o = ObjectTable_Find(ObjectTable_FindByName(name));
     ASSERT_NE(o, nullptr) << name;
     EXPECT_EQ(o->parentIndex, asset::oEffects) << name;
     EXPECT_GT(Sprite_GetFrameCount(o->spriteIndex), 1) << name;
   }
-  EXPECT_GE(Instance_ObjectTableFindByName("input_controller_object"), 0);
-  EXPECT_GE(Instance_ObjectTableFindByName("oMenuWin"), 0);
+  EXPECT_GE(ObjectTable_FindByName("input_controller_object"), 0);
+  EXPECT_GE(ObjectTable_FindByName("oMenuWin"), 0);
 }
 
 // The enemy balance table keys its records by object number: each number the table ties to a
@@ -252,9 +252,9 @@ TEST_F(GameDataFile, TheEnemyTablesNumbersAreTheKindsItMeans) {
                {119, "oEnemy_Soldier_Mace"}, {120, "oEnemy_Soldier_Simple"}, {122, "oEnemy_Tektite"},
                {124, "oEnemy_Wizzrobe"},     {125, "oEnemy_Zazak"},      {128, "oEnemy_Vezud"},
                {129, "oEnemy_Zol"}};
-  for (const auto& k : kinds) EXPECT_EQ(Instance_ObjectTableFindByName(k.name), k.index) << k.name;
+  for (const auto& k : kinds) EXPECT_EQ(ObjectTable_FindByName(k.name), k.index) << k.name;
   for (const char* unlisted : {"oEnemy_FootSoldier", "oEnemy_Cannon", "oEnemy_Delavant", "oEnemy_Soldier_Slasher"}) {
-    const int32_t at = Instance_ObjectTableFindByName(unlisted);
+    const int32_t at = ObjectTable_FindByName(unlisted);
     EXPECT_GE(at, 0) << unlisted;
     for (const auto& k : kinds) EXPECT_NE(at, k.index) << unlisted;
   }
@@ -332,7 +332,7 @@ TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
   // The menu room's window frames at their fixed ids.
   std::vector<int32_t> frames;
   for (const RoomInstanceRecord* r : Room_Get(2)->storedInstances)
-    if (r->objectIndex == Instance_ObjectTableFindByName("oMenuWin")) frames.push_back(r->id);
+    if (r->objectIndex == ObjectTable_FindByName("oMenuWin")) frames.push_back(r->id);
   EXPECT_EQ(frames, (std::vector<int32_t>{100002, 100003, 100004, 100005}));
 
   // The dungeon room: view 1 is the 256 x 224 camera, shown at 4 times its size.
@@ -352,10 +352,10 @@ TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
   EXPECT_GT(gameOver->length, 0);
   EXPECT_NE(gameOver->tracks, nullptr);
 
-  EXPECT_EQ(Draw_ShaderFindByName("shCRT"), asset::shCRT);
-  EXPECT_EQ(Draw_ShaderFindByName("shMosaic"), asset::shMosaic);
-  EXPECT_EQ(Draw_ShaderFindByName("shPixelRender"), asset::shPixelRender);
-  for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(Draw_ShaderExists(s)) << s;
+  EXPECT_EQ(Shader_FindByName("shCRT"), asset::shCRT);
+  EXPECT_EQ(Shader_FindByName("shMosaic"), asset::shMosaic);
+  EXPECT_EQ(Shader_FindByName("shPixelRender"), asset::shPixelRender);
+  for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(Shader_Exists(s)) << s;
 
   // Audio groups 1 and 2 live in files of their own beside the data file.
   for (const char* group : {"audiogroup1.dat", "audiogroup2.dat"})
@@ -466,8 +466,8 @@ TEST_F(GameDataFile, TheMenuRoomMakesItsWindowsBeforeTheMenuOnTheLayersItUses) {
     ASSERT_NE(Sprite_Get(d.sprite), nullptr) << d.sprite;
     EXPECT_GE(Sprite_Get(d.sprite)->frameCount, d.frames) << d.sprite;
   }
-  EXPECT_EQ(Instance_ObjectTableFind(Instance_ObjectTableFindByName("oMenuWin"))->spriteIndex, 513);
-  EXPECT_GE(Instance_ObjectTableFind(asset::oMenu_Game)->spriteIndex, 0) << "the pause menu's frame";
+  EXPECT_EQ(ObjectTable_Find(ObjectTable_FindByName("oMenuWin"))->spriteIndex, 513);
+  EXPECT_GE(ObjectTable_Find(asset::oMenu_Game)->spriteIndex, 0) << "the pause menu's frame";
 }
 
 // The title scatters its sparkles over the logo that its sequence shows on the layer
@@ -481,7 +481,7 @@ TEST_F(GameDataFile, TheTitlesSparklesShowOverItsLogoLongEnoughToBeSeen) {
   ASSERT_EQ(depth.count("Sparkles"), 1u);
   ASSERT_EQ(depth.count("Instances"), 1u);
   EXPECT_LT(depth["Sparkles"], depth["Instances"]) << "the sparkles are drawn behind the logo";
-  const CSprite* sparkle = Sprite_Get(Instance_ObjectTableFind(297)->spriteIndex);
+  const CSprite* sparkle = Sprite_Get(ObjectTable_Find(297)->spriteIndex);
   ASSERT_NE(sparkle, nullptr);
   ASSERT_EQ(sparkle->speedType, 1) << "frames per step";
   EXPECT_GE(sparkle->frameCount / sparkle->playbackSpeed, 12) << "steps a sparkle lives";
@@ -504,8 +504,8 @@ TEST_F(GameDataFile, TheLoneFiguresSitAtTheirSlotsWithThePicturesTheirScriptsUse
       {"oHeartGuy", asset::oHeartGuy, -1, asset::sHeartGuy1, 4},
   };
   for (const auto& f : figures) {
-    EXPECT_EQ(Instance_ObjectTableFindByName(f.name), f.index) << f.name;
-    const ObjectAsset* o = Instance_ObjectTableFind(f.index);
+    EXPECT_EQ(ObjectTable_FindByName(f.name), f.index) << f.name;
+    const ObjectAsset* o = ObjectTable_Find(f.index);
     ASSERT_NE(o, nullptr) << f.name;
     EXPECT_EQ(o->parentIndex, f.parent) << f.name;
     EXPECT_EQ(o->spriteIndex, f.sprite) << f.name;
@@ -524,10 +524,10 @@ TEST_F(GameDataFile, TheThingsTheHeroStandsBehindAreDrawnInDepthWithHim) {
   for (const char* name : {"oSign", "oSaveTent", "oPopMachine"}) {
     const ObjectAsset* o = nullptr;
     for (int32_t i = 0; i < 400 && o == nullptr; ++i)
-      if (const ObjectAsset* a = Instance_ObjectTableFind(i); a != nullptr && std::string(a->name) == name) o = a;
+      if (const ObjectAsset* a = ObjectTable_Find(i); a != nullptr && std::string(a->name) == name) o = a;
     ASSERT_NE(o, nullptr) << name;
     bool inDepth = false;
-    for (const ObjectAsset* a = o; a != nullptr && !inDepth; a = a->parentIndex >= 0 ? Instance_ObjectTableFind(a->parentIndex) : nullptr)
+    for (const ObjectAsset* a = o; a != nullptr && !inDepth; a = a->parentIndex >= 0 ? ObjectTable_Find(a->parentIndex) : nullptr)
       inDepth = collected.count(a->index) > 0;
     EXPECT_TRUE(inDepth) << name << " is not drawn in depth with the hero";
     EXPECT_EQ(o->flags & 2u, 0u) << name << " is drawn by the layer as well";
@@ -537,7 +537,7 @@ TEST_F(GameDataFile, TheThingsTheHeroStandsBehindAreDrawnInDepthWithHim) {
 // A spike block is made at the corner of a 16-pixel cell of a block field and draws itself; the
 // hero's spike check finds it by its box there and pushes him from the cell's middle.
 TEST_F(GameDataFile, TheSpikeBlockIsSeenAndFillsItsCell) {
-  const ObjectAsset* o = Instance_ObjectTableFind(287);
+  const ObjectAsset* o = ObjectTable_Find(287);
   ASSERT_NE(o, nullptr);
   EXPECT_STREQ(o->name, "oSpikeBlock");
   EXPECT_NE(o->flags & 2u, 0u) << "the spike block is invisible";
@@ -559,7 +559,7 @@ TEST_F(GameDataFile, EveryArcadeCabinetHasABodyRoundItsScreenAndItsWall) {
   } cabinets[] = {{asset::oArcade_Pitfall, 27}, {asset::oArcade_Zedazid, 27}, {asset::oArcade_Poker, 31},
                   {asset::oArcade_Vespira, 31}, {asset::oArcade_Fake, 27},    {asset::oArcade_ShredderTV, 27}};
   for (const auto& c : cabinets) {
-    const ObjectAsset* o = Instance_ObjectTableFind(c.object);
+    const ObjectAsset* o = ObjectTable_Find(c.object);
     ASSERT_NE(o, nullptr) << c.object;
     const CSprite* s = Sprite_Get(o->spriteIndex);
     ASSERT_NE(s, nullptr) << o->name << " has no body";
@@ -585,8 +585,8 @@ TEST_F(GameDataFile, TheHeroWalkingUpIntoAMachineStopsWhereItsFrontTestFindsHim)
     const float l = (s->bbox[0] - s->xOrigin) * xscale + x, t = (s->bbox[1] - s->yOrigin) * yscale + y;
     return Box{l, t, l + (s->bbox[2] - s->bbox[0] + 1) * xscale, t + (s->bbox[3] - s->bbox[1] + 1) * yscale};
   };
-  const ObjectAsset* hero = Instance_ObjectTableFind(asset::oTavin);
-  const ObjectAsset* wall = Instance_ObjectTableFind(asset::oWall);
+  const ObjectAsset* hero = ObjectTable_Find(asset::oTavin);
+  const ObjectAsset* wall = ObjectTable_Find(asset::oWall);
   ASSERT_NE(hero, nullptr);
   ASSERT_NE(wall, nullptr);
   const CSprite* heroMask = Sprite_Get(hero->maskIndex >= 0 ? hero->maskIndex : hero->spriteIndex);
@@ -607,7 +607,7 @@ TEST_F(GameDataFile, TheHeroWalkingUpIntoAMachineStopsWhereItsFrontTestFindsHim)
   };
   const float mx = 400, my = 300;  // the machine's position
   for (const auto& m : machines) {
-    const ObjectAsset* o = Instance_ObjectTableFind(m.object);
+    const ObjectAsset* o = ObjectTable_Find(m.object);
     ASSERT_NE(o, nullptr) << m.object;
     const CSprite* body = Sprite_Get(o->maskIndex >= 0 ? o->maskIndex : o->spriteIndex);
     ASSERT_NE(body, nullptr) << o->name;
@@ -635,13 +635,13 @@ TEST_F(GameDataFile, TheHeroWalkingUpIntoAMachineStopsWhereItsFrontTestFindsHim)
 // bar alone is placed by its corner, since its script turns its gurus about its position + 8.
 TEST_F(GameDataFile, EveryEnemysOwnSpriteHasItsOriginOnItsFigure) {
   auto isEnemy = [](const ObjectAsset* o) {
-    for (int depth = 0; o != nullptr && depth < 32; ++depth, o = Instance_ObjectTableFind(o->parentIndex))
+    for (int depth = 0; o != nullptr && depth < 32; ++depth, o = ObjectTable_Find(o->parentIndex))
       if (o->parentIndex == asset::oEnemy) return true;
     return false;
   };
   int checked = 0;
   for (int32_t i = 0; i < Instance_ObjectTableSlotCount(); ++i) {
-    const ObjectAsset* o = Instance_ObjectTableFind(i);
+    const ObjectAsset* o = ObjectTable_Find(i);
     if (o == nullptr || !isEnemy(o) || o->spriteIndex < 0) continue;
     const CSprite* s = Sprite_Get(o->spriteIndex);
     ASSERT_NE(s, nullptr) << i;

@@ -15,13 +15,13 @@ TEST_F(ReloadedRoutineTable, EachLoadHasTheBuiltinsOfAFreshRunnerOnce) {
   ASSERT_TRUE(Load({}));
   const int32_t builtins = g_builtinFunctions.count;
   int first = -1;
-  ASSERT_TRUE(Value_FunctionFind("instance_create_depth", &first));
+  ASSERT_TRUE(Function_Find("instance_create_depth", &first));
   for (int load = 0; load < 3; ++load) {
     SCOPED_TRACE("load " + std::to_string(load + 2));
     ASSERT_TRUE(Load({}));
     EXPECT_EQ(g_builtinFunctions.count, builtins);
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind("instance_create_depth", &id));
+    ASSERT_TRUE(Function_Find("instance_create_depth", &id));
     EXPECT_EQ(id, first);
   }
 }

@@ -24,8 +24,8 @@ class GameDataVariant : public ::testing::Test {
     folder_ = mkdtemp(tmpl);
   }
   void TearDown() override {
-    Room_TableFree();
-    Main_GameDataFree();
+    Rooms_Free();
+    GameData_Free();
     fs::remove_all(folder_);
   }
   fs::path folder_;
@@ -38,12 +38,12 @@ TEST_F(GameDataVariant, StartsWhereTheOverridesSayAndKeepsTheRestOfTheGame) {
   EXPECT_TRUE(fs::exists(folder_ / "audiogroup2.dat"));
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
-  ASSERT_TRUE(Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size())));
+  GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size())));
   EXPECT_EQ(Room_First(), Room_FindByName("Room_Init"));
   EXPECT_EQ(Room_Next(Room_First()), Room_FindByName("Room_Dungeon"));
   EXPECT_EQ(g_GameData.windowWidth, 1600) << "the rest of the header is the game's";
-  EXPECT_EQ(Instance_ObjectTableFindByName("oInit"), 154);
+  EXPECT_EQ(ObjectTable_FindByName("oInit"), 154);
 }
 
 std::vector<char> FileBytes(const fs::path& file) {

@@ -207,7 +207,7 @@ TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {
     ++fonts;
     std::u32string range;
     if (!s.glyphs.empty()) {
-      for (const char* p = s.glyphs.c_str(); *p != 0;) range.push_back(char32_t(Base_Utf8GetChar(&p)));
+      for (const char* p = s.glyphs.c_str(); *p != 0;) range.push_back(char32_t(Utf8_GetChar(&p)));
     } else {
       for (int f = 0; f < s.frames; ++f) range.push_back(char32_t(s.glyphsFrom + f));
     }

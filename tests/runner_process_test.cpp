@@ -442,7 +442,7 @@ TEST(RunnerProcess, GameAndExitPathsHoldingQuotesArriveWhole) {
 
 TEST(RunnerProcess, GameChangeHandsTheWindowBlockToTheNewProcess) {
   const std::string game = WriteGameFile("bw_change");
-  bw::Base_SharedRunnerBlockAttach();
+  bw::SharedRunnerBlock_Attach();
   SharedRunnerBlock* block = bw::Base_SharedRunnerBlockGet();
   ASSERT_NE(block, nullptr);
   ASSERT_TRUE(bw::Base_SharedRunnerBlockExportable());
@@ -465,7 +465,7 @@ TEST(RunnerProcess, GameChangeHandsTheWindowBlockToTheNewProcess) {
 }
 
 TEST(RunnerProcess, GameChangeToAMissingProgramReportsAndCarriesOn) {
-  bw::Base_SharedRunnerBlockAttach();
+  bw::SharedRunnerBlock_Attach();
   testing::internal::CaptureStdout();
   EXPECT_FALSE(bw::Main_GameChangeStart("/nonexistent/brasswick", "", "", nullptr));
   const std::string out = testing::internal::GetCapturedStdout();

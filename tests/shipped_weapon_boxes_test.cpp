@@ -44,7 +44,7 @@ TEST(ShippedWeaponBoxes, EachSoldierWeaponIsSolidJustWhereItsBladeIsDrawn) {
       ASSERT_NE(s, nullptr) << name << " is in the file";
       ASSERT_EQ(s->frameCount, 1) << name;
       const TexturePageEntry* e = s->frames[0];
-      const TextureEntry* t = e != nullptr ? Graphics_TextureGetEntry(e->textureIndex) : nullptr;
+      const TextureEntry* t = e != nullptr ? GR_Texture_GetEntry(e->textureIndex) : nullptr;
       ASSERT_NE(t, nullptr) << name;
       if (pages.count(t->pageIndex) == 0) {
         ASSERT_TRUE(test::DecodeShippedPage(file, t->pageIndex, &pages[t->pageIndex])) << name;

@@ -61,7 +61,7 @@ std::vector<FontSprite> ManifestFonts() {
     json_object* v = nullptr;
     FontSprite f;
     if (json_object_object_get_ex(e, "glyphs", &v)) {
-      for (const char* p = json_object_get_string(v); *p != 0;) f.range.push_back(char32_t(Base_Utf8GetChar(&p)));
+      for (const char* p = json_object_get_string(v); *p != 0;) f.range.push_back(char32_t(Utf8_GetChar(&p)));
     } else if (json_object_object_get_ex(e, "glyphsFrom", &v)) {
       const int first = json_object_get_int(v);
       json_object* frames = nullptr;
@@ -83,7 +83,7 @@ std::vector<FontSprite> ManifestFonts() {
 std::string Utf8(char32_t c) {
   char bytes[8] = {};
   char* end = bytes;
-  Base_Utf8PutChar(&end, c);
+  Utf8_PutChar(&end, c);
   return std::string(bytes, end);
 }
 
@@ -97,7 +97,7 @@ bool ReadShippedFonts(std::vector<ShippedFont>* out, std::string* why) {
     const CSprite* s = Sprite_Get(f.index);
     std::string map;
     for (char32_t c : f.range) map += Utf8(c);
-    const CFontBw* font = Draw_FontGet(Draw_FontAddSpriteExt(f.index, map.c_str(), true, 0));
+    const CFontBw* font = Font_Get(Font_AddSpriteExt(f.index, map.c_str(), true, 0));
     if (s == nullptr || font == nullptr) {
       *why = f.name + " is no sprite font in data.win";
       read = false;
@@ -110,7 +110,7 @@ bool ReadShippedFonts(std::vector<ShippedFont>* out, std::string* why) {
       const FontGlyph* g = font->GetGlyph(c);
       const int32_t frame = g != nullptr ? g->width : -1;
       const TexturePageEntry* e = frame >= 0 && frame < s->frameCount ? s->frames[frame] : nullptr;
-      const TextureEntry* t = e != nullptr ? Graphics_TextureGetEntry(e->textureIndex) : nullptr;
+      const TextureEntry* t = e != nullptr ? GR_Texture_GetEntry(e->textureIndex) : nullptr;
       if (t == nullptr) {
         *why = f.name + " has no frame for U+" + std::to_string(uint32_t(c));
         read = false;

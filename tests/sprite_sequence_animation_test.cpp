@@ -69,7 +69,7 @@ class SequenceAnimation : public Animation {
     }
     auto* moment = static_cast<CMomentEventKey*>(Sequence_TrackKeyCreate(16));
     RValue method;
-    Value_MethodCreateFromRoutine(&method, OnMoment, nullptr);
+    Method_CreateFromRoutine(&method, OnMoment, nullptr);
     moment->SetObject("event", method.obj, 0);
     KeyframeBase* m = Sequence_KeyframeCreate(16);
     m->frame = 1.5f;

@@ -21,7 +21,7 @@ class ProfileReader(unittest.TestCase):
         # given once with their number and after that by the number alone, for objects and
         # functions both; a call line names the callee's object and function.
         cases = [
-            (["ob=(1) /opt/game/brasswick", "fn=(1) Main_RunnerStartUp()", "0 5"], {"Main_RunnerStartUp()"}),
+            (["ob=(1) /opt/game/brasswick", "fn=(1) Runner_StartUp()", "0 5"], {"Runner_StartUp()"}),
             (["ob=(1) /opt/game/brasswick", "fn=(1) A()", "ob=(2) /usr/lib/libc.so.6", "fn=(2) malloc",
               "ob=(1)", "fn=(3) B()", "fn=(1)"], {"A()", "B()"}),
             (["ob=(2) /usr/lib/libGL.so", "fn=(1) glClear", "cob=(1) /opt/game/brasswick",

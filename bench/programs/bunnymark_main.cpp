@@ -41,21 +41,21 @@ BuiltinIds g_ids;
 
 double Get(CInstance* self, int32_t id) {
   RValue v;
-  Value_InitUnset(&v);
+  RValue_InitUnset(&v);
   Value_ObjectGetVariable(Value_AsObject(self), id, ARRAY_INDEX_NONE, &v, false, false);
   return AsReal(v);
 }
 
 void Set(CInstance* self, int32_t id, double value) {
   RValue v = Real(value);
-  Value_VariableSetOnObject(Value_AsObject(self), id, ARRAY_INDEX_NONE, &v);
+  Variable_SetOnObject(Value_AsObject(self), id, ARRAY_INDEX_NONE, &v);
 }
 
 // vx = random_range(-2, 2); vy = random_range(-2, 2);
 void BunnyCreate(CInstance* self, CInstance* other) {
   if (g_ids.x < 0) {
-    g_ids.x = Value_BuiltinVariableFind("x");
-    g_ids.y = Value_BuiltinVariableFind("y");
+    g_ids.x = BuiltinVariable_Find("x");
+    g_ids.y = BuiltinVariable_Find("y");
   }
   RValue low = Real(-2), high = Real(2);
   Set(self, g_vx.id, AsReal(Call(self, other, g_randomRange, {&low, &high})));
@@ -83,8 +83,8 @@ void DrawAtRoomSize(CInstance* self, CInstance* other) {
   RValue width = Real(1280), height = Real(720);
   CallDropping(self, other, g_windowSetSize, {&width, &height});
   RValue surface;
-  Value_InitUnset(&surface);
-  Value_BuiltinVariableGet(self, Value_BuiltinVariableFind("application_surface"), ARRAY_INDEX_NONE, &surface);
+  RValue_InitUnset(&surface);
+  BuiltinVariable_Get(self, BuiltinVariable_Find("application_surface"), ARRAY_INDEX_NONE, &surface);
   CallDropping(self, other, g_surfaceResize, {&surface, &width, &height});
 }
 
@@ -101,7 +101,7 @@ void ClockStep(CInstance* self, CInstance* other) {
     std::printf("brasswick bunnymark: %d sprites, %.2f ms/frame, %.0f sprites/ms\n", bunnies, ms,
                 bunnies / ms);
     std::fflush(stdout);
-    Room_GameEnd();
+    Game_End();
   }
 }
 

@@ -15,7 +15,7 @@ inline Value BuiltinGlobal(RoutineFrame& f, VariableName& v, int32_t index = ARR
   RValue out;
   out.flags = 0;
   Value_InitUndefined(&out);
-  Value_BuiltinVariableGet(f.self, v.Id(), index, &out);
+  BuiltinVariable_Get(f.self, v.Id(), index, &out);
   return Value::Adopt(out);
 }
 

@@ -63,7 +63,7 @@ class GameShaders : public ::testing::Test {
       a->name = files[std::min(i, 2)][0];
       a->vertexText = texts_[i][0].c_str();
       a->pixelText = texts_[i][1].c_str();
-      compiled_[i] = Graphics_ShaderInitBuiltinUniforms(a.get());
+      compiled_[i] = Shader_InitBuiltinUniforms(a.get());
       errors_[i] = a->errorText;
       Draw_ShaderAssets().push_back(std::move(a));
     }
@@ -78,7 +78,7 @@ class GameShaders : public ::testing::Test {
   }
   void TearDown() override {
     Call(F_shader_reset, {});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
   }
 
   static const ShaderAsset* Asset(Shader s) { return Draw_ShaderAssets()[static_cast<size_t>(s)].get(); }
@@ -204,7 +204,7 @@ TEST_F(GameShaders, PixelRenderLightsLitRoomsByTheirLightsAndLeavesOthersAsTheyA
     Quad(white);
     EXPECT_TRUE(Near(Pixel(c.x, c.y), c.expected)) << c.what << ": " << std::hex << Pixel(c.x, c.y);
     Call(F_shader_reset, {});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
 }
@@ -251,7 +251,7 @@ TEST_F(GameShaders, PixelRenderLightsOnlyByTheLightsThatAreOn) {
     Quad(Texture({0xffffffffu}, 1, 1));
     std::vector<uint32_t> pixels = device_test_support::BackBufferSquare(kSize);
     Call(F_shader_reset, {});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     EXPECT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     return pixels;
   };
@@ -326,7 +326,7 @@ TEST_F(GameShaders, PixelRenderDrawsWhatTheWholeProgramDrawsWhateverItsSwitches)
     Quad(sprite, 0xffe0f0ffu);
     std::vector<uint32_t> pixels = device_test_support::BackBufferSquare(kSize);
     Call(F_shader_reset, {});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     EXPECT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     return pixels;
   };
@@ -393,7 +393,7 @@ TEST_F(GameShaders, PixelRenderTakesItsAlphaFromItsUniformAndNotFromTheDrawAlpha
     // channel aside).
     EXPECT_TRUE(Near(Pixel(8, 8) | 0xff000000u, c.expected)) << c.what << ": " << std::hex << Pixel(8, 8);
     Call(F_shader_reset, {});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
 }
@@ -465,7 +465,7 @@ TEST_F(GameShaders, CrtEachEffectAloneChangesItsOwnPartOfThePicture) {
     Quad(Texture(c.texels, static_cast<int32_t>(c.texels.size()), 1));
     EXPECT_TRUE(Near(Pixel(c.x, c.y), c.expected)) << c.what << ": " << std::hex << Pixel(c.x, c.y);
     Call(F_shader_reset, {});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
 }
@@ -484,7 +484,7 @@ TEST_F(GameShaders, CrtNoiseScattersAroundThePictureAndMovesWithTheTimer) {
     std::vector<int32_t> reds;
     for (int32_t x = 0; x < kSize; ++x) reds.push_back(Channel(Pixel(x, 20), 0));
     Call(F_shader_reset, {});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     EXPECT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     return reds;
   };

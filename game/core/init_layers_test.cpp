@@ -72,7 +72,7 @@ class InitLayersTest : public test::GameWorld {
   }
   static int ScriptIndex(const char* name) {
     int id = -1;
-    Value_FunctionFind(name, &id);
+    Function_Find(name, &id);
     return id - FUNCTION_ID_SCRIPT_BASE;
   }
 

@@ -49,7 +49,7 @@ TEST_F(StartupTables, DataInitGlobalsBuildsTheTablesAsTheGameReadsThem) {
   const Value names = Global("DungeonNames");
   EXPECT_STREQ(names[6].Text(), "Rebel Village");
   EXPECT_STREQ(names[10].Text(), "Dwarven Mining Town");
-  EXPECT_EQ(Value_ArrayValueLength(names.Raw()), 14);
+  EXPECT_EQ(ArrayValue_Length(names.Raw()), 14);
 
   const Value sizes = Global("RoomSizeIndex");
   struct Cell {
@@ -58,7 +58,7 @@ TEST_F(StartupTables, DataInitGlobalsBuildsTheTablesAsTheGameReadsThem) {
   };
   for (const Cell c : {Cell{1, 1, 0}, Cell{1, 2, 1}, Cell{2, 1, 2}, Cell{2, 2, 3}}) {
     EXPECT_EQ(sizes[c.w][c.h].Kind(), KIND_INT64) << c.w << "x" << c.h;
-    EXPECT_EQ(Value_ToInt64(sizes[c.w][c.h].Raw()), c.index) << c.w << "x" << c.h;
+    EXPECT_EQ(RValue_ToInt64(sizes[c.w][c.h].Raw()), c.index) << c.w << "x" << c.h;
   }
   EXPECT_EQ(sizes[0].Real(), 0) << "never written, reads 0";
   EXPECT_EQ(sizes[2][0].Real(), 0);
@@ -96,7 +96,7 @@ TEST_F(StartupTables, NoUserVariableIsNamedLikeABuiltin) {
   ASSERT_TRUE(Load({}));
   for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next()) {
     if (!v->Builtin()) {
-      EXPECT_LT(Value_BuiltinVariableFind(v->Name()), 0) << v->Name() << ": declare it with BW_BUILTIN_VAR";
+      EXPECT_LT(BuiltinVariable_Find(v->Name()), 0) << v->Name() << ": declare it with BW_BUILTIN_VAR";
     }
   }
 }

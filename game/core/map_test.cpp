@@ -83,9 +83,9 @@ constexpr uint32_t kExploredClear = 0xFF3C1E00u, kExploredFloor = 0xFF5A3C00u, k
 // The template class and subclass of each room, as TemplateCheck answers for them.
 std::map<int, std::pair<int, int>> g_templates;
 RValue& FakeTemplateCheck(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  const auto it = g_templates.find(Value_ToInt32(args[0]));
-  const bool match = it != g_templates.end() && it->second.first == Value_ToInt32(args[1]) &&
-                     it->second.second == Value_ToInt32(args[2]);
+  const auto it = g_templates.find(RValue_ToInt32(args[0]));
+  const bool match = it != g_templates.end() && it->second.first == RValue_ToInt32(args[1]) &&
+                     it->second.second == RValue_ToInt32(args[2]);
   Value_ResultSetBool(result, match);
   return result;
 }
@@ -118,8 +118,8 @@ class MapPictures : public test::GameWorld {
   void TearDown() override {
     if (templateCheck_ != nullptr) templateCheck_->routine = realTemplateCheck_;
     Graphics::FlushBatch();
-    Graphics_EndFrame(false);
-    Graphics_SurfaceFreeAll();
+    GR_EndFrame(false);
+    Surface_FreeAll();
     Sprite_TableClear();
     GameWorld::TearDown();
   }
@@ -141,8 +141,8 @@ class MapPictures : public test::GameWorld {
       Value rows = RoutineFrame::Array({});
       for (int y = 0; y < h * 32; ++y) {
         Value row = RoutineFrame::Array({});
-        for (int x = w * 32 - 1; x >= 0; --x) Value_SetIndexed(row.Raw(), Value(false).Raw(), nullptr, x);
-        Value_SetIndexed(rows.Raw(), row.Raw(), nullptr, y);
+        for (int x = w * 32 - 1; x >= 0; --x) RValue_SetIndexed(row.Raw(), Value(false).Raw(), nullptr, x);
+        RValue_SetIndexed(rows.Raw(), row.Raw(), nullptr, y);
       }
       f.Member(grids, *layer) = rows;
     }
@@ -154,7 +154,7 @@ class MapPictures : public test::GameWorld {
   void Mark(const Value& room, VariableName& layer, int x, int y) {
     Value rows = f.Member(f.Member(room, TemplateObjGrid), layer);
     Value row = rows[y];
-    Value_SetIndexed(row.Raw(), Value(true).Raw(), nullptr, x);
+    RValue_SetIndexed(row.Raw(), Value(true).Raw(), nullptr, x);
   }
   // The level of these rooms as the global Level.
   Value MakeLevel(int index, bool boss, const std::vector<Value>& rooms) {
@@ -162,7 +162,7 @@ class MapPictures : public test::GameWorld {
     f.Member(level, Index) = index;
     f.Member(level, IsBossLevel) = boss;
     Value array = RoutineFrame::Array({});
-    for (int i = int(rooms.size()) - 1; i >= 0; --i) Value_SetIndexed(array.Raw(), rooms[i].Raw(), nullptr, i);
+    for (int i = int(rooms.size()) - 1; i >= 0; --i) RValue_SetIndexed(array.Raw(), rooms[i].Raw(), nullptr, i);
     f.Member(level, Rooms) = array;
     f.Member(level, RoomCount) = int(rooms.size());
     f.Member(level, RoomsVisted) = 0;
@@ -173,14 +173,14 @@ class MapPictures : public test::GameWorld {
     return level;
   }
   static uint32_t Pixel(const Value& sprite, int x, int y) {
-    const CSprite* s = Sprite_Get(Value_ToInt32(sprite.Raw()));
+    const CSprite* s = Sprite_Get(RValue_ToInt32(sprite.Raw()));
     if (s == nullptr || s->bitmapCount < 1) return 0xdeadbeefu;
     return s->bitmaps[0]->pixels[size_t(y) * s->bitmaps[0]->width + x];
   }
   bool Exists(const Value& sprite) { return f.Call(sprite_exists, sprite).Truthy(); }
   // A sprite's size, origin and every pixel, for comparing two sprites whole.
   static std::string Describe(const Value& sprite) {
-    const CSprite* s = Sprite_Get(Value_ToInt32(sprite.Raw()));
+    const CSprite* s = Sprite_Get(RValue_ToInt32(sprite.Raw()));
     if (s == nullptr || s->bitmapCount < 1) return "no sprite";
     std::string out = std::to_string(s->width) + "x" + std::to_string(s->height) + " origin " +
                       std::to_string(s->xOrigin) + "," + std::to_string(s->yOrigin) + ":";
@@ -230,8 +230,8 @@ TEST_F(MapPictures, RoomPicturesDrawFloorThenWallsInsideATwoPixelBorder) {
   const Value full = f.Member(room, MapSpr), explored = f.Member(room, MapSpr_Visited);
   ASSERT_TRUE(Exists(full));
   ASSERT_TRUE(Exists(explored));
-  EXPECT_EQ(Sprite_Get(Value_ToInt32(full.Raw()))->width, 64);
-  EXPECT_EQ(Sprite_Get(Value_ToInt32(full.Raw()))->height, 32);
+  EXPECT_EQ(Sprite_Get(RValue_ToInt32(full.Raw()))->width, 64);
+  EXPECT_EQ(Sprite_Get(RValue_ToInt32(full.Raw()))->height, 32);
   const struct {
     int x, y;
     uint32_t full, explored;

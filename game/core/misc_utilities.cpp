@@ -153,7 +153,7 @@ BW_SCRIPT(Array_Create3D) {
   for (int layer = 0; Value(layer) < depth; ++layer) {
     for (int row = 0; Value(row) < height; ++row) {
       const Value cells = Call(array_create, width, fill);
-      Value_SetIndexed(Value_ArrayElementForWrite(result.Raw(), layer), cells.Raw(), nullptr, row);
+      RValue_SetIndexed(RValue_ArrayElementForWrite(result.Raw(), layer), cells.Raw(), nullptr, row);
     }
   }
   Return(result);
@@ -183,7 +183,7 @@ BW_SCRIPT(dec_to_hex) {
   // The count drops at every test, also when it no longer decides; a negative value ends at -1,
   // which is not truthy, so its length is set by the count alone.
   while (digits-- > 0.5 || value.Truthy()) {
-    const int64_t n = Value_ToInt64(value.Raw());
+    const int64_t n = RValue_ToInt64(value.Raw());
     result.insert(result.begin(), kDigits[n & 15]);
     value = Value(n >> 4);
   }

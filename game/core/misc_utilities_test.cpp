@@ -180,9 +180,9 @@ class PlatformCalls : public MiscScripts {
                  {"audio_play_sound", PlaySound}};
     for (const auto& s : stubs) {
       int id = -1;
-      ASSERT_TRUE(Value_FunctionFind(s.name, &id)) << s.name;
+      ASSERT_TRUE(Function_Find(s.name, &id)) << s.name;
       saved_.push_back({s.name, g_builtinFunctions.entries[id].routine});
-      Value_FunctionReplace(s.name, s.routine);
+      Function_Replace(s.name, s.routine);
     }
     platform::focus = false;
     platform::displayResets = 0;
@@ -190,7 +190,7 @@ class PlatformCalls : public MiscScripts {
     g_soundCalls.clear();
   }
   void TearDown() override {
-    for (const auto& s : saved_) Value_FunctionReplace(s.first, s.second);
+    for (const auto& s : saved_) Function_Replace(s.first, s.second);
     MiscScripts::TearDown();
   }
   std::vector<std::pair<const char*, BuiltinRoutine>> saved_;
@@ -242,7 +242,7 @@ class SurfaceScripts : public MiscScripts {
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16)); }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void TearDown() override {
-    Graphics_SurfaceFreeAll();
+    Surface_FreeAll();
     MiscScripts::TearDown();
   }
 };
@@ -255,7 +255,7 @@ TEST_F(SurfaceScripts, ClearingMakesTheSurfaceTransparentOrOpaqueColour) {
   f.Call(Surface_Clear, surface);
   EXPECT_EQ(uint32_t(f.Call(surface_getpixel_ext, surface, 2, 2).Real()), 0u);
   Graphics::FlushBatch();
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
 }
 
 TEST_F(MiscScripts, InitPreviewCamFramesEveryRoomInASquareOnViewFour) {

@@ -201,13 +201,13 @@ TEST_F(RenderController, TheInWaterFrameChangesEveryEightSteps) {
 // by that alpha over the window's black.
 TEST_F(RenderController, TheFramePresentsTheApplicationSurfaceWhateverAlphaItsDrawsLeft) {
   constexpr int kSize = 64;
-  const int32_t surface = Graphics_SurfaceCreate(kSize, kSize, -1, 6);
+  const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
   ASSERT_GE(surface, 0);
   Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
-  ASSERT_TRUE(Graphics_SurfacePushTarget(0, surface, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, surface, -1));
   Graphics::Clear(0xC0649678u, 1.0f, 0, 7);  // red 120, green 150, blue 100 at alpha 0.75
   Graphics::FlushBatch();
-  ASSERT_TRUE(Graphics_SurfacePopTarget());
+  ASSERT_TRUE(Surface_PopTarget());
   Value user = Struct();
   Field(user, Prefs) = Array({true, true, true, false, true});
   Glob(Users) = Array({user});
@@ -218,7 +218,7 @@ TEST_F(RenderController, TheFramePresentsTheApplicationSurfaceWhateverAlphaItsDr
   EXPECT_EQ(RunEvent("bws_Object_oRender_Draw_64", render_), "");
   EXPECT_EQ(device_test_support::BackBufferPixel(10, 10) & 0xFFFFFFu, 0x649678u);
   Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
-  Graphics_SurfaceFree(surface, false);
+  Surface_Free(surface, false);
 }
 
 // The rectangles the arcade pass draws, in GUI pixels: the backdrop and the cabinet's screen.
@@ -237,10 +237,10 @@ void RecordStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
 double g_mask[4];
 std::vector<Rect> g_rectangles;
 void RecordSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  for (int k = 0; k < 4; ++k) g_mask[k] = Value_ToReal(&args[1 + k]);
+  for (int k = 0; k < 4; ++k) g_mask[k] = RValue_ToReal(&args[1 + k]);
 }
 void RecordRectangles(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  g_rectangles.push_back({Value_ToReal(&args[0]), Value_ToReal(&args[1]), Value_ToReal(&args[2]), Value_ToReal(&args[3])});
+  g_rectangles.push_back({RValue_ToReal(&args[0]), RValue_ToReal(&args[1]), RValue_ToReal(&args[2]), RValue_ToReal(&args[3])});
 }
 // The screen's effect is no part of where it goes: its shader is left out.
 void NoShader(RValue&, CInstance*, CInstance*, int, RValue*) {}
@@ -253,16 +253,16 @@ class StoodIn {
   explicit StoodIn(const std::pair<const char*, BuiltinRoutine> (&records)[N]) {
     for (const auto& [name, routine] : records) {
       int id = -1;
-      if (!Value_FunctionFind(name, &id)) {
+      if (!Function_Find(name, &id)) {
         ADD_FAILURE() << "no built-in " << name;
         continue;
       }
       saved_.push_back({name, g_builtinFunctions.entries[id].routine});
-      Value_FunctionReplace(name, routine);
+      Function_Replace(name, routine);
     }
   }
   ~StoodIn() {
-    for (const auto& [name, routine] : saved_) Value_FunctionReplace(name, routine);
+    for (const auto& [name, routine] : saved_) Function_Replace(name, routine);
   }
   StoodIn(const StoodIn&) = delete;
   StoodIn& operator=(const StoodIn&) = delete;
@@ -298,7 +298,7 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
   };
   for (const Size size : {Size{1600, 900}, Size{800, 450}, Size{1280, 720}, Size{800, 500}}) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    const int32_t surface = Graphics_SurfaceCreate(size.w, size.h, -1, 6);
+    const int32_t surface = Surface_Create(size.w, size.h, -1, 6);
     ASSERT_GE(surface, 0);
     Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
     display.appSurfaceEnabled = true;
@@ -330,7 +330,7 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
     Glob(ArcadeVP_Show) = false;
     CallScriptAs(render_, "surface_free", {Glob(ArcadeVP_Surface).Get()});
     Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
-    Graphics_SurfaceFree(surface, false);
+    Surface_Free(surface, false);
   }
   display = before;
 }
@@ -358,7 +358,7 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
   };
   for (const Size size : {Size{1600, 900}, Size{800, 450}, Size{1280, 720}}) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    const int32_t surface = Graphics_SurfaceCreate(size.w, size.h, -1, 6);
+    const int32_t surface = Surface_Create(size.w, size.h, -1, 6);
     ASSERT_GE(surface, 0);
     Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
     Graphics_SurfaceApplication().trackedWidth = size.w, Graphics_SurfaceApplication().trackedHeight = size.h;
@@ -385,7 +385,7 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
     EXPECT_NEAR(g_rectangles[0].y2, std::floor(896 * sy) - 1, 1e-6);
     for (const Rect& r : g_rectangles) EXPECT_LE(r.x2, size.w - 1);
     Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
-    Graphics_SurfaceFree(surface, false);
+    Surface_Free(surface, false);
   }
   Graphics_SurfaceApplication().trackedWidth = trackedW, Graphics_SurfaceApplication().trackedHeight = trackedH;
 }

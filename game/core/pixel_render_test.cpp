@@ -71,7 +71,7 @@ class PixelRenderSetUp : public test::ControllerWorld {
   }
   void TearDown() override {
     testing_io::Call(F_shader_reset, {});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     ControllerWorld::TearDown();
   }
 

@@ -31,26 +31,26 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
   RValue result;
   Value_InitUndefined(&result);
   if (argc > kMaxCallArgs) {
-    Value_RuntimeReportError("too many arguments (%d) in a call of %s", argc, f.Name());
+    Runtime_ReportError("too many arguments (%d) in a call of %s", argc, f.Name());
     return Value();
   }
   if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) {
     RValue* pointers[kMaxCallArgs];
     for (int i = 0; i < argc; ++i) pointers[i] = args[i].Raw();
-    Value_BuiltinCall(self, other, result, argc, id, pointers);
+    Builtin_Call(self, other, result, argc, id, pointers);
     return Value::Adopt(result);
   }
   // A function of an extension package (bound by its name when the game data loaded).
   if (id >= FUNCTION_ID_EXTENSION_BASE) {
-    if (Extensions_Call(self, other, id - FUNCTION_ID_EXTENSION_BASE, argc, reinterpret_cast<RValue*>(args), &result))
+    if (Extension_Call(self, other, id - FUNCTION_ID_EXTENSION_BASE, argc, reinterpret_cast<RValue*>(args), &result))
       return Value::Adopt(result);
-    Value_ReleaseIfRef(&result);
-    Value_RuntimeReportError("unknown function %s", f.Name());
+    RValue_ReleaseIfRef(&result);
+    Runtime_ReportError("unknown function %s", f.Name());
     return Value();
   }
-  if (id < 0 || !Value_ScriptRun(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
-    Value_ReleaseIfRef(&result);
-    Value_RuntimeReportError("unknown function %s", f.Name());
+  if (id < 0 || !Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
+    RValue_ReleaseIfRef(&result);
+    Runtime_ReportError("unknown function %s", f.Name());
     return Value();
   }
   return Value::Adopt(result);
@@ -59,14 +59,14 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
 Value RoutineFrame::CallMethodWith(const Value& method, int argc, Value* args) {
   RValue result;
   Value_InitUndefined(&result);
-  Value_MethodInvoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
+  Method_Invoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
   return Value::Adopt(result);
 }
 
 Value RoutineFrame::FunctionValue(FunctionName& f) {
   const int32_t id = f.Id();
-  if (id < 0 || (id >= FUNCTION_ID_SCRIPT_BASE && !Value_ScriptExists(id))) {
-    Value_RuntimeReportError("unknown function %s", f.Name());
+  if (id < 0 || (id >= FUNCTION_ID_SCRIPT_BASE && !Script_Exists(id))) {
+    Runtime_ReportError("unknown function %s", f.Name());
     return Value();
   }
   RValue v;
@@ -77,8 +77,8 @@ Value RoutineFrame::FunctionValue(FunctionName& f) {
 
 Value RoutineFrame::ScriptAsset(FunctionName& f) {
   const int32_t id = f.Id();
-  if (id < FUNCTION_ID_SCRIPT_BASE || !Value_ScriptExists(id)) {
-    Value_RuntimeReportError("unknown function %s", f.Name());
+  if (id < FUNCTION_ID_SCRIPT_BASE || !Script_Exists(id)) {
+    Runtime_ReportError("unknown function %s", f.Name());
     return Value();
   }
   return Value::Asset(ASSET_SCRIPT, id - FUNCTION_ID_SCRIPT_BASE);
@@ -86,9 +86,9 @@ Value RoutineFrame::ScriptAsset(FunctionName& f) {
 
 Value RoutineFrame::StaticsOf(FunctionName& f) {
   const int32_t id = f.Id();
-  VxObjectBase* statics = id >= FUNCTION_ID_SCRIPT_BASE && Value_ScriptExists(id) ? Value_ScriptGetStatics(id) : nullptr;
+  VxObjectBase* statics = id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id) ? Script_GetStatics(id) : nullptr;
   if (statics == nullptr) {
-    Value_RuntimeReportError("unknown function %s", f.Name());
+    Runtime_ReportError("unknown function %s", f.Name());
     return Value();
   }
   RValue v;
@@ -104,7 +104,7 @@ Value RoutineFrame::Array(std::initializer_list<Value> elements) {
   Value array;
   const int32_t n = int32_t(elements.size());
   Value_ResultSetNewArray(*array.Raw(), n);
-  for (int32_t i = 0; i < n; ++i) Value_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
+  for (int32_t i = 0; i < n; ++i) RValue_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
   return array;
 }
 
@@ -112,7 +112,7 @@ Value RoutineFrame::NewStruct() {
   RValue v;
   Value_InitUndefined(&v);
   v.flags = 0;
-  Value_InitNewStruct(&v);
+  RValue_InitNewStruct(&v);
   return Value::Adopt(v);
 }
 

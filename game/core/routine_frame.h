@@ -73,7 +73,7 @@ class RoutineFrame {
       for (int i = 0; i < argc; ++i) pointers[i] = args[i].Raw();
       RValue result;
       Value_InitUndefined(&result);
-      Value_BuiltinCall(self, other, result, argc, id, pointers);
+      Builtin_Call(self, other, result, argc, id, pointers);
       return Value::Adopt(result);
     }
     return CallScriptOrSlow(f, argc, args);
@@ -89,9 +89,9 @@ class RoutineFrame {
     if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE && argc <= kBuiltinCallInlineArgs) {
       RValue result;
       Value_InitUndefined(&result);
-      if (Value_ScriptRun(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) [[likely]]
+      if (Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) [[likely]]
         return Value::Adopt(result);
-      Value_ReleaseIfRef(&result);
+      RValue_ReleaseIfRef(&result);
     }
     return CallSlow(f, argc, args);
   }
@@ -118,7 +118,7 @@ class RoutineFrame {
         RValue* pointers[n + 1] = {const_cast<RValue*>(values.Raw())...};
         RValue result;
         Value_InitUndefined(&result);
-        Value_BuiltinCall(self, other, result, n, id, pointers);
+        Builtin_Call(self, other, result, n, id, pointers);
         return Value::Adopt(result);
       }
     }
@@ -168,7 +168,7 @@ class ScriptFrame : public RoutineFrame {
   Value Arg(int i, const Value& fallback) const {
     return i < argc_ && args_[i]->Kind() != KIND_UNDEFINED ? Value(*args_[i]) : fallback;
   }
-  void Return(const Value& value) { Value_Assign(&result_, value.Raw()); }
+  void Return(const Value& value) { RValue_Assign(&result_, value.Raw()); }
 
  private:
   RValue& result_;

@@ -155,11 +155,11 @@ TEST_F(Facade, GlobalReadsAnswerAsTheRuntimesReadWould) {
         f.Global(FacadeTable) = stored;
       }
       Value runtime;
-      ASSERT_TRUE(Value_GlobalVariableGet(hp.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false));
+      ASSERT_TRUE(GlobalVariable_Get(hp.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false));
       const Value read = f.Global(hp).Get();
       EXPECT_EQ(read.Kind(), runtime.Kind());
       EXPECT_EQ(read.Raw()->flags, runtime.Raw()->flags);
-      EXPECT_TRUE(Value_Equals(read.Raw(), runtime.Raw()));
+      EXPECT_TRUE(RValue_Equals(read.Raw(), runtime.Raw()));
       if (sharedSite) { EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 4); }
     }
   }
@@ -176,7 +176,7 @@ void ExpectLeftMemberAnswersAsWhole(const VariableRef& ref, const Value& right, 
   EXPECT_EQ(refError, wholeError);
   if (refError != "<none>") return;
   EXPECT_EQ(byRef.Kind(), byWhole.Kind());
-  if (byWhole.Kind() != KIND_UNDEFINED) { EXPECT_TRUE(Value_Equals(byRef.Raw(), byWhole.Raw())); }
+  if (byWhole.Kind() != KIND_UNDEFINED) { EXPECT_TRUE(RValue_Equals(byRef.Raw(), byWhole.Raw())); }
 }
 
 // A member read straight as a number or a truth answers what reading it whole and converting
@@ -195,7 +195,7 @@ TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
       if (sharedSite) RoutineFrame::Member(other, hp) = 1;
       RoutineFrame::Member(s, hp) = 9;  // a number first, so the next write replaces one
       RoutineFrame::Member(s, hp) = stored;
-      EXPECT_TRUE(Value_Equals(RoutineFrame::Member(s, hp).Get().Raw(), stored.Raw()));
+      EXPECT_TRUE(RValue_Equals(RoutineFrame::Member(s, hp).Get().Raw(), stored.Raw()));
       const VariableRef ref = RoutineFrame::Member(s, hp);
       const std::string wholeTruth = code_test::ReportedError([&] { ref.Get().Truthy(); });
       EXPECT_EQ(code_test::ReportedError([&] { ref.Truthy(); }), wholeTruth);

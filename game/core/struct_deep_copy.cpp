@@ -76,7 +76,7 @@ class Copier {
   bool Inside(const Value& container) const {
     for (const void* p : path_) {
       if (p == container.Raw()->ptr) {
-        Value_RuntimeReportError("__snap_deep_copy :: the value contains itself and cannot be copied");
+        Runtime_ReportError("__snap_deep_copy :: the value contains itself and cannot be copied");
         return true;
       }
     }
@@ -109,7 +109,7 @@ RValue& CopyArrayRoutine(CInstance* self, CInstance* other, RValue& result, int 
 Value StaticMethod(CompiledRoutine routine) {
   RValue v;
   Value_InitUndefined(&v);
-  Value_InitMethod(&v, routine, nullptr);
+  RValue_InitMethod(&v, routine, nullptr);
   return Value::Adopt(v);
 }
 

@@ -76,7 +76,7 @@ TEST_F(DeepCopy, NestedStructsAndArraysAreCopiedAtEveryDepth) {
   Value copiedList = f.Member(copied, list);
   Value innerList = copiedList[1];
   const Value changed(99);
-  Value_SetIndexed(innerList.Raw(), changed.Raw(), nullptr, 0);
+  RValue_SetIndexed(innerList.Raw(), changed.Raw(), nullptr, 0);
   EXPECT_STREQ(f.Member(nested, name).Get().Text(), "deep");
   EXPECT_EQ(f.Member(original, list).Get()[1][0].Real(), 2);
   EXPECT_NE(f.Member(original, list).Get()[1].Raw()->arr, f.Member(copied, list).Get()[1].Raw()->arr);

@@ -18,12 +18,12 @@ Value::Value(const char* text) {
     v_.str = literal;
     return;
   }
-  Value_InitString(&v_, text);
+  RValue_InitString(&v_, text);
 }
 
 Value& Value::operator=(Value&& other) noexcept {
   if (this != &other) {
-    Value_ReleaseIfRefNoThrow(&v_);
+    RValue_ReleaseIfRefNoThrow(&v_);
     Value_CopyPlain(&v_, &other.v_);
     Value_InitUndefined(&other.v_);
   }
@@ -32,20 +32,20 @@ Value& Value::operator=(Value&& other) noexcept {
 
 Value Value::Asset(int32_t assetType, int32_t index) {
   Value v;
-  Value_InitAssetRef(&v.v_, (uint32_t(assetType) << 24) | (uint32_t(index) & 0xFFFFFFu));
+  RValue_InitAssetRef(&v.v_, (uint32_t(assetType) << 24) | (uint32_t(index) & 0xFFFFFFu));
   return v;
 }
 
-bool Value::TruthySlow() const { return Value_ToBool(&v_); }
+bool Value::TruthySlow() const { return RValue_ToBool(&v_); }
 const char* Value::Text() const { return v_.Kind() == KIND_STRING ? Value_StringText(&v_) : nullptr; }
 
 Value Value::operator[](int32_t index) const {
   // The read helper takes a writable value only to hand back an element pointer; nothing is
   // written through it.
-  RValue* element = Value_ArrayElementForRead(const_cast<RValue*>(&v_), index);
+  RValue* element = RValue_ArrayElementForRead(const_cast<RValue*>(&v_), index);
   return element != nullptr ? Value(*element) : Value();
 }
 
-void Value::Set(int32_t index, const Value& element) { Value_SetIndexed(&v_, element.Raw(), nullptr, index); }
+void Value::Set(int32_t index, const Value& element) { RValue_SetIndexed(&v_, element.Raw(), nullptr, index); }
 
 }  // namespace bw::game

@@ -30,30 +30,30 @@ class Value {
   }
   Value(double d) {
     v_.flags = 0;
-    Value_InitReal(&v_, d);
+    RValue_InitReal(&v_, d);
   }
   Value(int n) {
     v_.flags = 0;
-    Value_InitReal(&v_, double(n));
+    RValue_InitReal(&v_, double(n));
   }
   Value(int64_t n) {
     v_.flags = 0;
-    Value_InitInt64(&v_, n);
+    RValue_InitInt64(&v_, n);
   }
   Value(bool b) {
     v_.flags = 0;
-    Value_InitBool(&v_, b ? 1 : 0);
+    RValue_InitBool(&v_, b ? 1 : 0);
   }
   Value(const char* text);
   // Takes a reference to what `raw` holds.
-  explicit Value(const RValue& raw) { Value_CopyInit(&v_, &raw); }
-  Value(const Value& other) { Value_CopyInit(&v_, &other.v_); }
+  explicit Value(const RValue& raw) { RValue_CopyInit(&v_, &raw); }
+  Value(const Value& other) { RValue_CopyInit(&v_, &other.v_); }
   Value(Value&& other) noexcept {
     Value_CopyPlain(&v_, &other.v_);
     Value_InitUndefined(&other.v_);
   }
   Value& operator=(const Value& other) {
-    Value_Assign(&v_, &other.v_);
+    RValue_Assign(&v_, &other.v_);
     return *this;
   }
   Value& operator=(Value&& other) noexcept;
@@ -61,7 +61,7 @@ class Value {
     // Most values hold numbers or structs: only strings and arrays own a count that a release
     // drops (a struct is kept by the collector, and its release does nothing), so only they take
     // the call.
-    if (((kCountedKindBits >> (v_.kind & 31u)) & 1u) != 0) Value_ReleaseIfRefNoThrow(&v_);
+    if (((kCountedKindBits >> (v_.kind & 31u)) & 1u) != 0) RValue_ReleaseIfRefNoThrow(&v_);
   }
 
   // Takes over a raw value that already holds its own reference (a call's result).
@@ -80,8 +80,8 @@ class Value {
   bool IsUndefined() const { return v_.Kind() == KIND_UNDEFINED; }
 
   // Inline: every routine step reads numbers, and a real answers without a call.
-  double Real() const { return Value_AsReal(&v_); }
-  int32_t Int() const { return Value_ToInt32(&v_); }
+  double Real() const { return RValue_AsReal(&v_); }
+  int32_t Int() const { return RValue_ToInt32(&v_); }
   // Inline for reals and booleans, the kinds flags and counters hold.
   bool Truthy() const {
     if (bw::Value_KindIsRealOrBool(v_.Kind())) return v_.real > 0.5;
@@ -98,21 +98,21 @@ class Value {
   void Set(int32_t index, const Value& element);
 
   Value& operator+=(const Value& right) {
-    Value_AddAssign(&v_, right.Raw());
+    RValue_AddAssign(&v_, right.Raw());
     return *this;
   }
   Value& operator-=(const Value& right) {
-    Value_SubAssign(&v_, right.Raw());
+    RValue_SubAssign(&v_, right.Raw());
     return *this;
   }
   // ++i as the script's i++ statement: the value keeps its kind (an int64 stays an int64).
   Value& operator++() {
-    Value_AddAssignInt(&v_, 1);
+    RValue_AddAssignInt(&v_, 1);
     return *this;
   }
 
  private:
-  // The kinds whose release drops a count (Value_Release); a kind word whose low five bits name
+  // The kinds whose release drops a count (RValue_Release); a kind word whose low five bits name
   // one of them answers too, and the release call tests the exact kind.
   static constexpr uint32_t kCountedKindBits = (1u << KIND_STRING) | (1u << KIND_ARRAY);
   bool TruthySlow() const;
@@ -130,19 +130,19 @@ class Value {
     routine(&out, left.Raw(), right.Raw());                         \
     return Value::Adopt(out);                                       \
   }
-BW_GAME_BINARY(+, Value_Add)
-BW_GAME_BINARY(-, Value_Sub)
+BW_GAME_BINARY(+, RValue_Add)
+BW_GAME_BINARY(-, RValue_Sub)
 BW_GAME_BINARY(*, Value_Mul)
-BW_GAME_BINARY(/, Value_Div)
-BW_GAME_BINARY(%, Value_Mod)
+BW_GAME_BINARY(/, RValue_Div)
+BW_GAME_BINARY(%, RValue_Mod)
 #undef BW_GAME_BINARY
 
-inline bool operator==(const Value& left, const Value& right) { return Value_Equals(left.Raw(), right.Raw()); }
-inline bool operator!=(const Value& left, const Value& right) { return !Value_Equals(left.Raw(), right.Raw()); }
-inline bool operator<(const Value& left, const Value& right) { return Value_Less(left.Raw(), right.Raw()); }
-inline bool operator>(const Value& left, const Value& right) { return Value_Greater(left.Raw(), right.Raw()); }
+inline bool operator==(const Value& left, const Value& right) { return RValue_Equals(left.Raw(), right.Raw()); }
+inline bool operator!=(const Value& left, const Value& right) { return !RValue_Equals(left.Raw(), right.Raw()); }
+inline bool operator<(const Value& left, const Value& right) { return RValue_Less(left.Raw(), right.Raw()); }
+inline bool operator>(const Value& left, const Value& right) { return RValue_Greater(left.Raw(), right.Raw()); }
 inline bool operator>=(const Value& left, const Value& right) {
-  return Value_GreaterEqual(left.Raw(), right.Raw());
+  return RValue_GreaterEqual(left.Raw(), right.Raw());
 }
 inline bool operator<=(const Value& left, const Value& right) {
   const int c = Value_CompareFast(left.Raw(), right.Raw(), true);

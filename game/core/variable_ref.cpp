@@ -14,9 +14,9 @@
 
 namespace bw::game {
 
-void VariableRef::ReleaseTarget() { Value_ReleaseIfRefNoThrow(&target_); }
+void VariableRef::ReleaseTarget() { RValue_ReleaseIfRefNoThrow(&target_); }
 
-void VariableRef::ReportTooDeep() const { Value_RuntimeReportError("array nested more than 3 deep in %s", name_->Name()); }
+void VariableRef::ReportTooDeep() const { Runtime_ReportError("array nested more than 3 deep in %s", name_->Name()); }
 
 Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
   const int32_t id = name.Id();
@@ -26,7 +26,7 @@ Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
   } else if (id < InstanceBuiltinCount && object->objectKind == OBJECT_KIND_INSTANCE) {
     RValue out;
     out.flags = 0;
-    Value_InitUnset(&out);
+    RValue_InitUnset(&out);
     BuiltinVariableTable[id].getter(Value_AsInstance(object), ARRAY_INDEX_NONE, &out);
     if (out.Kind() == KIND_UNSET) [[unlikely]]
       ReportNotSet(object, name, ARRAY_INDEX_NONE);
@@ -57,10 +57,10 @@ Value VariableRef::GetWhole() const {
       } else if (id < InstanceBuiltinCount) {
         RValue out;
         out.flags = 0;
-        Value_InitUnset(&out);
+        RValue_InitUnset(&out);
         if (BuiltinVariableTable[id].getter(inst, ARRAY_INDEX_NONE, &out) && out.Kind() != KIND_UNSET)
           return Value::Adopt(out);
-        Value_ReleaseIfRefNoThrow(&out);
+        RValue_ReleaseIfRefNoThrow(&out);
       }
     }
   }
@@ -102,7 +102,7 @@ const VariableRef& VariableRef::AssignWhole(const Value& value) const {
 Value MemberAccess::ReadBuiltin(VxObjectBase* object, VariableName& name, const BuiltinVariableEntry* entry) {
   RValue out;
   out.flags = 0;
-  Value_InitUnset(&out);
+  RValue_InitUnset(&out);
   entry->getter(Value_AsInstance(object), ARRAY_INDEX_NONE, &out);
   if (out.Kind() == KIND_UNSET) [[unlikely]]
     ReportNotSet(object, name, ARRAY_INDEX_NONE);
@@ -144,12 +144,12 @@ void MemberAccess::SubValueWhole(VxObjectBase* object, VariableName& name, const
 }
 
 double VariableRef::RealWhole() const {
-  if (const RValue* slot = PlainOwnSlot()) return Value_AsReal(slot);
+  if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
   return Get().Real();
 }
 
 int32_t VariableRef::IntWhole() const {
-  if (const RValue* slot = PlainOwnSlot()) return Value_ToInt32(slot);
+  if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
   return Get().Int();
 }
 
@@ -173,25 +173,25 @@ Value VariableRef::GetSlow() const {
   const int32_t wholeIndex = builtinIndex ? index_[0] : ARRAY_INDEX_NONE;
   RValue out;
   out.flags = 0;
-  Value_InitUnset(&out);
+  RValue_InitUnset(&out);
   switch (scope_) {
     case Scope::Global:
-      Value_GlobalVariableGet(id, wholeIndex, &out, false, false);
+      GlobalVariable_Get(id, wholeIndex, &out, false, false);
       if (out.Kind() == KIND_UNSET) {
-        Value_RuntimeReportError("global variable name '%s' index (%d) not set before reading it.", name_->Name(), id);
+        Runtime_ReportError("global variable name '%s' index (%d) not set before reading it.", name_->Name(), id);
       }
       break;
     case Scope::Object:
       if (!name_->BoundToBuiltin()) {
         const RValue* slot = Value_MemberForRead(object_, id, name_->Site());
-        if (slot != nullptr) Value_CopyInit(&out, slot);
+        if (slot != nullptr) RValue_CopyInit(&out, slot);
       } else {
         Value_ObjectGetVariable(object_, id, wholeIndex, &out, false, false);
       }
       if (out.Kind() == KIND_UNSET) ReportObjectNotSet(wholeIndex);
       break;
     case Scope::Target:
-      Instance_VariableGetFromTargetChecked(target_, id, wholeIndex, &out, false, false);
+      Variable_GetFromTargetChecked(target_, id, wholeIndex, &out, false, false);
       break;
   }
   Value whole = Value::Adopt(out);
@@ -202,8 +202,8 @@ Value VariableRef::GetSlow() const {
 void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const { MemberAccess::ReportNotSet(object_, *name_, wholeIndex); }
 
 void MemberAccess::ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex) {
-  Value_RuntimeReportError("Variable %s.%s(%d, %d) not set before reading it.",
-                           Instance_VariableOwnerTypeName(Value_AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
+  Runtime_ReportError("Variable %s.%s(%d, %d) not set before reading it.",
+                           Variable_OwnerTypeName(Value_AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
                            wholeIndex);
 }
 
@@ -214,12 +214,12 @@ RValue* VariableRef::SlotForWrite() const {
     const int32_t target = Value_VariableTargetIdFromValue(target_);
     base = Value_AsObject(Instance_FirstOfTarget(target));
     if (base == nullptr) {
-      Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
+      Runtime_ReportError("Unable to find any instance for object index '%d'", target);
       return nullptr;
     }
   }
   RValue* slot = Value_MemberForWrite(base, name_->Id(), name_->Site());
-  for (int k = 0; slot != nullptr && k < depth_ - 1; ++k) slot = Value_ArrayElementForWrite(slot, index_[k]);
+  for (int k = 0; slot != nullptr && k < depth_ - 1; ++k) slot = RValue_ArrayElementForWrite(slot, index_[k]);
   return slot;
 }
 
@@ -246,33 +246,33 @@ const VariableRef& VariableRef::AssignSlow(const Value& value) const {
     // object on the owner stack while the element is stored. A member the object does not hold
     // itself (an inherited accessor, a new member) takes that store.
     if (RValue* slot = Value_MemberFindOwn(object_, id, name_->Site())) {
-      Value_GCRootsPush(object_);
-      Value_SetIndexed(slot, raw, object_, index_[0]);
-      Value_GCRootsPopOne();
+      GCRoots_Push(object_);
+      RValue_SetIndexed(slot, raw, object_, index_[0]);
+      GCRoots_PopOne();
       return *this;
     }
   }
   if (depth_ >= 2 && !name_->BoundToBuiltin()) {
     if (RValue* slot = SlotForWrite()) {
       VxObjectBase* owner = scope_ == Scope::Object ? object_ : nullptr;
-      Value_SetIndexed(slot, raw, owner, index_[depth_ - 1]);
+      RValue_SetIndexed(slot, raw, owner, index_[depth_ - 1]);
     }
     return *this;
   }
   const int32_t index = depth_ > 0 ? index_[0] : ARRAY_INDEX_NONE;
   switch (scope_) {
     case Scope::Global:
-      Value_GlobalVariableSet(id, index, raw);
+      GlobalVariable_Set(id, index, raw);
       break;
     case Scope::Object:
       if (!name_->BoundToBuiltin() && depth_ == 0) {
         Value_MemberAssign(object_, id, raw, name_->Site());
       } else {
-        Value_VariableSetOnObject(object_, id, index, raw);
+        Variable_SetOnObject(object_, id, index, raw);
       }
       break;
     case Scope::Target:
-      Instance_VariableSetOnTarget(target_, id, index, raw);
+      Variable_SetOnTarget(target_, id, index, raw);
       break;
   }
   return *this;

@@ -210,12 +210,12 @@ class InlineReads {
  public:
   [[gnu::always_inline]] double Real() const {
     RValue scratch;
-    if (const RValue* a = Ref().InlineOperand(&scratch)) return Value_AsReal(a);
+    if (const RValue* a = Ref().InlineOperand(&scratch)) return RValue_AsReal(a);
     return Ref().RealWhole();
   }
   [[gnu::always_inline]] int32_t Int() const {
     RValue scratch;
-    if (const RValue* a = Ref().InlineOperand(&scratch)) return Value_ToInt32(a);
+    if (const RValue* a = Ref().InlineOperand(&scratch)) return RValue_ToInt32(a);
     return Ref().IntWhole();
   }
   [[gnu::always_inline]] bool Truthy() const {
@@ -310,7 +310,7 @@ class VariableRef : public InlineReads<VariableRef> {
   static VariableRef OfTarget(const Value& target, VariableName& name) {
     if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
     VariableRef ref(Scope::Target, nullptr, name);
-    Value_CopyInit(&ref.target_, target.Raw());
+    RValue_CopyInit(&ref.target_, target.Raw());
     return ref;
   }
 
@@ -318,7 +318,7 @@ class VariableRef : public InlineReads<VariableRef> {
       : scope_(other.scope_), depth_(other.depth_), object_(other.object_), name_(other.name_) {
     // Only the indices in use are read: a reference of no depth (most of them) copies none.
     for (int k = 0; k < depth_; ++k) index_[k] = other.index_[k];
-    if (scope_ == Scope::Target) Value_CopyInit(&target_, &other.target_);
+    if (scope_ == Scope::Target) RValue_CopyInit(&target_, &other.target_);
   }
   ~VariableRef() {
     if (scope_ == Scope::Target && bw::Value_KindMayBeReleased(target_.kind)) ReleaseTarget();
@@ -492,11 +492,11 @@ concept RoutineVariable = std::same_as<R, VariableRef> || kIsMemberRef<R>;
     }                                                                                 \
     return name(left.Whole(), right);                                                 \
   }
-BW_GAME_VARIABLE_COMPARE(==, VariableEqualsWhole, Value_Equals(a, b))
-BW_GAME_VARIABLE_COMPARE(!=, VariableNotEqualsWhole, !Value_Equals(a, b))
-BW_GAME_VARIABLE_COMPARE(<, VariableLessWhole, Value_Less(a, b))
-BW_GAME_VARIABLE_COMPARE(>, VariableGreaterWhole, Value_Greater(a, b))
-BW_GAME_VARIABLE_COMPARE(>=, VariableGreaterEqualWhole, Value_GreaterEqual(a, b))
+BW_GAME_VARIABLE_COMPARE(==, VariableEqualsWhole, RValue_Equals(a, b))
+BW_GAME_VARIABLE_COMPARE(!=, VariableNotEqualsWhole, !RValue_Equals(a, b))
+BW_GAME_VARIABLE_COMPARE(<, VariableLessWhole, RValue_Less(a, b))
+BW_GAME_VARIABLE_COMPARE(>, VariableGreaterWhole, RValue_Greater(a, b))
+BW_GAME_VARIABLE_COMPARE(>=, VariableGreaterEqualWhole, RValue_GreaterEqual(a, b))
 BW_GAME_VARIABLE_COMPARE(<=, VariableLessEqualWhole, [](int c) { return c == 0 || c == -1; }(Value_CompareFast(a, b, true)))
 #undef BW_GAME_VARIABLE_COMPARE
 
@@ -569,8 +569,8 @@ BW_GAME_VARIABLE_NUMBER_COMPARE(<=, VariableLessEqualNumberWhole, c == 0 || c ==
     }                                                                             \
     return name(left.Whole(), right);                                             \
   }
-BW_GAME_VARIABLE_SUM(+, VariablePlusWhole, Value_Add)
-BW_GAME_VARIABLE_SUM(-, VariableMinusWhole, Value_Sub)
+BW_GAME_VARIABLE_SUM(+, VariablePlusWhole, RValue_Add)
+BW_GAME_VARIABLE_SUM(-, VariableMinusWhole, RValue_Sub)
 #undef BW_GAME_VARIABLE_SUM
 
 }  // namespace bw::game

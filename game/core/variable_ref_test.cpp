@@ -66,7 +66,7 @@ void ExpectSameValue(const Value& a, const Value& b) {
     EXPECT_TRUE(std::isnan(b.Real()));
     return;
   }
-  EXPECT_TRUE(Value_Equals(a.Raw(), b.Raw()));
+  EXPECT_TRUE(RValue_Equals(a.Raw(), b.Raw()));
 }
 
 bool SamePosition(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -210,7 +210,7 @@ TEST_F(RoutineInstanceVariables, BuiltinsReadAndWriteAsTheRuntimeDoes) {
     SCOPED_TRACE(std::string(w.name->Name()) + " = kind " + std::to_string(w.value.Kind()));
     const std::string inline_ = code_test::ReportedError([&] { f.Self(*w.name) = w.value; });
     const std::string runtime = code_test::ReportedError([&] {
-      Value_VariableSetOnObject(Value_AsObject(twin), w.name->Id(), ARRAY_INDEX_NONE, const_cast<RValue*>(w.value.Raw()));
+      Variable_SetOnObject(Value_AsObject(twin), w.name->Id(), ARRAY_INDEX_NONE, const_cast<RValue*>(w.value.Raw()));
     });
     EXPECT_EQ(inline_, runtime);
     EXPECT_TRUE(SamePosition(inst->x, twin->x)) << inst->x << " " << twin->x;
@@ -237,7 +237,7 @@ TEST_F(RoutineInstanceVariables, FloatFieldBuiltinsReadInPlaceAsTheRuntimeDoes) 
     EXPECT_GE(BuiltinVariableTable[name->Id()].floatField, 0);
     value += 1.3;
     Value v(value);
-    Value_VariableSetOnObject(Value_AsObject(inst), name->Id(), ARRAY_INDEX_NONE, v.Raw());
+    Variable_SetOnObject(Value_AsObject(inst), name->Id(), ARRAY_INDEX_NONE, v.Raw());
   }
   for (VariableName* name : names) {
     SCOPED_TRACE(name->Name());
@@ -323,11 +323,11 @@ TEST_F(RoutineInstanceVariables, MembersOfATargetReadAsTheRuntimesTargetRead) {
       for (VariableName* name : std::initializer_list<VariableName*>{&hp, &RoutineNeverSet, &x, &y, &id, &image_index}) {
         SCOPED_TRACE("kind " + std::to_string(stored.Kind()) + ", target " + std::to_string(t) + ", " + name->Name());
         Value inline_, runtime;
-        Value_InitUnset(runtime.Raw());  // as the routine's own full read starts
+        RValue_InitUnset(runtime.Raw());  // as the routine's own full read starts
         const std::string inlineError =
             code_test::ReportedError([&] { inline_ = RoutineFrame::Member(targets[t], *name).Get(); });
         const std::string runtimeError = code_test::ReportedError([&] {
-          Instance_VariableGetFromTargetChecked(*targets[t].Raw(), name->Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+          Variable_GetFromTargetChecked(*targets[t].Raw(), name->Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
         });
         EXPECT_EQ(inlineError, runtimeError);
         ExpectFormsAnswerAlike([&] { return RoutineFrame::Member(targets[t], *name); },
@@ -352,9 +352,9 @@ TEST_F(RoutineInstanceVariables, GlobalsOfEveryKindReadAsTheRuntimesRead) {
       RoutineFrame::Global(RoutineProbeGlobal) = before;
       RoutineFrame::Global(RoutineProbeGlobal) = stored;
       Value runtime;
-      Value_InitUnset(runtime.Raw());
+      RValue_InitUnset(runtime.Raw());
       ASSERT_EQ(code_test::ReportedError([&] {
-                  Value_GlobalVariableGet(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+                  GlobalVariable_Get(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
                 }),
                 "<none>");
       ExpectSameValue(RoutineFrame::Global(RoutineProbeGlobal).Get(), runtime);
@@ -372,9 +372,9 @@ TEST_F(RoutineInstanceVariables, GlobalsAnswerAsTheRuntimesReadThroughTheSlotCac
                          Value("word"), RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
   const auto runtimeRead = [] {
     Value runtime;
-    Value_InitUnset(runtime.Raw());
+    RValue_InitUnset(runtime.Raw());
     EXPECT_EQ(code_test::ReportedError([&] {
-                Value_GlobalVariableGet(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+                GlobalVariable_Get(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
               }),
               "<none>");
     return runtime;
@@ -397,11 +397,11 @@ TEST_F(RoutineInstanceVariables, GlobalsAnswerAsTheRuntimesReadThroughTheSlotCac
       expectAsRuntime("stored");
       // The runtime's write of the other value, then globals enough to move the slots.
       Value other = before;
-      Value_GlobalVariableSet(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, other.Raw());
+      GlobalVariable_Set(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, other.Raw());
       expectAsRuntime("runtime write");
       for (int k = 0; k < 40; ++k, ++grown) {
         Value filler{double(grown)};
-        Value_GlobalVariableSet(190000 + grown, ARRAY_INDEX_NONE, filler.Raw());
+        GlobalVariable_Set(190000 + grown, ARRAY_INDEX_NONE, filler.Raw());
       }
       expectAsRuntime("grown");
       // `+= 1` leaves what the sum of the runtime's read and 1 written back leaves.
@@ -480,7 +480,7 @@ TEST_F(RoutineInstanceVariables, AnElementOfAMemberReadsAndWritesAsTheWholeReadA
     const std::string storeError = code_test::ReportedError([&] { RoutineFrame::Member(ours, hp)[c.index] = 9; });
     Value nine(9);
     const std::string runtimeError = code_test::ReportedError([&] {
-      Value_VariableSetOnObject(theirs.Raw()->obj, hp.Id(), c.index, const_cast<RValue*>(nine.Raw()));
+      Variable_SetOnObject(theirs.Raw()->obj, hp.Id(), c.index, const_cast<RValue*>(nine.Raw()));
     });
     EXPECT_EQ(storeError, runtimeError);
     const Value afterOurs = RoutineFrame::Member(ours, hp).Get(), afterTheirs = RoutineFrame::Member(theirs, hp).Get();

@@ -5,10 +5,10 @@
 namespace bw::game {
 
 With::With(RoutineFrame& frame, const Value& target) : frame_(frame) {
-  started_ = Instance_WithIteratorBegin(&it_, &frame_.self, &frame_.other, target.Raw());
+  started_ = WithIterator_Begin(&it_, &frame_.self, &frame_.other, target.Raw());
 }
 
-With::~With() { Instance_WithIteratorEnd(&it_, &frame_.self, &frame_.other); }
+With::~With() { WithIterator_End(&it_, &frame_.self, &frame_.other); }
 
 bool With::Next() {
   if (first_) {
@@ -17,7 +17,7 @@ bool With::Next() {
     return started_ > 0;
   }
   if (started_ <= 0) return false;
-  return Instance_WithIteratorNext(&it_, &frame_.self);
+  return WithIterator_Next(&it_, &frame_.self);
 }
 
 }  // namespace bw::game

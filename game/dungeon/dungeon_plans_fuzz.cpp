@@ -45,7 +45,7 @@ using bw::game::Value;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
+  if (VariableNameMap == nullptr) bw::Variable_InitNameTables(0, 0);
   bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({}, nullptr,
@@ -68,12 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Parsed files belong to the collector, which runs only between frames: collect now and then,
   // so a long run stays within its memory.
   static unsigned runs = 0;
-  if (++runs % 64 == 0) bw::Value_GCCollectAll();
+  if (++runs % 64 == 0) bw::GC_CollectAll();
   // The file is read as text up to its first NUL byte, as buffer_read reads a string.
   const std::string text(reinterpret_cast<const char*>(data), size);
   RValue parsed;
   parsed.flags = 0;
-  if (!bw::Json_ParseText(&parsed, text.c_str())) return 0;
+  if (!bw::JSON_ParseText(&parsed, text.c_str())) return 0;
   const Value file = Value::Adopt(parsed);
   const Value fault = RunScript("Dungeon_CheckTemplates", {file});
   if (fault.Text() == nullptr) std::abort();

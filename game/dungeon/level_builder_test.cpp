@@ -441,16 +441,16 @@ TEST_F(LevelBuilder, OnlyTheRoomAskedForSleepsAndWakesAndTheCallerIsSpared) {
   CInstance* inRight = Spawn(337, 300, 100);
   CInstance* onEdge = Spawn(337, 256, 50);  // on the line between the rooms
   CallScriptAs(hero, "Dungeon_RoomDeActivate", {0});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Instance_CountsForWith(inLeft));
   EXPECT_TRUE(Instance_CountsForWith(hero)) << "the caller is spared";
   EXPECT_TRUE(Instance_CountsForWith(inRight));
   EXPECT_TRUE(Instance_CountsForWith(onEdge));
   CallScriptAs(hero, "Dungeon_RoomActivate", {0});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_TRUE(Instance_CountsForWith(inLeft));
   CallScriptAs(hero, "Dungeon_RoomDeActivate", {1});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_TRUE(Instance_CountsForWith(inLeft));
   EXPECT_FALSE(Instance_CountsForWith(inRight));
   EXPECT_TRUE(Instance_CountsForWith(onEdge)) << "a quarter pixel short of either room's region";

@@ -24,7 +24,7 @@ class EnemyScopeNone : public test::EnemyWorld {};
 // Whether the loaded game has a function of that name.
 bool Known(const char* name) {
   int id = -1;
-  return Value_FunctionFind(name, &id) && id >= 0;
+  return Function_Find(name, &id) && id >= 0;
 }
 
 TEST_F(EnemyScopeOwn, ItsOwnFakesAnswerAndWinOverTheEverySuiteOne) {

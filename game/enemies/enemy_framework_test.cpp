@@ -546,7 +546,7 @@ TEST_F(EnemyFramework, AFrozenEnemyShattersIntoPiecesByItsSize) {
   for (const Case& c : cases) {
     CallScript("instance_destroy", {152});
     CallScript("instance_destroy", {251});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
     CInstance* e = Enemy(c.object, 100, 80);
     Var(e, Dir) = c.dir;
     Var(e, W) = c.w;
@@ -584,7 +584,7 @@ TEST_F(EnemyFramework, WallsStopOrBounceTheMove) {
     EXPECT_EQ(Var(e, vx).Real(), c.vxAfter) << c.bounce << "/" << c.state;
     EXPECT_LT(Var(e, x).Real(), 113);  // up to contact, never into the wall
     CallScript("instance_destroy", {e->id});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 
@@ -615,7 +615,7 @@ TEST_F(EnemyFramework, AStandingEnemyMeetsTheWallsOnBothAxes) {
     else EXPECT_LT(Var(e, y_base).Real(), 80 + c.vy) << label;  // up to contact with the wall below
     walls.push_back(e);
     for (CInstance* inst : walls) CallScript("instance_destroy", {inst->id});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 
@@ -678,7 +678,7 @@ TEST_F(EnemyFramework, AMoveThatCannotCreepUpToItsWallRemovesTheEnemy) {
     if (c.alive) { EXPECT_NEAR(Var(e, y_base).Real(), c.wallTop - 8, 0.5) << c.wallTop; } // up to contact
     for (CInstance* inst : {wall, e, Base_InstanceIdMapFind(CallScript("instance_find", {80, 0}).Int())})
       if (inst != nullptr) CallScript("instance_destroy", {inst->id});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 
@@ -716,7 +716,7 @@ TEST_F(EnemyFramework, AnEnemyKeptInTheRoomStopsOrBouncesAtItsEdge) {
     EXPECT_FALSE(Var(e, c.vertical ? WallCollide_X : WallCollide_Y).Truthy()) << label;
     EXPECT_EQ(Var(e, across).Real(), c.vertical ? 100 : 80) << label;
     CallScript("instance_destroy", {e->id});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 
@@ -740,7 +740,7 @@ TEST_F(EnemyFramework, TheStepCarriesTheFlamesAndRunsDownTheHitWait) {
   EXPECT_TRUE(Var(e, Hit_Allowed).Truthy());
   // Flames gone, the step goes on without them.
   CallScript("instance_destroy", {fire->id});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   ASSERT_EQ(Step(e), "");
   EXPECT_EQ(Var(e, x).Real(), 103);
 }
@@ -891,7 +891,7 @@ TEST_F(EnemyFramework, BossSpawningByLevel) {
   for (const Case& c : cases) {
     CallScript("instance_destroy", {25});
     CallScript("instance_destroy", {39});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
     Value r0 = Struct(), r1 = Struct();
     Field(r0, x) = 0;
     Field(r0, y) = 0;
@@ -904,7 +904,7 @@ TEST_F(EnemyFramework, BossSpawningByLevel) {
     Field(level, Index) = c.index;
     Glob(Level) = level;
     ASSERT_EQ(CallReporting("SpawnBoss", {c.room}), "");
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
     const int made = Count(25) + Count(39);
     EXPECT_EQ(made, c.object < 0 ? 0 : 1) << c.index;
     if (c.object < 0) continue;

@@ -84,7 +84,7 @@ TEST_F(EnemyMoves, AWallTurnsTheEnemyWhereThereIsRoom) {
   }
   CallScript("instance_destroy", {above->id});
   CallScript("instance_destroy", {below->id});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   // A wall on the left, room on the right: right or back, never left.
   Wall(84, 72, 8, 16);
   Var(e, Dir) = 1;
@@ -148,7 +148,7 @@ TEST_F(EnemyMoves, NoHeroInTheRoomIsNeverSeen) {
   CInstance* e = Enemy(kWalker, 100, 100);
   Var(e, FloorLevel) = 1;
   CallScript("instance_destroy", {double(hero_->id)});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   for (int dir : {1, 2, 3, 4}) {
     EXPECT_EQ(CallAs(e, "Enemy_TavinInSight", {dir, 8, 96}), "") << dir;
     EXPECT_FALSE(CallScriptAs(e, "Enemy_TavinInSight", {dir, 8, 96}).Truthy()) << dir;
@@ -193,7 +193,7 @@ TEST_F(EnemyMoves, TheRoomResetRecreatesItsEnemiesAtTheirStart) {
     Var(e, Energy) = 0.5;
   }
   ASSERT_EQ(CallReporting("Enemy_Reset", {4}), "");
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Alive(a));
   EXPECT_FALSE(Alive(b));
   EXPECT_FALSE(Alive(bar));

@@ -66,7 +66,7 @@ TEST_F(EnemyTrap, OnlyLivingEnemiesThatCountAndPlayingEffectsKeepTheDoorsShut) {
     for (CInstance* m : made) CallScript("instance_destroy", {m->id});
     CallScript("instance_destroy", {door->id});
     if (Alive(trap)) CallScript("instance_destroy", {trap->id});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 

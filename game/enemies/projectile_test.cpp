@@ -90,7 +90,7 @@ TEST_F(Projectiles, WallsStopMissilesFromTheirSolidSide) {
     EXPECT_TRUE(Var(m, WallCollided).Truthy());
     CallScript("instance_destroy", {w->id});
     CallScript("instance_destroy", {m->id});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 

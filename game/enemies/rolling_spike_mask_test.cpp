@@ -24,8 +24,8 @@ class RollingSpikeMask : public test::ControllerWorld {
   }
   void TearDown() override {
     Graphics::FlushBatch();
-    Graphics_EndFrame(false);
-    Graphics_SurfaceFreeAll();
+    GR_EndFrame(false);
+    Surface_FreeAll();
     Sprite_TableClear();
     ControllerWorld::TearDown();
   }

@@ -34,7 +34,7 @@ RValue& RecordSaveStats(CInstance*, CInstance*, RValue& result, int, RValue**) {
   return result;
 }
 RValue& AnswerHeld(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitBool(&result, g_held.count(Value(*args[0]).Text()) > 0);
+  RValue_InitBool(&result, g_held.count(Value(*args[0]).Text()) > 0);
   return result;
 }
 void RecordGain(RValue&, CInstance*, CInstance*, int, RValue* args) { g_gains.push_back(Value(args[1]).Real()); }
@@ -47,11 +47,11 @@ class FinalEnding : public test::ControllerWorld {
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({}));
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind("audio_sound_gain", &id));
+    ASSERT_TRUE(Function_Find("audio_sound_gain", &id));
     const char* name = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &name, &gain_, &argc);
-    Value_FunctionReplace("audio_sound_gain", RecordGain);
+    Function_GetInfo(id, &name, &gain_, &argc);
+    Function_Replace("audio_sound_gain", RecordGain);
     for (auto [index, name] : {std::pair{oSorvane_End, "oSorvane_End"}, {oCamera, "oCamera"}, {oQuit, "oQuit"}})
       AddObject(index, name);
     AddLayer("System");
@@ -62,7 +62,7 @@ class FinalEnding : public test::ControllerWorld {
     ASSERT_EQ(RunEvent("bws_Object_oSorvane_End_Create_0", end_), "");
   }
   void TearDown() override {
-    Value_FunctionReplace("audio_sound_gain", gain_);
+    Function_Replace("audio_sound_gain", gain_);
     ControllerWorld::TearDown();
     test::TestReplacements().clear();
   }

@@ -174,7 +174,7 @@ TEST_F(IntroSequence, TheBombMessageComesOnceAndOnlyWithNoBombLeftAndTheDoorShut
     CInstance* bomb = c.bombObject > 0 ? Spawn(c.bombObject) : nullptr;
     if (c.bombObject < 0) {
       door_->instanceFlags |= INSTANCE_DESTROYED;
-      Instance_RoomApplyActivationChanges(g_currentRoom);
+      Room_ApplyActivationChanges(g_currentRoom);
     }
     test::Recorder().calls.clear();
     Run("Step_0");
@@ -190,7 +190,7 @@ TEST_F(IntroSequence, TheBombMessageComesOnceAndOnlyWithNoBombLeftAndTheDoorShut
     }
     if (bomb != nullptr) {  // removed before the next case
       bomb->instanceFlags |= INSTANCE_DESTROYED;
-      Instance_RoomApplyActivationChanges(g_currentRoom);
+      Room_ApplyActivationChanges(g_currentRoom);
     }
     if (c.bombObject < 0) door_ = Spawn(oCastleWallDoor);
   }

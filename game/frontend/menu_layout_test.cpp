@@ -99,10 +99,10 @@ void MeasureShippedFile() {
     d.failure = "no data.win in the build folder (target game_data)";
     return;
   }
-  Main_GameDataFree();
+  GameData_Free();
   Value_CodeTableClear();
-  Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
-  if (Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size()))) {
+  GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
+  if (GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()))) {
     auto sprite = [](int32_t index) { return Value::Asset(ASSET_SPRITE, index); };
     const std::map<int, Value> fonts = {
         {kMenuFont, CallBuiltin("font_add_sprite", {sprite(349), 32, true, 0})},
@@ -124,15 +124,15 @@ void MeasureShippedFile() {
       if (const CSprite* s = Sprite_Get(i))
         d.sprites[i] = {double(s->xOrigin), double(s->yOrigin), double(s->width), double(s->height)};
     for (const RoomInstanceRecord* r : Room_Get(2)->storedInstances) d.at[r->id] = {r->x, r->y};
-    if (const ObjectAsset* o = Instance_ObjectTableFind(asset::oMenu_Game)) d.pauseSprite = o->spriteIndex;
+    if (const ObjectAsset* o = ObjectTable_Find(asset::oMenu_Game)) d.pauseSprite = o->spriteIndex;
   } else {
     d.failure = "the game's data file does not load";
   }
   Sequence_TableReset();
-  Room_TableFree();
+  Rooms_Free();
   Value_CodeTableClear();
-  Value_ScriptFree();
-  Main_GameDataFree();
+  Script_Free();
+  GameData_Free();
 }
 
 // What one frame drew, in the order of the recorded calls: each text with its box, each picture

@@ -44,19 +44,19 @@ class QuitToTitle : public test::ControllerWorld {
     for (auto [name, routine] : {std::pair{"audio_stop_all", &RecordBuiltin<kStopAll>}, {"room_goto", &RecordBuiltin<kGoto>},
                                  {"game_end", &RecordBuiltin<kEnd>}, {"gc_collect", &RecordBuiltin<kGc>}}) {
       int id = -1;
-      ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+      ASSERT_TRUE(Function_Find(name, &id)) << name;
       const char* found = nullptr;
       BuiltinRoutine original = nullptr;
       int argc = 0;
-      Value_FunctionGetInfo(id, &found, &original, &argc);
+      Function_GetInfo(id, &found, &original, &argc);
       saved_.emplace_back(name, original);
-      Value_FunctionReplace(name, routine);
+      Function_Replace(name, routine);
     }
     AddObject(oQuit, "oQuit");
     g_calls.clear();
   }
   void TearDown() override {
-    for (auto& [name, routine] : saved_) Value_FunctionReplace(name, routine);
+    for (auto& [name, routine] : saved_) Function_Replace(name, routine);
     ControllerWorld::TearDown();
     test::TestReplacements().clear();
   }

@@ -38,7 +38,7 @@ RValue& RecordState(CInstance*, CInstance*, RValue& result, int, RValue** args) 
   return result;
 }
 RValue& AnswerPressed(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitBool(&result, g_pressed.count(Value(*args[0]).Text()) > 0);
+  RValue_InitBool(&result, g_pressed.count(Value(*args[0]).Text()) > 0);
   return result;
 }
 void RecordSound(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -54,11 +54,11 @@ class SaveScreen : public test::ControllerWorld {
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({}));
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind("audio_play_sound", &id));
+    ASSERT_TRUE(Function_Find("audio_play_sound", &id));
     const char* name = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &name, &sound_, &argc);
-    Value_FunctionReplace("audio_play_sound", RecordSound);
+    Function_GetInfo(id, &name, &sound_, &argc);
+    Function_Replace("audio_play_sound", RecordSound);
     for (auto [index, name] : {std::pair{oCamera, "oCamera"}, {oTavin, "oTavin"}, {oQuit, "oQuit"}, {oSave, "oSave"}})
       AddObject(index, name);
     AddLayer("System");
@@ -73,7 +73,7 @@ class SaveScreen : public test::ControllerWorld {
     ASSERT_EQ(RunEvent("bws_Object_oSave_Create_0", save_), "");
   }
   void TearDown() override {
-    Value_FunctionReplace("audio_play_sound", sound_);
+    Function_Replace("audio_play_sound", sound_);
     ControllerWorld::TearDown();
     test::TestReplacements().clear();
   }

@@ -51,7 +51,7 @@ class HeroActionButton : public test::HeroWorld {
 
   void SetUp() override {
     HeroWorld::SetUp();
-    ObjectAsset* liftable = Instance_ObjectTableFind(kLiftable);
+    ObjectAsset* liftable = ObjectTable_Find(kLiftable);
     AddObject(kBomb, "oBomb", liftable);
     AddObject(kGemLiftable, "oGem", liftable);
     for (auto [index, name] : {std::pair{kChest, "oTreasure"}, {kNotice, "oInventoryFull"}, {kItemGem, "oItem_Gem"},

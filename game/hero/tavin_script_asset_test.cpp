@@ -31,7 +31,7 @@ TEST_F(TavinScriptAsset, EveryFunctionOfTheAssetsIsAGlobalFunctionOfItsName) {
   RValue result;
   Value_InitUndefined(&result);
   Value argument = 13;
-  Value_MethodInvoke(nullptr, &result, Global("GetStateName").Raw(), 1, argument.Raw());
+  Method_Invoke(nullptr, &result, Global("GetStateName").Raw(), 1, argument.Raw());
   EXPECT_STREQ(Value::Adopt(result).Text(), "Sword Spin");
 }
 

@@ -54,11 +54,11 @@ constexpr int kFrames[] = {2, 14, 5, 6, 3, 13, 13, 1};
 
 Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
-  if (!Value_FunctionFind(name, &id)) std::abort();
+  if (!Function_Find(name, &id)) std::abort();
   RValue result;
   Value_InitUndefined(&result);
   try {
-    Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+    Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   } catch (const VxBWSException& e) {
     std::fprintf(stderr, "%s: %s\n", name, testing_io::ThrownMessage(e.Value()).c_str());
     std::abort();
@@ -69,9 +69,9 @@ Value Run(const char* name, std::vector<Value> args) {
 Value GlobalNamed(const char* name) {
   RValue out;
   out.flags = 0;
-  Value_InitUnset(&out);
-  const int32_t id = Value_VariableFindId(name);
-  if (id >= 0) Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &out, false, false);
+  RValue_InitUnset(&out);
+  const int32_t id = Variable_FindId(name);
+  if (id >= 0) GlobalVariable_Get(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);
 }
 
@@ -85,7 +85,7 @@ void Fill(int index, const CBitmap32& picture) {
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  Io_FileCreateParentDirectory(path.c_str());
+  File_CreateParentDirectory(path.c_str());
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
@@ -100,7 +100,7 @@ using bw::game::Value;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
   bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({}, nullptr, {}, &error);
@@ -112,14 +112,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   spec.width = 64;
   spec.height = 64;
   spec.hidden = true;
-  if (!PlatformWindow_Open(spec, &error) || !Graphics_D3DInit(64, 64, 0)) {
+  if (!PlatformWindow_Open(spec, &error) || !GR_D3D_Init(64, 64, 0)) {
     std::fprintf(stderr, "no device: %s\n", error.c_str());
     std::abort();
   }
   bw::Graphics_RenderStates().Reset();
-  Graphics_SetTextureInterpolation(false);
-  Graphics_SetViewArea(0, 0, 64, 64, 0);
-  if (!Graphics_BeginFrame()) std::abort();
+  GR_SetTextureInterpolation(false);
+  GR_SetViewArea(0, 0, 64, 64, 0);
+  if (!GR_BeginFrame()) std::abort();
 
   // The built-in character 0 and the sprite the lying pose is drawn over. The built-in sheet is
   // only ever checked to exist (a refused custom sheet falls back to it), so a plain picture of
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static unsigned runs = 0;
-  if (++runs % 64 == 0) Value_GCCollectAll();
+  if (++runs % 64 == 0) GC_CollectAll();
   const size_t split = size == 0 ? 0 : 1 + (size - 1) * data[0] / 256;
   WriteFile(g_characters + "sheet.png", data + (size == 0 ? 0 : 1), split - (size == 0 ? 0 : 1));
   WriteFile(g_characters + "Pal/palette.png", data + split, size - split);

@@ -211,8 +211,8 @@ class TavinSprites : public test::ControllerWorld {
   void TearDown() override {
     f.Call(draw_set_alpha, 1);  // the draw alpha is the runner's, shared with every later test
     Graphics::FlushBatch();
-    Graphics_EndFrame(false);
-    Graphics_SurfaceFreeAll();
+    GR_EndFrame(false);
+    Surface_FreeAll();
     Sprite_TableClear();
     ControllerWorld::TearDown();
     ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
@@ -234,7 +234,7 @@ class TavinSprites : public test::ControllerWorld {
   // A file under the save area ("save/...") or the game folder ("game/...").
   void Write(const std::string& where, const std::vector<uint8_t>& bytes) {
     const std::string path = (where.rfind("save/", 0) == 0 ? save_ + where.substr(5) : game_ + where.substr(5));
-    Io_FileCreateParentDirectory(path.c_str());
+    File_CreateParentDirectory(path.c_str());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   static std::vector<uint8_t> Png(const CBitmap32& picture) {
@@ -249,7 +249,7 @@ class TavinSprites : public test::ControllerWorld {
     ASSERT_EQ(CallReporting("TavinSprites_Construct", {character}), "");
   }
   static Value Spr(const char* name) { return Global(name); }
-  static const CSprite* SpriteOf(const Value& v) { return Sprite_Get(Value_ToInt32(v.Raw())); }
+  static const CSprite* SpriteOf(const Value& v) { return Sprite_Get(RValue_ToInt32(v.Raw())); }
   static uint32_t Pixel(const char* name, int frame, int x, int y) {
     const CSprite* s = SpriteOf(Spr(name));
     if (s == nullptr || frame >= s->bitmapCount) return 0xdeadbeefu;
@@ -726,16 +726,16 @@ TEST_F(TavinSprites, PiecesOfATexturePageReadFromTheCanvasCopyAsFromTheDevice) {
       for (int y = 80; y < 104; y += 3) sheet.Row(y)[5] = 0x80336699u;
     std::vector<uint8_t> png;
     ASSERT_TRUE(Graphics_ImageEncodePng(sheet, &png));
-    const int32_t page = Graphics_TextureCreateFromData(sheet.width, sheet.height, png.data(), uint32_t(png.size()), 6);
+    const int32_t page = GR_Texture_CreateFromData(sheet.width, sheet.height, png.data(), uint32_t(png.size()), 6);
     ASSERT_GE(page, 0);
     const Value canvas = f.Call(surface_create, 40, 32);
     auto cut = [&] {
       f.Call(surface_set_target, canvas);
       f.Call(draw_clear_alpha, 0, 0);
-      Graphics_TextureDrawPart(page, 0, 80, 16, 24, 2, 3, 1, 1, 0, 0xFFFFFFu, 1);
-      Graphics_TextureDrawPart(page, 16, 80, 16, 24, 36, 4, -1, 1, 0, 0xFFFFFFu, 1);
+      GR_Texture_DrawPart(page, 0, 80, 16, 24, 2, 3, 1, 1, 0, 0xFFFFFFu, 1);
+      GR_Texture_DrawPart(page, 16, 80, 16, 24, 36, 4, -1, 1, 0, 0xFFFFFFu, 1);
       std::vector<uint32_t> pixels(40 * 32);
-      EXPECT_TRUE(Graphics_SurfaceReadPixels(Value_ToInt32(canvas.Raw()), false, reinterpret_cast<uint8_t*>(pixels.data()),
+      EXPECT_TRUE(Graphics_SurfaceReadPixels(RValue_ToInt32(canvas.Raw()), false, reinterpret_cast<uint8_t*>(pixels.data()),
                                      int32_t(pixels.size() * 4)));
       f.Call(surface_reset_target);
       return pixels;
@@ -749,7 +749,7 @@ TEST_F(TavinSprites, PiecesOfATexturePageReadFromTheCanvasCopyAsFromTheDevice) {
     EXPECT_EQ(cut(), device);
     EXPECT_EQ(Graphics_TargetMirrorReadsServed() - served, halfClear ? 0 : 1);
     f.Call(surface_free, canvas);
-    Graphics_TextureFree(page);
+    GR_Texture_Free(page);
   }
 }
 

@@ -125,7 +125,7 @@ BW_SCRIPT(__input_hotswap_tick_input) {
       for (int k = 0; k < count; ++k) {
         const int i = sortOrder > 0 ? k : count - 1 - k;
         const RValue* live = input_records::ElementAt(native, i);
-        if (i == own || !(live != nullptr ? Value_ToBool(live) : native[i].Truthy()) || !Call(is_struct, pads[i]).Truthy())
+        if (i == own || !(live != nullptr ? RValue_ToBool(live) : native[i].Truthy()) || !Call(is_struct, pads[i]).Truthy())
           continue;
         const Value pad = pads[i];
         if (!Member(pad, __disconnection_frame).Get().IsUndefined()) continue;

@@ -206,7 +206,7 @@ RValue& WriterMethod(CInstance* self, CInstance* other, RValue& result, int argc
 Value MethodOf(CompiledRoutine routine) {
   RValue v;
   Value_InitUndefined(&v);
-  Value_InitMethod(&v, routine, nullptr);
+  RValue_InitMethod(&v, routine, nullptr);
   return Value::Adopt(v);
 }
 

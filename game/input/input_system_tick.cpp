@@ -275,14 +275,14 @@ void GamepadSlots(RoutineFrame& f, const Value& g, bool steamHandlesChanged) {
     const Value live = f.Call(gamepad_is_connected, slot);
     // Written only when they change: the same arrays, the same contents as writing every step.
     const RValue* knownLive = input_records::ElementAt(native, slot);
-    if (knownLive != nullptr ? !Value_Equals(knownLive, live.Raw()) : native[slot] != live)
+    if (knownLive != nullptr ? !RValue_Equals(knownLive, live.Raw()) : native[slot] != live)
       f.Member(g, __gamepad_connections_native)[slot] = live;
     bool verdict = false;
     const RValue* padSlot = input_records::ElementAt(pads, slot);
     if (padSlot != nullptr && padSlot->Kind() != KIND_OBJECT && !live.Truthy()) {
       // No record and nothing connected: nothing to do but keep the verdict.
       const RValue* known = input_records::ElementAt(internal, slot);
-      if (known != nullptr ? Value_ToBool(known) : internal[slot].Truthy())
+      if (known != nullptr ? RValue_ToBool(known) : internal[slot].Truthy())
         f.Member(g, __gamepad_connections_internal)[slot] = false;
       continue;
     }
@@ -372,8 +372,8 @@ void StatusTables(RoutineFrame& f, const Value& g) {
     // The library's verdict of this step, as input_gamepad_is_connected gives it for a slot in range.
     const RValue* verdict = input_records::ElementAt(internal, slot);
     const RValue* oldCode = input_records::ElementAt(codes, slot);
-    const bool connected = verdict != nullptr ? Value_ToBool(verdict) : internal[slot].Truthy();
-    const int old = oldCode != nullptr ? Value_ToInt32(oldCode) : codes[slot].Int();
+    const bool connected = verdict != nullptr ? RValue_ToBool(verdict) : internal[slot].Truthy();
+    const int old = oldCode != nullptr ? RValue_ToInt32(oldCode) : codes[slot].Int();
     const int code = NextStatus(old, connected, &arrived, &left);
     if (code != old) f.Member(pads, __gamepads)[slot] = code;
     if (arrived) f.Call(array_push, f.Member(pads, __new_connections), slot);

@@ -46,7 +46,7 @@ class InputWatchdog : public test::ControllerWorld {
   static int Count() { return CallScriptAs(nullptr, "instance_number", {kController}).Int(); }
   static CInstance* Controller() {
     const int id = CallScriptAs(nullptr, "instance_find", {kController, 0}).Int();
-    return Base_InstanceFindById(id);
+    return Instance_FindById(id);
   }
 };
 

@@ -52,7 +52,7 @@ void InstallSharedMethods(const Value& statics) {
   for (const MethodRegistration<Record>* m = first; m != nullptr; m = m->Next()) {
     RValue method;
     Value_InitUndefined(&method);
-    Value_InitMethod(&method, m->Routine(), nullptr);
+    RValue_InitMethod(&method, m->Routine(), nullptr);
     RoutineFrame::Member(statics, m->Name()) = Value::Adopt(method);
   }
 }
@@ -73,7 +73,7 @@ inline Value SelfValue(const RoutineFrame& f) {
 // with FieldById.
 inline int32_t FieldId(const Value& name) {
   const char* text = name.Text();
-  return text != nullptr ? Value_VariableFindId(text) : -1;
+  return text != nullptr ? Variable_FindId(text) : -1;
 }
 inline Value FieldById(const Value& record, int32_t id) {
   if (record.Kind() != KIND_OBJECT || id < 0) return Value();

@@ -131,8 +131,8 @@ class VerbEntries {
     }
     // Strings never change: the record the id was checked against still names it.
     if (e.id < 0 || e.name.Raw()->Kind() != KIND_STRING || e.name.Raw()->str != element->str) {
-      const char* known = e.id >= 0 ? Value_VariableGetName(e.id) : nullptr;
-      if (known == nullptr || std::strcmp(known, text) != 0) e.id = Value_VariableFindId(text);
+      const char* known = e.id >= 0 ? Variable_GetName(e.id) : nullptr;
+      if (known == nullptr || std::strcmp(known, text) != 0) e.id = Variable_FindId(text);
       e.name = Value(*element);
     }
     e.checkedIn = step;
@@ -333,7 +333,7 @@ bool ReadKeyboardMouseBinding(RoutineFrame& f, const Value& bindings, int slot, 
   if (key || kindText == "mouse button") {
     const RValue* value = Value_MemberFindOwn(b->obj, __value.Id(), e.bindingValue[slot]);
     if (value == nullptr || !input_records::ReadsAsStored(value) || value->Kind() == KIND_UNSET) return false;
-    const bool down = key ? KeyDown(f, Value_AsReal(value)) : f.Call(input_mouse_check, Value(*value)).Truthy();
+    const bool down = key ? KeyDown(f, RValue_AsReal(value)) : f.Call(input_mouse_check, Value(*value)).Truthy();
     if (down) r->Digital();
     return true;
   }

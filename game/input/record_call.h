@@ -14,7 +14,7 @@ Value CallOn(const Value& record, VariableName& method, const Args&... args) {
   const Value m = RoutineFrame::Member(record, method);
   RValue result;
   Value_InitUndefined(&result);
-  Value_MethodInvoke(record.Raw()->obj, &result, m.Raw(), int(sizeof...(Args)), values[0].Raw());
+  Method_Invoke(record.Raw()->obj, &result, m.Raw(), int(sizeof...(Args)), values[0].Raw());
   return Value::Adopt(result);
 }
 

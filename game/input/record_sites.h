@@ -76,7 +76,7 @@ inline const RValue* FieldSlot(const Value& record, VariableName& name, MemberSi
 inline bool FieldTruthy(const Value& record, VariableName& name, MemberSite& site) {
   if (const RValue* slot = FieldSlot(record, name, site)) {
     if (slot->Kind() == KIND_BOOL || slot->Kind() == KIND_REAL) return slot->real > 0.5;
-    return Value_ToBool(slot);
+    return RValue_ToBool(slot);
   }
   return ReadField(record, name, site).Truthy();
 }

@@ -390,13 +390,13 @@ TEST_F(VirtualButtons, TheDebugDrawingDimsAnInactiveButtonAndPutsTheAlphaBack) {
   const Value b = Make();
   CallOn(b, rectangle, 0, 0, 30, 30);
   CallOn(b, active, false);
-  const float before = Base_DrawGetAlpha();
-  Base_DrawSetAlpha(1.0f);
+  const float before = Draw_GetAlpha();
+  Draw_SetAlpha(1.0f);
   CallOn(b, debug_draw);
-  EXPECT_FLOAT_EQ(Base_DrawGetAlpha(), 1.0f);
+  EXPECT_FLOAT_EQ(Draw_GetAlpha(), 1.0f);
   CallOn(Field(Global(), __virtual_background), debug_draw);
-  EXPECT_FLOAT_EQ(Base_DrawGetAlpha(), 1.0f);
-  Base_DrawSetAlpha(before);
+  EXPECT_FLOAT_EQ(Draw_GetAlpha(), 1.0f);
+  Draw_SetAlpha(before);
 }
 
 }  // namespace bw::game::input_virtual_button_test

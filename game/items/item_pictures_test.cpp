@@ -57,17 +57,17 @@ bool ReadDataFile(DataFilePictures* out) {
   std::ifstream in((dir != nullptr ? std::string(dir) + "/" : std::string()) + "data.win", std::ios::binary);
   std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (image.empty()) return false;
-  Main_GameDataFree();
+  GameData_Free();
   Value_CodeTableClear();
-  Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
-  const bool loaded = Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
+  GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
+  const bool loaded = GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
   if (loaded) {
     auto frames = [](int32_t sprite) {
       const CSprite* s = sprite >= 0 ? Sprite_Get(sprite) : nullptr;
       return s != nullptr ? s->frameCount : -1;
     };
     for (int32_t o = 0; o < Instance_ObjectTableSlotCount(); ++o) {
-      const ObjectAsset* a = Instance_ObjectTableFind(o);
+      const ObjectAsset* a = ObjectTable_Find(o);
       if (a == nullptr) continue;
       out->objectFrames[o] = frames(a->spriteIndex);
       const CSprite* s = a->spriteIndex >= 0 ? Sprite_Get(a->spriteIndex) : nullptr;
@@ -77,10 +77,10 @@ bool ReadDataFile(DataFilePictures* out) {
       out->spriteFrames[s] = frames(s);
   }
   Sequence_TableReset();
-  Room_TableFree();
+  Rooms_Free();
   Value_CodeTableClear();
-  Value_ScriptFree();
-  Main_GameDataFree();
+  Script_Free();
+  GameData_Free();
   return loaded;
 }
 

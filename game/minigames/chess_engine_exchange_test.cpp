@@ -60,7 +60,7 @@ class ChessEngineExchange : public test::ControllerWorld {
   void SetUp() override {
     ControllerWorld::SetUp();
     ASSERT_TRUE(Load({"DialogueBoxes"}, [](datawin::Writer& w) { datawin::WriteExtensionChunk(w, ProcessPackage()); }));
-    ASSERT_GE(Extensions_FindFunctionId("ProcessExecuteAsync"), 0) << Extensions_ExtensionChunkDamage();
+    ASSERT_GE(Extension_FindFunctionId("ProcessExecuteAsync"), 0) << Extensions_ExtensionChunkDamage();
     AddObject(asset::oChessBoard, "oChessBoard");
     AddObject(asset::oDialogueBox_Msg, "oDialogueBox_Msg");
     AddLayer("System");

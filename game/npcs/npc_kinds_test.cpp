@@ -25,7 +25,7 @@ BW_BUILTIN_VAR(alarm);
 
 // The walker's coin always says "walk on" rather than "look around".
 RValue& NeverLookAround(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitBool(&result, false);
+  RValue_InitBool(&result, false);
   return result;
 }
 

@@ -56,21 +56,21 @@ ShopRecord& Rec() {
 }
 
 RValue& CurseCheck(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitBool(&result, Rec().cursed);
+  RValue_InitBool(&result, Rec().cursed);
   return result;
 }
 RValue& LockedSlot(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitReal(&result, Rec().lockedSlot);
+  RValue_InitReal(&result, Rec().lockedSlot);
   return result;
 }
 RValue& ItemNameStub(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   const std::string name = "Item" + std::to_string(Value(*args[0]).Int());
-  Value_InitString(&result, name.c_str());
+  RValue_InitString(&result, name.c_str());
   return result;
 }
 RValue& ItemInfoStub(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   const std::string info = "About " + std::to_string(Value(*args[0]).Int()) + ".";
-  Value_InitString(&result, info.c_str());
+  RValue_InitString(&result, info.c_str());
   return result;
 }
 RValue& HoldUp(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
@@ -128,8 +128,8 @@ class ShopPurchase : public NpcWorld {
       Field(mine, Index) = -1;
       Field(mine, Owns) = Zeros(4);
       Field(kind, Type) = 0;
-      Value_SetIndexed(player.Raw(), mine.Raw(), nullptr, cls);
-      Value_SetIndexed(catalogue.Raw(), kind.Raw(), nullptr, cls);
+      RValue_SetIndexed(player.Raw(), mine.Raw(), nullptr, cls);
+      RValue_SetIndexed(catalogue.Raw(), kind.Raw(), nullptr, cls);
     }
     const Value inventory = Struct();
     Field(inventory, ItemData) = player;

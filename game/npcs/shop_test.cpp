@@ -108,7 +108,7 @@ TEST_F(ShopSetUp, TorchesOnlyInALitRoomAndNothingForTheOtherKinds) {
     SCOPED_TRACE(c.what);
     Instance_RoomRemoveAllActiveInstances(room_.get());
     Room() = c.lit;
-    Value_SetIndexed(Glob(ChallengeOptions).Get().Raw(), Value(c.darkness).Raw(), nullptr, 3);
+    RValue_SetIndexed(Glob(ChallengeOptions).Get().Raw(), Value(c.darkness).Raw(), nullptr, 3);
     CInstance* shop = MakeShop(c.type);
     EXPECT_EQ(Count(asset::oShopKeeper), c.keepers);
     EXPECT_EQ(Count(asset::oTorch), c.torches);

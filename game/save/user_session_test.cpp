@@ -66,7 +66,7 @@ BW_VAR(Amount);
 
 // The clock the routines read: get_timer answers this many microseconds.
 double g_now = 0;
-void FakeTimer(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, g_now); }
+void FakeTimer(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, g_now); }
 // The gains set on the audio groups: group -> gain.
 std::vector<std::pair<int, double>> g_gains;
 void RecordGain(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -84,14 +84,14 @@ RValue& RecordAttackDefence(CInstance*, CInstance*, RValue& result, int, RValue*
   return result;
 }
 RValue& AnswerCurseCheck(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  Value_InitBool(&result, g_drainCurse && argc > 0 && Value(*args[0]).Int() == 5);
+  RValue_InitBool(&result, g_drainCurse && argc > 0 && Value(*args[0]).Int() == 5);
   return result;
 }
 // Two-digit padding for the clock's text, while the HUD's routine is built elsewhere.
 RValue& PadScore(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   std::string s = std::to_string(Value(*args[0]).Int());
   while (int(s.size()) < Value(*args[1]).Int()) s = "0" + s;
-  Value_AssignString(&result, s.c_str());
+  RValue_AssignString(&result, s.c_str());
   return result;
 }
 
@@ -110,14 +110,14 @@ class UserSession : public test::ControllerWorld {
     Input_Init();
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Input", "__Packlet", "__FileTree", "__Users", "__Time"}));
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind("get_timer", &id));
+    ASSERT_TRUE(Function_Find("get_timer", &id));
     const char* name = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &name, &timer_, &argc);
-    Value_FunctionReplace("get_timer", FakeTimer);
-    ASSERT_TRUE(Value_FunctionFind("audio_group_set_gain", &id));
-    Value_FunctionGetInfo(id, &name, &gain_, &argc);
-    Value_FunctionReplace("audio_group_set_gain", RecordGain);
+    Function_GetInfo(id, &name, &timer_, &argc);
+    Function_Replace("get_timer", FakeTimer);
+    ASSERT_TRUE(Function_Find("audio_group_set_gain", &id));
+    Function_GetInfo(id, &name, &gain_, &argc);
+    Function_Replace("audio_group_set_gain", RecordGain);
     RoutineFrame f(nullptr, nullptr, "test");
     Value users = f.Call(array_create, 0);
     for (int i = 0; i < 5; ++i) users.Set(i, f.New(User_Create));
@@ -125,8 +125,8 @@ class UserSession : public test::ControllerWorld {
     Glob(UserIndex) = 1;
   }
   void TearDown() override {
-    Value_FunctionReplace("get_timer", timer_);
-    Value_FunctionReplace("audio_group_set_gain", gain_);
+    Function_Replace("get_timer", timer_);
+    Function_Replace("audio_group_set_gain", gain_);
     Input_Clear();
     ControllerWorld::TearDown();
     test::TestReplacements().clear();

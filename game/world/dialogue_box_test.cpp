@@ -68,7 +68,7 @@ BW_TEST_SCRIPT(DialogueTest_No) { Return(false); }
 BW_TEST_SCRIPT(DialogueTest_Text) { Return("from a method"); }
 
 RValue& Pressed(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitBool(&result, R().pressed.count(Value(*args[0]).Text()) > 0);
+  RValue_InitBool(&result, R().pressed.count(Value(*args[0]).Text()) > 0);
   return result;
 }
 RValue& HeroState(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
@@ -86,9 +86,9 @@ void PlaySound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (sound == kTick) R().stepsOfSound[0].push_back(R().step);
   if (sound == kPage) R().stepsOfSound[1].push_back(R().step);
   if (sound != kTick && sound != kPage) R().calls.push_back("sound " + std::to_string(sound));
-  Value_InitReal(&result, 1);
+  RValue_InitReal(&result, 1);
 }
-void NotPlaying(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitBool(&result, false); }
+void NotPlaying(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitBool(&result, false); }
 
 class DialogueBox : public test::DungeonRoomWorld {
  protected:
@@ -114,9 +114,9 @@ class DialogueBox : public test::DungeonRoomWorld {
         {"audio_play_sound", PlaySound}, {"audio_is_playing", NotPlaying}};
     for (const auto& [name, routine] : stubs) {
       int id = -1;
-      ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+      ASSERT_TRUE(Function_Find(name, &id)) << name;
       saved_.push_back({name, g_builtinFunctions.entries[id].routine});
-      Value_FunctionReplace(name, routine);
+      Function_Replace(name, routine);
     }
     Glob(Font_Blue) = -1;
     Glob(Paused) = false;
@@ -128,7 +128,7 @@ class DialogueBox : public test::DungeonRoomWorld {
     Var(camera_, test_Y()) = 256;
   }
   void TearDown() override {
-    for (const auto& s : saved_) Value_FunctionReplace(s.first, s.second);
+    for (const auto& s : saved_) Function_Replace(s.first, s.second);
     saved_.clear();
     Glob(Paused) = false;
     DungeonRoomWorld::TearDown();

@@ -133,10 +133,10 @@ std::string Text(const RValue& v) {
 }
 void PlaySound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   R().sounds.push_back(std::to_string(R().step) + " " + Num(args[0]));
-  Value_InitReal(&result, 1);
+  RValue_InitReal(&result, 1);
 }
 void StopSound(RValue&, CInstance*, CInstance*, int, RValue*) {}
-void IsPlaying(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitBool(&result, R().rupeeSoundPlaying); }
+void IsPlaying(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitBool(&result, R().rupeeSoundPlaying); }
 // Draw calls as text: "sprite S F X Y", "ext S F X Y colour alpha", "text X Y T", "alpha A", ...
 void DrawSprite(RValue&, CInstance*, CInstance*, int, RValue* a) {
   R().draws.push_back("sprite " + Num(a[0]) + " " + Num(a[1]) + " " + Num(a[2]) + " " + Num(a[3]));
@@ -159,27 +159,27 @@ void DrawRectangle(RValue&, CInstance*, CInstance*, int, RValue* a) {
 void Ignore(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 RValue& PendantCheck(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitBool(&result, R().pendants.count(Value(*args[0]).Int()) > 0);
+  RValue_InitBool(&result, R().pendants.count(Value(*args[0]).Int()) > 0);
   return result;
 }
 RValue& CurseCheck(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitBool(&result, Value(*args[0]).Int() == 11 && R().curseMapHidden);
+  RValue_InitBool(&result, Value(*args[0]).Int() == 11 && R().curseMapHidden);
   return result;
 }
 RValue& MaxAmount(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitReal(&result, Value(*args[0]).Int() == 1 ? 30 : 10);
+  RValue_InitReal(&result, Value(*args[0]).Int() == 1 ? 30 : 10);
   return result;
 }
 RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 // Every class shows as the item parent; an empty slot's class -1 as none.
 RValue& ItemObject(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitReal(&result, Value(*args[0]).Int() < 0 ? -1 : 212);
+  RValue_InitReal(&result, Value(*args[0]).Int() < 0 ? -1 : 212);
   return result;
 }
 RValue& PosOffset(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   const Value offset = RoutineFrame::Array({1, 2});
   VariableRef::OfObject(Value_AsObject(self), Offset) = offset;
-  Value_Assign(&result, offset.Raw());
+  RValue_Assign(&result, offset.Raw());
   return result;
 }
 
@@ -210,9 +210,9 @@ class Hud : public test::DungeonRoomWorld {
         {"draw_rectangle", DrawRectangle}, {"draw_set_font", Ignore},          {"draw_set_halign", Ignore}};
     for (const auto& [name, routine] : stubs) {
       int id = -1;
-      ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+      ASSERT_TRUE(Function_Find(name, &id)) << name;
       saved_.push_back({name, g_builtinFunctions.entries[id].routine});
-      Value_FunctionReplace(name, routine);
+      Function_Replace(name, routine);
     }
     // The inventory: every class with an amount, eight owned flags and a level; the catalogue.
     Value items = Array({}), catalogue = Array({});
@@ -274,7 +274,7 @@ class Hud : public test::DungeonRoomWorld {
     R().sounds.clear();
   }
   void TearDown() override {
-    for (const auto& s : saved_) Value_FunctionReplace(s.first, s.second);
+    for (const auto& s : saved_) Function_Replace(s.first, s.second);
     saved_.clear();
     DungeonRoomWorld::TearDown();
     test::TestReplacements().clear();

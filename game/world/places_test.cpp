@@ -83,7 +83,7 @@ RValue& Recorded(CInstance*, CInstance*, RValue& result, int argc, RValue** args
   return result;
 }
 RValue& NoTemplate(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitBool(&result, false);
+  RValue_InitBool(&result, false);
   return result;
 }
 constexpr char kUpdateState[] = "UpdateState", kMosaic[] = "Mosaic", kStopStar[] = "StopStar",

@@ -72,10 +72,10 @@ TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
   std::ifstream in((dir != nullptr ? std::string(dir) + "/" : std::string()) + "data.win", std::ios::binary);
   std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(image.empty()) << "no data.win in the build folder (target game_data)";
-  Main_GameDataFree();
+  GameData_Free();
   Value_CodeTableClear();
-  Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
-  ASSERT_TRUE(Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size())));
+  GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size())));
   const Value font = CallBuiltin("font_add_sprite", {Value::Asset(ASSET_SPRITE, asset::sFont_Blue), 32, true, 0});
   CallBuiltin("draw_set_font", {font});
   ASSERT_GT(CallBuiltin("string_width", {"M"}).Real(), 0) << "the dialogue font measures nothing";
@@ -115,10 +115,10 @@ TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
 
   CallBuiltin("font_delete", {font});
   Sequence_TableReset();
-  Room_TableFree();
+  Rooms_Free();
   Value_CodeTableClear();
-  Value_ScriptFree();
-  Main_GameDataFree();
+  Script_Free();
+  GameData_Free();
 }
 
 }  // namespace

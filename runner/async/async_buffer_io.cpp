@@ -53,24 +53,24 @@ bool IsAbsoluteName(const std::string& n) {
 
 void DropBufferUse(int32_t index) {
   if (index < 0 || index >= Io_BufferTableCapacity()) {
-    Value_ConsoleDebugPrintf("Attempting to dec buffer ref count on buffer with invalid index %d\n",
+    Console_DebugPrintf("Attempting to dec buffer ref count on buffer with invalid index %d\n",
                              index);
     return;
   }
-  IBuffer* b = Io_BufferGet(index);
+  IBuffer* b = Buffer_Get(index);
   if (!b) {
-    Value_ConsoleDebugPrintf(
+    Console_DebugPrintf(
         "Attempting to dec buffer ref count on buffer that doesn't exist index: %d\n", index);
     return;
   }
-  if (--b->m_UserCount < 0) Value_ConsoleDebugPrintf("Decrementing buffer ref count to less than zero\n");
+  if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
 }
 
 ASYNC_SAVE_LOAD_REQ_CONTEXT* AsyncBufferIoMakeRequest(AsyncFileEntry* files, const char* group, bool save,
                                          bool groupFlag, AsyncProcessCallback process,
                                          void* fileContext) {
   // The caller's user data travels with its entry; the process callback gets the first's.
-  auto* r = new ASYNC_SAVE_LOAD_REQ_CONTEXT(process ? process : Async_SaveLoadFinish,
+  auto* r = new ASYNC_SAVE_LOAD_REQ_CONTEXT(process ? process : AsyncSaveLoad_Finish,
                                             files ? files->userData : nullptr);
   r->files = files;
   r->group = group ? group : "default";
@@ -78,7 +78,7 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT* AsyncBufferIoMakeRequest(AsyncFileEntry* files, con
   r->save = save;
   r->groupFlag = groupFlag;
   r->fileContext = fileContext;
-  r->m_PerPass = Async_SaveLoadStep;
+  r->m_PerPass = AsyncSaveLoad_Step;
   return r;
 }
 
@@ -88,25 +88,25 @@ int32_t SubmitLoads(AsyncFileEntry* files, const char* group, bool groupFlag,
   int32_t n = CountEntries(files);
   if (n > 1) {
     for (AsyncFileEntry* e = files; e; e = e->next) {
-      Value_ConsoleDebugPrintf("LOAD: checking file %s\n", e->name.c_str());
-      if (Io_LoadSaveBundleFileExists(e->name.c_str())) {
-        Value_ConsoleDebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 1);
+      Console_DebugPrintf("LOAD: checking file %s\n", e->name.c_str());
+      if (LoadSave_BundleFileExists(e->name.c_str())) {
+        Console_DebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 1);
         for (AsyncFileEntry* f = files; f; f = f->next) DropBufferUse(f->buffer);
         FreeEntries(files);
-        Value_RuntimeReportErrorText("Do not mix buffer loads from bundle and savedata in one group.");
+        Runtime_ReportErrorText("Do not mix buffer loads from bundle and savedata in one group.");
         return -1;
       }
     }
   }
-  Value_ConsoleDebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 0);
+  Console_DebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 0);
   return AsyncBufferIoMakeRequest(files, group, false, groupFlag, process, fileContext)->m_Id;
 }
 
 // Reads a whole file from the save area when it is there, else from the bundle.
 uint8_t* ReadEitherArea(const std::string& name, int32_t* size) {
   uint8_t* data = nullptr;
-  if (Io_LoadSaveSaveFileExists(name.c_str())) data = Io_LoadSaveReadSaveFile(name.c_str(), size);
-  if (!data) data = Io_LoadSaveReadBundleFile(name.c_str(), size);
+  if (LoadSave_SaveFileExists(name.c_str())) data = LoadSave_ReadSaveFile(name.c_str(), size);
+  if (!data) data = LoadSave_ReadBundleFile(name.c_str(), size);
   return data;
 }
 
@@ -114,11 +114,11 @@ uint8_t* ReadEitherArea(const std::string& name, int32_t* size) {
 // loads, or a buffer index that names no buffer.
 IBuffer* RequestBuffer(int32_t index, bool otherKindQueued) {
   if (otherKindQueued) {
-    Value_RuntimeReportErrorText("mixing async save and loads in the same group");
+    Runtime_ReportErrorText("mixing async save and loads in the same group");
     return nullptr;
   }
-  IBuffer* buffer = Io_BufferGet(index);
-  if (!buffer) Value_RuntimeReportError("Illegal Buffer Index %d", index);
+  IBuffer* buffer = Buffer_Get(index);
+  if (!buffer) Runtime_ReportError("Illegal Buffer Index %d", index);
   return buffer;
 }
 
@@ -131,9 +131,9 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(AsyncProcessCallback pr
 
 ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT() { bw::FreeEntries(files); }
 
-bool bw::Async_BufferGroupIsOpen() { return bw::g_group.open.has_value(); }
+bool bw::AsyncBufferGroup_IsOpen() { return bw::g_group.open.has_value(); }
 
-int32_t bw::Async_BufferSave(int32_t index, const char* fileName, int32_t offset, int32_t count,
+int32_t bw::Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, int32_t count,
                              AsyncProcessCallback process, void* userData, void* fileContext,
                              bool addToGroup, const char* groupName) {
   bw::GroupState& g = bw::g_group;
@@ -165,7 +165,7 @@ int32_t bw::Async_BufferSave(int32_t index, const char* fileName, int32_t offset
       ->m_Id;
 }
 
-int32_t bw::Async_BufferLoad(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
+int32_t bw::Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
                              AsyncProcessCallback process, void* userData, void* fileContext,
                              bool addToGroup, const char* groupName) {
   bw::GroupState& g = bw::g_group;
@@ -190,7 +190,7 @@ int32_t bw::Async_BufferLoad(int32_t index, const char* fileName, int32_t dstOff
   return bw::SubmitLoads(entry, groupName ? groupName : "default", false, process, fileContext);
 }
 
-void bw::Async_SaveLoadStep(HTTP_REQ_CONTEXT* base) {
+void bw::AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (r->m_State.load() == ASYNC_FINISHED) return;
   if (r->save) {
@@ -199,7 +199,7 @@ void bw::Async_SaveLoadStep(HTTP_REQ_CONTEXT* base) {
       std::string path = e->name;
       if (!bw::IsAbsoluteName(e->name) && !folder.empty() && !r->noFolder)
         path = folder + "/" + e->name;
-      if (!Io_LoadSaveWriteSaveFile(path.c_str(), e->bytes, e->count)) r->status = 0;
+      if (!LoadSave_WriteSaveFile(path.c_str(), e->bytes, e->count)) r->status = 0;
     }
   } else {
     for (AsyncFileEntry* e = r->files; e; e = e->next) {
@@ -213,8 +213,8 @@ void bw::Async_SaveLoadStep(HTTP_REQ_CONTEXT* base) {
         r->status = 0;
         continue;
       }
-      if (IBuffer* b = Io_BufferGet(e->buffer))
-        Io_BufferCopyFromMemory(b, data, size, 0, e->count < 0 ? size : e->count, e->offset, true,
+      if (IBuffer* b = Buffer_Get(e->buffer))
+        Buffer_CopyFromMemory(b, data, size, 0, e->count < 0 ? size : e->count, e->offset, true,
                                 false, false);
       std::free(data);
     }
@@ -222,7 +222,7 @@ void bw::Async_SaveLoadStep(HTTP_REQ_CONTEXT* base) {
   r->m_State.store(ASYNC_FINISHED);
 }
 
-int32_t bw::Async_SaveLoadFinish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t* asyncLoad) {
+int32_t bw::AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t* asyncLoad) {
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (!r->save)
     for (AsyncFileEntry* e = r->files; e; e = e->next) bw::DropBufferUse(e->buffer);
@@ -247,33 +247,33 @@ void Async_GroupReset() {
 
 void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&result, -1);
-  int32_t index = Value_ArgGetInt32(args, 0);
-  std::string name = Value_ArgGetString(args, 1);
-  int32_t offset = Value_ArgGetInt32(args, 2);
-  int32_t size = Value_ArgGetInt32(args, 3);
-  Value_AssignReal(&result, Async_BufferSave(index, name.c_str(), offset, size, nullptr, nullptr,
+  int32_t index = Arg_GetInt32(args, 0);
+  std::string name = Arg_GetString(args, 1);
+  int32_t offset = Arg_GetInt32(args, 2);
+  int32_t size = Arg_GetInt32(args, 3);
+  Value_AssignReal(&result, Buffer_SaveAsync(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 
 void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&result, -1);
-  int32_t index = Value_ArgGetInt32(args, 0);
-  std::string name = Value_ArgGetString(args, 1);
-  int32_t offset = Value_ArgGetInt32(args, 2);
-  int32_t size = Value_ArgGetInt32(args, 3);
-  Value_AssignReal(&result, Async_BufferLoad(index, name.c_str(), offset, size, nullptr, nullptr,
+  int32_t index = Arg_GetInt32(args, 0);
+  std::string name = Arg_GetString(args, 1);
+  int32_t offset = Arg_GetInt32(args, 2);
+  int32_t size = Arg_GetInt32(args, 3);
+  Value_AssignReal(&result, Buffer_LoadAsync(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 
 void Async_Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
   GroupState& g = g_group;
   if (g.open) {
-    Value_RuntimeReportErrorText("only one buffer group at a time");
+    Runtime_ReportErrorText("only one buffer group at a time");
     return;
   }
-  std::string name = Value_ArgGetString(args, 0);
+  std::string name = Arg_GetString(args, 0);
   if (name.find_first_of(" \t\r\n\\/") != std::string::npos) {
-    Value_RuntimeReportErrorText("Group name should not contain whitespace or slash characters.");
+    Runtime_ReportErrorText("Group name should not contain whitespace or slash characters.");
     return;
   }
   g.open = name;
@@ -283,7 +283,7 @@ void Async_Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*
   Value_AssignReal(&result, -1);
   GroupState& g = g_group;
   if (!g.open) {
-    Value_RuntimeReportErrorText("no matching buffer_group_begin");
+    Runtime_ReportErrorText("no matching buffer_group_begin");
     return;
   }
   std::string group = *g.open;
@@ -299,7 +299,7 @@ void Async_Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*
     g.saves = nullptr;
     id = AsyncBufferIoMakeRequest(saves, group.c_str(), true, true, nullptr, nullptr)->m_Id;
   } else {
-    Value_RuntimeReportErrorText("no content in group to save");
+    Runtime_ReportErrorText("no content in group to save");
     return;
   }
   g.options.accountIndex = -1;
@@ -311,10 +311,10 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
                                        RValue* args) {
   Value_AssignReal(&result, 0);
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) return;
-  std::string option = Value_ArgGetString(args, 0);
+  std::string option = Arg_GetString(args, 0);
   AsyncGroupOptions& o = g_group.options;
-  auto text = [&]() { return std::string(argc > 1 ? Value_ArgGetString(args, 1) : ""); };
-  auto integer = [&]() { return argc > 1 ? Value_ArgGetInt32(args, 1) : 0; };
+  auto text = [&]() { return std::string(argc > 1 ? Arg_GetString(args, 1) : ""); };
+  auto integer = [&]() { return argc > 1 ? Arg_GetInt32(args, 1) : 0; };
   std::string* kept = nullptr;
   if (option == "subtitle") kept = &o.subtitle;
   else if (option == "slottitle") kept = &o.slotTitle;
@@ -326,10 +326,10 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
     *kept = text();
     Value_AssignReal(&result, 1);
   } else if (option == "showdialog") {
-    o.showDialog = argc > 1 && Value_ArgGetBool(args, 1);
+    o.showDialog = argc > 1 && Arg_GetBool(args, 1);
     Value_AssignReal(&result, 1);
   } else if (option == "temprloc") {
-    Io_PathListAdd(AllowedWritePaths, text().c_str(), 1);
+    PathList_Add(AllowedWritePaths, text().c_str(), 1);
   } else if (option == "savepadindex") {
     o.savePadIndex = integer();
   } else if (option == "saveslotsize") {
@@ -345,7 +345,7 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
   } else if (option == "ps5_retrysavewhennospace") {
     o.ps5RetrySaveWhenNoSpace = integer() != 0;
   } else {
-    Value_ConsoleDebugPrintf("unknown option %s passed to F_BUFFER_Async_Group_Option\n",
+    Console_DebugPrintf("unknown option %s passed to F_BUFFER_Async_Group_Option\n",
                              option.c_str());
   }
 }

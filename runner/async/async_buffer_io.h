@@ -39,16 +39,16 @@ struct ASYNC_SAVE_LOAD_REQ_CONTEXT : HTTP_REQ_CONTEXT {
 
 namespace bw {
 
-int32_t Async_BufferLoad(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
+int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
                          AsyncProcessCallback process, void* userData, void* fileContext,
                          bool addToGroup, const char* groupName);
-int32_t Async_BufferSave(int32_t index, const char* fileName, int32_t offset, int32_t count,
+int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, int32_t count,
                          AsyncProcessCallback process, void* userData, void* fileContext,
                          bool addToGroup, const char* groupName);
-bool Async_BufferGroupIsOpen();
+bool AsyncBufferGroup_IsOpen();
 
-void Async_SaveLoadStep(HTTP_REQ_CONTEXT* record);
-int32_t Async_SaveLoadFinish(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
+void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* record);
+int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
 
 void Async_Builtin_buffer_save_async(RValue& result, CInstance* self, CInstance* other, int argc,
                                RValue* args);

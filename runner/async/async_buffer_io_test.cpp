@@ -25,7 +25,7 @@ struct SeenEvent {
 std::vector<SeenEvent> g_asyncBufferEvents;
 
 int32_t RecordingFinish(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad) {
-  int32_t subtype = Async_SaveLoadFinish(record, userData, asyncLoad);
+  int32_t subtype = AsyncSaveLoad_Finish(record, userData, asyncLoad);
   SeenEvent e{subtype, -1, -1};
   testing_io::MapNumber(*asyncLoad, "id", &e.id);
   testing_io::MapNumber(*asyncLoad, "status", &e.status);
@@ -48,12 +48,12 @@ class AsyncBufferIo : public testing_io::GameFolders {
   // One asynchronous pass, with every pending record's event recorded.
   void Pass() {
     for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r; r = r->m_pNext)
-      if (r->m_Process == Async_SaveLoadFinish) r->m_Process = RecordingFinish;
+      if (r->m_Process == AsyncSaveLoad_Finish) r->m_Process = RecordingFinish;
     Async_ProcessRequests();
   }
   int32_t MakeBuffer(const std::string& bytes) {
-    int32_t b = Io_BufferCreate(static_cast<int32_t>(bytes.size()), buffer_grow, 1);
-    Io_BufferWriteBytes(b, bytes.data(), static_cast<int32_t>(bytes.size()));
+    int32_t b = Buffer_Create(static_cast<int32_t>(bytes.size()), buffer_grow, 1);
+    Buffer_WriteBytes(b, bytes.data(), static_cast<int32_t>(bytes.size()));
     return b;
   }
 };
@@ -62,7 +62,7 @@ TEST_F(AsyncBufferIo, SingleSaveAndLoadRoundTrip) {
   int32_t b = MakeBuffer("hello world");
   double id = Call(Async_Builtin_buffer_save_async, {Num(b), Str("slot.sav"), Num(6), Num(-1)}).real();
   ASSERT_GE(id, 0);
-  Io_BufferGet(b)->m_pData[6] = 'W';  // the save took its own copy
+  Buffer_Get(b)->m_pData[6] = 'W';  // the save took its own copy
   Pass();
   ASSERT_EQ(g_asyncBufferEvents.size(), 1u);
   EXPECT_EQ(g_asyncBufferEvents[0].subtype, 72);
@@ -75,7 +75,7 @@ TEST_F(AsyncBufferIo, SingleSaveAndLoadRoundTrip) {
   EXPECT_EQ(Io_BufferDeleteUnlessInUse(into), 1);  // in use until the event
   Pass();
   EXPECT_EQ(g_asyncBufferEvents.back().status, 1);
-  IBuffer* loaded = Io_BufferGet(into);
+  IBuffer* loaded = Buffer_Get(into);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(loaded->m_pData), 7), "..world");
   EXPECT_EQ(loaded->m_UserCount, 0);
@@ -83,8 +83,8 @@ TEST_F(AsyncBufferIo, SingleSaveAndLoadRoundTrip) {
   Call(Async_Builtin_buffer_load_async, {Num(into), Str("missing.sav"), Num(0), Num(-1)});
   Pass();
   EXPECT_EQ(g_asyncBufferEvents.back().status, 0);
-  Io_BufferFree(b);
-  Io_BufferFree(into);
+  Buffer_Free(b);
+  Buffer_Free(into);
 }
 
 TEST_F(AsyncBufferIo, GroupsCollectSavesIntoOneRequest) {
@@ -95,7 +95,7 @@ TEST_F(AsyncBufferIo, GroupsCollectSavesIntoOneRequest) {
   // A load into the same open group is refused and takes no use of its buffer.
   EXPECT_EQ(Call(Async_Builtin_buffer_load_async, {Num(a), Str("x"), Num(0), Num(-1)}).error,
             "mixing async save and loads in the same group");
-  EXPECT_EQ(Io_BufferGet(a)->m_UserCount, 0);
+  EXPECT_EQ(Buffer_Get(a)->m_UserCount, 0);
   double id = Call(Async_Builtin_buffer_async_group_end, {}).real();
   EXPECT_GE(id, 0);
   Pass();
@@ -103,9 +103,9 @@ TEST_F(AsyncBufferIo, GroupsCollectSavesIntoOneRequest) {
   EXPECT_EQ(g_asyncBufferEvents[0].status, 1);
   EXPECT_EQ(Read(save_ + "slot1/a.dat"), "A");
   EXPECT_EQ(Read(save_ + "slot1/b.dat"), "B");
-  EXPECT_FALSE(Async_BufferGroupIsOpen());
-  Io_BufferFree(a);
-  Io_BufferFree(b);
+  EXPECT_FALSE(AsyncBufferGroup_IsOpen());
+  Buffer_Free(a);
+  Buffer_Free(b);
 }
 
 TEST_F(AsyncBufferIo, GroupErrors) {
@@ -114,12 +114,12 @@ TEST_F(AsyncBufferIo, GroupErrors) {
             "Group name should not contain whitespace or slash characters.");
   EXPECT_EQ(Call(Async_Builtin_buffer_async_group_begin, {Str("a/b")}).error,
             "Group name should not contain whitespace or slash characters.");
-  EXPECT_FALSE(Async_BufferGroupIsOpen());
+  EXPECT_FALSE(AsyncBufferGroup_IsOpen());
   Call(Async_Builtin_buffer_async_group_begin, {Str("g")});
   EXPECT_EQ(Call(Async_Builtin_buffer_async_group_begin, {Str("h")}).error,
             "only one buffer group at a time");
   EXPECT_EQ(Call(Async_Builtin_buffer_async_group_end, {}).error, "no content in group to save");
-  EXPECT_TRUE(Async_BufferGroupIsOpen());
+  EXPECT_TRUE(AsyncBufferGroup_IsOpen());
   EXPECT_EQ(Call(Async_Builtin_buffer_save_async, {Num(9999), Str("x"), Num(0), Num(1)}).error,
             "Illegal Buffer Index 9999");
 }
@@ -147,7 +147,7 @@ TEST_F(AsyncBufferIo, OptionsAndAllowedFolders) {
   EXPECT_EQ(Async_GroupOptions().accountIndex, 3);
   EXPECT_EQ(Async_GroupOptions().subtitle, "s");
   Call(Async_Builtin_buffer_async_group_option, {Str("temprloc"), Str(outside_.c_str())});
-  EXPECT_TRUE(Io_PathListMatches(AllowedWritePaths, (outside_ + "x").c_str()));
+  EXPECT_TRUE(PathList_Matches(AllowedWritePaths, (outside_ + "x").c_str()));
   testing::internal::CaptureStderr();
   Call(Async_Builtin_buffer_async_group_option, {Str("bogus"), Num(1)});
   EXPECT_NE(testing::internal::GetCapturedStderr().find(

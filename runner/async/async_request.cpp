@@ -44,12 +44,12 @@ void CallDeferred(const RValue& function, RValue* argument) {
   auto* global = Value_AsInstance(g_globalObject);
   struct Scratch {
     RValue value;
-    ~Scratch() { Value_ReleaseIfRefNoThrow(&value); }
+    ~Scratch() { RValue_ReleaseIfRefNoThrow(&value); }
   } result;
   bw::Value_InitUndefined(&result.value);
   result.value.flags = 0;
   RValue* args[1] = {argument};
-  Value_MethodCall(global, global, result.value, 1, function, args);
+  Method_Call(global, global, result.value, 1, function, args);
 }
 
 void RunDeferredCalls() {
@@ -60,8 +60,8 @@ void RunDeferredCalls() {
     struct Release {
       DeferredScriptCall* n;
       ~Release() {
-        Value_Release(&n->function);
-        Value_Release(&n->argument);
+        RValue_Release(&n->function);
+        RValue_Release(&n->argument);
         delete n;
       }
     } release{node};
@@ -135,22 +135,22 @@ void bw::Async_PostEvent(int32_t map, int32_t subtype) { Async_PostEventWithBuff
 
 void bw::Async_PostEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype) {
   auto* info = new AsyncEventInfo{map, subtype, buffer};
-  auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, Async_EventInfoProcess, Async_EventInfoCleanup,
+  auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, AsyncEventInfo_Process, AsyncEventInfo_Cleanup,
                                       info, true);
   record->m_State = ASYNC_FINISHED;
 }
 
-int32_t bw::Async_EventInfoProcess(HTTP_REQ_CONTEXT*, void* userData, int32_t* asyncLoad) {
+int32_t bw::AsyncEventInfo_Process(HTTP_REQ_CONTEXT*, void* userData, int32_t* asyncLoad) {
   auto* info = static_cast<AsyncEventInfo*>(userData);
   *asyncLoad = info->map;
   return info->subtype;
 }
 
-void bw::Async_EventInfoCleanup(HTTP_REQ_CONTEXT* record) {
+void bw::AsyncEventInfo_Cleanup(HTTP_REQ_CONTEXT* record) {
   auto* info = static_cast<AsyncEventInfo*>(record->m_pUserData);
   if (info == nullptr) return;
   bw::ds_access::MapDestroy(info->map);
-  if (info->buffer != -1) Io_BufferFree(info->buffer);
+  if (info->buffer != -1) Buffer_Free(info->buffer);
   delete info;
   record->m_pUserData = nullptr;
 }
@@ -163,7 +163,7 @@ void bw::Async_PerformEvent(int32_t subtype) {
     bw::Value_RuntimeHooks().asyncDispatchToInstances(subtype);
 }
 
-void bw::Async_QueueDeferredCall(const RValue& method, const char* argumentText) {
+void bw::DeferredCall_Queue(const RValue& method, const char* argumentText) {
   // Without a text the argument is the real 0.
   Async_QueueScriptCall(method, argumentText != nullptr ? argumentText : "0");
 }
@@ -172,12 +172,12 @@ void bw::Async_QueueScriptCall(const RValue& function, const char* json) {
   auto* node = new bw::DeferredScriptCall{};
   node->function.flags = 0;
   node->function.kind = KIND_UNDEFINED;
-  bw::Value_Assign(&node->function, &function);
+  bw::RValue_Assign(&node->function, &function);
   node->argument.i64 = 0;
   node->argument.flags = 0;
   node->argument.kind = KIND_UNDEFINED;
   // Text that does not parse leaves the argument undefined.
-  if (json && !Json_ParseText(&node->argument, json)) {
+  if (json && !JSON_ParseText(&node->argument, json)) {
     node->argument.i64 = 0;
     node->argument.flags = 0;
     node->argument.kind = KIND_UNDEFINED;
@@ -191,7 +191,7 @@ void bw::Async_QueueScriptCall(const RValue& function, const char* json) {
 }
 
 void bw::Async_ProcessRequests() {
-  Async_HttpPollThreads();
+  Http_PollThreads();
   bw::MutexHold hold(bw::Async_HttpMutex());
   bw::RunDeferredCalls();
   HTTP_REQ_CONTEXT* record = AsyncRequestList;

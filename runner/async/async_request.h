@@ -75,15 +75,15 @@ namespace bw {
 
 void Async_PostEvent(int32_t map, int32_t subtype);
 void Async_PostEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype);
-int32_t Async_EventInfoProcess(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
-void Async_EventInfoCleanup(HTTP_REQ_CONTEXT* record);
+int32_t AsyncEventInfo_Process(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
+void AsyncEventInfo_Cleanup(HTTP_REQ_CONTEXT* record);
 void Async_ProcessRequests();
 void Async_PerformEvent(int32_t subtype);
 // Queues {function, argument parsed from the JSON text} for the next pass (null text: undefined).
 void Async_QueueScriptCall(const RValue& function, const char* json);
 // Queues a call of the method for the next asynchronous pass, with the value parsed from the
 // JSON text as its argument (the real 0 without a text).
-void Async_QueueDeferredCall(const RValue& method, const char* argumentText);
+void DeferredCall_Queue(const RValue& method, const char* argumentText);
 
 // The id the next record made will carry.
 int32_t Async_NextRequestId();

@@ -120,14 +120,14 @@ TEST_F(AsyncRequests, EventPostedDuringAnEventFiresInTheSamePass) {
 }
 
 TEST_F(AsyncRequests, PostedEventsFreeTheirMapAndAttachedBuffer) {
-  const int32_t buffer = Io_BufferCreate(8, 0, 1);
-  ASSERT_NE(Io_BufferGet(buffer), nullptr);
+  const int32_t buffer = Buffer_Create(8, 0, 1);
+  ASSERT_NE(Buffer_Get(buffer), nullptr);
   const int32_t map = ds_access::MapFromTriples(2, "type", 3.0, nullptr, "ip", 0.0, "127.0.0.1");
   Async_PostEventWithBuffer(map, buffer, 68);
   Async_PostEvent(ds_access::MapFromTriples(0), 99);  // no instance hears 99; its map still goes
   EXPECT_EQ(AsyncRequestList->m_State.load(), ASYNC_FINISHED);
   Async_ProcessRequests();
-  EXPECT_EQ(Io_BufferGet(buffer), nullptr);
+  EXPECT_EQ(Buffer_Get(buffer), nullptr);
   EXPECT_EQ(LiveMaps(), baseMaps_);
   EXPECT_EQ(AsyncRequestList, nullptr);
 }

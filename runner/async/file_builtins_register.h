@@ -3,5 +3,5 @@
 // HTTP and zip ones of this folder, in one table whose order fixes their indexes.
 
 namespace bw {
-void Async_RegisterFileFunctions();
+void FileFunctions_Register();
 }  // namespace bw

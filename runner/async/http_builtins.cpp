@@ -36,10 +36,10 @@ bool IsWebAddress(const char* url) {
 // Reports the error of a built-in used in a live wallpaper (the report throws when it can).
 void CheckWallpaper(const char* name) {
   Async_HttpMarkUsed();
-  if (g_liveWallpaper) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
+  if (g_liveWallpaper) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
-void SetId(RValue& result, int32_t id) { Value_InitReal(&result, double(id)); }
+void SetId(RValue& result, int32_t id) { RValue_InitReal(&result, double(id)); }
 
 // The map every result starts from: "id", "url", "http_status", "response_headers", "status".
 int32_t ResultMap(HTTP_REQ_CONTEXT* r, const RValue& resultValue, bool ok) {
@@ -48,16 +48,16 @@ int32_t ResultMap(HTTP_REQ_CONTEXT* r, const RValue& resultValue, bool ok) {
       double(r->m_HttpStatus), nullptr, "status", ok ? 0.0 : -1.0, nullptr);
   RValue key;
   key.flags = 0;
-  Value_InitString(&key, "result");
+  RValue_InitString(&key, "result");
   bw::ds_access::MapAdd(map, &key, &resultValue);
-  Value_Release(&key);
+  RValue_Release(&key);
   // The headers map stays the record's: it goes with the record after the event.
-  Value_InitString(&key, "response_headers");
+  RValue_InitString(&key, "response_headers");
   RValue headers;
   headers.flags = 0;
-  Value_InitReal(&headers, double(r->m_ResponseHeaders));
+  RValue_InitReal(&headers, double(r->m_ResponseHeaders));
   bw::ds_access::MapAdd(map, &key, &headers);
-  Value_Release(&key);
+  RValue_Release(&key);
   return map;
 }
 
@@ -65,8 +65,8 @@ void WriteFileOf(const char* name, const uint8_t* bytes, int32_t size, bool* ok)
   const std::string path = Io_ResolveSavePath(name);
   *ok = false;
   if (path.empty()) return;
-  Io_FileCreateParentDirectory(path.c_str());
-  std::FILE* f = Io_FileOpenUTF8(path.c_str(), "wb");
+  File_CreateParentDirectory(path.c_str());
+  std::FILE* f = File_OpenUTF8(path.c_str(), "wb");
   if (f == nullptr) return;
   const size_t n = size > 0 ? std::fwrite(bytes, 1, static_cast<size_t>(size), f) : 0;
   *ok = std::fclose(f) == 0 && n == static_cast<size_t>(std::max(size, 0));
@@ -84,7 +84,7 @@ int32_t bw::Async_HttpTextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad)
   const int32_t length = nul ? int32_t(static_cast<const uint8_t*>(nul) - r->m_pData) : received;
   Value_RValueInitStringBytes(&text, reinterpret_cast<const char*>(r->m_pData), static_cast<uint32_t>(length));
   *asyncLoad = bw::ResultMap(r, text, r->m_Complete != 0);
-  Value_Release(&text);
+  RValue_Release(&text);
   return bw::kHttpSubtype;
 }
 
@@ -94,9 +94,9 @@ int32_t bw::Async_HttpFileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* a
   bw::WriteFileOf(name ? name : "", r->m_pData, std::max(r->m_Received, 0), &ok);
   RValue text;
   text.flags = 0;
-  Value_InitString(&text, Io_ResolveSavePath(name ? name : "").c_str());
+  RValue_InitString(&text, Io_ResolveSavePath(name ? name : "").c_str());
   *asyncLoad = bw::ResultMap(r, text, ok);
-  Value_Release(&text);
+  RValue_Release(&text);
   std::free(name);
   r->m_pUserData = nullptr;
   return bw::kHttpSubtype;
@@ -105,23 +105,23 @@ int32_t bw::Async_HttpFileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* a
 int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
   const int32_t index = static_cast<int32_t>(reinterpret_cast<intptr_t>(userData));
   int32_t position = 0;
-  if (IBuffer* b = Io_BufferGet(index)) {
+  if (IBuffer* b = Buffer_Get(index)) {
     const int32_t moved = b->WriteBlock(r->m_pData, 1, std::max(r->m_Received, 0));
     if (moved <= 0) b->m_Position = 0;
     position = b->m_Position;
-    if (--b->m_UserCount < 0) Value_ConsoleDebugPrintf("Decrementing buffer ref count to less than zero\n");
+    if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
   }
   RValue value;
   value.flags = 0;
-  bw::Value_InitReal(&value, double(position));
+  bw::RValue_InitReal(&value, double(position));
   *asyncLoad = bw::ResultMap(r, value, r->m_Complete != 0);
   RValue key;
   key.flags = 0;
   for (const char* name : {"contentLength", "sizeDownloaded"}) {
-    Value_InitString(&key, name);
-    bw::Value_InitReal(&value, double(r->m_Received));
+    RValue_InitString(&key, name);
+    bw::RValue_InitReal(&value, double(r->m_Received));
     bw::ds_access::MapAdd(*asyncLoad, &key, &value);
-    Value_Release(&key);
+    RValue_Release(&key);
   }
   return bw::kHttpSubtype;
 }
@@ -130,7 +130,7 @@ namespace bw {
 
 void Async_HttpSetLiveWallpaper(bool on) { g_liveWallpaper = on; }
 
-std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, bool* hasCookie) {
+std::string HttpHeaderText_FromMap(int32_t map, int32_t* contentLength, bool* hasCookie) {
   *hasCookie = false;
   if (!bw::ds_access::MapExists(map)) return {};
   struct Walk {
@@ -169,39 +169,39 @@ std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, boo
 
 void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_get");
-  const char* url = bw::Value_ArgGetString(args, 0);
+  const char* url = bw::Arg_GetString(args, 0);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  bw::Async_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
+  bw::LoadSave_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
 void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_get_file");
-  const char* url = bw::Value_ArgGetString(args, 0);
-  const char* file = bw::Value_ArgGetString(args, 1);
+  const char* url = bw::Arg_GetString(args, 0);
+  const char* file = bw::Arg_GetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const std::string resolved = bw::Io_ResolveSavePath(file ? file : "");
-  if (!resolved.empty()) bw::Io_FileCreateParentDirectory(resolved.c_str());
+  if (!resolved.empty()) bw::File_CreateParentDirectory(resolved.c_str());
   const int32_t id = bw::Async_NextRequestId();
-  bw::Async_HttpGet(url, bw::Async_HttpFileResult, nullptr, strdup(file ? file : ""), bw::Async_HttpConnectTimeout());
+  bw::LoadSave_HttpGet(url, bw::Async_HttpFileResult, nullptr, strdup(file ? file : ""), bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
 void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_post_string");
-  const char* url = bw::Value_ArgGetString(args, 0);
-  const char* body = bw::Value_ArgGetString(args, 1);
+  const char* url = bw::Arg_GetString(args, 0);
+  const char* body = bw::Arg_GetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  bw::Async_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
+  bw::LoadSave_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
 void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_request");
-  const char* url = bw::Value_ArgGetString(args, 0);
-  const char* method = bw::Value_ArgGetString(args, 1);
+  const char* url = bw::Arg_GetString(args, 0);
+  const char* method = bw::Arg_GetString(args, 1);
   int32_t contentLength = -1;
   const char* bodyText = nullptr;
   IBuffer* buffer = nullptr;
@@ -209,31 +209,31 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (bw::Value_StringText(&args[3]) != nullptr && bw::Value_StringText(&args[3])[0] != '\0') {
     bodyText = bw::Value_StringText(&args[3]);
   } else if (bw::Value_StringText(&args[3]) == nullptr) {
-    bufferIndex = bw::Value_ToInt32(&args[3]);
-    buffer = bw::Io_BufferGet(bufferIndex);
+    bufferIndex = bw::RValue_ToInt32(&args[3]);
+    buffer = bw::Buffer_Get(bufferIndex);
     if (buffer && buffer->m_UsedSize != 0) contentLength = buffer->m_UsedSize;
   }
   bool hasCookie = false;
   const std::string headers =
-      bw::Async_HttpHeaderTextFromMap(bw::Value_ToInt32(&args[2]), &contentLength, &hasCookie);
+      bw::HttpHeaderText_FromMap(bw::RValue_ToInt32(&args[2]), &contentLength, &hasCookie);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   const int32_t timeout = bw::Async_HttpConnectTimeout();
   if (bodyText) {
-    bw::Async_HttpRequest(url, method, headers.c_str(), bodyText, bw::Async_HttpTextResult, nullptr, nullptr,
+    bw::LoadSave_HttpRequest(url, method, headers.c_str(), bodyText, bw::Async_HttpTextResult, nullptr, nullptr,
                           timeout, -1, hasCookie);
   } else if (buffer && buffer->m_UsedSize != 0) {
     // Never more than the buffer holds, whatever a header claimed.
     const int32_t size = std::clamp(contentLength, 0, buffer->m_UsedSize);
-    bw::Async_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Async_HttpTextResult, nullptr,
+    bw::LoadSave_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Async_HttpTextResult, nullptr,
                           nullptr, timeout, size, hasCookie);
   } else if (buffer) {
     ++buffer->m_UserCount;
-    bw::Async_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpBufferResult, nullptr,
+    bw::LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpBufferResult, nullptr,
                           reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), timeout, 0,
                           hasCookie);
   } else {
-    bw::Async_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpTextResult, nullptr, nullptr,
+    bw::LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpTextResult, nullptr, nullptr,
                           timeout, 0, hasCookie);
   }
   bw::SetId(result, id);
@@ -241,7 +241,7 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void http_get_request_crossorigin(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::CheckWallpaper("http_get_request_crossorigin");
-  bw::Value_InitString(&result, "");
+  bw::RValue_InitString(&result, "");
 }
 
 void http_set_request_crossorigin(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -255,5 +255,5 @@ void http_get_connect_timeout(RValue& result, CInstance*, CInstance*, int, RValu
 
 void http_set_connect_timeout(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_set_connect_timeout");
-  bw::Async_HttpSetConnectTimeout(bw::Value_ToInt32(&args[0]));
+  bw::Async_HttpSetConnectTimeout(bw::RValue_ToInt32(&args[0]));
 }

@@ -29,7 +29,7 @@ int32_t Async_HttpBufferResult(HTTP_REQ_CONTEXT* record, void* userData, int32_t
 // The header text of a ds_map of headers: "Key: value\r\n" per entry. The first "Content-Length"
 // (any case) lowers *contentLength to its number; a key written exactly "Content-Length" is
 // sent with *contentLength; a "Cookie" key (any case) sets *hasCookie.
-std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, bool* hasCookie);
+std::string HttpHeaderText_FromMap(int32_t map, int32_t* contentLength, bool* hasCookie);
 // While a live wallpaper runs, the HTTP built-ins report an error.
 void Async_HttpSetLiveWallpaper(bool on);
 }  // namespace bw

@@ -140,7 +140,7 @@ int64_t ContentLengthOf(const std::string& raw) {
 bool FinishHeaders(HttpRequest* r) {
   if (r->headersDone) return true;
   r->headersDone = true;
-  Async_HttpParseResponseHeaders(r, r->rawHeaders.c_str());
+  HttpRequest_ParseResponseHeaders(r, r->rawHeaders.c_str());
   r->m_State = ASYNC_HEADERS_READ;
   const int64_t length = ContentLengthOf(r->rawHeaders);
   if (length < 0) return true;
@@ -231,7 +231,7 @@ int RunTransfer(HttpRequest* r, HttpTransfer& t, HttpTransferSession* session) {
   }
   const char* operation = end == HttpTransferEnd::ConnectFailed ? "InternetConnect" : "InternetReadFile";
   if (code != 0) {
-    Async_HttpSetErrorText(code, operation, r);
+    Http_SetErrorText(code, operation, r);
   } else {
     SetError(r, operation, error.c_str());
   }
@@ -293,14 +293,14 @@ HttpRequest* MakeRequest(const char* url, AsyncProcessCallback process,
 }
 
 void Launch(HttpRequest* r, HttpWorkerRoutine routine, AsyncRequestState waiting) {
-  if (!Async_HttpStartRequestThread(r, routine)) r->m_State = waiting;
+  if (!Http_StartRequestThread(r, routine)) r->m_State = waiting;
 }
 
 HttpWorkerRoutine RoutineFor(int32_t waitingState) {
   switch (waitingState) {
-    case ASYNC_WAITING_FORM_POST: return Async_HttpPostThread;
-    case ASYNC_WAITING_CUSTOM: return Async_HttpRequestThread;
-    default: return Async_HttpGetThread;
+    case ASYNC_WAITING_FORM_POST: return Http_PostThread;
+    case ASYNC_WAITING_CUSTOM: return Http_RequestThread;
+    default: return Http_GetThread;
   }
 }
 
@@ -354,7 +354,7 @@ const char* Async_HttpErrorText(const HTTP_REQ_CONTEXT* record) {
 
 void Async_HttpJoinAll() {
   while (g_slotCount > 0) {
-    Async_HttpPollThreads();
+    Http_PollThreads();
     if (g_slotCount > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -387,13 +387,13 @@ void Async_HttpFailNextThreadStarts(int32_t count) { g_failThreadStarts = count;
 
 }  // namespace bw
 
-bool bw::Async_HttpStartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine) {
+bool bw::Http_StartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine) {
   if (bw::g_slotCount >= bw::kHttpMaxThreads) return false;
   auto* r = static_cast<bw::HttpRequest*>(request);
   bw::Worker* w = bw::TakeWorker();
   if (w == nullptr) {
-    Async_HttpLogWinINetError(ENOMEM, "Create Http Thread");
-    Async_HttpRemoveRequest(r);
+    Http_LogWinINetError(ENOMEM, "Create Http Thread");
+    Http_RemoveRequest(r);
     return true;
   }
   r->finished.store(false, std::memory_order_relaxed);
@@ -407,14 +407,14 @@ bool bw::Async_HttpStartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRouti
   return true;
 }
 
-int bw::Async_HttpGetThread(HTTP_REQ_CONTEXT* request) {
+int bw::Http_GetThread(HTTP_REQ_CONTEXT* request) {
   auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   r->m_State = ASYNC_GET_SENT;
   return bw::RunTransfer(r, t, &r->worker->session);
 }
 
-int bw::Async_HttpPostThread(HTTP_REQ_CONTEXT* request) {
+int bw::Http_PostThread(HTTP_REQ_CONTEXT* request) {
   auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   t.method = "POST";
@@ -423,7 +423,7 @@ int bw::Async_HttpPostThread(HTTP_REQ_CONTEXT* request) {
   return bw::RunTransfer(r, t, &r->worker->session);
 }
 
-int bw::Async_HttpRequestThread(HTTP_REQ_CONTEXT* request) {
+int bw::Http_RequestThread(HTTP_REQ_CONTEXT* request) {
   auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   if (r->method == "POST")
@@ -436,31 +436,31 @@ int bw::Async_HttpRequestThread(HTTP_REQ_CONTEXT* request) {
   return bw::RunTransfer(r, t, &r->worker->session);
 }
 
-void bw::Async_HttpLogWinINetError(int32_t code, const char* operation) {
+void bw::Http_LogWinINetError(int32_t code, const char* operation) {
   bw::Value_MainConsolePrintf("%s", bw::ErrorLine(code, operation).c_str());
 }
 
-void bw::Async_HttpSetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request) {
+void bw::Http_SetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request) {
   auto* r = static_cast<bw::HttpRequest*>(request);
   if (!r->errorText.empty()) return;  // made on the first error
   r->errorText = bw::ErrorLine(code, operation);
   if (r->errorText.size() > 511) r->errorText.resize(511);
 }
 
-void bw::Async_HttpGet(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
+void bw::LoadSave_HttpGet(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
                        void* userData, int32_t connectTimeout) {
   auto* r = bw::MakeRequest(url, process, cleanup, userData, connectTimeout);
-  bw::Launch(r, Async_HttpGetThread, ASYNC_WAITING_GET);
+  bw::Launch(r, Http_GetThread, ASYNC_WAITING_GET);
 }
 
-void bw::Async_HttpPost(const char* url, const char* body, AsyncProcessCallback process,
+void bw::LoadSave_HttpPost(const char* url, const char* body, AsyncProcessCallback process,
                         AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout) {
   auto* r = bw::MakeRequest(url, process, cleanup, userData, connectTimeout);
   if (body) r->body = body;
-  bw::Launch(r, Async_HttpPostThread, ASYNC_WAITING_FORM_POST);
+  bw::Launch(r, Http_PostThread, ASYNC_WAITING_FORM_POST);
 }
 
-void bw::Async_HttpRequest(const char* url, const char* method, const char* headers,
+void bw::LoadSave_HttpRequest(const char* url, const char* method, const char* headers,
                            const void* body, AsyncProcessCallback process,
                            AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout,
                            int32_t bodySize, bool noCookies) {
@@ -472,10 +472,10 @@ void bw::Async_HttpRequest(const char* url, const char* method, const char* head
     const char* bytes = static_cast<const char*>(body);
     r->body.assign(bytes, bodySize < 0 ? std::strlen(bytes) : static_cast<size_t>(bodySize));
   }
-  bw::Launch(r, Async_HttpRequestThread, ASYNC_WAITING_CUSTOM);
+  bw::Launch(r, Http_RequestThread, ASYNC_WAITING_CUSTOM);
 }
 
-void bw::Async_HttpPollThreads() {
+void bw::Http_PollThreads() {
   for (int32_t i = 0; i < bw::g_slotCount; ++i) {
     bw::WorkerSlot& slot = bw::g_slots[i];
     if (!slot.request->finished.load(std::memory_order_acquire)) continue;
@@ -504,12 +504,12 @@ void bw::Async_HttpPollThreads() {
     if (oldest) {
       const int32_t waiting = oldest->m_State.load();
       oldest->m_State = ASYNC_CREATED;
-      Async_HttpStartRequestThread(oldest, bw::RoutineFor(waiting));
+      Http_StartRequestThread(oldest, bw::RoutineFor(waiting));
     }
   }
 }
 
-void bw::Async_HttpRemoveRequest(HTTP_REQ_CONTEXT* record) {
+void bw::Http_RemoveRequest(HTTP_REQ_CONTEXT* record) {
   bw::MutexHold hold(bw::Async_HttpMutex());
   HTTP_REQ_CONTEXT** link = &AsyncRequestList;
   while (*link && *link != record) link = &(*link)->m_pNext;
@@ -517,7 +517,7 @@ void bw::Async_HttpRemoveRequest(HTTP_REQ_CONTEXT* record) {
   delete record;
 }
 
-void bw::Async_HttpParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* raw) {
+void bw::HttpRequest_ParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* raw) {
   bw::ds_access::Hold hold;
   if (!bw::ds_access::MapExists(record->m_ResponseHeaders)) {
     bw::Value_MainConsolePrintf("Unable to find ResponseHeaders map\n");
@@ -535,8 +535,8 @@ void bw::Async_HttpParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* ra
       bw::Value_RValueInitStringBytes(&key, text.data() + start, static_cast<uint32_t>(sep - start));
       bw::Value_RValueInitStringBytes(&value, text.data() + sep + 2, static_cast<uint32_t>(end - sep - 2));
       bw::ds_access::MapAdd(record->m_ResponseHeaders, &key, &value);
-      Value_Release(&key);
-      Value_Release(&value);
+      RValue_Release(&key);
+      RValue_Release(&value);
     }
     start = end + 2;
   }

@@ -46,37 +46,37 @@ int32_t Async_HttpParkedWorkers();
 void Async_HttpFailNextThreadStarts(int32_t count);
 
 // Starters: the new request's id is the request id counter read before the call.
-void Async_HttpGet(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
+void LoadSave_HttpGet(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
                    void* userData, int32_t connectTimeout);
-void Async_HttpPost(const char* url, const char* body, AsyncProcessCallback process,
+void LoadSave_HttpPost(const char* url, const char* body, AsyncProcessCallback process,
                     AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout);
 // bodySize -1: the body is NUL-terminated text; body null: nothing is sent.
-void Async_HttpRequest(const char* url, const char* method, const char* headers,
+void LoadSave_HttpRequest(const char* url, const char* method, const char* headers,
                        const void* body, AsyncProcessCallback process,
                        AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout,
                        int32_t bodySize, bool noCookies);
 
 // A worker routine: runs the request's transfer on its worker; 0 when it completed, else -1.
 using HttpWorkerRoutine = int (*)(HTTP_REQ_CONTEXT* request);
-int Async_HttpGetThread(HTTP_REQ_CONTEXT* request);
-int Async_HttpPostThread(HTTP_REQ_CONTEXT* request);
-int Async_HttpRequestThread(HTTP_REQ_CONTEXT* request);
+int Http_GetThread(HTTP_REQ_CONTEXT* request);
+int Http_PostThread(HTTP_REQ_CONTEXT* request);
+int Http_RequestThread(HTTP_REQ_CONTEXT* request);
 // False when 8 workers are busy. Otherwise the request goes to a worker and true; when no worker
 // thread can be started the failure is logged for "Create Http Thread" and the request removed
 // and deleted (still true: it vanishes without an event).
-bool Async_HttpStartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine);
+bool Http_StartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine);
 // "operation: message\n" on the main console with the transfer library's text for the code, or
 // "Error %d while formatting message for %d in %s\n" for a code it has no text for.
-void Async_HttpLogWinINetError(int32_t code, const char* operation);
+void Http_LogWinINetError(int32_t code, const char* operation);
 // The same text as the request's error text (at most 512 bytes), unless it has one already.
-void Async_HttpSetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request);
+void Http_SetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request);
 
 // The asynchronous pass's poll: ended workers finish their requests; waiting requests start,
 // oldest first, as workers end.
-void Async_HttpPollThreads();
+void Http_PollThreads();
 // Under "HttpMutex": unlinks the request from the list and deletes it.
-void Async_HttpRemoveRequest(HTTP_REQ_CONTEXT* record);
+void Http_RemoveRequest(HTTP_REQ_CONTEXT* record);
 // Adds "Key: value" lines of raw header text to the request's headers map (under "DsMutex").
-void Async_HttpParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* raw);
+void HttpRequest_ParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* raw);
 
 }  // namespace bw

@@ -181,8 +181,8 @@ TEST_F(HttpRequests, CookiesGoWithLaterRequestsUnlessTheScriptSendsItsOwn) {
   const int32_t headers = ds_access::MapCreate();
   RValue k = Str("Cookie"), v = Str("mine=1");
   ds_access::MapAdd(headers, &k, &v);
-  Value_Release(&k);
-  Value_Release(&v);
+  RValue_Release(&k);
+  RValue_Release(&v);
   Called id = Invoke(http_request, {Str(server_->Url("/echo").c_str()), Str("GET"), Num(headers), Str("")});
   WaitForEvents(1);
   EXPECT_NE(g_events[0]["result"].find("cookie=mine=1"), std::string::npos);
@@ -203,10 +203,10 @@ TEST_F(HttpRequests, RequestSendsMethodHeadersAndBufferBody) {
   const int32_t headers = ds_access::MapCreate();
   RValue k = Str("X-Token"), v = Str("abc");
   ds_access::MapAdd(headers, &k, &v);
-  Value_Release(&k);
-  Value_Release(&v);
-  const int32_t body = Io_BufferCreate(16, buffer_grow, 1);
-  Io_BufferWriteBytes(body, "0123456789", 10);
+  RValue_Release(&k);
+  RValue_Release(&v);
+  const int32_t body = Buffer_Create(16, buffer_grow, 1);
+  Buffer_WriteBytes(body, "0123456789", 10);
   Called id = Invoke(http_request, {Str(server_->Url("/echo").c_str()), Str("PUT"),
                                     Num(headers), Num(body)});
   WaitForEvents(1);
@@ -215,23 +215,23 @@ TEST_F(HttpRequests, RequestSendsMethodHeadersAndBufferBody) {
   EXPECT_NE(text.find("x-token=abc"), std::string::npos);
   EXPECT_NE(text.find("body=0123456789"), std::string::npos);
   ds_access::MapDestroy(headers);
-  Io_BufferFree(body);
+  Buffer_Free(body);
 }
 
 TEST_F(HttpRequests, RequestWithEmptyBufferReceivesIntoIt) {
-  const int32_t target = Io_BufferCreate(4, buffer_grow, 1);
+  const int32_t target = Buffer_Create(4, buffer_grow, 1);
   Called id = Invoke(http_request, {Str(server_->Url("/bytes?n=1000").c_str()), Str("GET"),
                                     Num(-1), Num(target)});
-  EXPECT_EQ(Io_BufferGet(target)->m_UserCount, 1);
+  EXPECT_EQ(Buffer_Get(target)->m_UserCount, 1);
   WaitForEvents(1);
   EXPECT_EQ(g_events[0]["result"], "1000");
   EXPECT_EQ(g_events[0]["sizeDownloaded"], "1000");
   EXPECT_EQ(g_events[0]["status"], "0");
-  IBuffer* b = Io_BufferGet(target);
+  IBuffer* b = Buffer_Get(target);
   EXPECT_EQ(b->m_UserCount, 0);
   EXPECT_EQ(b->m_Position, 1000);
   EXPECT_EQ(b->m_pData[999], 'x');
-  Io_BufferFree(target);
+  Buffer_Free(target);
 }
 
 TEST_F(HttpRequests, GetFileWritesTheBodyIntoTheSaveArea) {
@@ -314,7 +314,7 @@ TEST_F(HttpConsole, ErrorLinesNameTheOperation) {
   };
   for (const Case& c : cases) {
     g_console.clear();
-    Async_HttpLogWinINetError(c.code, c.operation);
+    Http_LogWinINetError(c.code, c.operation);
     EXPECT_EQ(g_console, c.line);
   }
 }
@@ -373,18 +373,18 @@ TEST(HttpBuiltins, HeaderTextFromMap) {
     const int32_t map = ds_access::MapCreate();
     RValue k = Str(c.key), v = Str(c.value);
     ds_access::MapAdd(map, &k, &v);
-    Value_Release(&k);
-    Value_Release(&v);
+    RValue_Release(&k);
+    RValue_Release(&v);
     int32_t length = c.lengthIn;
     bool cookie = false;
-    EXPECT_EQ(Async_HttpHeaderTextFromMap(map, &length, &cookie), c.text);
+    EXPECT_EQ(HttpHeaderText_FromMap(map, &length, &cookie), c.text);
     EXPECT_EQ(length, c.lengthOut);
     EXPECT_EQ(cookie, c.cookie);
     ds_access::MapDestroy(map);
   }
   int32_t length = -1;
   bool cookie = true;
-  EXPECT_EQ(Async_HttpHeaderTextFromMap(-1, &length, &cookie), "");
+  EXPECT_EQ(HttpHeaderText_FromMap(-1, &length, &cookie), "");
   EXPECT_FALSE(cookie);
 }
 

@@ -32,8 +32,8 @@ void PostStatus(int32_t id, double status) {
 }
 
 void DropUse(int32_t index) {
-  if (IBuffer* b = Io_BufferGet(index))
-    if (--b->m_UserCount < 0) Value_ConsoleDebugPrintf("Decrementing buffer ref count to less than zero\n");
+  if (IBuffer* b = Buffer_Get(index))
+    if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
 }
 
 // ---- asynchronous extraction ----
@@ -53,7 +53,7 @@ struct UnzipRequest {
 
 void FinishUnzip(UnzipRequest* r) {
   PostStatus(r->id, r->status.load());
-  for (const auto& f : r->files) Io_BufferFree(f.buffer);
+  for (const auto& f : r->files) Buffer_Free(f.buffer);
   delete r;
 }
 
@@ -62,15 +62,15 @@ int32_t OnUnzipEntrySaved(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* r = static_cast<UnzipRequest*>(userData);
   AsyncFileEntry* e = save->files;
   if (e) {
-    IBuffer* b = Io_BufferGet(e->buffer);
+    IBuffer* b = Buffer_Get(e->buffer);
     if (save->status == 0) {
-      Value_ConsoleDebugPrintf("Couldn't write file: %s\n", e->name.c_str());
+      Console_DebugPrintf("Couldn't write file: %s\n", e->name.c_str());
       if (!b)
-        Value_ConsoleDebugPrintf("Couldn't write file: %s - buffer %d no longer exists\n",
+        Console_DebugPrintf("Couldn't write file: %s - buffer %d no longer exists\n",
                                  e->name.c_str(), e->buffer);
       r->status = -1;
     } else if (!b) {
-      Value_ConsoleDebugPrintf("File %s written, but buffer %d no longer exists\n", e->name.c_str(),
+      Console_DebugPrintf("File %s written, but buffer %d no longer exists\n", e->name.c_str(),
                                e->buffer);
       r->status = -1;
     }
@@ -92,7 +92,7 @@ void WriteUnzippedFiles(void* context) {
   for (size_t i = 0; i < r->files.size(); ++i) {
     const auto& f = r->files[i];
     int32_t id = f.buffer < 0 ? -1
-                              : Async_BufferSave(f.buffer, f.path.c_str(), 0, -1, OnUnzipEntrySaved,
+                              : Buffer_SaveAsync(f.buffer, f.path.c_str(), 0, -1, OnUnzipEntrySaved,
                                                  r, nullptr, false, "");
     if (id < 0) {
       r->status = -1;
@@ -103,7 +103,7 @@ void WriteUnzippedFiles(void* context) {
 
 void ExtractJob(void* context) {
   auto* r = static_cast<UnzipRequest*>(context);
-  IBuffer* archive = Io_BufferGet(r->archiveBuffer);
+  IBuffer* archive = Buffer_Get(r->archiveBuffer);
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source =
@@ -114,8 +114,8 @@ void ExtractJob(void* context) {
     if (source) zip_source_free(source);
     zip_error_fini(&error);
     DropUse(r->archiveBuffer);
-    Io_BufferFree(r->archiveBuffer);
-    Value_ConsoleDebugPrintf("Unable to open %s for decompression\n", r->archive.c_str());
+    Buffer_Free(r->archiveBuffer);
+    Console_DebugPrintf("Unable to open %s for decompression\n", r->archive.c_str());
     PostStatus(r->id, -1);
     delete r;
     return;
@@ -126,8 +126,8 @@ void ExtractJob(void* context) {
     const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
     if (!name) continue;
     std::string path = r->folder + "/" + name;
-    if (!Io_ZipIsPathInside(r->folder.c_str(), path.c_str())) {
-      Value_ConsoleDebugPrintf("UNZIP: Suspicious zip entry file will be ignored: %s\n", path.c_str());
+    if (!Zip_IsPathInside(r->folder.c_str(), path.c_str())) {
+      Console_DebugPrintf("UNZIP: Suspicious zip entry file will be ignored: %s\n", path.c_str());
       continue;
     }
     zip_stat_t st;
@@ -138,9 +138,9 @@ void ExtractJob(void* context) {
                         : nullptr;
     auto* bytes = f ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(st.size))) : nullptr;
     if (bytes && zip_fread(f, bytes, st.size) == static_cast<zip_int64_t>(st.size)) {
-      buffer = Io_BufferCreateFromMemory(bytes, static_cast<int32_t>(st.size), true, buffer_fixed, 1);
+      buffer = Buffer_CreateFromMemory(bytes, static_cast<int32_t>(st.size), true, buffer_fixed, 1);
       bytes = nullptr;
-      if (IBuffer* b = Io_BufferGet(buffer)) ++b->m_UserCount;
+      if (IBuffer* b = Buffer_Get(buffer)) ++b->m_UserCount;
     } else {
       // A damaged entry is not written at all rather than written short.
       r->status = -1;
@@ -148,16 +148,16 @@ void ExtractJob(void* context) {
     std::free(bytes);
     if (f) zip_fclose(f);
     if (buffer < 0)
-      Value_ConsoleDebugPrintf("Couldn't allocate buffer for file %s in zip %s\n", name,
+      Console_DebugPrintf("Couldn't allocate buffer for file %s in zip %s\n", name,
                                r->archive.c_str());
     r->files.push_back({path, buffer});
   }
   zip_close(z);
   DropUse(r->archiveBuffer);
-  Io_BufferFree(r->archiveBuffer);
+  Buffer_Free(r->archiveBuffer);
   r->archiveBuffer = -1;
   if (!g_pJobManager || g_pJobManager->SubmitJob(WriteUnzippedFiles, 0, r, -1, nullptr, 0, true) < 0) {
-    Value_ConsoleDebugPrintf("Unable to start job to write files from zip %s\n", r->archive.c_str());
+    Console_DebugPrintf("Unable to start job to write files from zip %s\n", r->archive.c_str());
     r->status = -1;
     FinishUnzip(r);
   }
@@ -166,14 +166,14 @@ void ExtractJob(void* context) {
 int32_t OnArchiveLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* load = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(record);
   auto* r = static_cast<UnzipRequest*>(userData);
-  IBuffer* b = Io_BufferGet(r->archiveBuffer);
+  IBuffer* b = Buffer_Get(r->archiveBuffer);
   bool failed = false;
   if (load->status == 0) {
-    Value_ConsoleDebugPrintf("Couldn't load zip file: %s\n", r->archive.c_str());
+    Console_DebugPrintf("Couldn't load zip file: %s\n", r->archive.c_str());
     failed = true;
   }
   if (!b) {
-    Value_ConsoleDebugPrintf("Couldn't load zip file: %s, as buffer %d no longer exists\n",
+    Console_DebugPrintf("Couldn't load zip file: %s, as buffer %d no longer exists\n",
                              r->archive.c_str(), r->archiveBuffer);
     failed = true;
   }
@@ -185,7 +185,7 @@ int32_t OnArchiveLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
     PostStatus(r->id, -1);
     DropUse(r->archiveBuffer);
     DropUse(r->archiveBuffer);
-    Io_BufferFree(r->archiveBuffer);
+    Buffer_Free(r->archiveBuffer);
     delete r;
     return 0;
   }
@@ -200,35 +200,35 @@ void EndSave(VxZipFile* zip, bool postFailure) {
   DropUse(zip->workBuffer);
   DropUse(zip->outputBuffer);
   zip->saving = false;
-  Value_GlobalObjectContainerRemove(zip);
+  GlobalObjectContainer_Remove(zip);
 }
 
 int32_t OnZipWritten(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* save = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(record);
   auto* zip = static_cast<VxZipFile*>(userData);
-  bool present = Io_BufferGet(zip->outputBuffer) != nullptr;
+  bool present = Buffer_Get(zip->outputBuffer) != nullptr;
   if (save->status == 0) {
-    Value_ConsoleDebugPrintf("Couldn't write file: %s\n", zip->outputPath.c_str());
+    Console_DebugPrintf("Couldn't write file: %s\n", zip->outputPath.c_str());
     if (!present)
-      Value_ConsoleDebugPrintf("Couldn't write file: %s - buffer %d no longer exists\n",
+      Console_DebugPrintf("Couldn't write file: %s - buffer %d no longer exists\n",
                                zip->outputPath.c_str(), zip->outputBuffer);
     zip->status = -1;
   } else if (!present) {
-    Value_ConsoleDebugPrintf("File %s written, but buffer %d no longer exists\n",
+    Console_DebugPrintf("File %s written, but buffer %d no longer exists\n",
                              zip->outputPath.c_str(), zip->outputBuffer);
     zip->status = -1;
   }
   DropUse(zip->outputBuffer);  // the save's own use
   PostStatus(zip->requestId, zip->status == 0 ? 0 : -1);
   zip->saving = false;
-  Value_GlobalObjectContainerRemove(zip);
+  GlobalObjectContainer_Remove(zip);
   return 0;
 }
 
 void StartZipWrite(void* context) {
   auto* zip = static_cast<VxZipFile*>(context);
-  if (IBuffer* out = Io_BufferGet(zip->outputBuffer)) ++out->m_UserCount;
-  int32_t id = Async_BufferSave(zip->outputBuffer, zip->outputPath.c_str(), 0, -1, OnZipWritten,
+  if (IBuffer* out = Buffer_Get(zip->outputBuffer)) ++out->m_UserCount;
+  int32_t id = Buffer_SaveAsync(zip->outputBuffer, zip->outputPath.c_str(), 0, -1, OnZipWritten,
                                 zip, nullptr, false, "");
   DropUse(zip->outputBuffer);  // the build's use; the save copied the bytes
   if (id < 0) {
@@ -239,9 +239,9 @@ void StartZipWrite(void* context) {
 
 void BuildJob(void* context) {
   auto* zip = static_cast<VxZipFile*>(context);
-  IBuffer* out = Io_BufferGet(zip->outputBuffer);
-  if (!Io_BufferGet(zip->workBuffer) || !out) {
-    Value_ConsoleDebugPrintf("Couldn't save buffers for zip: %s\n", zip->outputPath.c_str());
+  IBuffer* out = Buffer_Get(zip->outputBuffer);
+  if (!Buffer_Get(zip->workBuffer) || !out) {
+    Console_DebugPrintf("Couldn't save buffers for zip: %s\n", zip->outputPath.c_str());
     zip->status = -1;
   }
   zip_error_t error;
@@ -253,13 +253,13 @@ void BuildJob(void* context) {
     if (target) zip_source_keep(target);
     z = target ? zip_open_from_source(target, ZIP_TRUNCATE, &error) : nullptr;
     if (!z) {
-      Value_ConsoleDebugPrintf("Couldn't start creation of zip: %s\n", zip->outputPath.c_str());
+      Console_DebugPrintf("Couldn't start creation of zip: %s\n", zip->outputPath.c_str());
       zip->status = -1;
     }
   }
   if (z) {
     for (const VxZipFile::Entry& e : zip->entries) {
-      IBuffer* b = Io_BufferGet(e.buffer);
+      IBuffer* b = Buffer_Get(e.buffer);
       if (!b) continue;
       zip_source_t* s = zip_source_buffer(z, b->m_pData, static_cast<zip_uint64_t>(b->m_UsedSize), 0);
       if (!s) continue;
@@ -273,7 +273,7 @@ void BuildJob(void* context) {
     }
     if (zip_close(z) != 0) {
       zip_discard(z);
-      Value_ConsoleDebugPrintf("Couldn't finish creation of zip: %s\n", zip->outputPath.c_str());
+      Console_DebugPrintf("Couldn't finish creation of zip: %s\n", zip->outputPath.c_str());
       zip->status = -1;
     } else if (zip_source_open(target) == 0) {
       zip_source_seek(target, 0, SEEK_END);
@@ -291,7 +291,7 @@ void BuildJob(void* context) {
   for (const VxZipFile::Entry& e : zip->entries) DropUse(e.buffer);
   if (zip->status == 0 &&
       (!g_pJobManager || g_pJobManager->SubmitJob(StartZipWrite, 0, zip, -1, nullptr, 0, true) < 0)) {
-    Value_ConsoleDebugPrintf("Unable to start job to write zip file %s\n", zip->outputPath.c_str());
+    Console_DebugPrintf("Unable to start job to write zip file %s\n", zip->outputPath.c_str());
     zip->status = -1;
   }
   if (zip->status != 0) EndSave(zip, true);
@@ -302,16 +302,16 @@ int32_t OnZipSourceLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* zip = static_cast<VxZipFile*>(userData);
   AsyncFileEntry* e = load->files;
   if (!zip) {
-    Value_ConsoleDebugPrintf("Couldn't load file <unknown> to add to zip\n");
+    Console_DebugPrintf("Couldn't load file <unknown> to add to zip\n");
     return 0;
   }
   if (e) {
     if (load->status == 0) {
-      Value_ConsoleDebugPrintf("Couldn't load file: %s to add to zip: %s\n", e->name.c_str(),
+      Console_DebugPrintf("Couldn't load file: %s to add to zip: %s\n", e->name.c_str(),
                                zip->outputPath.c_str());
       zip->status = -1;
-    } else if (!Io_BufferGet(e->buffer)) {
-      Value_ConsoleDebugPrintf("Couldn't load file: %s, as buffer %d no longer exists\n",
+    } else if (!Buffer_Get(e->buffer)) {
+      Console_DebugPrintf("Couldn't load file: %s, as buffer %d no longer exists\n",
                                e->name.c_str(), e->buffer);
       zip->status = -1;
     }
@@ -337,9 +337,9 @@ VxZipFile* ZipArgument(RValue* args, int index) {
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Async_ZipExtractToFolder(const char* zipPath, const char* folder) {
-  if (Async_BufferGroupIsOpen()) {
-    Value_RuntimeReportErrorText(
+int32_t bw::Zip_ExtractToFolderAsync(const char* zipPath, const char* folder) {
+  if (AsyncBufferGroup_IsOpen()) {
+    Runtime_ReportErrorText(
         "zip_unzip_async() not supported within buffer_async_group_begin()/"
         "buffer_async_group_end() block");
     return -1;
@@ -347,13 +347,13 @@ int32_t bw::Async_ZipExtractToFolder(const char* zipPath, const char* folder) {
   auto* r = new bw::UnzipRequest;
   r->archive = zipPath ? zipPath : "";
   r->folder = folder ? folder : "";
-  r->archiveBuffer = Io_BufferCreate(0, buffer_grow, 1);
-  if (IBuffer* b = Io_BufferGet(r->archiveBuffer)) ++b->m_UserCount;  // the extraction's use
-  r->id = Async_BufferLoad(r->archiveBuffer, r->archive.c_str(), 0, -1, bw::OnArchiveLoaded, r,
+  r->archiveBuffer = Buffer_Create(0, buffer_grow, 1);
+  if (IBuffer* b = Buffer_Get(r->archiveBuffer)) ++b->m_UserCount;  // the extraction's use
+  r->id = Buffer_LoadAsync(r->archiveBuffer, r->archive.c_str(), 0, -1, bw::OnArchiveLoaded, r,
                            nullptr, false, "");
   if (r->id < 0) {
     bw::DropUse(r->archiveBuffer);
-    Io_BufferFree(r->archiveBuffer);
+    Buffer_Free(r->archiveBuffer);
     delete r;
     return -1;
   }
@@ -385,30 +385,30 @@ void VxZipFile::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 
 void zip_unzip(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, 0);
-  std::string name = bw::Value_ArgGetString(args, 0);
-  std::string folder = bw::Value_ArgGetString(args, 1);
+  std::string name = bw::Arg_GetString(args, 0);
+  std::string folder = bw::Arg_GetString(args, 1);
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
-  bw::Value_AssignReal(&result, bw::Io_ZipExtractToFolder(zipPath.c_str(), target.c_str()));
+  bw::Value_AssignReal(&result, bw::Zip_ExtractToFolder(zipPath.c_str(), target.c_str()));
 }
 
 void zip_unzip_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1);
-  std::string name = bw::Value_ArgGetString(args, 0);
-  std::string folder = bw::Value_ArgGetString(args, 1);
+  std::string name = bw::Arg_GetString(args, 0);
+  std::string folder = bw::Arg_GetString(args, 1);
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
-  bw::Value_AssignReal(&result, bw::Async_ZipExtractToFolder(zipPath.c_str(), target.c_str()));
+  bw::Value_AssignReal(&result, bw::Zip_ExtractToFolderAsync(zipPath.c_str(), target.c_str()));
 }
 
 void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t level = 0;
   if (argc > 0) {
-    level = bw::Value_ArgGetInt32(args, 0);
+    level = bw::Arg_GetInt32(args, 0);
     if (level < 0 || level > 9) {
-      bw::Value_ConsoleDebugPrintf(
+      bw::Console_DebugPrintf(
           "zip_create() - compression level must be between 0 and 9 but specified value was %d - "
           "reverting to default\n",
           level);
@@ -416,7 +416,7 @@ void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
     }
   }
   auto* zip = new VxZipFile(level);
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.obj = zip;
   result.kind = KIND_OBJECT;
@@ -425,75 +425,75 @@ void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
 void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Value_AssignReal(&result, -1);
   if (argc < 3) {
-    bw::Value_RuntimeReportErrorText("zip_add_file() - wrong number of arguments passed to function");
+    bw::Runtime_ReportErrorText("zip_add_file() - wrong number of arguments passed to function");
     return;
   }
   VxZipFile* zip = bw::ZipArgument(args, 0);
   if (!zip) {
-    bw::Value_RuntimeReportErrorText("zip_add_file() - first argument should be zip file object");
+    bw::Runtime_ReportErrorText("zip_add_file() - first argument should be zip file object");
     return;
   }
   if (args[1].Kind() != KIND_STRING) {
-    bw::Value_RuntimeReportErrorText(
+    bw::Runtime_ReportErrorText(
         "zip_add_file() - second argument should be path to destination location in zip file");
     return;
   }
   if (args[2].Kind() != KIND_STRING) {
-    bw::Value_RuntimeReportErrorText("zip_add_file() - third argument should be path to source file");
+    bw::Runtime_ReportErrorText("zip_add_file() - third argument should be path to source file");
     return;
   }
   if (zip->saving) {
-    bw::Value_RuntimeReportErrorText(
+    bw::Runtime_ReportErrorText(
         "zip_add_file() - can't add new file as specified zip file is currently being saved");
     return;
   }
   VxZipFile::Entry e;
   e.name = bw::Value_StringText(&args[1]) ? bw::Value_StringText(&args[1]) : "";
   e.source = bw::Value_StringText(&args[2]) ? bw::Value_StringText(&args[2]) : "";
-  e.extra = argc > 3 ? bw::Value_ArgGetInt32(args, 3) : 0;
+  e.extra = argc > 3 ? bw::Arg_GetInt32(args, 3) : 0;
   zip->entries.push_back(std::move(e));
   bw::Value_AssignReal(&result, 0);
 }
 
 void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Value_AssignReal(&result, -1);
-  if (bw::Async_BufferGroupIsOpen()) {
-    bw::Value_RuntimeReportErrorText(
+  if (bw::AsyncBufferGroup_IsOpen()) {
+    bw::Runtime_ReportErrorText(
         "zip_save() not supported within buffer_async_group_begin()/buffer_async_group_end() "
         "block");
     return;
   }
   if (argc != 2) {
-    bw::Value_RuntimeReportErrorText("zip_save() - wrong number of arguments passed to function");
+    bw::Runtime_ReportErrorText("zip_save() - wrong number of arguments passed to function");
     return;
   }
   VxZipFile* zip = bw::ZipArgument(args, 0);
   if (!zip) {
-    bw::Value_RuntimeReportErrorText("zip_save() - first argument should be zip file object");
+    bw::Runtime_ReportErrorText("zip_save() - first argument should be zip file object");
     return;
   }
   if (args[1].Kind() != KIND_STRING) {
-    bw::Value_RuntimeReportErrorText("zip_save() - second argument should be output path");
+    bw::Runtime_ReportErrorText("zip_save() - second argument should be output path");
     return;
   }
   bool idle = false;
   if (!zip->saving.compare_exchange_strong(idle, true)) {
-    bw::Value_RuntimeReportErrorText(
+    bw::Runtime_ReportErrorText(
         "zip_save() - can't trigger save as a save of the specified zip file is currently in "
         "progress");
     return;
   }
   zip->status = 0;
-  bw::Value_GlobalObjectContainerAdd(zip);
+  bw::GlobalObjectContainer_Add(zip);
   zip->outputPath = bw::Value_StringText(&args[1]) ? bw::Value_StringText(&args[1]) : "";
   if (zip->workBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->workBuffer);
   if (zip->outputBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->outputBuffer);
-  zip->workBuffer = bw::Io_BufferCreate(0, buffer_grow, 1);
-  zip->outputBuffer = bw::Io_BufferCreate(0, buffer_grow, 1);
-  if (!bw::Io_BufferGet(zip->workBuffer) || !bw::Io_BufferGet(zip->outputBuffer)) {
+  zip->workBuffer = bw::Buffer_Create(0, buffer_grow, 1);
+  zip->outputBuffer = bw::Buffer_Create(0, buffer_grow, 1);
+  if (!bw::Buffer_Get(zip->workBuffer) || !bw::Buffer_Get(zip->outputBuffer)) {
     zip->saving = false;
-    bw::Value_GlobalObjectContainerRemove(zip);
-    bw::Value_RuntimeReportErrorText("zip_save() - couldn't create buffer for output zip");
+    bw::GlobalObjectContainer_Remove(zip);
+    bw::Runtime_ReportErrorText("zip_save() - couldn't create buffer for output zip");
     return;
   }
   for (VxZipFile::Entry& e : zip->entries)
@@ -501,18 +501,18 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
       bw::Io_BufferDeleteUnlessInUse(e.buffer);
       e.buffer = -1;
     }
-  ++bw::Io_BufferGet(zip->workBuffer)->m_UserCount;
-  ++bw::Io_BufferGet(zip->outputBuffer)->m_UserCount;
+  ++bw::Buffer_Get(zip->workBuffer)->m_UserCount;
+  ++bw::Buffer_Get(zip->outputBuffer)->m_UserCount;
   zip->requestId = -1;
   zip->pendingLoads = static_cast<int32_t>(zip->entries.size());
   bool started = false;
   for (VxZipFile::Entry& e : zip->entries) {
-    e.buffer = bw::Io_BufferCreate(0, buffer_grow, 1);
-    int32_t id = bw::Async_BufferLoad(e.buffer, e.source.c_str(), 0, -1, bw::OnZipSourceLoaded, zip,
+    e.buffer = bw::Buffer_Create(0, buffer_grow, 1);
+    int32_t id = bw::Buffer_LoadAsync(e.buffer, e.source.c_str(), 0, -1, bw::OnZipSourceLoaded, zip,
                                       nullptr, false, "");
     if (id < 0) {
       zip->pendingLoads.fetch_sub(1);
-      bw::Io_BufferFree(e.buffer);
+      bw::Buffer_Free(e.buffer);
       e.buffer = -1;
       continue;
     }
@@ -523,7 +523,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     zip->saving = false;
     bw::DropUse(zip->workBuffer);
     bw::DropUse(zip->outputBuffer);
-    bw::Value_GlobalObjectContainerRemove(zip);
+    bw::GlobalObjectContainer_Remove(zip);
     return;
   }
   bw::Value_AssignReal(&result, zip->requestId);

@@ -19,7 +19,7 @@
 // Starts an asynchronous extraction of zipPath into folder (both resolved); its request id, -1
 // when it cannot start.
 namespace bw {
-int32_t Async_ZipExtractToFolder(const char* zipPath, const char* folder);
+int32_t Zip_ExtractToFolderAsync(const char* zipPath, const char* folder);
 }  // namespace bw
 
 // The script-visible archive made by zip_create (object kind 28).

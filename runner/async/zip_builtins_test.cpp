@@ -29,7 +29,7 @@ struct ZipEvent {
 std::vector<ZipEvent> g_zipEvents;
 
 int32_t RecordPosted(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad) {
-  int32_t subtype = Async_EventInfoProcess(record, userData, asyncLoad);
+  int32_t subtype = AsyncEventInfo_Process(record, userData, asyncLoad);
   ZipEvent e{-1, -99};
   testing_io::MapNumber(*asyncLoad, "id", &e.id);
   testing_io::MapNumber(*asyncLoad, "status", &e.status);
@@ -43,7 +43,7 @@ std::unordered_map<HTTP_REQ_CONTEXT*, AsyncProcessCallback> g_zipWrapped;
 
 void InterceptPosted() {
   for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r; r = r->m_pNext)
-    if (r->m_Process == Async_EventInfoProcess) r->m_Process = RecordPosted;
+    if (r->m_Process == AsyncEventInfo_Process) r->m_Process = RecordPosted;
 }
 
 int32_t WrappedProcess(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad) {

@@ -9,14 +9,14 @@
 namespace bw {
 
 void Base_ResultSetString(RValue& result, const char* text) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  Value_InitString(&result, text);
+  RValue_InitString(&result, text);
 }
 
 void Base_ResultSetRealArray(RValue& result, const std::vector<int32_t>& values) {
   ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(values.size()));
-  for (size_t i = 0; i < values.size(); ++i) Value_InitReal(&a->elements[i], values[i]);
+  for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&a->elements[i], values[i]);
 }
 
 void Base_ResultSetRefArray(RValue& result, uint32_t typeCode, const std::vector<int32_t>& indexes) {

@@ -74,11 +74,11 @@ void CEvent::Execute(CInstance* self, CInstance* other) {
     RValue scratch;
     ~Restore() {
       RelativeArgumentFlag = relative;
-      bw::Value_ReleaseIfRefNoThrow(&scratch);
+      bw::RValue_ReleaseIfRefNoThrow(&scratch);
     }
   } restore{RelativeArgumentFlag, {}};
   bw::Value_InitUndefined(&restore.scratch);
   restore.scratch.flags = 0;
   RelativeArgumentFlag = false;
-  bw::Value_CodeExecuteOrReport(self, other, code, &restore.scratch, 0);
+  bw::Code_ExecuteOrReport(self, other, code, &restore.scratch, 0);
 }

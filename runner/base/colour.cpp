@@ -69,7 +69,7 @@ uint32_t ColourHSV::ToRGB() const {
   return bw::ChannelToByte(r) | bw::ChannelToByte(g) << 8 | bw::ChannelToByte(b) << 16;
 }
 
-ColourHSV bw::Base_ColourToHSV(uint32_t colour) {
+ColourHSV bw::Colour_ToHSV(uint32_t colour) {
   const float r = static_cast<float>(bw::Channel(colour, 0)) / 255.0f;
   const float g = static_cast<float>(bw::Channel(colour, 8)) / 255.0f;
   const float b = static_cast<float>(bw::Channel(colour, 16)) / 255.0f;
@@ -91,7 +91,7 @@ ColourHSV bw::Base_ColourToHSV(uint32_t colour) {
   return out;
 }
 
-uint32_t bw::Base_ColourMerge(uint32_t colour1, uint32_t colour2, float amount) {
+uint32_t bw::Colour_Merge(uint32_t colour1, uint32_t colour2, float amount) {
   uint32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const float c = static_cast<float>(bw::Channel(colour1, shift)) * (1.0f - amount) +
@@ -106,30 +106,30 @@ uint32_t bw::Base_AlphaToByte(float alpha) {
   return static_cast<uint32_t>(std::min(alpha, 1.0f) * 255.0f);
 }
 
-uint32_t bw::Base_ColourMakeRGB(int32_t red, int32_t green, int32_t blue) {
+uint32_t bw::Colour_MakeRGB(int32_t red, int32_t green, int32_t blue) {
   return (static_cast<uint32_t>(blue) & 0xFF) << 16 | (static_cast<uint32_t>(green) & 0xFF) << 8 |
          (static_cast<uint32_t>(red) & 0xFF);
 }
 
-int32_t bw::Base_DirectMakeColourRgb(int32_t red, int32_t green, int32_t blue) {
+int32_t bw::Direct_make_colour_rgb(int32_t red, int32_t green, int32_t blue) {
   // Unsigned arithmetic: the wrap is the point, and signed overflow would be undefined.
   return static_cast<int32_t>((static_cast<uint32_t>(blue) << 16) + static_cast<uint32_t>(green) * 256u +
                               static_cast<uint32_t>(red));
 }
 
-uint32_t bw::Base_ColourMultiply(uint32_t colour1, uint32_t colour2) {
+uint32_t bw::Colour_Multiply(uint32_t colour1, uint32_t colour2) {
   uint32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8)
     out |= (bw::Channel(colour1, shift) * bw::Channel(colour2, shift) / 255u) << shift;
   return out;
 }
 
-void bw::Base_ColourPackBytes(uint8_t out[3], uint8_t first, uint8_t second, uint8_t third) {
+void bw::Colour_PackBytes(uint8_t out[3], uint8_t first, uint8_t second, uint8_t third) {
   out[0] = third;
   out[1] = second;
   out[2] = first;
 }
 
-uint32_t bw::Base_ColourFromBytes(const uint8_t bytes[3]) {
+uint32_t bw::Colour_FromBytes(const uint8_t bytes[3]) {
   return static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
 }

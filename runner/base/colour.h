@@ -18,15 +18,15 @@ struct ColourHSV {
 };
 
 namespace bw {
-ColourHSV Base_ColourToHSV(uint32_t colour);
+ColourHSV Colour_ToHSV(uint32_t colour);
 // Per channel c1 × (1 - amount) + c2 × amount in single precision, rounded to nearest (half to
 // even), keeping the low 8 bits: amounts outside 0..1 extrapolate and wrap. Alpha 0.
-uint32_t Base_ColourMerge(uint32_t colour1, uint32_t colour2, float amount);
+uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount);
 // The form the camera and drawing code call; the same rule.
-inline uint32_t Base_ColourLerp(uint32_t a, uint32_t b, float t) { return bw::Base_ColourMerge(a, b, t); }
+inline uint32_t Base_ColourLerp(uint32_t a, uint32_t b, float t) { return bw::Colour_Merge(a, b, t); }
 // The form the health bar and the room code call; the same rule.
-inline uint32_t Base_ColourMergeAlt(uint32_t colour1, uint32_t colour2, float amount) {
-  return bw::Base_ColourMerge(colour1, colour2, amount);
+inline uint32_t Colour_MergeAlt(uint32_t colour1, uint32_t colour2, float amount) {
+  return bw::Colour_Merge(colour1, colour2, amount);
 }
 
 // alphaByte << 24 over the colour's low 24 bits.
@@ -40,17 +40,17 @@ inline uint32_t Base_ColourWithAlphaAlt(uint32_t colour, uint32_t alphaByte) {
 // Alpha 0..1 (clamped) as a byte, truncated toward zero.
 uint32_t Base_AlphaToByte(float alpha);
 // The three components masked to a byte each.
-uint32_t Base_ColourMakeRGB(int32_t red, int32_t green, int32_t blue);
+uint32_t Colour_MakeRGB(int32_t red, int32_t green, int32_t blue);
 // blue << 16 + green × 256 + red in 32-bit arithmetic, nothing masked: red 300 overflows into
 // green, as scripts that build colours this way expect.
-int32_t Base_DirectMakeColourRgb(int32_t red, int32_t green, int32_t blue);
-inline uint32_t Base_ColourGetRed(uint32_t colour) { return colour & 0xFFu; }
-inline uint32_t Base_ColourGetGreen(uint32_t colour) { return (colour >> 8) & 0xFFu; }
-inline uint32_t Base_ColourGetBlue(uint32_t colour) { return (colour >> 16) & 0xFFu; }
+int32_t Direct_make_colour_rgb(int32_t red, int32_t green, int32_t blue);
+inline uint32_t Colour_GetRed(uint32_t colour) { return colour & 0xFFu; }
+inline uint32_t Colour_GetGreen(uint32_t colour) { return (colour >> 8) & 0xFFu; }
+inline uint32_t Colour_GetBlue(uint32_t colour) { return (colour >> 16) & 0xFFu; }
 // Per channel c1 × c2 / 255, truncated.
-uint32_t Base_ColourMultiply(uint32_t colour1, uint32_t colour2);
+uint32_t Colour_Multiply(uint32_t colour1, uint32_t colour2);
 // Bytes 0, 1, 2 get third, second, first.
-void Base_ColourPackBytes(uint8_t out[3], uint8_t first, uint8_t second, uint8_t third);
+void Colour_PackBytes(uint8_t out[3], uint8_t first, uint8_t second, uint8_t third);
 // byte 0 << 16 | byte 1 << 8 | byte 2.
-uint32_t Base_ColourFromBytes(const uint8_t bytes[3]);
+uint32_t Colour_FromBytes(const uint8_t bytes[3]);
 }  // namespace bw

@@ -77,7 +77,7 @@ std::string Base_CommandLineQuote(std::string_view text) {
   return out;
 }
 
-int32_t Base_CommandLineNextToken(int32_t position, const char* line) {
+int32_t CommandLine_NextToken(int32_t position, const char* line) {
   std::string token;
   const int32_t p = Base_CommandLineScanToken(line, position, token);
   if (p == position) {
@@ -89,13 +89,13 @@ int32_t Base_CommandLineNextToken(int32_t position, const char* line) {
   std::memcpy(g_token, token.data(), n);
   g_token[n] = 0;
   // Tokens past the table's capacity are read and applied but not recorded.
-  if (Io_CommandLineCount() < kArgCapacity) Io_ArgumentTableAdd(g_token);
+  if (CommandLine_Count() < kArgCapacity) Io_ArgumentTableAdd(g_token);
   return p;
 }
 
 const char* Base_CommandLineToken() { return g_token; }
 
-void Base_CommandLineParse(const char* line) {
+void CommandLine_Parse(const char* line) {
   RunnerSwitches& s = Base_Switches();
   s.codeExecution = true;
   s.debugOutputFlags = 0;
@@ -120,11 +120,11 @@ void Base_CommandLineParse(const char* line) {
   int32_t pos = 0;
   // The argument of an option: the next token whatever it looks like, empty at the end.
   auto argument = [&]() -> std::string {
-    pos = Base_CommandLineNextToken(pos, line);
+    pos = CommandLine_NextToken(pos, line);
     return Base_CommandLineToken();
   };
   for (bool first = true;; first = false) {
-    const int32_t next = Base_CommandLineNextToken(pos, line);
+    const int32_t next = CommandLine_NextToken(pos, line);
     if (next == pos) break;
     pos = next;
     const std::string t = Base_CommandLineToken();

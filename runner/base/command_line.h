@@ -91,11 +91,11 @@ RunnerSwitches& Base_Switches();
 
 // Resets the per-launch switches, then applies every option of the UTF-8 command line. A null
 // line only resets the switches.
-void Base_CommandLineParse(const char* commandLine);
+void CommandLine_Parse(const char* commandLine);
 // Reads the next token into the token buffer, records it in the argument table and returns the
 // position after it; at the end of the text returns `position` with an empty token.
-int32_t Base_CommandLineNextToken(int32_t position, const char* commandLine);
-// The token last read by Base_CommandLineNextToken.
+int32_t CommandLine_NextToken(int32_t position, const char* commandLine);
+// The token last read by CommandLine_NextToken.
 const char* Base_CommandLineToken();
 
 // Sets (or, for null, clears) the game file path.

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> before = bw::Base_Switches().unknownOptions;
   bw::Base_CommandLineAnswerBeforeStart(static_cast<int>(argv.size()), argv.data(), "0", sink, sink);
   if (bw::Base_Switches().unknownOptions != before) std::abort();
-  bw::Base_CommandLineParse(bw::Base_CommandLineJoin(static_cast<int>(argv.size()), argv.data()).c_str());
+  bw::CommandLine_Parse(bw::Base_CommandLineJoin(static_cast<int>(argv.size()), argv.data()).c_str());
   bw::Base_GameFileSet(nullptr);
   return 0;
 }

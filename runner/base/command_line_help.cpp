@@ -101,7 +101,7 @@ std::optional<int> Base_CommandLineAnswerBeforeStart(int argc, char** argv, cons
   const std::string game = g_pGameFileName != nullptr ? g_pGameFileName : "";
   const bool hadGame = g_pGameFileName != nullptr;
   const uint32_t collapse = Base_DebugCollapseFlags();
-  Base_CommandLineParse(Base_CommandLineJoin(argc, argv).c_str());
+  CommandLine_Parse(Base_CommandLineJoin(argc, argv).c_str());
   const std::vector<std::string> unknown = Base_Switches().unknownOptions;
   Base_Switches() = saved;
   Base_GameFileSet(hadGame ? game.c_str() : nullptr);

@@ -17,7 +17,7 @@ struct RunnerOption {
   const char* what;
 };
 
-// Every option Base_CommandLineParse acts on, in the order the help lists them.
+// Every option CommandLine_Parse acts on, in the order the help lists them.
 const std::vector<RunnerOption>& Base_RunnerOptions();
 
 // The help text: a usage line, then one line per option.

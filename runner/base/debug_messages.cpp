@@ -16,7 +16,7 @@ bool g_captureMade = false;
 
 bool Base_DebugMessagesOff() { return g_GameData.header != nullptr && g_GameData.header[0] != 0; }
 
-void Base_DebugQueueMessage(int32_t category, const char* format, ...) {
+void Debug_QueueMessage(int32_t category, const char* format, ...) {
   if (g_messages.size() >= kDebugMessageLimit) {
     g_overflow = true;
     return;
@@ -43,7 +43,7 @@ void Base_DebugClearQueuedMessages() {
   g_overflow = false;
 }
 
-void Base_DebugCaptureOutput(const char* text) {
+void Debug_CaptureOutput(const char* text) {
   if (text == nullptr) return;
   if (!g_captureMade) {
     g_capture.reserve(kOutputCaptureBytes);

@@ -24,14 +24,14 @@ bool Base_DebugMessagesOff();
 
 // Formats and queues one message (at most 511 characters); dropped, with the overflow flag set,
 // once 4096 are queued.
-void Base_DebugQueueMessage(int32_t category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Debug_QueueMessage(int32_t category, const char* format, ...) __attribute__((format(printf, 2, 3)));
 const std::vector<DebugMessage>& Base_DebugMessages();
 bool Base_DebugMessagesOverflowed();
 void Base_DebugClearQueuedMessages();
 std::vector<std::string> Base_DebugQueuedMessages();  // the texts alone, for tests
 
 // Appends console text to the capture; a text that would not fit is dropped whole.
-void Base_DebugCaptureOutput(const char* text);
+void Debug_CaptureOutput(const char* text);
 // The captured text, for the debugger link to write out and empty.
 std::string& Base_DebugCapturedText();
 size_t Base_DebugCaptureCapacity();

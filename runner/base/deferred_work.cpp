@@ -36,7 +36,7 @@ void FaultHeapAhead(int64_t start, int64_t budgetMicros) {
 }  // namespace
 }  // namespace bw
 
-int64_t bw::Base_DeferredWorkRun(int64_t budgetMicros) {
+int64_t bw::DeferredWork_Run(int64_t budgetMicros) {
   if (const auto draw = bw::Base_FrameHooks().drawInWait) budgetMicros = draw(budgetMicros);
   VxObjectBase** heads = bw::value::g_poolHeads;
   const int64_t start = Platform_TimeMicroseconds();

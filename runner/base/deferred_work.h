@@ -10,5 +10,5 @@ namespace bw {
 // the budget is spent; then faults in the heap's next large pages (bw::host::FaultHeapAheadStep)
 // while the budget left holds the time a page took lately. Returns the microseconds left (never
 // negative).
-int64_t Base_DeferredWorkRun(int64_t budgetMicros);
+int64_t DeferredWork_Run(int64_t budgetMicros);
 }  // namespace bw

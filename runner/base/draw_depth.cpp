@@ -6,7 +6,7 @@ namespace bw {
 namespace {
 float g_depth = 0.0f;
 
-float ClampDepth(float value) {
+float Depth_Clamp(float value) {
   if (value < -16000.0f) return -16000.0f;
   if (value > 16000.0f) return 16000.0f;
   return value;
@@ -14,10 +14,10 @@ float ClampDepth(float value) {
 }  // namespace
 }  // namespace bw
 
-void bw::Base_DrawSetDepth(float value) { bw::g_depth = bw::ClampDepth(value); }
+void bw::Draw_SetDepth(float value) { bw::g_depth = bw::Depth_Clamp(value); }
 
 namespace bw {
 float Base_DrawGetDepth() { return g_depth; }
 }  // namespace bw
 
-int bw::Base_DisplayGetRefreshRate() { return bw::Window_DisplayRefreshRate(); }
+int bw::Display_GetRefreshRate() { return bw::Window_DisplayRefreshRate(); }

@@ -31,30 +31,30 @@ const bool g_tablesBuilt = (BuildTables(24), true);
 }  // namespace
 }  // namespace bw
 
-uint32_t bw::Base_DrawSetColour(uint32_t colour) {
+uint32_t bw::Draw_SetColour(uint32_t colour) {
   bw::g_colour = bw::Base_ColourWithAlpha(colour, bw::g_alphaByte);
   return bw::g_colour;
 }
 
-uint32_t bw::Base_DrawSetAlpha(float alpha) {
+uint32_t bw::Draw_SetAlpha(float alpha) {
   bw::g_alphaByte = Base_AlphaToByte(alpha);
   bw::g_colour = bw::Base_ColourWithAlphaAlt(bw::g_colour, bw::g_alphaByte);
   return bw::g_colour;
 }
 
-uint32_t bw::Base_DrawGetColour() { return bw::g_colour; }
-float bw::Base_DrawGetAlpha() { return static_cast<float>(bw::g_alphaByte) / 255.0f; }
+uint32_t bw::Draw_GetColour() { return bw::g_colour; }
+float bw::Draw_GetAlpha() { return static_cast<float>(bw::g_alphaByte) / 255.0f; }
 uint32_t bw::Base_DrawGetAlphaByte() { return bw::g_alphaByte; }
 
-void bw::Base_DrawSetCirclePrecision(int32_t n) {
+void bw::Draw_SetCirclePrecision(int32_t n) {
   if (n < 4) n = 4;
   else if (n > bw::kMaxPrecision) n = bw::kMaxPrecision;
   else n &= ~3;
   bw::BuildTables(n);
 }
 
-void bw::Base_DrawInitCircleTables() { bw::BuildTables(24); }
-int32_t bw::Base_DrawGetCirclePrecision() { return bw::g_precision; }
+void bw::Draw_InitCircleTables() { bw::BuildTables(24); }
+int32_t bw::Draw_GetCirclePrecision() { return bw::g_precision; }
 const float* bw::Base_DrawCircleCos() { return bw::g_cos; }
 const float* bw::Base_DrawCircleSin() { return bw::g_sin; }
 
@@ -65,9 +65,9 @@ void bw::Base_DrawSetDefaultColour(uint32_t colour) {
 
 uint32_t bw::Base_DrawGetDefaultColour() { return bw::g_defaultColour; }
 
-void bw::Base_DrawApplyDefaultColour() { Base_DrawSetColour(bw::g_defaultColour); }
+void bw::Base_DrawApplyDefaultColour() { Draw_SetColour(bw::g_defaultColour); }
 
 void bw::Base_DrawResetColourAndAlpha() {
   bw::g_alphaByte = 255;
-  Base_DrawSetColour(bw::g_defaultColour);
+  Draw_SetColour(bw::g_defaultColour);
 }

@@ -7,19 +7,19 @@
 
 namespace bw {
 // The draw colour takes the colour's low 24 bits under the current alpha byte; returns the word.
-uint32_t Base_DrawSetColour(uint32_t colour);
+uint32_t Draw_SetColour(uint32_t colour);
 // Alpha clamped to 0..1, its byte (truncated) replaces the draw colour's top byte.
-uint32_t Base_DrawSetAlpha(float alpha);
+uint32_t Draw_SetAlpha(float alpha);
 // The draw colour word, alpha byte included.
-uint32_t Base_DrawGetColour();
+uint32_t Draw_GetColour();
 // The alpha byte / 255.
-float Base_DrawGetAlpha();
+float Draw_GetAlpha();
 
 // n below 4 becomes 4, above 64 becomes 64, else rounded down to a multiple of 4; the tables
 // are rebuilt for it.
-void Base_DrawSetCirclePrecision(int32_t n);
-void Base_DrawInitCircleTables();
-int32_t Base_DrawGetCirclePrecision();
+void Draw_SetCirclePrecision(int32_t n);
+void Draw_InitCircleTables();
+int32_t Draw_GetCirclePrecision();
 // The alpha byte 0..255.
 uint32_t Base_DrawGetAlphaByte();
 // precision + 1 entries: cos and sin of 2kπ / precision, the last closing the circle.

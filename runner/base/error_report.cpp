@@ -54,7 +54,7 @@ std::string Base_ErrorFormLayout(const char* text) {
 
 namespace {
 // True when the user chose Abort.
-bool ShowErrorForm(const char* text, bool allowIgnore) {
+bool ErrorForm_Show(const char* text, bool allowIgnore) {
   bw::ErrorFormRecord& record = bw::Base_ErrorFormRecord();
   record.text = bw::Base_ErrorFormLayout(text);
   record.allowIgnore = allowIgnore;
@@ -69,7 +69,7 @@ bool ShowErrorForm(const char* text, bool allowIgnore) {
   ErrorDialogRecord dialog;
   dialog.text = laid.c_str();
   dialog.allowIgnore = allowIgnore;
-  const int32_t answer = bw::Desktop_ShowErrorDialog(&dialog);
+  const int32_t answer = bw::ErrorDialog_Show(&dialog);
   if (answer == kErrorDialogUnanswered) {
     // Nobody can answer the form: the text goes to standard error and the game is aborted
     // rather than run on past an error no one saw.
@@ -80,30 +80,30 @@ bool ShowErrorForm(const char* text, bool allowIgnore) {
 }
 }  // namespace
 
-void bw::Base_ErrorShow(const char* text, bool fatal) {
+void bw::Error_Show(const char* text, bool fatal) {
   if (bw::g_aborting) return;
   if (bw::g_abortOnError) fatal = true;
   const bw::RunnerSwitches& s = bw::Base_Switches();
   if (!s.headless && s.showErrors) {
     if (fatal) {
-      ShowErrorForm(text, false);
+      ErrorForm_Show(text, false);
     } else {
-      fatal = ShowErrorForm(text, true);
+      fatal = ErrorForm_Show(text, true);
     }
   }
   if (bw::Base_FrameHooks().inputClear != nullptr) bw::Base_FrameHooks().inputClear();
   RValue value;
   value.flags = 0;
-  bw::Value_InitString(&value, text);
+  bw::RValue_InitString(&value, text);
   SharedString* old = bw::g_gameVars.errorLast;
   bw::g_gameVars.errorLast = value.str;
-  if (old != nullptr) bw::Value_SharedStringRelease(old);
+  if (old != nullptr) bw::SharedString_Release(old);
   bw::Value_SetLastErrorText(text);
   if (!bw::Value_ErrorReportingSuppressed()) bw::Value_MainConsolePrintf("ERROR!!! :: %s\n", text);
   bw::g_gameVars.errorOccurred = true;
   if (fatal) {
     bw::g_aborting = true;
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
-    Base_WindowPostQuit();
+    Window_PostQuit();
   }
 }

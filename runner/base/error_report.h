@@ -8,12 +8,12 @@
 namespace bw {
 // The runtime error path of scripts and built-ins: composes the report (the running event's
 // context line, the script position) and throws it as a VxBWSException carrying the error
-// struct, or, with noThrow or before the game's variable names exist, shows it with Base_ErrorShow.
+// struct, or, with noThrow or before the game's variable names exist, shows it with Error_Show.
 void Main_RaiseRuntimeError(const char* message, bool fatal, bool noThrow);
 }  // namespace bw
 namespace bw {
 // Shows an error text; a fatal one ends the game (room change -400) and asks the loop to quit.
-void Base_ErrorShow(const char* text, bool fatal);
+void Error_Show(const char* text, bool fatal);
 
 // The context line of the running event for a message (action number as reported).
 std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumber);

@@ -51,7 +51,7 @@ using MainLoop_FrameCallback = void (*)(MainLoop_FrameContext* context, const bw
 
 namespace bw {
 // Installs the callback that walks the frame's phases in the body's stead (null restores the body).
-void Base_MainLoopSetFrameCallback(MainLoop_FrameCallback callback);
+void MainLoop_SetFrameCallback(MainLoop_FrameCallback callback);
 }  // namespace bw
 
 // The record and the installed callback. They stand on this floor so that the rollback code and
@@ -61,13 +61,13 @@ extern MainLoop_FrameContext g_frameContext;
 extern MainLoop_FrameCallback g_frameCallback;
 
 inline MainLoop_FrameCallback Base_MainLoopGetFrameCallback() { return bw::g_frameCallback; }
-inline MainLoop_FrameContext* Base_MainLoopGetFrameContext() { return &bw::g_frameContext; }
+inline MainLoop_FrameContext* MainLoop_GetFrameContext() { return &bw::g_frameContext; }
 
 // The rollback values kept in the context.
-int64_t Base_RollbackGetFrame();
-void Base_RollbackSetFrame(int64_t frame);
-void Base_RollbackSetConfirmedFrame(int64_t frame);
-void Base_RollbackSetDeferDestroys(bool defer);
+int64_t Rollback_GetFrame();
+void Rollback_SetFrame(int64_t frame);
+void Rollback_SetConfirmedFrame(int64_t frame);
+void Rollback_SetDeferDestroys(bool defer);
 int64_t Base_RollbackGetConfirmedFrame();
 bool Base_RollbackGetDeferDestroys();
 }  // namespace bw

@@ -10,7 +10,7 @@ Instance_PendingLists g_pendingLists;
 std::vector<CInstance*> g_depthChangeList;
 }  // namespace bw
 
-void bw::Base_InstanceRemoveFromPendingLists(CInstance* inst) {
+void bw::Instance_RemoveFromPendingLists(CInstance* inst) {
   auto& a = bw::g_pendingLists.activation;
   auto& c = bw::g_pendingLists.changed;
   a.erase(std::remove(a.begin(), a.end(), inst), a.end());

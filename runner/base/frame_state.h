@@ -26,5 +26,5 @@ extern Instance_PendingLists g_pendingLists;
 extern std::vector<CInstance*> g_depthChangeList;
 }
 namespace bw {
-void Base_InstanceRemoveFromPendingLists(CInstance* inst);
+void Instance_RemoveFromPendingLists(CInstance* inst);
 }  // namespace bw

@@ -85,5 +85,5 @@ extern GameDataState g_GameData;
 
 namespace bw {
 // True when the pointer lies inside the loaded game data image.
-bool Base_WadContains(const void* pointer);
+bool Wad_Contains(const void* pointer);
 }  // namespace bw

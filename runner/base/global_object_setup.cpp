@@ -21,19 +21,19 @@ void Base_GameDataCreateGlobalObject(int32_t slots) {
   // The container exists first: the shared prototypes enter it as they are made, and it is what
   // keeps them, the static structs and the unhandled-exception handler from being collected.
   if (g_globalObjectContainer == nullptr) g_globalObjectContainer = new GCObjectContainer();
-  VxObjectBase* prototype = Value_ObjectPrototypeCreate();
+  VxObjectBase* prototype = ObjectPrototype_Create();
   VxObjectBase* global =
-      Value_VxObjectBaseAllocPooled(static_cast<uint32_t>(slots > 0 ? slots : 0), KIND_UNSET,
+      VxObjectBase_AllocPooled(static_cast<uint32_t>(slots > 0 ? slots : 0), KIND_UNSET,
                                     OBJECT_KIND_STRUCT);
   global->prototype = prototype;
   g_globalObject = global;
   RValue container{};
   container.kind = KIND_OBJECT;
   container.obj = g_globalObjectContainer;
-  Value_JSPut(global, &container, "@@ObjectContainer@@", false);
-  Value_GCGenerationRemember(Value_GCGetGeneration(GC_GENERATION_COUNT - 1), global);
+  JS_Put(global, &container, "@@ObjectContainer@@", false);
+  GCGeneration_Remember(Value_GCGetGeneration(GC_GENERATION_COUNT - 1), global);
   int error = 0;
-  if (!Value_GCThreadStarted() && !Value_GCStartThread(&error)) {
+  if (!Value_GCThreadStarted() && !GC_StartThread(&error)) {
     // Without its collector thread the runtime cannot release anything: the launch ends here.
     char line[256];
     std::snprintf(line, sizeof line, "Unable to start the collector thread: %s\n",

@@ -85,7 +85,7 @@ void bw::Base_InstanceIdMapRemove(int32_t id) {
   }
 }
 
-CInstance* bw::Base_InstanceFindById(int32_t id) { return id < 0 ? nullptr : bw::Base_InstanceIdMapFind(id); }
+CInstance* bw::Instance_FindById(int32_t id) { return id < 0 ? nullptr : bw::Base_InstanceIdMapFind(id); }
 
 namespace bw {
 

@@ -28,7 +28,7 @@ struct InstanceIdMap {
 
 namespace bw {
 // The live instance with that id; null for negative ids and ids of no live instance.
-CInstance* Base_InstanceFindById(int32_t id);
+CInstance* Instance_FindById(int32_t id);
 
 // Every instance in the map, which is left empty.
 std::vector<CInstance*> Base_InstanceIdMapTakeAll();

@@ -32,7 +32,7 @@ KeyframeBase::KeyframeBase(int32_t type) : keyType(type) { objectKind = 15; }
 bool KeyframeBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
   for (const auto& [channel, key] : channelMap) {
-    if (key != nullptr) bw::Value_GCMarkObject(key, false, this);
+    if (key != nullptr) bw::GC_MarkObject(key, false, this);
   }
   return true;
 }
@@ -44,14 +44,14 @@ void KeyframeBase::RefreshStamp() {
 
 IKeyframeStore::IKeyframeStore() {
   objectKind = 14;
-  bw::Value_StructInitPlain(this);
+  bw::Struct_InitPlain(this);
   className = "SequenceKeyframeStore";
 }
 
 bool IKeyframeStore::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (KeyframeBase* k : keyframes) {
-    if (k != nullptr) bw::Value_GCMarkObject(k, false, this);
+    if (k != nullptr) bw::GC_MarkObject(k, false, this);
   }
   return true;
 }

@@ -8,8 +8,8 @@
 
 namespace bw {
 // Asks the launch loop to stop after the current pass (the error path's quit).
-void Base_WindowPostQuit();
-// True once after Base_WindowPostQuit: the launch loop takes the posted quit (or drops a stale one).
+void Window_PostQuit();
+// True once after Window_PostQuit: the launch loop takes the posted quit (or drops a stale one).
 bool Base_WindowTakePostedQuit();
 
 // The launch's quit: set once the window's pump takes a posted quit (the close request, an end

@@ -15,19 +15,19 @@ LayerTargetHooks& Base_LayerTargetHooks() {
 }
 }  // namespace bw
 
-CRoom* bw::Base_LayerGetTargetRoom() {
+CRoom* bw::Layer_GetTargetRoom() {
   if (LayerTargetRoom == -1) return bw::g_currentRoom;
   CRoom* (*roomOf)(int32_t) = bw::Base_LayerTargetHooks().roomOf;
   CRoom* room = roomOf != nullptr ? roomOf(LayerTargetRoom) : nullptr;
   return room != nullptr ? room : bw::g_currentRoom;
 }
 
-RoomLayer* bw::Base_RoomLayersFindLayerById(CRoom* room, int32_t id) {
+RoomLayer* bw::RoomLayers_FindLayerById(CRoom* room, int32_t id) {
   if (room == nullptr) return nullptr;
   return static_cast<RoomLayer*>(room->layerIds.Find(id));
 }
 
-RoomLayer* bw::Base_RoomLayersFindLayerByName(CRoom* room, const char* name) {
+RoomLayer* bw::RoomLayers_FindLayerByName(CRoom* room, const char* name) {
   if (room == nullptr || name == nullptr) return nullptr;
   for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
     if (l->name != nullptr && strcasecmp(l->name, name) == 0) return l;
@@ -35,7 +35,7 @@ RoomLayer* bw::Base_RoomLayersFindLayerByName(CRoom* room, const char* name) {
   return nullptr;
 }
 
-RoomLayer* bw::Base_RoomLayersFindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly) {
+RoomLayer* bw::RoomLayers_FindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly) {
   if (room == nullptr) return nullptr;
   for (RoomLayer* l = room->firstLayer; l != nullptr && l->depth <= depth; l = l->next) {
     if (l->depth == depth && (!autoOnly || l->autoCreated)) return l;
@@ -43,7 +43,7 @@ RoomLayer* bw::Base_RoomLayersFindLayerAtDepth(CRoom* room, int32_t depth, bool 
   return nullptr;
 }
 
-LayerElement* bw::Base_RoomLayersFindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut) {
+LayerElement* bw::RoomLayers_FindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut) {
   if (room == nullptr) return nullptr;
   LayerElement* e = room->lastFoundElement;
   if (e == nullptr || e->id != elementId) {

@@ -22,45 +22,45 @@ bool Names(const RValue& v) {
   if (v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_UNSET) return false;
   if (v.Kind() == KIND_REF) return Value_RefIndex(v.i64) >= 0;
   if (!Value_KindIsNumberLike(v.Kind())) return false;
-  return Value_ToInt32(&v) >= 0;
+  return RValue_ToInt32(&v) >= 0;
 }
 
 void Store(RoomLayer* layer, RValue* field, const RValue& value) {
   if (value.Kind() == KIND_OBJECT && layer->proxy == nullptr) layer->proxy = new Layer_GCProxy(layer);
-  Value_GCRootsPush(layer->proxy);
-  Value_Assign(field, &value);
-  Value_GCRootsPopOne();
+  GCRoots_Push(layer->proxy);
+  RValue_Assign(field, &value);
+  GCRoots_PopOne();
 }
 
 }  // namespace
 }  // namespace bw
 
 RoomLayer::RoomLayer() {
-  bw::Value_InitReal(&beginScript, -1);
-  bw::Value_InitReal(&endScript, -1);
+  bw::RValue_InitReal(&beginScript, -1);
+  bw::RValue_InitReal(&endScript, -1);
   effect.flags = 0;
   bw::Value_InitUndefined(&effect);
 }
 
 void RoomLayer::Reset() {
-  bw::Value_ReleaseIfRef(&beginScript);
-  bw::Value_ReleaseIfRef(&endScript);
-  bw::Value_ReleaseIfRef(&effect);
+  bw::RValue_ReleaseIfRef(&beginScript);
+  bw::RValue_ReleaseIfRef(&endScript);
+  bw::RValue_ReleaseIfRef(&effect);
   *this = RoomLayer();
 }
 
 Layer_GCProxy::Layer_GCProxy(RoomLayer* owner) : VxObjectBase(0, KIND_UNSET), layer(owner) {
   RegisterWithCollector();
   objectKind = OBJECT_KIND_CONTAINER;
-  bw::Value_GlobalObjectContainerAdd(this);
+  bw::GlobalObjectContainer_Add(this);
 }
 
 bool Layer_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   if (layer != nullptr) {
-    bw::Value_GCMarkValue(&layer->beginScript, this);
-    bw::Value_GCMarkValue(&layer->endScript, this);
-    bw::Value_GCMarkValue(&layer->effect, this);
+    bw::GC_MarkValue(&layer->beginScript, this);
+    bw::GC_MarkValue(&layer->endScript, this);
+    bw::GC_MarkValue(&layer->effect, this);
   }
   return true;
 }
@@ -75,15 +75,15 @@ void Layer_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   delete this;
 }
 
-void bw::Base_LayerProxyRelease(Layer_GCProxy* proxy) {
+void bw::LayerProxy_Release(Layer_GCProxy* proxy) {
   if (proxy == nullptr) return;
   proxy->layer = nullptr;
-  bw::Value_GlobalObjectContainerRemove(proxy);
+  bw::GlobalObjectContainer_Remove(proxy);
 }
 
 void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
   if (!bw::Value_IsScriptValue(value)) {
-    bw::Value_RuntimeReportError("%s :: invalid script reference", builtinName);
+    bw::Runtime_ReportError("%s :: invalid script reference", builtinName);
     return;
   }
   bw::Store(this, &beginScript, value);
@@ -91,7 +91,7 @@ void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
 
 void RoomLayer::SetEndScript(const RValue& value, const char* builtinName) {
   if (!bw::Value_IsScriptValue(value)) {
-    bw::Value_RuntimeReportError("%s :: invalid script reference", builtinName);
+    bw::Runtime_ReportError("%s :: invalid script reference", builtinName);
     return;
   }
   bw::Store(this, &endScript, value);

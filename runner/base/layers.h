@@ -158,7 +158,7 @@ class Layer_GCProxy : public VxObjectBase {
   RoomLayer* layer;
 };
 namespace bw {
-void Base_LayerProxyRelease(Layer_GCProxy* proxy);
+void LayerProxy_Release(Layer_GCProxy* proxy);
 }  // namespace bw
 
 struct RoomLayer {
@@ -209,12 +209,12 @@ extern int32_t LayerTargetRoom;
 namespace bw {
 // The room LayerTargetRoom names: the current room for -1; otherwise the room the rooms answer
 // for it (Base_LayerTargetHooks), or the current room when they answer none.
-CRoom* Base_LayerGetTargetRoom();
-RoomLayer* Base_RoomLayersFindLayerById(CRoom* room, int32_t id);
-RoomLayer* Base_RoomLayersFindLayerByName(CRoom* room, const char* name);
-RoomLayer* Base_RoomLayersFindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly);
+CRoom* Layer_GetTargetRoom();
+RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id);
+RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name);
+RoomLayer* RoomLayers_FindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly);
 // Through the room's element-id map, answering at once for the element found last.
-LayerElement* Base_RoomLayersFindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut);
+LayerElement* RoomLayers_FindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut);
 
 // ---- the shared layer-script instance (layer_script_values.cpp) ----
 // The instance layer scripts run with, while one is held; runner/room makes it when a layer

@@ -9,12 +9,12 @@
 
 // Both tables are searched from their last entry down: where names share one routine
 // (`randomize` and `randomise`), the later name is the one found.
-int32_t bw::Base_MethodGetFunctionIndex(const RValue* method) {
+int32_t bw::Method_GetFunctionIndex(const RValue* method) {
   if (!bw::Value_IsMethodValue(method)) return -1;
   const auto* m = static_cast<const CScriptRef*>(method->obj);
   if (m->script != nullptr || m->compiled != nullptr) {
-    for (int i = bw::Value_ScriptCount() - 1; i >= 0; --i) {
-      const CScript* s = bw::Value_ScriptGet(i);
+    for (int i = bw::Script_Count() - 1; i >= 0; --i) {
+      const CScript* s = bw::Script_Get(i);
       if (s == nullptr) continue;
       if (m->script != nullptr ? s == m->script
                                : s->compiled != nullptr && bw::Value_CompiledEntryRoutine(s->compiled) == m->compiled)

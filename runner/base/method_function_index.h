@@ -8,5 +8,5 @@ struct RValue;
 namespace bw {
 // The script index plus 100000 for a script function, the built-in index for a built-in, else
 // -1 (also for a value that is not a method).
-int32_t Base_MethodGetFunctionIndex(const RValue* method);
+int32_t Method_GetFunctionIndex(const RValue* method);
 }  // namespace bw

@@ -7,5 +7,5 @@ constexpr double kVersionNumber = 655360;
 }  // namespace
 }  // namespace bw
 
-double bw::Base_OSGetType() { return 0.0; }
-double bw::Base_OSGetVersionNumber() { return bw::kVersionNumber; }
+double bw::OS_GetType() { return 0.0; }
+double bw::OS_GetVersionNumber() { return bw::kVersionNumber; }

@@ -3,6 +3,6 @@
 // profiler's report see, those of the system the game was made for.
 
 namespace bw {
-double Base_OSGetType();
-double Base_OSGetVersionNumber();
+double OS_GetType();
+double OS_GetVersionNumber();
 }  // namespace bw

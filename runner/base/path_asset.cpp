@@ -286,26 +286,26 @@ void PathAsset::Scale(float xs, float ys) {
 
 // ---- the path table ----------------------------------------------------------------------------
 
-PathAsset* bw::Base_PathAssetGet(int32_t index) {
+PathAsset* bw::PathAsset_Get(int32_t index) {
   auto* s = bw::SlotAt(index);
   return s == nullptr ? nullptr : s->path;
 }
-int32_t bw::Base_PathAssetCount() { return static_cast<int32_t>(bw::g_slots.size()); }
-bool bw::Base_PathExists(int32_t index) { return Base_PathAssetGet(index) != nullptr; }
+int32_t bw::PathAsset_Count() { return static_cast<int32_t>(bw::g_slots.size()); }
+bool bw::Path_Exists(int32_t index) { return PathAsset_Get(index) != nullptr; }
 
-int32_t bw::Base_PathCountExisting() {
+int32_t bw::Path_CountExisting() {
   int32_t n = 0;
   for (const auto& s : bw::g_slots) n += s.path != nullptr;
   return n;
 }
 
-const char* bw::Base_PathGetName(int32_t index) {
+const char* bw::Path_GetName(int32_t index) {
   auto* s = bw::SlotAt(index);
   if (s == nullptr || s->path == nullptr || !s->named) return "<undefined>";
   return s->name.c_str();
 }
 
-int32_t bw::Base_PathFind(const char* name) {
+int32_t bw::Path_Find(const char* name) {
   if (name == nullptr) return -1;
   const auto& slots = bw::g_slots;
   for (size_t i = 0; i < slots.size(); ++i) {
@@ -314,28 +314,28 @@ int32_t bw::Base_PathFind(const char* name) {
   return -1;
 }
 
-void bw::Base_PathListIndices(std::vector<int32_t>& out) {
+void bw::Path_ListIndices(std::vector<int32_t>& out) {
   const auto& slots = bw::g_slots;
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].path != nullptr) out.push_back(static_cast<int32_t>(i));
 }
 
-int32_t bw::Base_PathAdd() { return bw::AppendNewSlot(new PathAsset()); }
+int32_t bw::Path_Add() { return bw::AppendNewSlot(new PathAsset()); }
 
-int32_t bw::Base_PathDuplicate(int32_t index) {
-  const PathAsset* source = Base_PathAssetGet(index);
+int32_t bw::Path_Duplicate(int32_t index) {
+  const PathAsset* source = PathAsset_Get(index);
   if (source == nullptr) return -1;
   auto* copy = new PathAsset();
   copy->Assign(*source);
   return bw::AppendNewSlot(copy);
 }
 
-bool bw::Base_PathAssign(int32_t target, int32_t source) {
+bool bw::Path_Assign(int32_t target, int32_t source) {
   bw::Slot* to = bw::SlotAt(target);
-  const PathAsset* from = Base_PathAssetGet(source);
+  const PathAsset* from = PathAsset_Get(source);
   if (to == nullptr || from == nullptr) return false;
   if (target == source) {
-    bw::Value_RuntimeReportError("ERROR: Can not assign a path to itself!");
+    bw::Runtime_ReportError("ERROR: Can not assign a path to itself!");
     return false;
   }
   if (to->path == nullptr) {
@@ -346,28 +346,28 @@ bool bw::Base_PathAssign(int32_t target, int32_t source) {
   return true;
 }
 
-bool bw::Base_PathDelete(int32_t index) {
+bool bw::Path_Delete(int32_t index) {
   auto* s = bw::SlotAt(index);
   if (s == nullptr || s->path == nullptr) return false;
   bw::FreeSlot(*s);
   return true;
 }
 
-void bw::Base_PathFreeAll() {
+void bw::Path_FreeAll() {
   for (auto& s : bw::g_slots) bw::FreeSlot(s);
   std::vector<bw::Slot>().swap(bw::g_slots);
 }
 
 // The table holds nothing at start-up; emptying it frees what an earlier launch may have left.
-void bw::Base_PathResetTable() { Base_PathFreeAll(); }
+void bw::Path_ResetTable() { Path_FreeAll(); }
 
 
 namespace bw {
 
-void Base_PathLoadChunk(const ChunkView& c) {
+void Path_LoadChunk(const ChunkView& c) {
   constexpr uint32_t kRecordHead = 20;
   const uint32_t n = c.ListCount();
-  Base_PathFreeAll();
+  Path_FreeAll();
   g_slots.resize(n);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.Record(c.ListEntry(i), kRecordHead);
@@ -393,7 +393,7 @@ void Base_PathLoadChunk(const ChunkView& c) {
 
 void Base_PathTablePut(int32_t index, PathAsset* path) {
   if (index < 0) return;
-  if (index >= Base_PathAssetCount()) g_slots.resize(static_cast<size_t>(index) + 1);
+  if (index >= PathAsset_Count()) g_slots.resize(static_cast<size_t>(index) + 1);
   FreeSlot(g_slots[static_cast<size_t>(index)]);
   if (path != nullptr) path->Recompute();
   g_slots[static_cast<size_t>(index)].path = path;

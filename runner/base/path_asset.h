@@ -72,25 +72,25 @@ class PathAsset {
 
 namespace bw {
 // The path table: slots of paths with a parallel table of names. A slot may be empty.
-int32_t Base_PathAdd();
-int32_t Base_PathDuplicate(int32_t index);
-bool Base_PathAssign(int32_t target, int32_t source);
-bool Base_PathDelete(int32_t index);
-PathAsset* Base_PathAssetGet(int32_t index);
-bool Base_PathExists(int32_t index);
-int32_t Base_PathAssetCount();  // slots, empty ones included
-int32_t Base_PathCountExisting();
-int32_t Base_PathFind(const char* name);
-const char* Base_PathGetName(int32_t index);  // "<undefined>" for a missing path
-void Base_PathListIndices(std::vector<int32_t>& out);
+int32_t Path_Add();
+int32_t Path_Duplicate(int32_t index);
+bool Path_Assign(int32_t target, int32_t source);
+bool Path_Delete(int32_t index);
+PathAsset* PathAsset_Get(int32_t index);
+bool Path_Exists(int32_t index);
+int32_t PathAsset_Count();  // slots, empty ones included
+int32_t Path_CountExisting();
+int32_t Path_Find(const char* name);
+const char* Path_GetName(int32_t index);  // "<undefined>" for a missing path
+void Path_ListIndices(std::vector<int32_t>& out);
 // Frees every path and name and empties the table (before a load and at shutdown).
-void Base_PathFreeAll();
+void Path_FreeAll();
 // Forgets the table without freeing (start-up, when it holds nothing yet).
-void Base_PathResetTable();
+void Path_ResetTable();
 
 class ChunkView;
 // Reads the PATH chunk into the table; a damaged chunk throws GameDataError.
-void Base_PathLoadChunk(const ChunkView& c);
+void Path_LoadChunk(const ChunkView& c);
 // Enters a path the caller keeps owning (recomputed on entry); the table grows to hold index.
 void Base_PathTablePut(int32_t index, PathAsset* path);  // test support
 // Enters a named path that the table owns at index (growing the table).

@@ -12,7 +12,7 @@ bool Base_LaunchQuitReceived() { return g_received; }
 void Base_LaunchSetQuitReceived(bool received) { g_received = received; }
 }  // namespace bw
 
-void bw::Base_WindowPostQuit() { bw::g_posted = true; }
+void bw::Window_PostQuit() { bw::g_posted = true; }
 
 bool bw::Base_WindowTakePostedQuit() {
   const bool posted = bw::g_posted;

@@ -138,7 +138,7 @@ void Profiler::Init(const char* fileName, int32_t intervalSeconds) {
     if (std::strpbrk(fileName, "/\\") == nullptr) {
       char resolved[kPathRoom];
       resolved[0] = '\0';
-      Io_LoadSaveResolveSavePath(resolved, sizeof resolved, fileName);
+      LoadSave_ResolveSavePath(resolved, sizeof resolved, fileName);
       p.dumpFileName = resolved;
     } else {
       p.dumpFileName = fileName;
@@ -322,7 +322,7 @@ void Profiler::DumpToFile() {
   std::stable_sort(records.begin(), records.end(),
                    [](const Record& a, const Record& b) { return a.time > b.time; });
 
-  const int type = int(Base_OSGetType());
+  const int type = int(OS_GetType());
   const char* platform = type >= 0 && type <= 18 ? kPlatformNames[type] : "?";
   // With no frame counted the per-frame figures are 0, not a division by zero.
   const double frames = p.frames > 0 ? double(p.frames) : 0.0;

@@ -119,7 +119,7 @@ class Profiler {
 };
 
 // Closes the innermost section when recording in this frame.
-inline void Base_ProfilerEndSampleIfEnabled() {
+inline void Profiler_EndSampleIfEnabled() {
   if (g_profilerOn) Profiler::EndSection();
 }
 

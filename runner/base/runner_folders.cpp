@@ -17,7 +17,7 @@ std::string g_savePrefix;
 std::string g_gameName;
 }  // namespace
 
-const std::string& Base_ProgramGetPath() {
+const std::string& Program_GetPath() {
   static const std::string path = [] {
     char exe[1024];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -26,7 +26,7 @@ const std::string& Base_ProgramGetPath() {
   return path;
 }
 
-std::string Base_BundleGetFolder() {
+std::string Bundle_GetFolder() {
   if (g_pGameFileName == nullptr) return "/";
   const std::string game = g_pGameFileName;
   size_t cut = game.rfind('/');
@@ -36,7 +36,7 @@ std::string Base_BundleGetFolder() {
 
 void Base_SaveSetGameName(const char* name) { g_gameName = name ? name : ""; }
 
-std::string Base_SaveGetAreaPrefix() {
+std::string Save_GetAreaPrefix() {
   if (!g_savePrefix.empty() || g_gameName.empty()) return g_savePrefix;
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {

@@ -7,12 +7,12 @@
 namespace bw {
 
 // The executable's full path, built once.
-const std::string& Base_ProgramGetPath();
+const std::string& Program_GetPath();
 // The game file path up to its last '/' (else '\'), with a '/' after it.
-std::string Base_BundleGetFolder();
+std::string Bundle_GetFolder();
 // "<data folder>/<game name>/": XDG data home (else ~/.local/share); empty while the game's name
 // is empty.
-std::string Base_SaveGetAreaPrefix();
+std::string Save_GetAreaPrefix();
 void Base_SaveSetGameName(const char* name);
 // Forgets the cached save-area prefix and the game name (a relaunch builds both again).
 void Base_FoldersResetCached();

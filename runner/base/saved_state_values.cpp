@@ -27,7 +27,7 @@ bool Base_SavedStateGetBool(IBuffer* buffer, bool* out) {
 char* Base_SavedStateGetText(IBuffer* buffer) {
   char* read = buffer->ReadStringCopy();
   if (read == nullptr) return nullptr;
-  char* text = Value_StringDuplicate(read);
+  char* text = String_Duplicate(read);
   std::free(read);
   return text;
 }

@@ -25,12 +25,12 @@ int32_t Base_SchedulerResolutionCurrent() { return g_period; }
 
 }  // namespace bw
 
-int32_t bw::Base_SchedulerResolutionGet() {
+int32_t bw::SchedulerResolution_Get() {
   const int32_t period = bw::g_period;
   return period != 0 ? period : -1;
 }
 
-void bw::Base_SchedulerResolutionSet(int32_t period) {
+void bw::SchedulerResolution_Set(int32_t period) {
   char text[128];
   if (bw::g_period != 0) {
     std::snprintf(text, sizeof text, "Unsetting previous scheduler resolution of %d\n", bw::g_period);

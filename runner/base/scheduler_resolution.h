@@ -7,9 +7,9 @@
 namespace bw {
 // Ends the period in force (restoring the sleep margin), then sets `period` milliseconds
 // clamped to the timer's range; 0 or less sets none.
-void Base_SchedulerResolutionSet(int32_t periodMs);
+void SchedulerResolution_Set(int32_t periodMs);
 // The period in force in milliseconds, -1 when none is.
-int32_t Base_SchedulerResolutionGet();
+int32_t SchedulerResolution_Get();
 
 // The timer's smallest period in milliseconds (at least 1).
 int32_t Base_SchedulerResolutionMinimumPeriod();

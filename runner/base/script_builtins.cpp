@@ -23,8 +23,8 @@ namespace {
 // A script or function id: a method value stands for the function it calls; anything else is
 // read unranged (silent for script_exists).
 int32_t FunctionIdArg(const RValue* args, int i, bool lenient) {
-  if (Value_IsMethodValue(&args[i])) return Base_MethodGetFunctionIndex(&args[i]);
-  return Value_ArgGetHandleInRange(args, i, bw::kHandleScript, Value_ScriptCount(), nullptr, true, lenient);
+  if (Value_IsMethodValue(&args[i])) return Method_GetFunctionIndex(&args[i]);
+  return Arg_GetHandleInRange(args, i, bw::kHandleScript, Script_Count(), nullptr, true, lenient);
 }
 
 // A constructor function may be run through these calls: the pending-new count is 1 for the
@@ -50,15 +50,15 @@ bool IsBuiltinId(int32_t id) { return id >= 0 && id < 100000 && id < g_builtinFu
 // Runs script `id` (with or without the 100000 offset) and moves its value into the result.
 void RunScript(RValue& result, CInstance* self, CInstance* other, int32_t id, int argc,
                RValue* values) {
-  if (!Value_ScriptExists(id)) {
-    Value_RuntimeReportError("Trying to execute non-existing script.");
+  if (!Script_Exists(id)) {
+    Runtime_ReportError("Trying to execute non-existing script.");
     return;
   }
   RValue returned;
   returned.flags = 0;
   Value_InitUndefined(&returned);
-  Value_ScriptRun(id >= 100000 ? id : id + 100000, self, other, argc, &returned, values);
-  Value_ReleaseIfRef(&result);
+  Script_Run(id >= 100000 ? id : id + 100000, self, other, argc, &returned, values);
+  RValue_ReleaseIfRef(&result);
   result = returned;
 }
 
@@ -66,21 +66,21 @@ void RunScript(RValue& result, CInstance* self, CInstance* other, int32_t id, in
 struct CopiedArgs {
   std::vector<RValue> values;
   ~CopiedArgs() {
-    for (RValue& v : values) Value_ReleaseIfRefNoThrow(&v);
+    for (RValue& v : values) RValue_ReleaseIfRefNoThrow(&v);
   }
 };
 
 }  // namespace
 
 void F_script_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Value_ScriptExists(FunctionIdArg(args, 0, true)) ? 1 : 0);
+  Value_ResultSetReal(result, Script_Exists(FunctionIdArg(args, 0, true)) ? 1 : 0);
 }
 
 void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (Value_IsMethodValue(&args[0])) {
     auto* m = static_cast<CScriptRef*>(args[0].obj);
     if (m->name == nullptr && m->compiled != nullptr) {
-      if (const CScript* s = Value_ScriptFindByRoutine(m->compiled)) {
+      if (const CScript* s = Script_FindByRoutine(m->compiled)) {
         const char* name = s->name;
         if (name != nullptr && std::strncmp(name, "bws_Script_", 11) == 0) name += 11;
         m->name = name;
@@ -89,12 +89,12 @@ void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
     if (m->name != nullptr) Base_ResultSetString(result, m->name);
     return;
   }
-  const int32_t id = Value_ArgGetHandleInRange(args, 0, bw::kHandleScript, Value_ScriptCount(), nullptr,
+  const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleScript, Script_Count(), nullptr,
                                                true, false);
   if (id < 0) {
     Base_ResultSetString(result, "<undefined>");
   } else if (id >= 100000) {
-    Base_ResultSetString(result, Value_ScriptGetName(id));
+    Base_ResultSetString(result, Script_GetName(id));
   } else if (id < g_builtinFunctions.count) {
     Base_ResultSetString(result, g_builtinFunctions.entries[id].name);
   } else {
@@ -127,25 +127,25 @@ void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int
     count = args[1].arr->length;
   }
   if (argc >= 3) {
-    const int32_t offset = Value_ArgGetInt32(args, 2);
+    const int32_t offset = Arg_GetInt32(args, 2);
     if (offset < 0 || offset > count) {
-      Value_RuntimeReportError("array base offset %d is out of range 0..%d", offset, count);
+      Runtime_ReportError("array base offset %d is out of range 0..%d", offset, count);
       return;
     }
     if (candidates != nullptr) candidates += offset;
     count -= offset;
   }
   // A negative count passes nothing.
-  if (argc >= 4) count = std::clamp(Value_ArgGetInt32(args, 3), 0, count);
+  if (argc >= 4) count = std::clamp(Arg_GetInt32(args, 3), 0, count);
   if (argc >= 2 && !isArray) {
-    Value_RuntimeReportError("script_execute_ext : argument 2 is not an array");
+    Runtime_ReportError("script_execute_ext : argument 2 is not an array");
     return;
   }
   PendingNewAsOne pendingNew;
   const int32_t id = argc >= 1 ? FunctionIdArg(args, 0, false) : -1;
   CopiedArgs copies;
   copies.values.resize(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) Value_CopyInit(&copies.values[i], &candidates[i]);
+  for (int32_t i = 0; i < count; ++i) RValue_CopyInit(&copies.values[i], &candidates[i]);
   RValue* values = copies.values.data();
   if (IsBuiltinId(id)) {
     g_builtinFunctions.entries[id].routine(result, self, other, count, values);

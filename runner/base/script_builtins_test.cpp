@@ -35,15 +35,15 @@ RValue& SumScript(CInstance*, CInstance*, RValue& result, int argc, RValue** arg
     }
   }
   g_seen.sum = sum;
-  Value_InitReal(&result, sum);
+  RValue_InitReal(&result, sum);
   return result;
 }
 
 void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   g_seen.argc = argc;
   g_seen.sum = argc > 0 ? args[0].real : 0;
-  g_seen.current = Value_BuiltinFunctionName(Value_CurrentBuiltin());
-  Value_InitReal(&result, 42);
+  g_seen.current = BuiltinFunction_Name(Value_CurrentBuiltin());
+  RValue_InitReal(&result, 42);
 }
 
 // Scripts 0 "Sum", 1 "Other" and 2 "Third" (all the summing routine) and two built-ins,
@@ -58,13 +58,13 @@ class ScriptBuiltins : public code_test::CodeTest {
     static const AdditionalScriptEntry extra[] = {
         {"bws_Script_Sum", 0, 0}, {"Other", 0, 0}, {"Third", 0, 0}};
     static const uint8_t image[8] = {};
-    ASSERT_TRUE(Value_ScriptLoadChunk(image + 4, 4, image, 8, extra, 3));
-    ASSERT_TRUE(Value_ScriptPrepareAll());
-    Value_FunctionAdd("filler", ProbeBuiltin, 0);
-    Value_FunctionAdd("probe", ProbeBuiltin, -1);
+    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 3));
+    ASSERT_TRUE(Script_PrepareAll());
+    Function_Add("filler", ProbeBuiltin, 0);
+    Function_Add("probe", ProbeBuiltin, -1);
   }
   void TearDown() override {
-    Value_ScriptFree();
+    Script_Free();
     Value_SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
@@ -78,7 +78,7 @@ class ScriptBuiltins : public code_test::CodeTest {
   RValue Call(BuiltinRoutine fn, std::vector<RValue> args) {
     RValue result = Undefined();
     fn(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-    for (RValue& a : args) Value_ReleaseIfRef(&a);
+    for (RValue& a : args) RValue_ReleaseIfRef(&a);
     return result;
   }
   std::string Error(BuiltinRoutine fn, std::vector<RValue> args) {
@@ -158,12 +158,12 @@ TEST_F(ScriptBuiltins, ExecuteExtChoosesItsArgumentsFromTheArray) {
 TEST_F(ScriptBuiltins, ExecuteExtKeepsStringCountsBalanced) {
   RValue text = String("door");
   RValue array = Array({0});
-  Value_Assign(&array.arr->elements[0], &text);
+  RValue_Assign(&array.arr->elements[0], &text);
   const int32_t before = text.str->refcount;
   Call(F_script_execute_ext, {Real(100000), array});
   EXPECT_EQ(g_seen.stringCount, before + 1) << "the call holds a copy";
   EXPECT_EQ(text.str->refcount, before);
-  Value_ReleaseIfRef(&text);
+  RValue_ReleaseIfRef(&text);
 }
 
 TEST_F(ScriptBuiltins, ExistsAndNames) {
@@ -182,7 +182,7 @@ TEST_F(ScriptBuiltins, ExistsAndNames) {
 
   // A method without a name takes the name of the script whose routine it wraps, and keeps it.
   RValue m;
-  Value_MethodCreateFromRoutine(&m, SumScript, nullptr);
+  Method_CreateFromRoutine(&m, SumScript, nullptr);
   m.flags = 0;
   static_cast<CScriptRef*>(m.obj)->name = nullptr;
   EXPECT_EQ(Text(Call(F_script_get_name, {m})), "Sum");

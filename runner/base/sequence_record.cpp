@@ -18,7 +18,7 @@ bw::IdHashMap& TrackMap() {
 }
 
 void Mark(VxObjectBase* object, VxObjectBase* container) {
-  if (object != nullptr) Value_GCMarkObject(object, false, container);
+  if (object != nullptr) GC_MarkObject(object, false, container);
 }
 
 // Links a track in at the end, or at the front, of a list kept by its first and last track.
@@ -84,7 +84,7 @@ bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 
 void CSequenceBaseTrack::SetStore(IKeyframeStore* s) {
   store = s;
-  bw::Value_GCWriteBarrier(this, s);
+  bw::GC_WriteBarrier(this, s);
 }
 
 void CSequenceBaseTrack::SetTag(int32_t kind, std::unique_ptr<TrackTag> tag) {
@@ -126,7 +126,7 @@ void CSequenceBaseTrack::AddChild(CSequenceBaseTrack* child) {
   if (child == nullptr) return;
   child->parent = this;
   bw::SequenceRecordAppend(tracks, lastChild, child);
-  bw::Value_GCWriteBarrier(this, child);
+  bw::GC_WriteBarrier(this, child);
 }
 
 void CSequenceBaseTrack::ReplaceChildOfType(CSequenceBaseTrack* child) {
@@ -150,7 +150,7 @@ void CSequenceBaseTrack::ReplaceChildOfType(CSequenceBaseTrack* child) {
   } else {
     bw::Prepend(tracks, lastChild, child);
   }
-  bw::Value_GCWriteBarrier(this, child);
+  bw::GC_WriteBarrier(this, child);
 }
 
 CSequenceBaseTrack* CSequenceBaseTrack::FirstChildOfType(int32_t childType) const {
@@ -170,9 +170,9 @@ CSequence::CSequence() : eventScripts(8) {
   if (hooks.bindSequence != nullptr) hooks.bindSequence(this);
   if (hooks.newKeyframeStore != nullptr) {
     messageEventKeyframes = hooks.newKeyframeStore(15);
-    bw::Value_GCWriteBarrier(this, messageEventKeyframes);
+    bw::GC_WriteBarrier(this, messageEventKeyframes);
     momentKeyframes = hooks.newKeyframeStore(16);
-    bw::Value_GCWriteBarrier(this, momentKeyframes);
+    bw::GC_WriteBarrier(this, momentKeyframes);
   }
   // Plain members that scripts may give methods.
   for (const char* event : {"event_create", "event_destroy", "event_clean_up", "event_step",
@@ -193,11 +193,11 @@ bool CSequence::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 void CSequence::AddTrack(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
   bw::SequenceRecordAppend(tracks, lastTrack, track);
-  bw::Value_GCWriteBarrier(this, track);
+  bw::GC_WriteBarrier(this, track);
 }
 
 void CSequence::PushTrackFront(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
   bw::Prepend(tracks, lastTrack, track);
-  bw::Value_GCWriteBarrier(this, track);
+  bw::GC_WriteBarrier(this, track);
 }

@@ -80,7 +80,7 @@ void Base_LaunchSetCommandLine(const char* line) { g_commandLine = line ? line :
 
 }  // namespace bw
 
-void bw::Base_SharedRunnerBlockAttach() {
+void bw::SharedRunnerBlock_Attach() {
   if (bw::g_block != nullptr) return;  // once per process: a relaunch keeps the window state
   const char* inherited = std::getenv(kSharedRunnerBlockVariable);
   if (inherited != nullptr) {
@@ -134,16 +134,16 @@ void bw::Base_SharedRunnerBlockAttach() {
   bw::Base_SharedRunnerBlockFillInitial(bw::g_block);
 }
 
-void bw::Base_SharedRunnerBlockExport() {
+void bw::SharedRunnerBlock_Export() {
   if (!bw::g_exportable) return;
   char text[32];
   std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(bw::g_fd));
   setenv(kSharedRunnerBlockVariable, text, 1);
 }
 
-void bw::Base_SharedRunnerBlockClearEnvironment() { unsetenv(kSharedRunnerBlockVariable); }
+void bw::SharedRunnerBlock_ClearEnvironment() { unsetenv(kSharedRunnerBlockVariable); }
 
-void bw::Base_GameChangePrepareRelaunch() {
+void bw::GameChange_PrepareRelaunch() {
   bw::RunnerSwitches& s = bw::Base_Switches();
   if (s.exitPath.empty()) return;
   bw::Base_ErrorClearAborting();

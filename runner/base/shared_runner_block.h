@@ -27,11 +27,11 @@ constexpr const char* kSharedRunnerBlockVariable = "BRASSWICK_RUNNER_BLOCK_HANDL
 namespace bw {
 // Maps the inherited block named by the environment variable (ending the launch with code 1,
 // through LaunchExit, when it cannot), else creates a new one.
-void Base_SharedRunnerBlockAttach();
+void SharedRunnerBlock_Attach();
 // Stores the descriptor in the environment variable when the block is exportable.
-void Base_SharedRunnerBlockExport();
-void Base_SharedRunnerBlockClearEnvironment();
-void Base_GameChangePrepareRelaunch();
+void SharedRunnerBlock_Export();
+void SharedRunnerBlock_ClearEnvironment();
+void GameChange_PrepareRelaunch();
 
 SharedRunnerBlock* Base_SharedRunnerBlockGet();
 bool Base_SharedRunnerBlockInherited();

@@ -26,15 +26,15 @@ class TSCallback_GCProxy : public VxObjectBase {
   explicit TSCallback_GCProxy(const RValue* methodValue) : VxObjectBase(0, KIND_UNSET) {
     objectKind = OBJECT_KIND_CONTAINER;
     RegisterWithCollector();
-    bw::Value_CopyInit(&method, methodValue);
+    bw::RValue_CopyInit(&method, methodValue);
     if ((method.kind & KIND_MASK) == KIND_OBJECT && method.obj != nullptr)
-      bw::Value_GCWriteBarrier(this, method.obj);
+      bw::GC_WriteBarrier(this, method.obj);
   }
-  ~TSCallback_GCProxy() override { bw::Value_ReleaseIfRefNoThrow(&method); }
+  ~TSCallback_GCProxy() override { bw::RValue_ReleaseIfRefNoThrow(&method); }
 
   bool GCMarkTree(uint32_t* bits, int32_t bitCount) override {
     if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-    bw::Value_GCMarkValue(&method, this);
+    bw::GC_MarkValue(&method, this);
     return true;
   }
   void ReleaseAndDelete(bool keepMap) override {
@@ -210,7 +210,7 @@ struct CallbackRunningScope {
   ~CallbackRunningScope() {
     source->callbackRunning = false;
     source->ReleaseRetired();
-    bw::Value_ReleaseIfRefNoThrow(&scratch);
+    bw::RValue_ReleaseIfRefNoThrow(&scratch);
   }
   CallbackRunningScope(const CallbackRunningScope&) = delete;
   CallbackRunningScope& operator=(const CallbackRunningScope&) = delete;
@@ -233,11 +233,11 @@ CConfigurableTimeSource::~CConfigurableTimeSource() {
 
 void CConfigurableTimeSource::ReleaseRetired() {
   if (retiredProxy_ != nullptr) {
-    bw::Value_GlobalObjectContainerRemove(retiredProxy_);
+    bw::GlobalObjectContainer_Remove(retiredProxy_);
     retiredProxy_ = nullptr;
   }
   if (retiredArguments_ != nullptr) {
-    bw::Value_GlobalObjectContainerRemove(bw::Value_ScriptArrayOwnerOf(retiredArguments_));
+    bw::GlobalObjectContainer_Remove(bw::Value_ScriptArrayOwnerOf(retiredArguments_));
     retiredArguments_ = nullptr;
   }
   retiredPointers_.clear();
@@ -249,10 +249,10 @@ void CConfigurableTimeSource::DropCallback() {
     callbackProxy = nullptr;
   }
   if (callbackProxy != nullptr) {
-    bw::Value_GlobalObjectContainerRemove(callbackProxy);
+    bw::GlobalObjectContainer_Remove(callbackProxy);
     callbackProxy = nullptr;
   }
-  bw::Value_ReleaseIfRefNoThrow(&callbackValue);
+  bw::RValue_ReleaseIfRefNoThrow(&callbackValue);
   bw::Value_InitUndefined(&callbackValue);
 }
 
@@ -264,7 +264,7 @@ void CConfigurableTimeSource::DropArguments() {
   }
   argumentPointers.clear();
   if (arguments != nullptr) {
-    bw::Value_GlobalObjectContainerRemove(bw::Value_ScriptArrayOwnerOf(arguments));
+    bw::GlobalObjectContainer_Remove(bw::Value_ScriptArrayOwnerOf(arguments));
     arguments = nullptr;
   }
 }
@@ -314,7 +314,7 @@ void CConfigurableTimeSource::Fire() {
   RValue callee = callbackProxy != nullptr ? callbackProxy->method : callbackValue;
   CallbackRunningScope scope(this);
   auto* global = reinterpret_cast<CInstance*>(bw::g_globalObject);
-  bw::Value_MethodCall(global, global, scope.scratch, static_cast<int>(argumentPointers.size()), callee,
+  bw::Method_Call(global, global, scope.scratch, static_cast<int>(argumentPointers.size()), callee,
                        argumentPointers.empty() ? nullptr : argumentPointers.data());
 }
 
@@ -323,9 +323,9 @@ void CConfigurableTimeSource::SetCallback(const RValue* callback) {
   if ((callback->kind & KIND_MASK) == KIND_OBJECT && callback->obj != nullptr &&
       callback->obj->objectKind == OBJECT_KIND_METHOD) {
     callbackProxy = new TSCallback_GCProxy(callback);
-    bw::Value_GlobalObjectContainerAdd(callbackProxy);
+    bw::GlobalObjectContainer_Add(callbackProxy);
   } else {
-    bw::Value_CopyInit(&callbackValue, callback);
+    bw::RValue_CopyInit(&callbackValue, callback);
   }
 }
 
@@ -333,7 +333,7 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
                                         const RValue* argumentsArg, int64_t repetitionsArg,
                                         int32_t expiryArg) {
   if (unitsArg != TS_UNITS_SECONDS && unitsArg != TS_UNITS_FRAMES)
-    bw::Value_RuntimeReportError("Illegal time source unit type: %d", unitsArg);
+    bw::Runtime_ReportError("Illegal time source unit type: %d", unitsArg);
 
   if (unitsArg == TS_UNITS_FRAMES) {
     if (periodArg < 1.0)
@@ -345,26 +345,26 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
       bw::Value_MainConsolePrintf("Warning: Second-based time source period was too low and will be clipped (min: 1e-6).\n");
   } else {
     bw::Value_MainConsolePrintf("Error: Time source units were invalid and so the period could not be validated.\n");
-    bw::Value_RuntimeReportError("Illegal time source unit type: %d", unitsArg);
+    bw::Runtime_ReportError("Illegal time source unit type: %d", unitsArg);
   }
 
-  if (!bw::Value_IsCallableRef(callback))
-    bw::Value_RuntimeReportError("Time source callback must be a method or function");
+  if (!bw::RValue_IsCallableRef(callback))
+    bw::Runtime_ReportError("Time source callback must be a method or function");
 
   ScriptArray* source = nullptr;
   if (argumentsArg != nullptr) {
     if ((argumentsArg->kind & KIND_MASK) != KIND_ARRAY || argumentsArg->arr == nullptr ||
         (argumentsArg->arr->elements == nullptr && argumentsArg->arr->length > 0)) {
-      bw::Value_RuntimeReportError("Time source callback arguments must be an array");
+      bw::Runtime_ReportError("Time source callback arguments must be an array");
     } else {
       source = argumentsArg->arr;
     }
   }
 
   if (repetitionsArg == 0 || repetitionsArg < -1)
-    bw::Value_RuntimeReportError("Illegal time source repetition value: %d", static_cast<int>(repetitionsArg));
+    bw::Runtime_ReportError("Illegal time source repetition value: %d", static_cast<int>(repetitionsArg));
   if (expiryArg != 0 && expiryArg != 1)
-    bw::Value_RuntimeReportError("Illegal time source expiry type: %d", expiryArg);
+    bw::Runtime_ReportError("Illegal time source expiry type: %d", expiryArg);
 
   // A NaN period takes the minimum rather than reaching the integer conversion.
   double stored;
@@ -383,8 +383,8 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
   if (source != nullptr) {
     // CopyRange moves one count from the source to the copy; the caller's value keeps its own.
     if (bw::g_arrayCopyOnWrite) ++source->refcount;
-    arguments = bw::Value_ScriptArrayCopyRange(source, ArrayOwnerStamp, 0, 0x7FFFFFFF);
-    bw::Value_GlobalObjectContainerAdd(bw::Value_ScriptArrayOwnerOf(arguments));
+    arguments = bw::ScriptArray_CopyRange(source, ArrayOwnerStamp, 0, 0x7FFFFFFF);
+    bw::GlobalObjectContainer_Add(bw::Value_ScriptArrayOwnerOf(arguments));
     argumentPointers.reserve(static_cast<size_t>(arguments->length));
     for (int32_t i = 0; i < arguments->length; ++i) argumentPointers.push_back(&arguments->elements[i]);
   }
@@ -439,7 +439,7 @@ void SetSubtreeState(CTimeSource* root, int32_t from, int32_t to) {
 
 // The source for a state change: kinds 1 and 2 only.
 CStatefulTimeSource* FindStateful(int32_t id) {
-  CTimeSource* s = Base_TimeSourceFind(id);
+  CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr) return nullptr;
   if (s->kind != TS_KIND_STATEFUL && s->kind != TS_KIND_CONFIGURABLE) {
     Value_MainConsolePrintf("Error: Cannot change the state of a stateless built-in time source\n");
@@ -449,7 +449,7 @@ CStatefulTimeSource* FindStateful(int32_t id) {
 }
 
 CConfigurableTimeSource* FindConfigurable(int32_t id, const char* refusal) {
-  CTimeSource* s = Base_TimeSourceFind(id);
+  CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr) return nullptr;
   CConfigurableTimeSource* c = AsConfigurable(s);
   if (c == nullptr && refusal != nullptr) Value_MainConsolePrintf("%s", refusal);
@@ -458,7 +458,7 @@ CConfigurableTimeSource* FindConfigurable(int32_t id, const char* refusal) {
 
 // For the queries: kinds 2 and 3, silently -1 otherwise.
 CConfigurableTimeSource* QuerySource(int32_t id) {
-  CTimeSource* s = Base_TimeSourceFind(id);
+  CTimeSource* s = TimeSource_Find(id);
   return s == nullptr ? nullptr : AsConfigurable(s);
 }
 
@@ -492,7 +492,7 @@ CTimeSource* bw::Base_TimeSourceRoot(int32_t which) {
   return which >= 0 && which < 3 ? bw::g_roots[which] : nullptr;
 }
 
-CTimeSource* bw::Base_TimeSourceFind(int32_t id) {
+CTimeSource* bw::TimeSource_Find(int32_t id) {
   auto it = bw::g_registry.find(id);
   if (it == bw::g_registry.end()) {
     bw::PrintIndexError(id);
@@ -501,14 +501,14 @@ CTimeSource* bw::Base_TimeSourceFind(int32_t id) {
   return it->second;
 }
 
-void bw::Base_TimeSourceUnregister(int32_t id) {
+void bw::TimeSource_Unregister(int32_t id) {
   if (id == TIME_SOURCE_GLOBAL || id == TIME_SOURCE_GAME) return;
   bw::g_registry.erase(id);
 }
 
-int32_t bw::Base_TimeSourceCreate(int32_t parentId, double period, int32_t units, const RValue* callback,
+int32_t bw::TimeSource_Create(int32_t parentId, double period, int32_t units, const RValue* callback,
                                   const RValue* arguments, int64_t repetitions, int32_t expiryType) {
-  CTimeSource* parent = Base_TimeSourceFind(parentId);
+  CTimeSource* parent = TimeSource_Find(parentId);
   if (parent == nullptr) return -1;
   auto* source = new CConfigurableTimeSource(parent);
   parent->children.push_back(source);
@@ -524,7 +524,7 @@ int32_t bw::Base_TimeSourceCreate(int32_t parentId, double period, int32_t units
   return source->id;
 }
 
-int32_t bw::Base_TimeSourceCallLater(double period, int32_t units, const RValue* callback, bool loop) {
+int32_t bw::TimeSource_CallLater(double period, int32_t units, const RValue* callback, bool loop) {
   CTimeSource* root = bw::Base_TimeSourceRoot(2);
   if (root == nullptr) {
     bw::Value_MainConsolePrintf("Error: Failed to create the time source\n");
@@ -542,7 +542,7 @@ int32_t bw::Base_TimeSourceCallLater(double period, int32_t units, const RValue*
   return source->id;
 }
 
-void bw::Base_TimeSourceCancelCall(int32_t id) {
+void bw::TimeSource_CancelCall(int32_t id) {
   CTimeSource* root = bw::Base_TimeSourceRoot(2);
   // The root itself (id 2) is not a call, so the search starts at its children.
   CTimeSource* s = nullptr;
@@ -562,8 +562,8 @@ void bw::Base_TimeSourceCancelCall(int32_t id) {
   else c->GetParent()->RemoveChild(c);
 }
 
-void bw::Base_TimeSourceDestroy(int32_t id) {
-  CTimeSource* s = Base_TimeSourceFind(id);
+void bw::TimeSource_Destroy(int32_t id) {
+  CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr) return;
   CConfigurableTimeSource* c = bw::AsConfigurable(s);
   if (c == nullptr) {
@@ -579,100 +579,100 @@ void bw::Base_TimeSourceDestroy(int32_t id) {
   else c->GetParent()->RemoveChild(c);
 }
 
-void bw::Base_TimeSourceDestroyTree(int32_t id) {
-  CTimeSource* s = Base_TimeSourceFind(id);
+void bw::TimeSource_DestroyTree(int32_t id) {
+  CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr) return;
   bw::UnregisterSubtree(s);
   if (s->FindRunningCallback() != nullptr) s->MarkForDestroy(true);
   else s->GetParent()->RemoveChild(s);
 }
 
-void bw::Base_TimeSourceStart(int32_t id) {
+void bw::TimeSource_Start(int32_t id) {
   if (CStatefulTimeSource* s = bw::FindStateful(id)) s->Start();
 }
 
-void bw::Base_TimeSourcePause(int32_t id) {
+void bw::TimeSource_Pause(int32_t id) {
   if (CStatefulTimeSource* s = bw::FindStateful(id))
     bw::SetSubtreeState(s, TS_STATE_ACTIVE, TS_STATE_PAUSED);
 }
 
-void bw::Base_TimeSourceResume(int32_t id) {
+void bw::TimeSource_Resume(int32_t id) {
   if (CStatefulTimeSource* s = bw::FindStateful(id))
     bw::SetSubtreeState(s, TS_STATE_PAUSED, TS_STATE_ACTIVE);
 }
 
-void bw::Base_TimeSourceStop(int32_t id) {
+void bw::TimeSource_Stop(int32_t id) {
   if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot stop a built-in time source\n"))
     c->StopTree();
 }
 
-void bw::Base_TimeSourceReset(int32_t id) {
+void bw::TimeSource_Reset(int32_t id) {
   if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot reset a built-in time source\n"))
     c->Reset();
 }
 
-void bw::Base_TimeSourceReconfigure(int32_t id, double period, int32_t units, const RValue* callback,
+void bw::TimeSource_Reconfigure(int32_t id, double period, int32_t units, const RValue* callback,
                                     const RValue* arguments, int64_t repetitions, int32_t expiryType) {
   if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot reset a built-in time source\n"))
     c->Configure(period, units, callback, arguments, repetitions, expiryType);
 }
 
-double bw::Base_TimeSourceGetParent(int32_t id) {
+double bw::TimeSource_GetParent(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr || c->parent == nullptr ? -1.0 : static_cast<double>(c->parent->id);
 }
 
-double bw::Base_TimeSourceGetPeriod(int32_t id) {
+double bw::TimeSource_GetPeriod(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : bw::InUnits(c, c->period);
 }
 
-double bw::Base_TimeSourceGetRepsCompleted(int32_t id) {
+double bw::TimeSource_GetRepsCompleted(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->repsCompleted);
 }
 
-double bw::Base_TimeSourceGetRepsRemaining(int32_t id) {
+double bw::TimeSource_GetRepsRemaining(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->repsRemaining);
 }
 
-double bw::Base_TimeSourceGetTimeRemaining(int32_t id) {
+double bw::TimeSource_GetTimeRemaining(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   if (c == nullptr) return -1.0;
   const int64_t left = c->period - c->elapsed;
   return bw::InUnits(c, left > 0 ? left : 0);
 }
 
-double bw::Base_TimeSourceGetUnits(int32_t id) {
+double bw::TimeSource_GetUnits(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->units);
 }
 
-double bw::Base_TimeSourceGetState(int32_t id) {
-  CTimeSource* s = Base_TimeSourceFind(id);
+double bw::TimeSource_GetState(int32_t id) {
+  CTimeSource* s = TimeSource_Find(id);
   if (s == nullptr || (s->kind != TS_KIND_STATEFUL && s->kind != TS_KIND_CONFIGURABLE)) return -1.0;
   return static_cast<double>(static_cast<CStatefulTimeSource*>(s)->state);
 }
 
-const std::vector<CTimeSource*>* bw::Base_TimeSourceGetChildren(int32_t id) {
-  CTimeSource* s = Base_TimeSourceFind(id);
+const std::vector<CTimeSource*>* bw::TimeSource_GetChildren(int32_t id) {
+  CTimeSource* s = TimeSource_Find(id);
   return s == nullptr ? nullptr : &s->children;
 }
 
-bool bw::Base_TimeSourceExists(int32_t id) {
+bool bw::TimeSource_Exists(int32_t id) {
   return bw::g_registry.count(id) != 0;
 }
 
-int32_t bw::Base_TimeSourceCount() {
+int32_t bw::TimeSource_Count() {
   const int32_t calls = bw::g_roots[2] != nullptr ? bw::g_roots[2]->CountDescendants() : 0;
   return calls + static_cast<int32_t>(bw::g_registry.size()) - 2;
 }
 
-void bw::Base_TimeSourceDestroyAll() {
+void bw::TimeSource_DestroyAll() {
   for (CTimeSource* root : bw::g_roots) {
     if (root == nullptr) continue;
     bw::UnregisterSubtree(root);
@@ -680,11 +680,11 @@ void bw::Base_TimeSourceDestroyAll() {
   }
 }
 
-double bw::Base_TimeBpmToSeconds(double x) {
+double bw::Time_BpmToSeconds(double x) {
   return x > 0 ? 60.0 / x : std::numeric_limits<double>::infinity();
 }
 
-double bw::Base_TimeSecondsToBpm(double x) {
+double bw::Time_SecondsToBpm(double x) {
   return x > 0 ? 60.0 / x : std::numeric_limits<double>::infinity();
 }
 
@@ -695,7 +695,7 @@ void bw::Base_TimeSourceTickRoots() {
   bw::g_roots[2]->Tick(elapsedMicros);
 }
 
-void bw::Base_EventPhaseTimeSources() {
+void bw::EventPhase_TimeSources() {
   if (bw::g_roots[0] == nullptr) return;
   bw::g_roots[0]->TickChildren();
   bw::g_roots[2]->TickChildren();

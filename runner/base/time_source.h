@@ -155,42 +155,42 @@ void Base_TimeSourcesInit();
 void Base_TimeSourcesShutdown();
 CTimeSource* Base_TimeSourceRoot(int32_t which);  // 0 global, 1 game, 2 call_later
 // The registered source of that id; prints the index error and gives null otherwise.
-CTimeSource* Base_TimeSourceFind(int32_t id);
-void Base_TimeSourceUnregister(int32_t id);
+CTimeSource* TimeSource_Find(int32_t id);
+void TimeSource_Unregister(int32_t id);
 
-int32_t Base_TimeSourceCreate(int32_t parentId, double period, int32_t units, const RValue* callback,
+int32_t TimeSource_Create(int32_t parentId, double period, int32_t units, const RValue* callback,
                               const RValue* arguments, int64_t repetitions, int32_t expiryType);
-int32_t Base_TimeSourceCallLater(double period, int32_t units, const RValue* callback, bool loop);
-void Base_TimeSourceCancelCall(int32_t id);
-void Base_TimeSourceDestroy(int32_t id);
-void Base_TimeSourceDestroyTree(int32_t id);
-void Base_TimeSourceStart(int32_t id);
-void Base_TimeSourcePause(int32_t id);
-void Base_TimeSourceResume(int32_t id);
-void Base_TimeSourceStop(int32_t id);
-void Base_TimeSourceReset(int32_t id);
-void Base_TimeSourceReconfigure(int32_t id, double period, int32_t units, const RValue* callback,
+int32_t TimeSource_CallLater(double period, int32_t units, const RValue* callback, bool loop);
+void TimeSource_CancelCall(int32_t id);
+void TimeSource_Destroy(int32_t id);
+void TimeSource_DestroyTree(int32_t id);
+void TimeSource_Start(int32_t id);
+void TimeSource_Pause(int32_t id);
+void TimeSource_Resume(int32_t id);
+void TimeSource_Stop(int32_t id);
+void TimeSource_Reset(int32_t id);
+void TimeSource_Reconfigure(int32_t id, double period, int32_t units, const RValue* callback,
                                 const RValue* arguments, int64_t repetitions, int32_t expiryType);
-double Base_TimeSourceGetParent(int32_t id);
-double Base_TimeSourceGetPeriod(int32_t id);
-double Base_TimeSourceGetRepsCompleted(int32_t id);
-double Base_TimeSourceGetRepsRemaining(int32_t id);
-double Base_TimeSourceGetTimeRemaining(int32_t id);
-double Base_TimeSourceGetUnits(int32_t id);
-double Base_TimeSourceGetState(int32_t id);
+double TimeSource_GetParent(int32_t id);
+double TimeSource_GetPeriod(int32_t id);
+double TimeSource_GetRepsCompleted(int32_t id);
+double TimeSource_GetRepsRemaining(int32_t id);
+double TimeSource_GetTimeRemaining(int32_t id);
+double TimeSource_GetUnits(int32_t id);
+double TimeSource_GetState(int32_t id);
 // Null when the id is not registered.
-const std::vector<CTimeSource*>* Base_TimeSourceGetChildren(int32_t id);
-bool Base_TimeSourceExists(int32_t id);
-int32_t Base_TimeSourceCount();
+const std::vector<CTimeSource*>* TimeSource_GetChildren(int32_t id);
+bool TimeSource_Exists(int32_t id);
+int32_t TimeSource_Count();
 // Deletes every child of the three roots.
-void Base_TimeSourceDestroyAll();
-double Base_TimeBpmToSeconds(double x);
-double Base_TimeSecondsToBpm(double x);
+void TimeSource_DestroyAll();
+double Time_BpmToSeconds(double x);
+double Time_SecondsToBpm(double x);
 
 // The frame's clock step: credits the global and call_later roots with the frame's delta
 // (Base_FrameTime(), frame_timing.h). Runs every frame, paused or not; the update's phase below credits
 // the game root with the same delta.
 void Base_TimeSourceTickRoots();
 // The per-step time-source phase.
-void Base_EventPhaseTimeSources();
+void EventPhase_TimeSources();
 }  // namespace bw

@@ -18,17 +18,17 @@ namespace {
 
 int32_t SourceArg(RValue* args, int index) {
   // Unregistered ids are answered by the back end's console message, not by the reader.
-  return Value_ArgGetHandleChecked(args, index, bw::kHandleTimeSource, nullptr, true, false);
+  return Arg_GetHandleChecked(args, index, bw::kHandleTimeSource, nullptr, true, false);
 }
 
 void SetRealOrUndefined(RValue& result, double value) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   if (value == -1.0) bw::Value_InitUndefined(&result);
-  else Value_InitReal(&result, value);
+  else RValue_InitReal(&result, value);
 }
 
 void SetSourceRef(RValue& result, int32_t id) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   bw::Value_InitRef(&result, bw::kHandleTimeSource, id);
 }
 
@@ -42,42 +42,42 @@ struct ConfigArgs {
 ConfigArgs ReadOptional(RValue* args, int argc) {
   ConfigArgs c;
   if (argc >= 5) c.arguments = &args[4];
-  if (argc >= 6) c.repetitions = Value_ArgGetInt64(args, 5);
-  if (argc >= 7) c.expiry = Value_ArgGetInt32(args, 6);
+  if (argc >= 6) c.repetitions = Arg_GetInt64(args, 5);
+  if (argc >= 7) c.expiry = Arg_GetInt32(args, 6);
   return c;
 }
 
 void F_TimeSourceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4 || argc > 7) {
-    Value_ReleaseIfRef(&result);
-    Value_InitReal(&result, -1.0);
-    Value_RuntimeReportError("time_source_create: 4-7 arguments are required");
+    RValue_ReleaseIfRef(&result);
+    RValue_InitReal(&result, -1.0);
+    Runtime_ReportError("time_source_create: 4-7 arguments are required");
     return;
   }
   const int32_t parent = SourceArg(args, 0);
-  const double period = Value_ArgGetReal(args, 1);
-  const int32_t units = Value_ArgGetInt32(args, 2);
+  const double period = Arg_GetReal(args, 1);
+  const int32_t units = Arg_GetInt32(args, 2);
   const ConfigArgs c = ReadOptional(args, argc);
-  SetSourceRef(result, Base_TimeSourceCreate(parent, period, units, &args[3], c.arguments,
+  SetSourceRef(result, TimeSource_Create(parent, period, units, &args[3], c.arguments,
                                              c.repetitions, c.expiry));
 }
 
 void F_TimeSourceReconfigure(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4 || argc > 7) {
-    Value_RuntimeReportError("time_source_reconfigure: 4-7 arguments are required");
+    Runtime_ReportError("time_source_reconfigure: 4-7 arguments are required");
     return;
   }
   const int32_t id = SourceArg(args, 0);
-  const double period = Value_ArgGetReal(args, 1);
-  const int32_t units = Value_ArgGetInt32(args, 2);
+  const double period = Arg_GetReal(args, 1);
+  const int32_t units = Arg_GetInt32(args, 2);
   const ConfigArgs c = ReadOptional(args, argc);
-  Base_TimeSourceReconfigure(id, period, units, &args[3], c.arguments, c.repetitions, c.expiry);
+  TimeSource_Reconfigure(id, period, units, &args[3], c.arguments, c.repetitions, c.expiry);
 }
 
 void F_TimeSourceDestroy(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t id = SourceArg(args, 0);
-  if (argc >= 2 && Value_ArgGetBool(args, 1)) Base_TimeSourceDestroyTree(id);
-  else Base_TimeSourceDestroy(id);
+  if (argc >= 2 && Arg_GetBool(args, 1)) TimeSource_DestroyTree(id);
+  else TimeSource_Destroy(id);
 }
 
 template <void (*Op)(int32_t)>
@@ -91,71 +91,71 @@ void F_SourceQuery(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_TimeSourceGetChildren(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const std::vector<CTimeSource*>* children = Base_TimeSourceGetChildren(SourceArg(args, 0));
+  const std::vector<CTimeSource*>* children = TimeSource_GetChildren(SourceArg(args, 0));
   if (children == nullptr) return;
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, static_cast<int32_t>(children->size()));
   for (size_t i = 0; i < children->size(); ++i)
-    Value_InitReal(&array->elements[i], static_cast<double>((*children)[i]->id));
-  Value_ReleaseIfRef(&result);
+    RValue_InitReal(&array->elements[i], static_cast<double>((*children)[i]->id));
+  RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
   result.flags = 0;
 }
 
 void F_TimeSourceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const bool exists = Base_TimeSourceExists(SourceArg(args, 0));
-  Value_ReleaseIfRef(&result);
-  Value_InitBool(&result, exists ? 1 : 0);
+  const bool exists = TimeSource_Exists(SourceArg(args, 0));
+  RValue_ReleaseIfRef(&result);
+  RValue_InitBool(&result, exists ? 1 : 0);
 }
 
 template <double (*Convert)(double)>
 void F_TimeConvert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x = Value_ArgGetReal(args, 0);
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, Convert(x));
+  const double x = Arg_GetReal(args, 0);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, Convert(x));
 }
 
 void F_CallLater(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  const double period = Value_ArgGetReal(args, 0);
-  const int32_t units = Value_ArgGetInt32(args, 1);
-  const bool loop = argc >= 4 && Value_ArgGetBool(args, 3);
-  const int32_t id = Base_TimeSourceCallLater(period, units, &args[2], loop);
+  const double period = Arg_GetReal(args, 0);
+  const int32_t units = Arg_GetInt32(args, 1);
+  const bool loop = argc >= 4 && Arg_GetBool(args, 3);
+  const int32_t id = TimeSource_CallLater(period, units, &args[2], loop);
   if (id == -1) {
-    Value_ReleaseIfRef(&result);
-    Value_InitReal(&result, -1.0);
+    RValue_ReleaseIfRef(&result);
+    RValue_InitReal(&result, -1.0);
     return;
   }
   SetSourceRef(result, id);
 }
 
 void F_CallCancel(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Base_TimeSourceCancelCall(SourceArg(args, 0));
+  TimeSource_CancelCall(SourceArg(args, 0));
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Base_TimeFunctionsRegister() {
-  bw::Value_FunctionAdd("time_source_create", bw::F_TimeSourceCreate, -1);
-  bw::Value_FunctionAdd("time_source_destroy", bw::F_TimeSourceDestroy, -1);
-  bw::Value_FunctionAdd("time_source_start", bw::F_SourceAction<Base_TimeSourceStart>, 1);
-  bw::Value_FunctionAdd("time_source_stop", bw::F_SourceAction<Base_TimeSourceStop>, 1);
-  bw::Value_FunctionAdd("time_source_pause", bw::F_SourceAction<Base_TimeSourcePause>, 1);
-  bw::Value_FunctionAdd("time_source_resume", bw::F_SourceAction<Base_TimeSourceResume>, 1);
-  bw::Value_FunctionAdd("time_source_reset", bw::F_SourceAction<Base_TimeSourceReset>, 1);
-  bw::Value_FunctionAdd("time_source_reconfigure", bw::F_TimeSourceReconfigure, -1);
-  bw::Value_FunctionAdd("time_source_get_period", bw::F_SourceQuery<Base_TimeSourceGetPeriod>, 1);
-  bw::Value_FunctionAdd("time_source_get_reps_completed", bw::F_SourceQuery<Base_TimeSourceGetRepsCompleted>, 1);
-  bw::Value_FunctionAdd("time_source_get_reps_remaining", bw::F_SourceQuery<Base_TimeSourceGetRepsRemaining>, 1);
-  bw::Value_FunctionAdd("time_source_get_units", bw::F_SourceQuery<Base_TimeSourceGetUnits>, 1);
-  bw::Value_FunctionAdd("time_source_get_time_remaining", bw::F_SourceQuery<Base_TimeSourceGetTimeRemaining>, 1);
-  bw::Value_FunctionAdd("time_source_get_state", bw::F_SourceQuery<Base_TimeSourceGetState>, 1);
-  bw::Value_FunctionAdd("time_source_get_parent", bw::F_SourceQuery<Base_TimeSourceGetParent>, 1);
-  bw::Value_FunctionAdd("time_source_get_children", bw::F_TimeSourceGetChildren, 1);
-  bw::Value_FunctionAdd("time_source_exists", bw::F_TimeSourceExists, 1);
-  bw::Value_FunctionAdd("time_seconds_to_bpm", bw::F_TimeConvert<Base_TimeSecondsToBpm>, 1);
-  bw::Value_FunctionAdd("time_bpm_to_seconds", bw::F_TimeConvert<Base_TimeBpmToSeconds>, 1);
-  bw::Value_FunctionAdd("call_later", bw::F_CallLater, -1);
-  bw::Value_FunctionAdd("call_cancel", bw::F_CallCancel, 1);
+void bw::TimeFunctions_Register() {
+  bw::Function_Add("time_source_create", bw::F_TimeSourceCreate, -1);
+  bw::Function_Add("time_source_destroy", bw::F_TimeSourceDestroy, -1);
+  bw::Function_Add("time_source_start", bw::F_SourceAction<TimeSource_Start>, 1);
+  bw::Function_Add("time_source_stop", bw::F_SourceAction<TimeSource_Stop>, 1);
+  bw::Function_Add("time_source_pause", bw::F_SourceAction<TimeSource_Pause>, 1);
+  bw::Function_Add("time_source_resume", bw::F_SourceAction<TimeSource_Resume>, 1);
+  bw::Function_Add("time_source_reset", bw::F_SourceAction<TimeSource_Reset>, 1);
+  bw::Function_Add("time_source_reconfigure", bw::F_TimeSourceReconfigure, -1);
+  bw::Function_Add("time_source_get_period", bw::F_SourceQuery<TimeSource_GetPeriod>, 1);
+  bw::Function_Add("time_source_get_reps_completed", bw::F_SourceQuery<TimeSource_GetRepsCompleted>, 1);
+  bw::Function_Add("time_source_get_reps_remaining", bw::F_SourceQuery<TimeSource_GetRepsRemaining>, 1);
+  bw::Function_Add("time_source_get_units", bw::F_SourceQuery<TimeSource_GetUnits>, 1);
+  bw::Function_Add("time_source_get_time_remaining", bw::F_SourceQuery<TimeSource_GetTimeRemaining>, 1);
+  bw::Function_Add("time_source_get_state", bw::F_SourceQuery<TimeSource_GetState>, 1);
+  bw::Function_Add("time_source_get_parent", bw::F_SourceQuery<TimeSource_GetParent>, 1);
+  bw::Function_Add("time_source_get_children", bw::F_TimeSourceGetChildren, 1);
+  bw::Function_Add("time_source_exists", bw::F_TimeSourceExists, 1);
+  bw::Function_Add("time_seconds_to_bpm", bw::F_TimeConvert<Time_SecondsToBpm>, 1);
+  bw::Function_Add("time_bpm_to_seconds", bw::F_TimeConvert<Time_BpmToSeconds>, 1);
+  bw::Function_Add("call_later", bw::F_CallLater, -1);
+  bw::Function_Add("call_cancel", bw::F_CallCancel, 1);
 }

@@ -4,5 +4,5 @@
 // -1 (an unregistered id or a source of the wrong kind) reads as undefined.
 
 namespace bw {
-void Base_TimeFunctionsRegister();
+void TimeFunctions_Register();
 }  // namespace bw

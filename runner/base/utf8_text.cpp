@@ -6,7 +6,7 @@
 
 #include "runner/base/string_text_walk.h"
 
-void bw::Base_Utf8PutChar(char** cursor, uint32_t cp) {
+void bw::Utf8_PutChar(char** cursor, uint32_t cp) {
   auto* p = reinterpret_cast<unsigned char*>(*cursor);
   if (cp < 0x80) {
     *p++ = static_cast<unsigned char>(cp);
@@ -28,7 +28,7 @@ void bw::Base_Utf8PutChar(char** cursor, uint32_t cp) {
 
 // A sequence cut short by the terminator ends before it (the missing bytes count as 0), so no walk
 // ever steps over the end of a text. The terminator itself is read like any single-byte character.
-uint32_t bw::Base_Utf8GetChar(const char** cursor) {
+uint32_t bw::Utf8_GetChar(const char** cursor) {
   const char* p = *cursor;
   if (static_cast<unsigned char>(*p) < 0x80) {
     *cursor = p + 1;
@@ -38,16 +38,16 @@ uint32_t bw::Base_Utf8GetChar(const char** cursor) {
   return bw::Base_Utf8DecodeBounded(p);
 }
 
-uint32_t bw::Base_Utf8PeekChar(const char* cursor) { return bw::Base_Utf8DecodeBounded(cursor); }
+uint32_t bw::Utf8_PeekChar(const char* cursor) { return bw::Base_Utf8DecodeBounded(cursor); }
 
-bool bw::Base_Utf8IsSpaceAt(const char* cursor) {
-  const uint32_t c = Base_Utf8PeekChar(cursor);
+bool bw::Utf8_IsSpaceAt(const char* cursor) {
+  const uint32_t c = Utf8_PeekChar(cursor);
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || c == 0x180E ||
          (c >= 0x2000 && c <= 0x200D) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
          c == 0x2060 || c == 0x3000 || c == 0xFEFF;
 }
 
-int32_t bw::Base_Utf8Length(const char* text) {
+int32_t bw::Utf8_Length(const char* text) {
   int32_t bytes = 0, continuation = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
     ++bytes;
@@ -56,29 +56,29 @@ int32_t bw::Base_Utf8Length(const char* text) {
   return bytes - continuation;
 }
 
-int32_t bw::Base_Utf8CompareNoCase(const char* a, const char* b) {
+int32_t bw::Utf8_CompareNoCase(const char* a, const char* b) {
   for (;;) {
-    const uint32_t ca = Base_Utf8GetChar(&a), cb = Base_Utf8GetChar(&b);
+    const uint32_t ca = Utf8_GetChar(&a), cb = Utf8_GetChar(&b);
     const uint16_t la = static_cast<uint16_t>(std::towlower(static_cast<wint_t>(ca)));
     const uint16_t lb = static_cast<uint16_t>(std::towlower(static_cast<wint_t>(cb)));
     if (la != lb || ca == 0) return static_cast<int32_t>(ca) - static_cast<int32_t>(cb);
   }
 }
 
-int32_t bw::Base_Utf8CompareN(const char* a, const char* b, int32_t n) {
+int32_t bw::Utf8_CompareN(const char* a, const char* b, int32_t n) {
   for (;;) {
-    const uint32_t ca = Base_Utf8GetChar(&a), cb = Base_Utf8GetChar(&b);
+    const uint32_t ca = Utf8_GetChar(&a), cb = Utf8_GetChar(&b);
     if (ca != cb || n <= 1) return static_cast<int32_t>(ca) - static_cast<int32_t>(cb);
     --n;
     if (ca == 0) return 0;
   }
 }
 
-const char* bw::Base_Utf8FindLastOfTwo(const char* text, char c1, char c2) {
+const char* bw::Utf8_FindLastOfTwo(const char* text, char c1, char c2) {
   const auto* start = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* p = start + std::strlen(text);
   for (;;) {
-    const uint32_t cp = Base_Utf8PeekChar(reinterpret_cast<const char*>(p));
+    const uint32_t cp = Utf8_PeekChar(reinterpret_cast<const char*>(p));
     if (cp == static_cast<unsigned char>(c1) || cp == static_cast<unsigned char>(c2))
       return reinterpret_cast<const char*>(p);
     if (p == start) return nullptr;

@@ -7,17 +7,17 @@
 
 namespace bw {
 // Writes 1 to 4 bytes (no terminator, no range check) and advances the cursor.
-void Base_Utf8PutChar(char** cursor, uint32_t cp);
+void Utf8_PutChar(char** cursor, uint32_t cp);
 // Decodes the code point at the cursor and moves past it.
-uint32_t Base_Utf8GetChar(const char** cursor);
-uint32_t Base_Utf8PeekChar(const char* cursor);
-bool Base_Utf8IsSpaceAt(const char* cursor);
+uint32_t Utf8_GetChar(const char** cursor);
+uint32_t Utf8_PeekChar(const char* cursor);
+bool Utf8_IsSpaceAt(const char* cursor);
 // Code points before the terminator.
-int32_t Base_Utf8Length(const char* text);
+int32_t Utf8_Length(const char* text);
 // Compares lower-cased code points; the answer is the difference of the unmapped ones.
-int32_t Base_Utf8CompareNoCase(const char* a, const char* b);
+int32_t Utf8_CompareNoCase(const char* a, const char* b);
 // Compares at most n code points (n <= 1 compares the first only).
-int32_t Base_Utf8CompareN(const char* a, const char* b, int32_t n);
+int32_t Utf8_CompareN(const char* a, const char* b, int32_t n);
 // The last character equal to c1 or c2 (the terminator counts), or null.
-const char* Base_Utf8FindLastOfTwo(const char* text, char c1, char c2);
+const char* Utf8_FindLastOfTwo(const char* text, char c1, char c2);
 }  // namespace bw

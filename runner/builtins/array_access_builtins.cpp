@@ -40,61 +40,61 @@ enum class Answer { kNone, kStored, kOld };
 void SetElement(RValue& result, CInstance* self, int argc, RValue* args, const char* name, bool pre) {
   RValue* target = argc >= 1 ? Builtins_ArrayArgument(&args[0]) : nullptr;
   if (argc == 3 && Builtins_IsArrayWithRecord(target)) {
-    const int32_t index = Value_ArgGetInt32(args, 1);
+    const int32_t index = Arg_GetInt32(args, 1);
     Value_ClearArrayIndexError();
-    Value_ArrayValueSetElement(target, &args[2], Value_AsObject(self), index);
+    ArrayValue_SetElement(target, &args[2], Value_AsObject(self), index);
     if (ArrayIndexError.raised) {
-      Value_RuntimeReportError("%s :: variable Index [%d] out of range [%d]", name, ArrayIndexError.index,
+      Runtime_ReportError("%s :: variable Index [%d] out of range [%d]", name, ArrayIndexError.index,
                                ArrayIndexError.length);
       return;
     }
-    if (pre) Value_Assign(&result, &args[2]);
+    if (pre) RValue_Assign(&result, &args[2]);
     return;
   }
   // array_set names the argument as given, array_set_pre the array a pointer leads to.
   const RValue* judged = pre ? target : (argc >= 1 ? &args[0] : nullptr);
   if (judged != nullptr && judged->Kind() == KIND_ARRAY) {
-    Value_RuntimeReportError("%s :: takes 3 arguments", name);
+    Runtime_ReportError("%s :: takes 3 arguments", name);
   } else {
-    Value_RuntimeReportError("%s :: argument 0 is not an array", name);
+    Runtime_ReportError("%s :: argument 0 is not an array", name);
   }
 }
 
 void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DTexts& texts, Answer answer) {
   if (argc != 4) {
-    Value_RuntimeReportErrorText(texts.wrongCount);
+    Runtime_ReportErrorText(texts.wrongCount);
     return;
   }
-  const int32_t j = Value_ArgGetInt32(args, 2);
-  const int32_t i = Value_ArgGetInt32(args, 1);
+  const int32_t j = Arg_GetInt32(args, 2);
+  const int32_t i = Arg_GetInt32(args, 1);
   RValue* outer = Builtins_ArrayArgument(&args[0]);
   if (outer->Kind() != KIND_ARRAY) {
-    Value_RuntimeReportErrorText(texts.notArray);
+    Runtime_ReportErrorText(texts.notArray);
     return;
   }
   if (outer->arr == nullptr) {
-    if (texts.recordlessReports) Value_RuntimeReportErrorText(texts.wrongCount);
+    if (texts.recordlessReports) Runtime_ReportErrorText(texts.wrongCount);
     return;
   }
   Value_ClearArrayIndexError();
   HeldValue rowRef;
   {
     OwnerStampScope stamp(outer->arr->stamp);
-    Value_GetIndexed(&rowRef.v, outer, Value_AsObject(self), i, true, true);
+    RValue_GetIndexed(&rowRef.v, outer, Value_AsObject(self), i, true, true);
   }
   RValue* row = rowRef.v.Kind() == KIND_PTR ? static_cast<RValue*>(rowRef.v.ptr) : nullptr;
   if (row != nullptr && Builtins_IsArrayWithRecord(row)) {
-    if (answer == Answer::kOld) Value_GetIndexed(&result, row, Value_AsObject(self), j, false, false);
-    Value_ArrayValueSetElement(row, &args[3], Value_AsObject(self), j);
+    if (answer == Answer::kOld) RValue_GetIndexed(&result, row, Value_AsObject(self), j, false, false);
+    ArrayValue_SetElement(row, &args[3], Value_AsObject(self), j);
   } else {
-    Value_RuntimeReportErrorText(texts.rowNotArray);
+    Runtime_ReportErrorText(texts.rowNotArray);
   }
   Value_InitUndefined(&rowRef.v);  // a pointer value: nothing to release
   if (ArrayIndexError.raised) {
-    Value_RuntimeReportError(texts.outOfRange, ArrayIndexError.index, ArrayIndexError.length);
+    Runtime_ReportError(texts.outOfRange, ArrayIndexError.index, ArrayIndexError.length);
     return;
   }
-  if (answer == Answer::kStored) Value_Assign(&result, &args[3]);
+  if (answer == Answer::kStored) RValue_Assign(&result, &args[3]);
 }
 
 }  // namespace
@@ -103,63 +103,63 @@ void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DT
 void array_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* array = bw::Builtins_NewArrayValue(result);
   if (argc < 1) return;
-  const int32_t size = bw::Value_ArgGetInt32(args, 0);
+  const int32_t size = bw::Arg_GetInt32(args, 0);
   if (size <= 0) return;
   RValue zero;
   zero.flags = 0;
-  bw::Value_InitReal(&zero, 0.0);
+  bw::RValue_InitReal(&zero, 0.0);
   const RValue* value = argc >= 2 ? &args[1] : &zero;
   // The last element first, so the storage grows once.
   for (int32_t i = size - 1; i >= 0; --i) {
     bw::Value_ClearArrayIndexError();
-    bw::Value_ArrayValueSetElement(&result, value, nullptr, i);
+    bw::ArrayValue_SetElement(&result, value, nullptr, i);
     if (array->length <= i) return;  // the storage could not grow (reported)
   }
 }
 
 void array_length(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const bool isArray = argc >= 1 && bw::Builtins_IsArrayWithRecord(&args[0]);
-  bw::Value_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
+  bw::RValue_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
 }
 
 bool bw::array_length_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
   const double length = bw::Builtins_IsArrayWithRecord(v) ? double(v->arr->length) : 0.0;
-  bw::Value_InitReal(&result, length);
+  bw::RValue_InitReal(&result, length);
   return true;
 }
 
 void array_length_2d(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::Value_InitReal(&result, 0.0);
+  bw::RValue_InitReal(&result, 0.0);
   if (argc < 2 || !bw::Builtins_IsArrayWithRecord(&args[0])) return;
-  const int32_t row = bw::Value_ArgGetInt32(args, 1);
+  const int32_t row = bw::Arg_GetInt32(args, 1);
   const ScriptArray* array = args[0].arr;
   if (row < 0 || row >= array->length) return;
   const RValue* element = &array->elements[row];
-  if (bw::Builtins_IsArrayWithRecord(element)) bw::Value_InitReal(&result, double(element->arr->length));
+  if (bw::Builtins_IsArrayWithRecord(element)) bw::RValue_InitReal(&result, double(element->arr->length));
 }
 
 void array_height_2d(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const bool isArray = argc == 1 && bw::Builtins_IsArrayWithRecord(&args[0]);
-  bw::Value_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
+  bw::RValue_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
 }
 
 void array_get(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   RValue* source = argc >= 1 ? bw::Builtins_ArrayArgument(&args[0]) : nullptr;
   if (source == nullptr || source->Kind() != KIND_ARRAY) {
     const uint32_t kind = source != nullptr ? source->kind : KIND_UNDEFINED;
-    bw::Value_RuntimeReportError("array_get :: argument 0 is not an array %d(%08x)", kind, kind);
+    bw::Runtime_ReportError("array_get :: argument 0 is not an array %d(%08x)", kind, kind);
     return;
   }
   if (source->arr == nullptr || argc < 2) {
-    bw::Value_RuntimeReportError("array_get :: takes 2 arguments");
+    bw::Runtime_ReportError("array_get :: takes 2 arguments");
     return;
   }
-  const int32_t index = bw::Value_ArgGetInt32(args, 1);
-  const bool byReference = argc > 2 ? bw::Value_ArgGetBool(args, 2) : false;
+  const int32_t index = bw::Arg_GetInt32(args, 1);
+  const bool byReference = argc > 2 ? bw::Arg_GetBool(args, 2) : false;
   bw::Value_ClearArrayIndexError();
-  bw::Value_GetIndexed(&result, source, bw::Value_AsObject(self), index, byReference, false);
+  bw::RValue_GetIndexed(&result, source, bw::Value_AsObject(self), index, byReference, false);
   if (ArrayIndexError.raised) {
-    bw::Value_RuntimeReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
+    bw::Runtime_ReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
   }
 }
 
@@ -173,44 +173,44 @@ void array_set_pre(RValue& result, CInstance* self, CInstance*, int argc, RValue
 
 void array_set_post(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 3) {
-    bw::Value_RuntimeReportError("array_set_post :: takes 3 arguments");
+    bw::Runtime_ReportError("array_set_post :: takes 3 arguments");
     return;
   }
   RValue* target = bw::Builtins_ArrayArgument(&args[0]);
-  const int32_t index = bw::Value_ArgGetInt32(args, 1);
+  const int32_t index = bw::Arg_GetInt32(args, 1);
   bw::Value_ClearArrayIndexError();
-  bw::Value_GetIndexed(&result, target, bw::Value_AsObject(self), index, false, false);
+  bw::RValue_GetIndexed(&result, target, bw::Value_AsObject(self), index, false, false);
   if (ArrayIndexError.raised) {
-    bw::Value_RuntimeReportError("array_set_post :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+    bw::Runtime_ReportError("array_set_post :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
                                  ArrayIndexError.length);
     return;
   }
-  if (bw::Builtins_IsArrayWithRecord(target)) bw::Value_ArrayValueSetElement(target, &args[2], bw::Value_AsObject(self), index);
+  if (bw::Builtins_IsArrayWithRecord(target)) bw::ArrayValue_SetElement(target, &args[2], bw::Value_AsObject(self), index);
 }
 
 void array_get_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   RValue* outer = argc >= 1 ? bw::Builtins_ArrayArgument(&args[0]) : nullptr;
   const bool isArray = outer != nullptr && outer->Kind() == KIND_ARRAY;
   if (argc != 3 || !isArray || outer->arr == nullptr) {
-    bw::Value_RuntimeReportErrorText(isArray ? "array_get_2D :: takes 3 arguments" : "array_get_2D :: argument 0 is not an array");
+    bw::Runtime_ReportErrorText(isArray ? "array_get_2D :: takes 3 arguments" : "array_get_2D :: argument 0 is not an array");
     return;
   }
-  const int32_t i = bw::Value_ArgGetInt32(args, 1);
-  const int32_t j = bw::Value_ArgGetInt32(args, 2);
+  const int32_t i = bw::Arg_GetInt32(args, 1);
+  const int32_t j = bw::Arg_GetInt32(args, 2);
   bw::Value_ClearArrayIndexError();
   bw::HeldValue row;
   {
     bw::OwnerStampScope stamp(outer->arr->stamp);
-    bw::Value_GetIndexed(&row.v, outer, bw::Value_AsObject(self), i, false, false);
+    bw::RValue_GetIndexed(&row.v, outer, bw::Value_AsObject(self), i, false, false);
   }
   RValue* inner = bw::Builtins_ArrayArgument(&row.v);
   if (bw::Builtins_IsArrayWithRecord(inner)) {
-    bw::Value_GetIndexed(&result, inner, bw::Value_AsObject(self), j, false, false);
+    bw::RValue_GetIndexed(&result, inner, bw::Value_AsObject(self), j, false, false);
   } else {
-    bw::Value_RuntimeReportErrorText("array_get_2D :: first referenced entry is not an array");
+    bw::Runtime_ReportErrorText("array_get_2D :: first referenced entry is not an array");
   }
   if (ArrayIndexError.raised) {
-    bw::Value_RuntimeReportError("array_get_2d :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+    bw::Runtime_ReportError("array_get_2d :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
                                  ArrayIndexError.length);
   }
 }
@@ -229,37 +229,37 @@ void array_set_2D_post(RValue& result, CInstance* self, CInstance*, int argc, RV
 
 void bw::F_array_set_owner(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
-  ArrayOwnerStamp = bw::Value_ArgGetInt64(args, 0);
+  ArrayOwnerStamp = bw::Arg_GetInt64(args, 0);
 }
 
-RValue* bw::Builtins_Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference) {
-  bw::Value_ReleaseIfRef(result);
+RValue* bw::Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference) {
+  bw::RValue_ReleaseIfRef(result);
   result->flags = 0;
   bw::Value_InitUndefined(result);
   RValue* source = bw::Builtins_ArrayArgument(array);
   if (!bw::Builtins_IsArrayWithRecord(source)) return result;
   bw::Value_ClearArrayIndexError();
-  bw::Value_GetIndexed(result, source, nullptr, index, byReference, false);
+  bw::RValue_GetIndexed(result, source, nullptr, index, byReference, false);
   if (ArrayIndexError.raised) {
-    bw::Value_RuntimeReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
+    bw::Runtime_ReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
   }
   return result;
 }
 
-void bw::Builtins_Direct_array_set(RValue* array, int32_t index, const RValue* value) {
+void bw::Direct_array_set(RValue* array, int32_t index, const RValue* value) {
   RValue* target = bw::Builtins_ArrayArgument(array);
   if (target->Kind() != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("array_set :: argument 0 is not an array");
+    bw::Runtime_ReportError("array_set :: argument 0 is not an array");
     return;
   }
   if (target->arr == nullptr) {
-    bw::Value_RuntimeReportError("array_set :: takes 3 arguments");
+    bw::Runtime_ReportError("array_set :: takes 3 arguments");
     return;
   }
   bw::Value_ClearArrayIndexError();
-  bw::Value_ArrayValueSetElement(target, value, nullptr, index);
+  bw::ArrayValue_SetElement(target, value, nullptr, index);
   if (ArrayIndexError.raised) {
-    bw::Value_RuntimeReportError("array_set :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+    bw::Runtime_ReportError("array_set :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
                                  ArrayIndexError.length);
   }
 }

@@ -21,7 +21,7 @@ TEST_F(ArrayAccess, RegistersEveryNameInOrderWithItsCount) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 99;
-    Value_FunctionGetInfo(p.index, &name, &routine, &argc);
+    Function_GetInfo(p.index, &name, &routine, &argc);
     ASSERT_NE(name, nullptr) << p.index;
     EXPECT_STREQ(name, p.name);
     EXPECT_EQ(argc, p.argc) << p.name;
@@ -29,10 +29,10 @@ TEST_F(ArrayAccess, RegistersEveryNameInOrderWithItsCount) {
   const char* name = nullptr;
   BuiltinRoutine length = nullptr, length1d = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(0, &name, &length, &argc);
-  Value_FunctionGetInfo(1, &name, &length1d, &argc);
+  Function_GetInfo(0, &name, &length, &argc);
+  Function_GetInfo(1, &name, &length1d, &argc);
   EXPECT_EQ(length, length1d) << "array_length_1d shares array_length's routine";
-  Value_FunctionGetInfo(48, &name, &length, &argc);
+  Function_GetInfo(48, &name, &length, &argc);
   EXPECT_STREQ(name, "method") << "48 array names in all";
 }
 
@@ -206,7 +206,7 @@ TEST_F(ArrayAccess, TwoDimensionalWritesNeverCopyTheOuterArray) {
   RValue& grid = Arr({Reals({1})});
   RValue second;
   second.flags = 0;
-  Value_CopyInit(&second, &grid);
+  RValue_CopyInit(&second, &grid);
   Own(second);
   grid.arr->stamp = 12345;
   ArrayOwnerStamp = 777;
@@ -220,7 +220,7 @@ TEST_F(ArrayAccess, SetOwnerSetsTheStamp) {
   EXPECT_EQ(ArrayOwnerStamp, 4096);
   RValue big;
   big.flags = 0;
-  Value_InitInt64(&big, int64_t(1) << 40);
+  RValue_InitInt64(&big, int64_t(1) << 40);
   Call("@@array_set_owner@@", {big});
   EXPECT_EQ(ArrayOwnerStamp, int64_t(1) << 40);
 }
@@ -230,13 +230,13 @@ TEST_F(ArrayAccess, DirectEntryPoints) {
   RValue result;
   result.flags = 0;
   Value_InitUndefined(&result);
-  EXPECT_EQ(Builtins_Direct_array_get(&result, &a, 1, false)->real, 5);
+  EXPECT_EQ(Direct_array_get(&result, &a, 1, false)->real, 5);
   // Not an array: undefined without a message, unlike the built-in.
   RValue number = Num(3);
-  EXPECT_EQ(code_test::ReportedError([&] { Builtins_Direct_array_get(&result, &number, 0, false); }), "<none>");
+  EXPECT_EQ(code_test::ReportedError([&] { Direct_array_get(&result, &number, 0, false); }), "<none>");
   EXPECT_EQ(result.Kind(), KIND_UNDEFINED);
   EXPECT_EQ(Error("array_get", {number, Num(0)}), "array_get :: argument 0 is not an array 0(00000000)");
-  EXPECT_EQ(code_test::ReportedError([&] { Builtins_Direct_array_get(&result, &a, 2, false); }),
+  EXPECT_EQ(code_test::ReportedError([&] { Direct_array_get(&result, &a, 2, false); }),
             "array_get :: Index [2] out of range [2]");
 
   RValue pointer;
@@ -244,7 +244,7 @@ TEST_F(ArrayAccess, DirectEntryPoints) {
   pointer.kind = KIND_PTR;
   pointer.ptr = &a;
   RValue seven = Num(7);
-  Builtins_Direct_array_set(&pointer, 3, &seven);
+  Direct_array_set(&pointer, 3, &seven);
   EXPECT_EQ(Show(a), "[ 4,5,0,7 ]");
   RValue none;
   none.flags = 0;
@@ -261,7 +261,7 @@ TEST_F(ArrayAccess, DirectEntryPoints) {
   };
   for (const auto& c : cases) {
     RValue target = c.target;
-    EXPECT_EQ(code_test::ReportedError([&] { Builtins_Direct_array_set(&target, c.index, &seven); }), c.error);
+    EXPECT_EQ(code_test::ReportedError([&] { Direct_array_set(&target, c.index, &seven); }), c.error);
   }
 }
 

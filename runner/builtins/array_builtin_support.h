@@ -25,8 +25,8 @@ inline bool Builtins_IsArrayWithRecord(const RValue* v) { return v->Kind() == KI
 
 // `value` (released first) becomes a new empty array with the current owner stamp.
 inline ScriptArray* Builtins_NewArrayValue(RValue& value) {
-  Value_ReleaseIfRef(&value);
-  ScriptArray* array = Value_ScriptArrayCreate();
+  RValue_ReleaseIfRef(&value);
+  ScriptArray* array = ScriptArray_Create();
   array->stamp = ArrayOwnerStamp;
   value.arr = array;
   value.flags = 0;
@@ -55,7 +55,7 @@ class HeldValue {
     v.flags = 0;
     Value_InitUndefined(&v);
   }
-  ~HeldValue() { Value_ReleaseIfRefNoThrow(&v); }
+  ~HeldValue() { RValue_ReleaseIfRefNoThrow(&v); }
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
   RValue v;

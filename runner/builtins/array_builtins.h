@@ -6,8 +6,8 @@
 //   XN(text, routine, argc)    a built-in registered under `text` with another routine: a name that
 //                              shares a routine, or an internal name that is no C++ identifier.
 // A registrar that lists everything the same way can pass one macro for both, e.g.
-//   #define REG(name, argc) Value_FunctionAdd(#name, &name, argc);
-//   #define REG_NAMED(text, routine, argc) Value_FunctionAdd(text, &routine, argc);
+//   #define REG(name, argc) Function_Add(#name, &name, argc);
+//   #define REG_NAMED(text, routine, argc) Function_Add(text, &routine, argc);
 //   ARRAY_BUILTINS(REG, REG_NAMED)
 
 #include <cstdint>
@@ -43,8 +43,8 @@ void F_array_set_owner(RValue& result, CInstance* self, CInstance* other, int ar
 bool array_length_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*);
 
 // Typed entry points of compiled scripts. `array` is an array value or a pointer value to one.
-// Builtins_Direct_array_get answers undefined without a message for a value that is not an array (or an
+// Direct_array_get answers undefined without a message for a value that is not an array (or an
 // array value without a record); otherwise as array_get.
-RValue* Builtins_Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference);
-void Builtins_Direct_array_set(RValue* array, int32_t index, const RValue* value);
+RValue* Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference);
+void Direct_array_set(RValue* array, int32_t index, const RValue* value);
 }  // namespace bw

@@ -28,7 +28,7 @@ int Compare(const ScriptArray* a, const ScriptArray* b, std::vector<Pair>& path)
     if (x->Kind() == KIND_ARRAY && y->Kind() == KIND_ARRAY && x->arr != nullptr && y->arr != nullptr) {
       answer = Compare(x->arr, y->arr, path);
     } else {
-      answer = Value_Compare(x, y, MathEpsilon, false);
+      answer = RValue_Compare(x, y, MathEpsilon, false);
     }
   }
   path.pop_back();
@@ -38,7 +38,7 @@ int Compare(const ScriptArray* a, const ScriptArray* b, std::vector<Pair>& path)
 }  // namespace
 }  // namespace bw
 
-int bw::Builtins_ScriptArrayCompare(const ScriptArray* a, const ScriptArray* b) {
+int bw::ScriptArray_Compare(const ScriptArray* a, const ScriptArray* b) {
   std::vector<bw::Pair> path;
   return bw::Compare(a, b, path);
 }

@@ -8,5 +8,5 @@ namespace bw {
 // two arrays by this same rule, anything else by the value comparison (math epsilon, non-strict).
 // 0 when everything is equal. Arrays that contain themselves compare as equal where they meet
 // the same pair again.
-int Builtins_ScriptArrayCompare(const ScriptArray* a, const ScriptArray* b);
+int ScriptArray_Compare(const ScriptArray* a, const ScriptArray* b);
 }  // namespace bw

@@ -177,9 +177,9 @@ TEST_F(ArrayEdit, EqualsComparesDeeplyWithTheEpsilon) {
   RValue& nested1 = Arr({Num(1), Reals({2})});
   RValue& nested2 = Arr({Num(1), Reals({2})});
   RValue& cycle = Reals({1});
-  Value_ArrayValueSetElement(&cycle, &cycle, nullptr, 1);  // cycle[1] = cycle
+  ArrayValue_SetElement(&cycle, &cycle, nullptr, 1);  // cycle[1] = cycle
   RValue& cycle2 = Reals({1});
-  Value_ArrayValueSetElement(&cycle2, &cycle2, nullptr, 1);
+  ArrayValue_SetElement(&cycle2, &cycle2, nullptr, 1);
   const struct {
     RValue a;
     RValue b;
@@ -219,7 +219,7 @@ TEST_F(ArrayEdit, PushAndInsertWriteIntoTheArgumentsOwnRecordEvenWhenShared) {
     RValue& a = Reals({1, 2});
     RValue second;
     second.flags = 0;
-    Value_CopyInit(&second, &a);
+    RValue_CopyInit(&second, &a);
     Own(second);
     a.arr->stamp = 4242;
     ArrayOwnerStamp = 17;
@@ -236,11 +236,11 @@ TEST_F(ArrayEdit, PushAndInsertWriteIntoTheArgumentsOwnRecordEvenWhenShared) {
   RValue& shared = Reals({1});
   RValue other;
   other.flags = 0;
-  Value_CopyInit(&other, &shared);
+  RValue_CopyInit(&other, &shared);
   Own(other);
   shared.arr->stamp = 4242;
   RValue nine = Num(9);
-  Value_SetIndexed(&shared, &nine, nullptr, 1);
+  RValue_SetIndexed(&shared, &nine, nullptr, 1);
   EXPECT_NE(shared.arr, other.arr);
   EXPECT_EQ(other.arr->length, 1);
 }

@@ -23,14 +23,14 @@ struct CallArguments {
   int count = 0;
   void Add(const RValue* v) {
     values[count].flags = 0;
-    Value_CopyInit(&values[count], v);
+    RValue_CopyInit(&values[count], v);
     ++count;
   }
   CallArguments() = default;
   CallArguments(const CallArguments&) = delete;
   CallArguments& operator=(const CallArguments&) = delete;
   ~CallArguments() {
-    for (int i = 0; i < count; ++i) Value_ReleaseIfRefNoThrow(&values[i]);
+    for (int i = 0; i < count; ++i) RValue_ReleaseIfRefNoThrow(&values[i]);
   }
 };
 
@@ -53,7 +53,7 @@ struct Visit {
   // exception is unwinding the interpreter.
   bool Call(int32_t index, const RValue* accumulator = nullptr) {
     if (index < 0 || index >= array->length) return false;
-    Value_Assign(&element.v, &array->elements[index]);
+    RValue_Assign(&element.v, &array->elements[index]);
     // The callee owns nothing of its arguments but may overwrite them, so it gets counted copies
     // of its own, released after the call whatever they hold by then.
     CallArguments call;
@@ -61,13 +61,13 @@ struct Visit {
     call.Add(&element.v);
     RValue position;
     position.flags = 0;
-    Value_InitReal(&position, double(index));
+    RValue_InitReal(&position, double(index));
     call.Add(&position);
-    Value_ReleaseIfRef(&answer.v);
+    RValue_ReleaseIfRef(&answer.v);
     Value_InitUndefined(&answer.v);
-    return Value_MethodInvokeWithOther(self, other, &answer.v, function, call.count, call.values) != 2;
+    return Method_InvokeWithOther(self, other, &answer.v, function, call.count, call.values) != 2;
   }
-  bool Truth() const { return Value_ToBool(&answer.v); }
+  bool Truth() const { return RValue_ToBool(&answer.v); }
 };
 
 // Fetches the array (mutable when asked) and the function, then works out the range from the
@@ -76,14 +76,14 @@ struct Visit {
 bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* args, const char* name, bool mutableArray,
            int offsetAt, int countAt) {
   if (argc < 2) {
-    Value_RuntimeReportError("%s : requires at least 2 arguments", name);
+    Runtime_ReportError("%s : requires at least 2 arguments", name);
     return false;
   }
   visit.self = self;
   visit.other = other;
-  visit.array = Value_ArgGetArray(args, 0, mutableArray);
+  visit.array = Arg_GetArray(args, 0, mutableArray);
   if (visit.array == nullptr) return false;
-  visit.function = Value_ArgGetCallable(args, 1, self, other);
+  visit.function = Arg_GetCallable(args, 1, self, other);
   if (visit.function == nullptr) return false;
   visit.range = Builtins_ArrayRangeFromArgs(visit.array->length, argc, args, offsetAt, countAt);
   return visit.range.count > 0;
@@ -96,12 +96,12 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
 void array_create_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   ScriptArray* created = bw::Builtins_NewArrayValue(result);
   if (argc < 2) {
-    bw::Value_RuntimeReportError("array_create_ext : requires at least 2 arguments");
+    bw::Runtime_ReportError("array_create_ext : requires at least 2 arguments");
     return;
   }
-  const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
+  const RValue* function = bw::Arg_GetCallable(args, 1, self, other);
   if (function == nullptr) return;
-  const int32_t size = bw::Value_ArgGetInt32(args, 0);
+  const int32_t size = bw::Arg_GetInt32(args, 0);
   if (size <= 0) return;
   bw::Value_ScriptArrayResize(created, size);
   if (created->length != size) return;  // the storage could not grow (reported)
@@ -109,13 +109,13 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
   for (int32_t i = 0; i < size; ++i) {
     RValue index;
     index.flags = 0;
-    bw::Value_InitReal(&index, double(i));
+    bw::RValue_InitReal(&index, double(i));
     bw::CallArguments call;
     call.Add(&index);
-    bw::Value_ReleaseIfRef(&answer.v);
+    bw::RValue_ReleaseIfRef(&answer.v);
     bw::Value_InitUndefined(&answer.v);
-    if (bw::Value_MethodInvokeWithOther(self, other, &answer.v, function, call.count, call.values) == 2) return;
-    bw::Value_ArrayValueSetElement(&result, &answer.v, nullptr, i);
+    if (bw::Method_InvokeWithOther(self, other, &answer.v, function, call.count, call.values) == 2) return;
+    bw::ArrayValue_SetElement(&result, &answer.v, nullptr, i);
   }
 }
 
@@ -127,7 +127,7 @@ void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RVal
   if (mapped->length != visit.range.count) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
-    bw::Value_ArrayValueSetElement(&result, &visit.answer.v, nullptr, k);
+    bw::ArrayValue_SetElement(&result, &visit.answer.v, nullptr, k);
   }
 }
 
@@ -138,7 +138,7 @@ void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, 
   for (int32_t k = 0; k < visit.range.count; ++k) {
     const int32_t index = visit.range.IndexAt(k);
     if (!visit.Call(index)) break;
-    bw::Value_ArrayValueSetElement(&args[0], &visit.answer.v, bw::Value_AsObject(self), index);
+    bw::ArrayValue_SetElement(&args[0], &visit.answer.v, bw::Value_AsObject(self), index);
   }
   bw::Value_ResultSetReal(result, visit.range.count);
 }
@@ -152,9 +152,9 @@ void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, R
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) break;
-    if (visit.Truth()) bw::Value_ArrayValueSetElement(&result, &visit.element.v, nullptr, count++);
+    if (visit.Truth()) bw::ArrayValue_SetElement(&result, &visit.element.v, nullptr, count++);
   }
-  bw::Builtins_ScriptArraySetLength(kept, count);
+  bw::ScriptArray_SetLength(kept, count);
 }
 
 void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -166,7 +166,7 @@ void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int arg
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) break;
     if (!visit.Truth()) continue;
-    bw::Value_ArrayValueSetElement(&args[0], &visit.element.v, bw::Value_AsObject(self), write);
+    bw::ArrayValue_SetElement(&args[0], &visit.element.v, bw::Value_AsObject(self), write);
     write += visit.range.step;
     ++count;
   }
@@ -180,20 +180,20 @@ void array_reduce(RValue& result, CInstance* self, CInstance* other, int argc, R
   bw::HeldValue accumulator;
   bw::ArrayRange rest = visit.range;
   if (argc >= 3) {
-    bw::Value_Assign(&accumulator.v, &args[2]);
+    bw::RValue_Assign(&accumulator.v, &args[2]);
   } else if (!begun) {
-    bw::Value_RuntimeReportError("array_reduce :: called with both empty array and no initial value");
+    bw::Runtime_ReportError("array_reduce :: called with both empty array and no initial value");
     return;
   } else {
-    bw::Value_Assign(&accumulator.v, &visit.array->elements[rest.start]);
+    bw::RValue_Assign(&accumulator.v, &visit.array->elements[rest.start]);
     rest.start += rest.step;
     rest.count -= 1;
   }
   for (int32_t k = 0; k < rest.count; ++k) {
     if (!visit.Call(rest.IndexAt(k), &accumulator.v)) break;
-    bw::Value_Assign(&accumulator.v, &visit.answer.v);
+    bw::RValue_Assign(&accumulator.v, &visit.answer.v);
   }
-  bw::Value_Assign(&result, &accumulator.v);
+  bw::RValue_Assign(&result, &accumulator.v);
 }
 
 void array_foreach(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -252,7 +252,7 @@ void array_copy_while(RValue& result, CInstance* self, CInstance* other, int arg
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k)) || !visit.Truth()) break;
-    bw::Value_ArrayValueSetElement(&result, &visit.element.v, nullptr, count++);
+    bw::ArrayValue_SetElement(&result, &visit.element.v, nullptr, count++);
   }
-  bw::Builtins_ScriptArraySetLength(copied, count);
+  bw::ScriptArray_SetLength(copied, count);
 }

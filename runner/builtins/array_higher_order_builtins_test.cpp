@@ -15,25 +15,25 @@ using testing_io::Undef;
 
 RValue& Tens(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  Value_InitReal(&result, Value_ToReal(args[0]) * 10);
+  RValue_InitReal(&result, RValue_ToReal(args[0]) * 10);
   return result;
 }
 
 RValue& IsEven(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  Value_InitBool(&result, int64_t(Value_ToReal(args[0])) % 2 == 0);
+  RValue_InitBool(&result, int64_t(RValue_ToReal(args[0])) % 2 == 0);
   return result;
 }
 
 RValue& BelowThree(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  Value_InitBool(&result, Value_ToReal(args[0]) < 3);
+  RValue_InitBool(&result, RValue_ToReal(args[0]) < 3);
   return result;
 }
 
 RValue& Sum(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  Value_InitReal(&result, Value_ToReal(args[0]) + Value_ToReal(args[1]));
+  RValue_InitReal(&result, RValue_ToReal(args[0]) + RValue_ToReal(args[1]));
   return result;
 }
 
@@ -42,7 +42,7 @@ CInstance* g_other = nullptr;
 RValue& SeeSelf(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
   g_self = self;
   g_other = other;
-  Value_InitBool(&result, true);
+  RValue_InitBool(&result, true);
   return result;
 }
 
@@ -50,22 +50,22 @@ RValue& SeeSelf(CInstance* self, CInstance* other, RValue& result, int, RValue**
 RValue* g_victim = nullptr;
 RValue& Shrinks(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  if (g_victim != nullptr && g_victim->arr->length > 1) Builtins_ScriptArraySetLength(g_victim->arr, 1);
-  Value_InitBool(&result, true);
+  if (g_victim != nullptr && g_victim->arr->length > 1) ScriptArray_SetLength(g_victim->arr, 1);
+  RValue_InitBool(&result, true);
   return result;
 }
 
 RValue& FailsOnSecond(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  if (Value_ToReal(args[1]) == 1) Value_RuntimeReportError("boom");
-  Value_InitReal(&result, Value_ToReal(args[0]) * 10);
+  if (RValue_ToReal(args[1]) == 1) Runtime_ReportError("boom");
+  RValue_InitReal(&result, RValue_ToReal(args[0]) * 10);
   return result;
 }
 
 // Overwrites its argument variables, as a script may.
 RValue& OverwritesArguments(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  for (int i = 0; i < argc; ++i) Value_AssignString(args[i], "changed");
-  Value_InitBool(&result, true);
+  for (int i = 0; i < argc; ++i) RValue_AssignString(args[i], "changed");
+  RValue_InitBool(&result, true);
   return result;
 }
 

@@ -8,5 +8,5 @@ struct ScriptArray;
 namespace bw {
 // A negative count counts as 0. Shrinking releases every dropped element (leaving it undefined)
 // before the storage shrinks; growing adds elements that read as the real 0.
-void Builtins_ScriptArraySetLength(ScriptArray* array, int32_t count);
+void ScriptArray_SetLength(ScriptArray* array, int32_t count);
 }  // namespace bw

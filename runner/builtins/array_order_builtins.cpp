@@ -110,7 +110,7 @@ void SortByOrder(ScriptArray* array, bool ascending) {
   RValue* live = nullptr;
   Block copy(n);
   std::memcpy(static_cast<void*>(copy.items.get()), array->elements, sizeof(RValue) * size_t(n));
-  int (*compare)(const RValue*, const RValue*) = ascending ? &Builtins_SortCompareAscending : &Builtins_SortCompareDescending;
+  int (*compare)(const RValue*, const RValue*) = ascending ? &Sort_CompareAscending : &Sort_CompareDescending;
   Builtins_StableSort(copy.items.get(), scratch.items.get(), n,
              [compare](const RValue& a, const RValue& b) { return compare(&a, &b) < 0; }, live);
   bw::Value_ScriptArrayNoteReorder(array);
@@ -122,7 +122,7 @@ struct CountedCopies {
   explicit CountedCopies(int64_t n) : block(n), count(n) {}
   ~CountedCopies() {
     if (live == nullptr) return;
-    for (int64_t i = 0; i < count; ++i) Value_ReleaseIfRefNoThrow(&live[i]);
+    for (int64_t i = 0; i < count; ++i) RValue_ReleaseIfRefNoThrow(&live[i]);
   }
   Block block;
   int64_t count;
@@ -138,21 +138,21 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
   RValue* items = copies.block.items.get();
   for (int64_t i = 0; i < n; ++i) {
     items[i].flags = 0;
-    Value_CopyInit(&items[i], &array->elements[i]);
+    RValue_CopyInit(&items[i], &array->elements[i]);
   }
   copies.live = items;
   Block scratch(n);
   {
     ComparatorScope comparator(function, self, other);
     Builtins_StableSort(items, scratch.items.get(), n,
-               [](const RValue& a, const RValue& b) { return Builtins_SortCompareByScript(&a, &b) < 0; }, copies.live);
+               [](const RValue& a, const RValue& b) { return Sort_CompareByScript(&a, &b) < 0; }, copies.live);
   }
   ScriptArray* now = arrayValue->arr;
   if (now == nullptr) return;
-  Value_GCRootsPush(now->owner);
+  GCRoots_Push(now->owner);
   bw::Value_ScriptArrayNoteReorder(now);
-  for (int64_t i = 0; i < n && i < now->length; ++i) Value_Assign(&now->elements[i], &items[i]);
-  Value_GCRootsPopOne();
+  for (int64_t i = 0; i < n && i < now->length; ++i) RValue_Assign(&now->elements[i], &items[i]);
+  GCRoots_PopOne();
 }
 
 }  // namespace
@@ -160,16 +160,16 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
 
 void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc < 2) {
-    bw::Value_RuntimeReportError("array_sort :: takes 2 arguments");
+    bw::Runtime_ReportError("array_sort :: takes 2 arguments");
     return;
   }
-  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
+  ScriptArray* array = bw::Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
   if (args[1].Kind() == KIND_BOOL) {
     if (array->length > 1) bw::SortByOrder(array, args[1].real != 0.0);
     return;
   }
-  const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
+  const RValue* function = bw::Arg_GetCallable(args, 1, self, other);
   if (function == nullptr || array->length < 2) return;
   bw::SortByScript(&args[0], array, function, self, other);
 }
@@ -177,31 +177,31 @@ void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* ar
 void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Builtins_NewArrayValue(result);
   if (argc < 1) {
-    bw::Value_RuntimeReportError("array_reverse :: argument 0 is not an array");
+    bw::Runtime_ReportError("array_reverse :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
+  ScriptArray* array = bw::Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   for (int32_t k = 0; k < range.count; ++k) {
-    bw::Value_ArrayValueSetElement(&result, &array->elements[range.IndexAt(k)], nullptr, range.count - 1 - k);
+    bw::ArrayValue_SetElement(&result, &array->elements[range.IndexAt(k)], nullptr, range.count - 1 - k);
   }
 }
 
 void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::Value_InitReal(&result, 0);
+  bw::RValue_InitReal(&result, 0);
   if (argc < 1) {
-    bw::Value_RuntimeReportError("array_reverse_ext :: argument 0 is not an array");
+    bw::Runtime_ReportError("array_reverse_ext :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
+  ScriptArray* array = bw::Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   bw::Value_ScriptArrayNoteReorder(array);
   for (int32_t k = 0; k < range.count / 2; ++k) {
     std::swap(array->elements[range.IndexAt(k)], array->elements[range.IndexAt(range.count - 1 - k)]);
   }
-  bw::Value_InitReal(&result, range.count);
+  bw::RValue_InitReal(&result, range.count);
 }
 
 namespace bw {
@@ -211,8 +211,8 @@ namespace {
 void Shuffle(RValue* first, int32_t count) {
   const int64_t swaps = int64_t(count) * 8;
   for (int64_t s = 0; s < swaps; ++s) {
-    const uint32_t i = Io_RandomIntBelow(count);
-    const uint32_t j = Io_RandomIntBelow(count);
+    const uint32_t i = Random_IntBelow(count);
+    const uint32_t j = Random_IntBelow(count);
     std::swap(first[i], first[j]);
   }
 }
@@ -223,16 +223,16 @@ void Shuffle(RValue* first, int32_t count) {
 void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* shuffled = bw::Builtins_NewArrayValue(result);
   if (argc < 1) {
-    bw::Value_RuntimeReportError("array_shuffle :: argument 0 is not an array");
+    bw::Runtime_ReportError("array_shuffle :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
+  ScriptArray* array = bw::Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
   const int32_t lowest = range.Lowest();
   for (int32_t k = range.count - 1; k >= 0; --k) {
-    bw::Value_ArrayValueSetElement(&result, &array->elements[lowest + k], nullptr, k);
+    bw::ArrayValue_SetElement(&result, &array->elements[lowest + k], nullptr, k);
   }
   if (shuffled->length == range.count) {
     bw::Value_ScriptArrayNoteReorder(shuffled);
@@ -242,10 +242,10 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 
 void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    bw::Value_RuntimeReportError("array_shuffle_ext :: argument 0 is not an array");
+    bw::Runtime_ReportError("array_shuffle_ext :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
+  ScriptArray* array = bw::Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;

@@ -21,34 +21,34 @@ int g_comparisons = 0;
 // Orders two-element rows by their first element only.
 RValue& ByFirst(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   ++g_comparisons;
-  Value_InitReal(&result, args[0]->arr->elements[0].real - args[1]->arr->elements[0].real);
+  RValue_InitReal(&result, args[0]->arr->elements[0].real - args[1]->arr->elements[0].real);
   return result;
 }
 
 RValue& Descending(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitReal(&result, Value_ToReal(args[1]) - Value_ToReal(args[0]));
+  RValue_InitReal(&result, RValue_ToReal(args[1]) - RValue_ToReal(args[0]));
   return result;
 }
 
 // Answers without any consistent order.
 RValue& Erratic(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitReal(&result, double(int32_t(Io_RandomIntBelow(3)) - 1));
+  RValue_InitReal(&result, double(int32_t(Random_IntBelow(3)) - 1));
   return result;
 }
 
 RValue* g_victim = nullptr;
 RValue& ShrinksAndOverwrites(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   if (g_victim != nullptr && g_victim->arr->length > 1) {
-    Builtins_ScriptArraySetLength(g_victim->arr, 1);
-    Value_AssignString(&g_victim->arr->elements[0], "overwritten");
+    ScriptArray_SetLength(g_victim->arr, 1);
+    RValue_AssignString(&g_victim->arr->elements[0], "overwritten");
   }
   const bool numbers = args[0]->Kind() == KIND_REAL && args[1]->Kind() == KIND_REAL;
-  Value_InitReal(&result, numbers ? args[0]->real - args[1]->real : 0.0);
+  RValue_InitReal(&result, numbers ? args[0]->real - args[1]->real : 0.0);
   return result;
 }
 
 RValue& FailsAtOnce(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_RuntimeReportError("comparison failed");
+  Runtime_ReportError("comparison failed");
   return result;
 }
 
@@ -58,14 +58,14 @@ RValue* g_inner = nullptr;
 RValue* g_innerComparator = nullptr;
 RValue& SortsInside(CInstance* self, CInstance* other, RValue& result, int, RValue** args) {
   int id = -1;
-  Value_FunctionFind("array_sort", &id);
+  Function_Find("array_sort", &id);
   RValue inner[2] = {*g_inner, *g_innerComparator};
   RValue* pointers[2] = {&inner[0], &inner[1]};
   RValue scratch;
   scratch.flags = 0;
   Value_InitUndefined(&scratch);
-  Value_BuiltinCall(self, other, scratch, 2, id, pointers);
-  Value_InitReal(&result, Value_ToReal(args[0]) - Value_ToReal(args[1]));
+  Builtin_Call(self, other, scratch, 2, id, pointers);
+  RValue_InitReal(&result, RValue_ToReal(args[0]) - RValue_ToReal(args[1]));
   return result;
 }
 
@@ -81,8 +81,8 @@ class ArrayOrder : public array_testing::ArrayBuiltinsTest {
 TEST_F(ArrayOrder, BuiltInOrdersSortInPlace) {
   RValue yes, no;
   yes.flags = no.flags = 0;
-  Value_InitBool(&yes, true);
-  Value_InitBool(&no, false);
+  RValue_InitBool(&yes, true);
+  RValue_InitBool(&no, false);
   const struct {
     RValue array;
     RValue order;
@@ -116,7 +116,7 @@ TEST_F(ArrayOrder, OnlyABoolSelectsABuiltInOrder) {
   fixed.arr->flags |= SCRIPT_ARRAY_IMMUTABLE;
   RValue yes;
   yes.flags = 0;
-  Value_InitBool(&yes, true);
+  RValue_InitBool(&yes, true);
   EXPECT_EQ(Error("array_sort", {fixed, yes}), "array_sort :: argument 0 cannot be an immutable array");
 }
 
@@ -147,13 +147,13 @@ TEST_F(ArrayOrder, ScriptComparisonsSortStably) {
 }
 
 TEST_F(ArrayOrder, LargeRealArraysSortLikeTheStandardSort) {
-  Io_RandomSetSeed(7);
+  Random_SetSeed(7);
   std::vector<double> values;
-  for (int i = 0; i < 5000; ++i) values.push_back(Io_RandomReal(1000.0) - 500.0);
+  for (int i = 0; i < 5000; ++i) values.push_back(Random_Real(1000.0) - 500.0);
   RValue& a = Reals(values);
   RValue yes;
   yes.flags = 0;
-  Value_InitBool(&yes, true);
+  RValue_InitBool(&yes, true);
   Call("array_sort", {a, yes});
   std::vector<double> expected = values;
   std::stable_sort(expected.begin(), expected.end(),
@@ -162,7 +162,7 @@ TEST_F(ArrayOrder, LargeRealArraysSortLikeTheStandardSort) {
 }
 
 TEST_F(ArrayOrder, InconsistentOrStrangeComparisonsOnlyPermute) {
-  Io_RandomSetSeed(11);
+  Random_SetSeed(11);
   std::vector<double> values;
   for (int i = 0; i < 600; ++i) values.push_back(double(i % 97));
   values[5] = std::nan("");
@@ -204,15 +204,15 @@ TEST_F(ArrayOrder, AFailingComparisonLeavesTheArrayAndTheComparatorStack) {
 
 TEST_F(ArrayOrder, ABuiltInOrderThatCannotCompareLeavesTheArray) {
   RValue& a = Arr({S("b"), Num(2), Num(3), Num(1)});
-  Value_InitUnset(&a.arr->elements[1]);
+  RValue_InitUnset(&a.arr->elements[1]);
   RValue yes;
   yes.flags = 0;
-  Value_InitBool(&yes, true);
+  RValue_InitBool(&yes, true);
   EXPECT_EQ(Error("array_sort", {a, yes}), "Cannot compare unset variables");
   EXPECT_EQ(a.arr->elements[0].Kind(), KIND_STRING);
   EXPECT_EQ(a.arr->elements[1].Kind(), KIND_UNSET);
   EXPECT_EQ(a.arr->elements[3].real, 1);
-  Value_InitReal(&a.arr->elements[1], 2);
+  RValue_InitReal(&a.arr->elements[1], 2);
 }
 
 TEST_F(ArrayOrder, AComparisonMaySortAnotherArray) {
@@ -249,12 +249,12 @@ TEST_F(ArrayOrder, ReverseVisitsTheRange) {
 TEST_F(ArrayOrder, ShuffleDrawsTwicePerSwapEightSwapsPerElement) {
   for (const char* name : {"array_shuffle", "array_shuffle_ext"}) {
     RValue& a = Reals({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    Io_RandomSetSeed(99);
+    Random_SetSeed(99);
     Called r = Call(name, {a, Num(6), Num(-4)});  // the span 3..6
-    const uint32_t next = Io_RandomNext();
-    Io_RandomSetSeed(99);
-    for (int i = 0; i < 2 * 8 * 4; ++i) Io_RandomNext();
-    EXPECT_EQ(Io_RandomNext(), next) << name;
+    const uint32_t next = Random_Next();
+    Random_SetSeed(99);
+    for (int i = 0; i < 2 * 8 * 4; ++i) Random_Next();
+    EXPECT_EQ(Random_Next(), next) << name;
     const RValue& shuffled = std::string(name) == "array_shuffle" ? r.value : a;
     std::vector<double> got = RealsOf(shuffled);
     if (std::string(name) == "array_shuffle") {
@@ -268,9 +268,9 @@ TEST_F(ArrayOrder, ShuffleDrawsTwicePerSwapEightSwapsPerElement) {
     EXPECT_EQ(got, (std::vector<double>{4, 5, 6, 7})) << name;
   }
   // The same seed gives the same order.
-  Io_RandomSetSeed(5);
+  Random_SetSeed(5);
   Called first = Call("array_shuffle", {Reals({1, 2, 3, 4, 5, 6})});
-  Io_RandomSetSeed(5);
+  Random_SetSeed(5);
   Called second = Call("array_shuffle", {Reals({1, 2, 3, 4, 5, 6})});
   EXPECT_EQ(Show(first.value), Show(second.value));
   EXPECT_EQ(Show(Call("array_shuffle", {Reals({})}).value), "[  ]");

@@ -27,8 +27,8 @@ ArrayRange Builtins_ArrayRangeMake(int32_t length, double offset, double count) 
 }
 
 ArrayRange Builtins_ArrayRangeFromArgs(int32_t length, int argc, const RValue* args, int offsetAt, int countAt) {
-  const double offset = argc > offsetAt ? Value_ArgGetReal(args, offsetAt) : 0.0;
-  const double count = argc > countAt ? Value_ArgGetReal(args, countAt) : double(length);
+  const double offset = argc > offsetAt ? Arg_GetReal(args, offsetAt) : 0.0;
+  const double count = argc > countAt ? Arg_GetReal(args, countAt) : double(length);
   return Builtins_ArrayRangeMake(length, offset, count);
 }
 

@@ -12,7 +12,7 @@ namespace bw {
 namespace {
 
 inline bool SameValue(const RValue* element, const RValue* value) {
-  return Value_Compare(element, value, MathEpsilon, false) == 0;
+  return RValue_Compare(element, value, MathEpsilon, false) == 0;
 }
 
 // The index of the first element of the array's range (in range order) equal to the value, or -1.
@@ -28,46 +28,46 @@ int32_t FindInRange(const ScriptArray* array, const ArrayRange& range, const RVa
 }  // namespace bw
 
 void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::Value_InitBool(&result, false);
+  bw::RValue_InitBool(&result, false);
   if (argc < 2) {
-    bw::Value_RuntimeReportError("array_contains : requires at least 2 arguments");
+    bw::Runtime_ReportError("array_contains : requires at least 2 arguments");
     return;
   }
-  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
+  const ScriptArray* array = bw::Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
-  bw::Value_InitBool(&result, bw::FindInRange(array, range, &args[1]) >= 0);
+  bw::RValue_InitBool(&result, bw::FindInRange(array, range, &args[1]) >= 0);
 }
 
 void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::Value_InitReal(&result, -1);
+  bw::RValue_InitReal(&result, -1);
   if (argc < 2) {
-    bw::Value_RuntimeReportError("array_get_index : requires at least 2 arguments");
+    bw::Runtime_ReportError("array_get_index : requires at least 2 arguments");
     return;
   }
-  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
+  const ScriptArray* array = bw::Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
-  bw::Value_InitReal(&result, bw::FindInRange(array, range, &args[1]));
+  bw::RValue_InitReal(&result, bw::FindInRange(array, range, &args[1]));
 }
 
 void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::Value_InitBool(&result, false);
+  bw::RValue_InitBool(&result, false);
   if (argc < 2) {
-    bw::Value_RuntimeReportError("array_contains_ext : requires at least 2 arguments");
+    bw::Runtime_ReportError("array_contains_ext : requires at least 2 arguments");
     return;
   }
-  const bool all = argc > 2 ? bw::Value_ArgGetBool(args, 2) : false;
-  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
+  const bool all = argc > 2 ? bw::Arg_GetBool(args, 2) : false;
+  const ScriptArray* array = bw::Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
-  const ScriptArray* values = bw::Value_ArgGetArray(args, 1, false);
+  const ScriptArray* values = bw::Arg_GetArray(args, 1, false);
   if (values == nullptr) {
     // An array value without a record holds no values, which every array contains.
-    if (args[1].Kind() == KIND_ARRAY) bw::Value_InitBool(&result, true);
+    if (args[1].Kind() == KIND_ARRAY) bw::RValue_InitBool(&result, true);
     return;
   }
   if (values->length == 0) {
-    bw::Value_InitBool(&result, true);
+    bw::RValue_InitBool(&result, true);
     return;
   }
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 3, 4);
@@ -80,10 +80,10 @@ void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue
     }
     if (!match) continue;
     if (!all) {
-      bw::Value_InitBool(&result, true);
+      bw::RValue_InitBool(&result, true);
       return;
     }
     ++matches;
   }
-  bw::Value_InitBool(&result, all && matches == values->length);
+  bw::RValue_InitBool(&result, all && matches == values->length);
 }

@@ -18,7 +18,7 @@ RValue Int(int32_t n) {
 RValue Bool(bool b) {
   RValue v;
   v.flags = 0;
-  Value_InitBool(&v, b);
+  RValue_InitBool(&v, b);
   return v;
 }
 

@@ -21,7 +21,7 @@ namespace {
 // Appends copies of the listed elements to the new array in `result`, sized once.
 void AppendAll(RValue& result, const std::vector<const RValue*>& elements) {
   for (int64_t k = int64_t(elements.size()) - 1; k >= 0; --k) {
-    Value_ArrayValueSetElement(&result, elements[size_t(k)], nullptr, int32_t(k));
+    ArrayValue_SetElement(&result, elements[size_t(k)], nullptr, int32_t(k));
   }
 }
 
@@ -32,12 +32,12 @@ struct HeldCopies {
   HeldCopies(const HeldCopies&) = delete;
   HeldCopies& operator=(const HeldCopies&) = delete;
   ~HeldCopies() {
-    for (RValue& v : items) Value_ReleaseIfRefNoThrow(&v);
+    for (RValue& v : items) RValue_ReleaseIfRefNoThrow(&v);
   }
   void Add(const RValue* v) {
     RValue copy;
     copy.flags = 0;
-    Value_CopyInit(&copy, v);
+    RValue_CopyInit(&copy, v);
     items.push_back(copy);
   }
 };
@@ -47,21 +47,21 @@ struct HeldCopies {
 
 void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
-    bw::Value_RuntimeReportError("array_union :: needs at least 2 arguments to operate on");
+    bw::Runtime_ReportError("array_union :: needs at least 2 arguments to operate on");
     return;
   }
   bw::Builtins_NewArrayValue(result);
   std::unordered_set<int64_t> seen;
   std::vector<const RValue*> kept;
   for (int i = 0; i < argc; ++i) {
-    const ScriptArray* array = bw::Value_ArgGetArray(args, i, false);
+    const ScriptArray* array = bw::Arg_GetArray(args, i, false);
     if (array == nullptr) {
       if (args[i].Kind() != KIND_ARRAY) return;  // reported
       continue;
     }
     for (int32_t j = 0; j < array->length; ++j) {
       const RValue* element = &array->elements[j];
-      if (seen.insert(bw::Value_Hash(element)).second) kept.push_back(element);
+      if (seen.insert(bw::RValue_Hash(element)).second) kept.push_back(element);
     }
   }
   bw::AppendAll(result, kept);
@@ -69,20 +69,20 @@ void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
-    bw::Value_RuntimeReportError("array_intersection :: needs at least 2 arguments to operate on");
+    bw::Runtime_ReportError("array_intersection :: needs at least 2 arguments to operate on");
     return;
   }
   bw::Builtins_NewArrayValue(result);
   // hash -> the last argument (counted from 1) that held it, when every one before did too
   std::unordered_map<int64_t, int> marks;
   for (int i = 1; i < argc; ++i) {
-    const ScriptArray* array = bw::Value_ArgGetArray(args, i, false);
+    const ScriptArray* array = bw::Arg_GetArray(args, i, false);
     if (array == nullptr) {
       if (args[i].Kind() != KIND_ARRAY) return;  // reported
       continue;
     }
     for (int32_t j = 0; j < array->length; ++j) {
-      const int64_t hash = bw::Value_Hash(&array->elements[j]);
+      const int64_t hash = bw::RValue_Hash(&array->elements[j]);
       if (i == 1) {
         marks[hash] = 1;
         continue;
@@ -96,7 +96,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
   std::vector<const RValue*> kept;
   for (int32_t j = 0; j < first->length; ++j) {
     const RValue* element = &first->elements[j];
-    auto it = marks.find(bw::Value_Hash(element));
+    auto it = marks.find(bw::RValue_Hash(element));
     if (it == marks.end() || it->second != argc - 1) continue;
     kept.push_back(element);
     it->second = -1;
@@ -107,38 +107,38 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
 void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Builtins_NewArrayValue(result);
   if (argc < 1) {
-    bw::Value_RuntimeReportError("array_unique :: argument 0 is not an array");
+    bw::Runtime_ReportError("array_unique :: argument 0 is not an array");
     return;
   }
-  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
+  const ScriptArray* array = bw::Arg_GetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   std::unordered_set<int64_t> seen;
   std::vector<const RValue*> kept;
   for (int32_t k = 0; k < range.count; ++k) {
     const RValue* element = &array->elements[range.IndexAt(k)];
-    if (seen.insert(bw::Value_Hash(element)).second) kept.push_back(element);
+    if (seen.insert(bw::RValue_Hash(element)).second) kept.push_back(element);
   }
   bw::AppendAll(result, kept);
 }
 
 void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  bw::Value_InitReal(&result, 0);
+  bw::RValue_InitReal(&result, 0);
   if (argc < 1) {
-    bw::Value_RuntimeReportError("array_unique_ext :: argument 0 is not an array");
+    bw::Runtime_ReportError("array_unique_ext :: argument 0 is not an array");
     return;
   }
-  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
+  const ScriptArray* array = bw::Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   std::unordered_set<int64_t> seen;
   bw::HeldCopies kept;
   for (int32_t k = 0; k < range.count; ++k) {
     const RValue* element = &array->elements[range.IndexAt(k)];
-    if (seen.insert(bw::Value_Hash(element)).second) kept.Add(element);
+    if (seen.insert(bw::RValue_Hash(element)).second) kept.Add(element);
   }
   for (size_t k = 0; k < kept.items.size(); ++k) {
-    bw::Value_ArrayValueSetElement(&args[0], &kept.items[k], bw::Value_AsObject(self), range.IndexAt(int32_t(k)));
+    bw::ArrayValue_SetElement(&args[0], &kept.items[k], bw::Value_AsObject(self), range.IndexAt(int32_t(k)));
   }
-  bw::Value_InitReal(&result, double(kept.items.size()));
+  bw::RValue_InitReal(&result, double(kept.items.size()));
 }

@@ -75,22 +75,22 @@ void CloneSetObject(RValue* v, VxObjectBase* object) {
 
 // result (owning nothing yet that matters) becomes a copy of the value, taking its reference.
 void CopyInto(RValue* result, const RValue& value) {
-  Value_ReleaseIfRef(result);
-  Value_CopyInit(result, &value);
+  RValue_ReleaseIfRef(result);
+  RValue_CopyInit(result, &value);
 }
 
 void StoreChildBarrier(VxObjectBase* owner, const RValue& child) {
-  if (child.Kind() == KIND_OBJECT && child.obj != nullptr) Value_GCWriteBarrier(owner, child.obj);
+  if (child.Kind() == KIND_OBJECT && child.obj != nullptr) GC_WriteBarrier(owner, child.obj);
   if (child.Kind() == KIND_ARRAY && child.arr != nullptr)
-    Value_GCWriteBarrier(owner, Value_ScriptArrayOwnerOf(child.arr));
+    GC_WriteBarrier(owner, Value_ScriptArrayOwnerOf(child.arr));
 }
 
 void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, CloneState& state);
 
 void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
   ScriptArray* from = source.arr;
-  ScriptArray* made = Value_ScriptArrayCreate();
-  Value_ReleaseIfRef(result);
+  ScriptArray* made = ScriptArray_Create();
+  RValue_ReleaseIfRef(result);
   SetArray(result, made);
   if (from == nullptr) return;
   state.cloneMemo.Insert(from, made);
@@ -101,7 +101,7 @@ void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState&
   // Elements are cloned from the last one down (the array is sized once): pushed in index order,
   // taken from the back. An element nothing is written to stays unset.
   for (int32_t i = 0; i < length; ++i) {
-    Value_InitUnset(&made->elements[i]);
+    RValue_InitUnset(&made->elements[i]);
     made->elements[i].flags = 0;
     state.cloneTasks.push_back({&made->elements[i], &from->elements[i], depth - 1, holder, -1});
   }
@@ -109,13 +109,13 @@ void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState&
 
 VxObjectBase* NewMethodLike(const CScriptRef* from) {
   RValue v;
-  Value_InitNewMethod(&v);
+  RValue_InitNewMethod(&v);
   auto* made = static_cast<CScriptRef*>(v.obj);
   made->script = from->script;
   made->builtin = from->builtin;
   made->compiled = from->compiled;
-  Value_CopyInit(&made->boundValue, &from->boundValue);
-  Value_CopyInit(&made->boundSelf, &from->boundSelf);
+  RValue_CopyInit(&made->boundValue, &from->boundValue);
+  RValue_CopyInit(&made->boundSelf, &from->boundSelf);
   made->statics = from->statics;
   made->hasInstance = from->hasInstance;
   made->construct = from->construct;
@@ -123,38 +123,38 @@ VxObjectBase* NewMethodLike(const CScriptRef* from) {
   made->flags = from->flags;
   StoreChildBarrier(made, made->boundValue);
   StoreChildBarrier(made, made->boundSelf);
-  if (made->statics != nullptr) Value_GCWriteBarrier(made, made->statics);
+  if (made->statics != nullptr) GC_WriteBarrier(made, made->statics);
   return made;
 }
 
 void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
   VxObjectBase* from = source.obj;
   if (from == nullptr) {
-    Value_RuntimeReportError("variable_clone(): Trying to clone variable of object type but object pointer is null");
+    Runtime_ReportError("variable_clone(): Trying to clone variable of object type but object pointer is null");
   } else if (from->objectKind == OBJECT_KIND_NATIVE_PROTOTYPE) {
-    Value_RuntimeReportError("variable_clone(): Unable to clone a static structure");
+    Runtime_ReportError("variable_clone(): Unable to clone a static structure");
     return;
   }
   if (from == nullptr ||
       (from->objectKind != OBJECT_KIND_STRUCT && from->objectKind != OBJECT_KIND_METHOD)) {
-    Value_ConsoleDebugPrintf("variable_clone(): Trying to clone unsupported object type - object will only be shallow copied\n");
+    Console_DebugPrintf("variable_clone(): Trying to clone unsupported object type - object will only be shallow copied\n");
     CopyInto(result, source);
     return;
   }
   VxObjectBase* made = nullptr;
   if (from->objectKind == OBJECT_KIND_STRUCT) {
     RValue v;
-    Value_InitNewStruct(&v);
+    RValue_InitNewStruct(&v);
     made = v.obj;
-    Value_StructInitPlain(made);
+    Struct_InitPlain(made);
   } else {
     made = NewMethodLike(static_cast<const CScriptRef*>(from));
     state.madeHere.Insert(made, made);
   }
   made->className = from->className;
   made->prototype = from->prototype;
-  if (made->prototype != nullptr) Value_GCWriteBarrier(made, made->prototype);
-  Value_ReleaseIfRef(result);
+  if (made->prototype != nullptr) GC_WriteBarrier(made, made->prototype);
+  RValue_ReleaseIfRef(result);
   CloneSetObject(result, made);
   state.cloneMemo.Insert(from, made);
   state.cloneMap.Insert(from, made);
@@ -166,9 +166,9 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
     const PropertyMapEntry& e = from->map->entries[i];
     if (e.hash == 0 || e.slot->Kind() == KIND_UNSET) continue;
     RValue placeholder;
-    Value_InitUnset(&placeholder);
+    RValue_InitUnset(&placeholder);
     placeholder.flags = 0;
-    Value_VariableSetOnObject(made, e.key, ARRAY_INDEX_NONE, &placeholder);
+    Variable_SetOnObject(made, e.key, ARRAY_INDEX_NONE, &placeholder);
     // A member that an inherited accessor takes has no slot of its own: it is set when cloned.
     state.cloneTasks.push_back({made->FindMapSlot(e.key), e.slot, depth - 1, made, e.key});
   }
@@ -193,7 +193,7 @@ void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, Cl
     }
   }
   if (kind == KIND_UNSET) {
-    Value_RuntimeReportError("variable_clone :: argument is unset");
+    Runtime_ReportError("variable_clone :: argument is unset");
     return;
   }
   if (depth <= 0) {
@@ -227,7 +227,7 @@ void Rebind(CScriptRef* method, CloneState& state) {
   RValue& self = method->boundSelf;
   if (self.Kind() == KIND_OBJECT && self.obj != nullptr) {
     if (void* clone = state.cloneMap.Find(self.obj)) self.obj = static_cast<VxObjectBase*>(clone);
-    Value_GCWriteBarrier(method, self.obj);
+    GC_WriteBarrier(method, self.obj);
   }
 }
 
@@ -242,13 +242,13 @@ void RunCloneTasks(CloneState& state) {
       continue;
     }
     RValue member;
-    Value_InitUnset(&member);
+    RValue_InitUnset(&member);
     member.flags = 0;
     VariableClone_Value(&member, *task.source, task.depth, state);
-    Value_GCRootsPush(task.owner);
-    Value_VariableSetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
-    Value_GCRootsPopOne();
-    Value_ReleaseIfRef(&member);
+    GCRoots_Push(task.owner);
+    Variable_SetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
+    GCRoots_PopOne();
+    RValue_ReleaseIfRef(&member);
   }
 }
 
@@ -270,7 +270,7 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
   if (value.Kind() == KIND_ARRAY) {
     ScriptArray* array = value.arr;
     if (array == nullptr) {
-      Value_RuntimeReportError("Fixup_Scriptrefs: NULL array pointer");
+      Runtime_ReportError("Fixup_Scriptrefs: NULL array pointer");
       return;
     }
     VxObjectBase* holder = Value_ScriptArrayOwnerOf(array);
@@ -283,7 +283,7 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
   if (value.Kind() != KIND_OBJECT) return;
   VxObjectBase* object = value.obj;
   if (object == nullptr) {
-    Value_RuntimeReportError("Fixup_Scriptrefs: NULL object pointer");
+    Runtime_ReportError("Fixup_Scriptrefs: NULL object pointer");
     return;
   }
   if (state.visitedSet.Find(object) != nullptr) return;
@@ -315,12 +315,12 @@ void variable_clone(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   using bw::Fixup_Scriptrefs;
   using bw::RunCloneTasks;
   if (argc < 1) {
-    bw::Value_RuntimeReportError("variable_clone :: argument is unset");
+    bw::Runtime_ReportError("variable_clone :: argument is unset");
     return;
   }
   int32_t depth = bw::kCloneDefaultDepth;
   if (argc >= 2) {
-    depth = bw::Value_ArgGetInt32(args, 1);
+    depth = bw::Arg_GetInt32(args, 1);
     if (depth < 1) depth = 0;
   }
   CloneState state(CapacityFor(depth));

@@ -17,24 +17,24 @@ class Cloning : public MiscWorld {
     RValue v;
     v.flags = 0;
     v.kind = KIND_ARRAY;
-    v.arr = Value_ScriptArrayCreate();
+    v.arr = ScriptArray_Create();
     Value_ScriptArrayResize(v.arr, int32_t(elements.size()));
     int32_t i = 0;
-    for (const RValue& e : elements) Value_CopyInit(&v.arr->elements[i++], &e);
+    for (const RValue& e : elements) RValue_CopyInit(&v.arr->elements[i++], &e);
     return v;
   }
   static RValue* Member(const RValue& s, const char* name) { return VxObjectBase::FindSlotByName(s.obj, name); }
   static void SetMember(const RValue& s, const char* name, const RValue& value) {
     RValue v;
-    Value_CopyInit(&v, &value);
+    RValue_CopyInit(&v, &value);
     VxObjectBase::SetValue(s.obj, name, &v, 7);
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
   }
   // A method bound to `self` whose routine adds one to self.n.
   static RValue Incrementer(VxObjectBase* self) {
     RValue m;
     m.flags = 0;
-    Value_MethodCreateFromRoutine(
+    Method_CreateFromRoutine(
         &m,
         [](CInstance* self, CInstance*, RValue& result, int, RValue**) -> RValue& {
           RValue* n = VxObjectBase::GetSlotByName(Value_AsObject(self), "n");
@@ -48,8 +48,8 @@ class Cloning : public MiscWorld {
     RValue result;
     result.flags = 0;
     Value_InitUndefined(&result);
-    Value_MethodCall(nullptr, nullptr, result, 0, *Member(s, name), nullptr);
-    Value_ReleaseIfRef(&result);
+    Method_Call(nullptr, nullptr, result, 0, *Member(s, name), nullptr);
+    RValue_ReleaseIfRef(&result);
   }
 };
 
@@ -138,7 +138,7 @@ TEST_F(Cloning, NestingDeeperThanAnyStackIsClonedToTheBottom) {
     Value_ScriptArrayResize(at, 1);
     at->elements[0].flags = 0;
     at->elements[0].kind = KIND_ARRAY;
-    at->elements[0].arr = Value_ScriptArrayCreate();
+    at->elements[0].arr = ScriptArray_Create();
     at = at->elements[0].arr;
   }
   Held c(CallNamed("variable_clone", {head.Copy(), Num(1000000)}));

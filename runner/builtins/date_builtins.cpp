@@ -68,16 +68,16 @@ int64_t SecondsIntoYear(const std::tm& tm, int dayOffset) {
                          tm.tm_min, tm.tm_sec);
 }
 
-void DateSetReal(RValue& result, double v) { Value_InitReal(&result, v); }
+void DateSetReal(RValue& result, double v) { RValue_InitReal(&result, v); }
 
-double Arg0(RValue* args) { return Value_ArgGetReal(args, 0); }
+double Arg0(RValue* args) { return Arg_GetReal(args, 0); }
 
 // The date argument broken down, amount * unit added to one field, normalised again; -1 when the
 // date is invalid or the field would leave the range the time routines count in.
 void Increment(RValue& result, RValue* args, int std::tm::*field, int64_t unit) {
   std::tm tm{};
   double date = -1;
-  const int64_t amount = Value_ArgGetInt32(args, 1);
+  const int64_t amount = Arg_GetInt32(args, 1);
   if (BreakDown(Arg0(args), &tm)) {
     const int64_t sum = int64_t(tm.*field) + amount * unit;
     if (sum >= INT32_MIN && sum <= INT32_MAX) {
@@ -104,21 +104,21 @@ int DateCompare(int64_t a, int64_t b) { return a > b ? 1 : (a == b ? 0 : -1); }
 template <typename Key>
 void CompareKeys(RValue& result, RValue* args, Key key) {
   std::tm a{}, b{};
-  const int64_t ka = BreakDown(Value_ArgGetReal(args, 0), &a) ? key(a) : -1;
-  const int64_t kb = BreakDown(Value_ArgGetReal(args, 1), &b) ? key(b) : -1;
+  const int64_t ka = BreakDown(Arg_GetReal(args, 0), &a) ? key(a) : -1;
+  const int64_t kb = BreakDown(Arg_GetReal(args, 1), &b) ? key(b) : -1;
   DateSetReal(result, DateCompare(ka, kb));
 }
 
 void Format(RValue& result, RValue* args, const char* format) {
   std::tm tm{};
   if (!BreakDown(Arg0(args), &tm)) {
-    Value_InitString(&result, "invalid time");
+    RValue_InitString(&result, "invalid time");
     return;
   }
   char text[1024];
   const size_t n = strftime(text, sizeof text, format, &tm);
   text[n] = '\0';
-  Value_InitString(&result, text);
+  RValue_InitString(&result, text);
 }
 
 CInstance* InstanceSelf(CInstance* self) {
@@ -131,7 +131,7 @@ bool Builtins_DateUsesUtc() { return g_useUtc; }
 void Builtins_DateSetUsesUtc(bool utc) { g_useUtc = utc; }
 }  // namespace bw
 
-std::tm bw::Builtins_DateGetCurrentTm() {
+std::tm bw::Date_GetCurrentTm() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   if (bw::Builtins_DateUsesUtc()) {
@@ -152,24 +152,24 @@ void date_create_datetime(RValue& result, CInstance*, CInstance*, int, RValue* a
   std::tm tm{};
   // The year counts from 1900 and is raised to 1900; years past the time routines' range fail
   // the conversion below.
-  const int64_t year = int64_t(bw::Value_ArgGetInt32(args, 0)) - 1900;
+  const int64_t year = int64_t(bw::Arg_GetInt32(args, 0)) - 1900;
   tm.tm_year = year < 0 ? 0 : int(year);
-  tm.tm_mon = bw::Value_ArgGetInt32(args, 1) - 1;
-  tm.tm_mday = bw::Value_ArgGetInt32(args, 2);
-  tm.tm_hour = bw::Value_ArgGetInt32(args, 3);
-  tm.tm_min = bw::Value_ArgGetInt32(args, 4);
-  tm.tm_sec = bw::Value_ArgGetInt32(args, 5);
+  tm.tm_mon = bw::Arg_GetInt32(args, 1) - 1;
+  tm.tm_mday = bw::Arg_GetInt32(args, 2);
+  tm.tm_hour = bw::Arg_GetInt32(args, 3);
+  tm.tm_min = bw::Arg_GetInt32(args, 4);
+  tm.tm_sec = bw::Arg_GetInt32(args, 5);
   double date = 0;
   if (!bw::Normalise(tm, &date)) {
-    bw::Value_RuntimeReportError("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
+    bw::Runtime_ReportError("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
     return;
   }
   bw::DateSetReal(result, date);
 }
 
 void date_valid_datetime(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int year = bw::Value_ArgGetInt32(args, 0), month = bw::Value_ArgGetInt32(args, 1), day = bw::Value_ArgGetInt32(args, 2);
-  const int hour = bw::Value_ArgGetInt32(args, 3), minute = bw::Value_ArgGetInt32(args, 4), second = bw::Value_ArgGetInt32(args, 5);
+  const int year = bw::Arg_GetInt32(args, 0), month = bw::Arg_GetInt32(args, 1), day = bw::Arg_GetInt32(args, 2);
+  const int hour = bw::Arg_GetInt32(args, 3), minute = bw::Arg_GetInt32(args, 4), second = bw::Arg_GetInt32(args, 5);
   const bool valid = year >= 1970 && month >= 1 && month <= 12 && day >= 1 &&
                      day <= bw::DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
                      minute <= 59 && second >= 0 && second <= 59;
@@ -236,29 +236,29 @@ void date_get_second_of_year(RValue& r, CInstance*, CInstance*, int, RValue* a) 
 }
 
 void date_year_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Span(r, (bw::Value_ArgGetReal(a, 0) - bw::Value_ArgGetReal(a, 1)) * (1.0 / 365.25));
+  bw::Span(r, (bw::Arg_GetReal(a, 0) - bw::Arg_GetReal(a, 1)) * (1.0 / 365.25));
 }
 void date_month_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Span(r, (bw::Value_ArgGetReal(a, 0) - bw::Value_ArgGetReal(a, 1)) * (12.0 / 365.25));
+  bw::Span(r, (bw::Arg_GetReal(a, 0) - bw::Arg_GetReal(a, 1)) * (12.0 / 365.25));
 }
 void date_week_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Span(r, (bw::Value_ArgGetReal(a, 0) - bw::Value_ArgGetReal(a, 1)) * (1.0 / 7.0));
+  bw::Span(r, (bw::Arg_GetReal(a, 0) - bw::Arg_GetReal(a, 1)) * (1.0 / 7.0));
 }
 void date_day_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Span(r, bw::Value_ArgGetReal(a, 0) - bw::Value_ArgGetReal(a, 1));
+  bw::Span(r, bw::Arg_GetReal(a, 0) - bw::Arg_GetReal(a, 1));
 }
 void date_hour_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Span(r, (bw::Value_ArgGetReal(a, 0) - bw::Value_ArgGetReal(a, 1)) * 24);
+  bw::Span(r, (bw::Arg_GetReal(a, 0) - bw::Arg_GetReal(a, 1)) * 24);
 }
 void date_minute_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Span(r, (bw::Value_ArgGetReal(a, 0) - bw::Value_ArgGetReal(a, 1)) * 1440);
+  bw::Span(r, (bw::Arg_GetReal(a, 0) - bw::Arg_GetReal(a, 1)) * 1440);
 }
 void date_second_span(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Span(r, (bw::Value_ArgGetReal(a, 0) - bw::Value_ArgGetReal(a, 1)) * 86400);
+  bw::Span(r, (bw::Arg_GetReal(a, 0) - bw::Arg_GetReal(a, 1)) * 86400);
 }
 
 void date_compare_datetime(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  const double d1 = bw::Value_ArgGetReal(a, 0), d2 = bw::Value_ArgGetReal(a, 1);
+  const double d1 = bw::Arg_GetReal(a, 0), d2 = bw::Arg_GetReal(a, 1);
   bw::DateSetReal(r, d1 > d2 ? 1 : (d1 == d2 ? 0 : -1));
 }
 void date_compare_date(RValue& r, CInstance*, CInstance*, int, RValue* a) {
@@ -307,14 +307,14 @@ void date_leap_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   bw::GetField(r, a, 0, [](const std::tm& t) { return bw::IsLeapYear(t.tm_year + 1900) ? 1 : 0; });
 }
 void date_is_today(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  const std::tm now = bw::Builtins_DateGetCurrentTm();
+  const std::tm now = bw::Date_GetCurrentTm();
   bw::GetField(r, a, 0, [&now](const std::tm& t) {
     return t.tm_year == now.tm_year && t.tm_mon == now.tm_mon && t.tm_yday == now.tm_yday ? 1 : 0;
   });
 }
 
 void date_set_timezone(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  bw::Builtins_DateSetUsesUtc(bw::Value_ArgGetInt32(a, 0) != 0);
+  bw::Builtins_DateSetUsesUtc(bw::Arg_GetInt32(a, 0) != 0);
   bw::DateSetReal(r, 0);
 }
 void date_get_timezone(RValue& r, CInstance*, CInstance*, int, RValue*) {
@@ -323,12 +323,12 @@ void date_get_timezone(RValue& r, CInstance*, CInstance*, int, RValue*) {
 
 // Outside an instance there are no alarms: reads give -1 and writes are ignored.
 void alarm_get(RValue& r, CInstance* self, CInstance*, int, RValue* a) {
-  const int32_t index = bw::Value_ArgGetInt32(a, 0);
+  const int32_t index = bw::Arg_GetInt32(a, 0);
   CInstance* inst = bw::InstanceSelf(self);
   bw::DateSetReal(r, inst != nullptr ? inst->GetAlarm(index) : -1);
 }
 void alarm_set(RValue&, CInstance* self, CInstance*, int, RValue* a) {
-  const int32_t index = bw::Value_ArgGetInt32(a, 0);
-  const int32_t value = bw::Value_ArgGetInt32(a, 1);
+  const int32_t index = bw::Arg_GetInt32(a, 0);
+  const int32_t value = bw::Arg_GetInt32(a, 1);
   if (CInstance* inst = bw::InstanceSelf(self)) inst->SetAlarm(index, value);
 }

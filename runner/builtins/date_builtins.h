@@ -34,7 +34,7 @@ void alarm_get(RValue& result, CInstance* self, CInstance* other, int argc, RVal
 namespace bw {
 // The current time broken down in local time or UTC, as the setting says; the current-date
 // built-in variables read their fields from it.
-std::tm Builtins_DateGetCurrentTm();
+std::tm Date_GetCurrentTm();
 
 // The time-zone setting: false local time, true UTC.
 bool Builtins_DateUsesUtc();

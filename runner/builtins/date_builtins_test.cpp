@@ -212,7 +212,7 @@ TEST_F(Dates, CurrentDateVariablesFollowTheSetting) {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
-  EXPECT_EQ(Builtins_DateGetCurrentTm().tm_yday, utc.tm_yday);
+  EXPECT_EQ(Date_GetCurrentTm().tm_yday, utc.tm_yday);
 }
 
 }  // namespace bw::date_builtins_test

@@ -57,8 +57,8 @@ DebugEventSwitches& Builtins_DebugEventSwitches() {
 namespace {
 
 void NewStruct(RValue& result) {
-  Value_ReleaseIfRef(&result);
-  Value_InitNewObject(&result);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitNewObject(&result);
 }
 
 bool IsUndefined(const RValue& v) { return v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_UNSET; }
@@ -67,21 +67,21 @@ bool IsUndefined(const RValue& v) { return v.Kind() == KIND_UNDEFINED || v.Kind(
 // the format with its placeholders filled. Empty when the built-in is not registered.
 std::string FormatThroughString(CInstance* self, CInstance* other, int argc, RValue* args) {
   int id = -1;
-  if (!Value_FunctionFind("string", &id) || id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) {
+  if (!Function_Find("string", &id) || id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) {
     const char* format = Value_StringText(&args[0]);
     return format != nullptr ? format : "";
   }
   BuiltinRoutine routine = nullptr;
   const char* name = nullptr;
   int count = 0;
-  Value_FunctionGetInfo(id, &name, &routine, &count);
+  Function_GetInfo(id, &name, &routine, &count);
   RValue text;
   text.flags = 0;
   Value_InitUndefined(&text);
   routine(text, self, other, argc, args);
   const char* t = Value_StringText(&text);
   std::string out = t != nullptr ? t : "";
-  Value_ReleaseIfRef(&text);
+  RValue_ReleaseIfRef(&text);
   return out;
 }
 
@@ -98,11 +98,11 @@ void PrintText(const char* text) {
   } else {
     Value_MainConsolePrintf("%s\n", text);
   }
-  if (!Base_DebugMessagesOff()) Base_DebugQueueMessage(1, "%s", text);
+  if (!Base_DebugMessagesOff()) Debug_QueueMessage(1, "%s", text);
 }
 
 int SetReportField(void* user, const char* name, int64_t value) {
-  Builtins_MemoryReportSetField(static_cast<VxObjectBase*>(user), name, value);
+  MemoryReport_SetField(static_cast<VxObjectBase*>(user), name, value);
   return 0;
 }
 
@@ -137,15 +137,15 @@ struct UsageRow {
 
 int32_t MotionGridUsage(int32_t* highest, int32_t* slots) {
   int32_t count = 0;
-  Instance_MotionGridStats(&count, highest, slots);
+  MotionGrid_Stats(&count, highest, slots);
   return count;
 }
-int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Io_BufferCountUsed(highest, slots); }
+int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Buffer_CountUsed(highest, slots); }
 int32_t AudioEmitterUsage(int32_t* highest, int32_t* slots) {
   int32_t inUse = 0;
   *highest = -1;
   *slots = 0;
-  Audio_VxALEngineGetNumEmitters(highest, slots, &inUse);
+  VxAL_EngineGetNumEmitters(highest, slots, &inUse);
   return inUse;
 }
 
@@ -156,14 +156,14 @@ int32_t CountLive(int32_t slots, bool (*exists)(int32_t)) {
 }
 
 void ResourceCounts(VxObjectBase* report, bool quiet) {
-  if (!quiet) Value_ConsoleDebugPrintf("Resource Counts\n");
+  if (!quiet) Console_DebugPrintf("Resource Counts\n");
   const auto row = [&](const char* prefix, const char* line, int32_t count, int32_t highest,
                        int32_t slots) {
     const std::string p(prefix);
     SetRealField(report, (p + "Count").c_str(), count);
     SetRealField(report, (p + "MaxIndex").c_str(), highest);
     SetRealField(report, (p + "ArrayAllocatedSize").c_str(), slots);
-    if (!quiet) Value_ConsoleDebugPrintf(line, count, highest, slots);
+    if (!quiet) Console_DebugPrintf(line, count, highest, slots);
   };
   const UsageRow tables[] = {
       {"list", "DS Lists: %d (Max Index %d Allocated Size %d)\n", &Ds_GetListUsage},
@@ -189,22 +189,22 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
   }
   {
     int32_t highest = -1, slots = 0;
-    const int32_t count = Draw_PartSystemCountLive(&highest, &slots);
+    const int32_t count = PartSystem_CountLive(&highest, &slots);
     row("partSystem", "Particle Systems : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
   }
   const int32_t emitters = Draw_PartEmitterCountLive();
   SetRealField(report, "partEmitterCount", emitters);
   {
     int32_t highest = -1, slots = 0;
-    const int32_t count = Draw_PartTypeCountLive(&highest, &slots);
+    const int32_t count = PartType_CountLive(&highest, &slots);
     row("partType", "Particle Types : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
   }
-  const int32_t timeSources = Base_TimeSourceCount();
+  const int32_t timeSources = TimeSource_Count();
   const int32_t sprites = CountLive(Sprite_TableSize(), &Sprite_Exists);
-  const int32_t paths = Base_PathCountExisting();
-  const int32_t fonts = Draw_FontCountLoaded();
-  const int32_t rooms = Room_TableCountLive();
-  const int32_t timelines = Instance_TimelineCount();
+  const int32_t paths = Path_CountExisting();
+  const int32_t fonts = Font_CountLoaded();
+  const int32_t rooms = Rooms_CountLive();
+  const int32_t timelines = Timeline_Count();
   SetRealField(report, "timeSourceCount", timeSources);
   SetRealField(report, "spriteCount", sprites);
   SetRealField(report, "pathCount", paths);
@@ -212,29 +212,29 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
   SetRealField(report, "roomCount", rooms);
   SetRealField(report, "timelineCount", timelines);
   if (!quiet) {
-    Value_ConsoleDebugPrintf("Surfaces: %d\n", surfaces);
-    Value_ConsoleDebugPrintf("Particle Emitters: %d\n", emitters);
-    Value_ConsoleDebugPrintf("Time Sources: %d\n", timeSources);
-    Value_ConsoleDebugPrintf("Sprites: %d\n", sprites);
-    Value_ConsoleDebugPrintf("Paths: %d\n", paths);
-    Value_ConsoleDebugPrintf("Fonts: %d\n", fonts);
-    Value_ConsoleDebugPrintf("Rooms: %d\n", rooms);
-    Value_ConsoleDebugPrintf("Timelines: %d\n", timelines);
+    Console_DebugPrintf("Surfaces: %d\n", surfaces);
+    Console_DebugPrintf("Particle Emitters: %d\n", emitters);
+    Console_DebugPrintf("Time Sources: %d\n", timeSources);
+    Console_DebugPrintf("Sprites: %d\n", sprites);
+    Console_DebugPrintf("Paths: %d\n", paths);
+    Console_DebugPrintf("Fonts: %d\n", fonts);
+    Console_DebugPrintf("Rooms: %d\n", rooms);
+    Console_DebugPrintf("Timelines: %d\n", timelines);
   }
   if (g_currentRoom != nullptr) {
     SetRealField(report, "instanceCount", g_currentRoom->instanceCount);
-    if (!quiet) Value_ConsoleDebugPrintf("Instances: %d\n", g_currentRoom->instanceCount);
+    if (!quiet) Console_DebugPrintf("Instances: %d\n", g_currentRoom->instanceCount);
   }
 }
 
 void DumpInstances() {
   int32_t n = 0;
   for (CInstance* inst = Base_RoomFirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
-    const ObjectAsset* object = Instance_ObjectTableFind(inst->objectIndex);
+    const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
     if (object != nullptr) {
-      Value_ConsoleDebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
+      Console_DebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
     } else {
-      Value_ConsoleDebugPrintf("Instance %d of unknown type \n", n);
+      Console_DebugPrintf("Instance %d of unknown type \n", n);
     }
   }
 }
@@ -274,7 +274,7 @@ Command Match(const char* text) {
 
 using bw::Value_InitUndefined;
 
-void bw::Builtins_MemoryReportSetField(VxObjectBase* report, const char* name, int64_t value) {
+void bw::MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value) {
   report->SetInt64(name, value, PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
 }
 
@@ -283,7 +283,7 @@ namespace {
 
 // Prints a value's text on the main console as show_debug_message does (long texts in pieces
 // of 1023 bytes) and queues it for the IDE debugger.
-void Builtins_DebugPrintValue(const RValue* value) {
+void Debug_PrintValue(const RValue* value) {
   if (const char* text = bw::Value_StringText(value)) {
     bw::PrintText(text);
     return;
@@ -302,21 +302,21 @@ void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RV
     const std::string text = bw::FormatThroughString(self, other, argc, args);
     RValue v;
     v.flags = 0;
-    bw::Value_InitString(&v, text.c_str());
-    bw::Builtins_DebugPrintValue(&v);
-    bw::Value_ReleaseIfRef(&v);
+    bw::RValue_InitString(&v, text.c_str());
+    bw::Debug_PrintValue(&v);
+    bw::RValue_ReleaseIfRef(&v);
     return;
   }
-  bw::Builtins_DebugPrintValue(&args[0]);
+  bw::Debug_PrintValue(&args[0]);
 }
 
 void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   if (args[0].Kind() != KIND_STRING) {
-    bw::Value_RuntimeReportError("show_debug_message_ext :: argument 0 is not a string");
+    bw::Runtime_ReportError("show_debug_message_ext :: argument 0 is not a string");
     return;
   }
   if (args[1].Kind() != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("show_debug_message_ext :: argument 1 is not an array");
+    bw::Runtime_ReportError("show_debug_message_ext :: argument 1 is not an array");
     return;
   }
   std::vector<RValue> call;
@@ -329,44 +329,44 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
                                : std::string(bw::Value_StringText(&args[0]));
   RValue v;
   v.flags = 0;
-  bw::Value_InitString(&v, text.c_str());
-  bw::Builtins_DebugPrintValue(&v);
-  bw::Value_ReleaseIfRef(&v);
+  bw::RValue_InitString(&v, text.c_str());
+  bw::Debug_PrintValue(&v);
+  bw::RValue_ReleaseIfRef(&v);
 }
 
 void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   uint32_t& flags = bw::Base_DebugFlags();
   uint32_t& open = bw::Base_DebugCollapseFlags();
-  if (bw::Value_ArgGetBool(args, 0)) {
+  if (bw::Arg_GetBool(args, 0)) {
     flags |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
     open |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
   } else {
     flags &= ~bw::kDebugOverlayOpen;
   }
   if (argc > 1 && !bw::IsUndefined(args[1])) {
-    if (bw::Value_ArgGetBool(args, 1)) {
+    if (bw::Arg_GetBool(args, 1)) {
       open |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
     } else {
       open &= ~bw::kDebugWindowFps;
     }
   }
   if (argc > 2 && !bw::IsUndefined(args[2])) {
-    const float scale = bw::Value_ArgGetFloat(args, 2);
+    const float scale = bw::Arg_GetFloat(args, 2);
     bw::Debug_OverlayState().scale = scale < 0.5f ? 0.5f : (scale > 4.0f ? 4.0f : scale);
   }
   if (argc > 3 && !bw::IsUndefined(args[3])) {
-    const float alpha = bw::Value_ArgGetFloat(args, 3);
+    const float alpha = bw::Arg_GetFloat(args, 3);
     bw::Debug_OverlayState().alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
   }
 }
 
 void is_debug_overlay_open(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  bw::Value_InitBool(&result, (bw::Base_DebugFlags() & bw::kDebugOverlayOpen) != 0);
+  bw::RValue_InitBool(&result, (bw::Base_DebugFlags() & bw::kDebugOverlayOpen) != 0);
 }
 
 void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
   uint32_t& flags = bw::Base_DebugFlags();
-  if (bw::Value_ArgGetBool(args, 0)) {
+  if (bw::Arg_GetBool(args, 0)) {
     flags |= bw::kDebugOverlayOpen | bw::kDebugWindowLog;
   } else {
     flags &= ~(bw::kDebugOverlayOpen | bw::kDebugWindowLog);
@@ -376,9 +376,9 @@ void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::NewStruct(result);
   VxObjectBase* report = result.obj;
-  const char* text = argc > 0 ? bw::Value_ArgGetString(args, 0) : "";
+  const char* text = argc > 0 ? bw::Arg_GetString(args, 0) : "";
   if (text == nullptr) text = "";
-  const bool quiet = argc == 2 && bw::Value_ArgGetBool(args, 1);
+  const bool quiet = argc == 2 && bw::Arg_GetBool(args, 1);
   switch (bw::Match(text)) {
     case bw::Command::DumpMemory:
       MemoryManager::ReportStats(&bw::SetReportField, report, quiet);
@@ -397,28 +397,28 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case bw::Command::BreakOnError: bw::Desktop_ErrorDialogSetBreakOnError(); break;
     case bw::Command::ResourceCounts: bw::ResourceCounts(report, quiet); break;
     case bw::Command::DumpInstances: bw::DumpInstances(); break;
-    case bw::Command::UsedMemory: bw::Builtins_MemoryReportSetField(report, "usedMem", bw::PrivateBytes()); break;
+    case bw::Command::UsedMemory: bw::MemoryReport_SetField(report, "usedMem", bw::PrivateBytes()); break;
     case bw::Command::Nothing:
     case bw::Command::Unknown:
       break;
   }
-  if (!bw::Base_DebugMessagesOff()) bw::Base_DebugQueueMessage(1, "%s", text);
+  if (!bw::Base_DebugMessagesOff()) bw::Debug_QueueMessage(1, "%s", text);
 }
 
 void gc_collect(RValue&, CInstance*, CInstance*, int, RValue*) { bw::Value_GCRequestCollection(); }
 
-void gc_enable(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Value_GCSetEnabled(bw::Value_ArgGetBool(args, 0)); }
+void gc_enable(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Value_GCSetEnabled(bw::Arg_GetBool(args, 0)); }
 
 void gc_is_enabled(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  bw::Value_InitReal(&result, bw::Value_GCIsEnabled() ? 1 : 0);
+  bw::RValue_InitReal(&result, bw::Value_GCIsEnabled() ? 1 : 0);
 }
 
 void gc_target_frame_time(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_GCSetTargetFrameTime(bw::Value_ArgGetInt64(args, 0));
+  bw::Value_GCSetTargetFrameTime(bw::Arg_GetInt64(args, 0));
 }
 
 void gc_get_target_frame_time(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  bw::Value_InitInt64(&result, bw::Value_GCGetTargetFrameTime());
+  bw::RValue_InitInt64(&result, bw::Value_GCGetTargetFrameTime());
 }
 
 void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -436,28 +436,28 @@ void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue counts;
   counts.flags = 0;
   counts.kind = KIND_ARRAY;
-  counts.arr = bw::Value_ScriptArrayCreate();
+  counts.arr = bw::ScriptArray_Create();
   bw::Value_ScriptArrayResize(counts.arr, GC_GENERATION_COUNT);
-  for (int g = 0; g < GC_GENERATION_COUNT; ++g) bw::Value_InitReal(&counts.arr->elements[g], s.objectsInGeneration[g]);
+  for (int g = 0; g < GC_GENERATION_COUNT; ++g) bw::RValue_InitReal(&counts.arr->elements[g], s.objectsInGeneration[g]);
   VxObjectBase::SetValue(stats, "num_objects_in_generation", &counts,
                          PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
-  bw::Value_ReleaseIfRef(&counts);
+  bw::RValue_ReleaseIfRef(&counts);
 }
 
 void game_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t type = bw::Value_ArgGetInt32(args, 0);
+  const int32_t type = bw::Arg_GetInt32(args, 0);
   // The setting itself, as the script last set it (0 for none), not the measured rate.
   const double fps = FrameClock::Speed();
   double speed = 0;
   if (fps > 0) speed = type == 0 ? fps : 1000000.0 / fps;
-  bw::Value_InitReal(&result, speed);
+  bw::RValue_InitReal(&result, speed);
 }
 
 void game_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const double speed = bw::Value_ArgGetReal(args, 0);
-  const int32_t type = bw::Value_ArgGetInt32(args, 1);
+  const double speed = bw::Arg_GetReal(args, 0);
+  const int32_t type = bw::Arg_GetInt32(args, 1);
   if (speed < 0) {
-    bw::Value_RuntimeReportError("game_set_speed() - game time can't run backwards");
+    bw::Runtime_ReportError("game_set_speed() - game time can't run backwards");
     return;
   }
   if (speed == 0) {

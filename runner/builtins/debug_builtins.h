@@ -25,7 +25,7 @@ GAME_SPEED_BUILTINS(DEBUG_DECLARE_BUILTIN)
 
 namespace bw {
 // Stores one figure of the memory report in the result struct of debug_event.
-void Builtins_MemoryReportSetField(VxObjectBase* report, const char* name, int64_t value);
+void MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value);
 
 // Switches that debug_event sets for their readers: the interpreter skips its errors for
 // invalid call targets and missing instances while vmBadRefsIgnore is on. (The break-on-error

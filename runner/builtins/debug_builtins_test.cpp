@@ -91,7 +91,7 @@ TEST_F(DebugCalls, DebugEventMatchesCommandsByTheirPrefix) {
   // "DumpMe" is enough for the memory report; a true second argument keeps it off the console.
   RValue quiet;
   quiet.flags = 0;
-  Value_InitBool(&quiet, 1);
+  RValue_InitBool(&quiet, 1);
   MainLines().clear();
   Held memory(CallNamed("debug_event", {Str("DumpMe"), quiet}));
   EXPECT_GT(Field(memory.v, "totalUsed"), 0);
@@ -110,7 +110,7 @@ TEST_F(DebugCalls, ResourceCountsReportsTheTables) {
   const int32_t list = int32_t(made.i64 & 0xffffffff);
   RValue quiet;
   quiet.flags = 0;
-  Value_InitBool(&quiet, 1);
+  RValue_InitBool(&quiet, 1);
   Held counts(CallNamed("debug_event", {Str("ResourceCounts"), quiet}));
   EXPECT_GE(Field(counts.v, "listCount"), 1);
   EXPECT_GE(Field(counts.v, "listMaxIndex"), list);
@@ -161,15 +161,15 @@ TEST_F(DebugCalls, ShowDebugMessageWritesLongTextsInPieces) {
 
 // A format with values is filled by the string built-in of the math group.
 TEST_F(DebugCalls, FormatsGoThroughTheStringBuiltin) {
-  Value_FunctionAdd("string", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Function_Add("string", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     std::string out = TextOf(args[0]) + "|" + std::to_string(argc);
-    Value_InitString(&result, out.c_str());
+    RValue_InitString(&result, out.c_str());
   }, -1);
   CallNamed("show_debug_message", {Str("{0}+{0}"), Num(1)});
   RValue values;
   values.flags = 0;
   values.kind = KIND_ARRAY;
-  values.arr = Value_ScriptArrayCreate();
+  values.arr = ScriptArray_Create();
   Value_ScriptArrayResize(values.arr, 2);
   CallNamed("show_debug_message_ext", {Str("{0}{1}"), values});
   ASSERT_EQ(MainLines().size(), 2u);
@@ -187,8 +187,8 @@ TEST_F(DebugCalls, OverlaySwitches) {
   Base_DebugCollapseFlags() = 0;
   RValue t, f;
   t.flags = f.flags = 0;
-  Value_InitBool(&t, 1);
-  Value_InitBool(&f, 0);
+  RValue_InitBool(&t, 1);
+  RValue_InitBool(&f, 0);
   CallNamed("show_debug_overlay", {t, f});
   EXPECT_EQ(Base_Switches().debugOverlayFlags, 0x40000002u);
   EXPECT_EQ(Base_DebugCollapseFlags(), 0x40000000u);
@@ -237,7 +237,7 @@ TEST_F(DebugCalls, CollectorControls) {
   EXPECT_EQ(CallNamed("gc_get_target_frame_time", {}).value.i64, 250);
   RValue off;
   off.flags = 0;
-  Value_InitBool(&off, 0);
+  RValue_InitBool(&off, 0);
   CallNamed("gc_enable", {off});
   CallResult enabled = CallNamed("gc_is_enabled", {});
   EXPECT_EQ(enabled.value.Kind(), KIND_REAL);

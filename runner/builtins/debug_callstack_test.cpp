@@ -17,15 +17,15 @@ namespace bw::debug_callstack_test {
 
 // The stack as the table call gives it: texts innermost first, then the real 0.
 std::vector<std::string> CallStack(std::vector<double> maximum) {
-  Value_FunctionClear();
-  Builtins_MiscFunctionsRegister();
+  Function_Clear();
+  MiscFunctions_Register();
   int id = -1;
-  EXPECT_TRUE(Value_FunctionFind("debug_get_callstack", &id));
+  EXPECT_TRUE(Function_Find("debug_get_callstack", &id));
   std::vector<RValue> args;
   for (double m : maximum) {
     RValue v;
     v.flags = 0;
-    Value_InitReal(&v, m);
+    RValue_InitReal(&v, m);
     args.push_back(v);
   }
   std::vector<RValue*> pointers;
@@ -33,15 +33,15 @@ std::vector<std::string> CallStack(std::vector<double> maximum) {
   RValue result;
   result.flags = 0;
   Value_InitUndefined(&result);
-  Value_BuiltinCall(nullptr, nullptr, result, int(args.size()), id, pointers.data());
+  Builtin_Call(nullptr, nullptr, result, int(args.size()), id, pointers.data());
   std::vector<std::string> out;
   EXPECT_EQ(result.Kind(), KIND_ARRAY);
   for (int32_t i = 0; result.arr != nullptr && i < result.arr->length; ++i) {
     const RValue& e = result.arr->elements[i];
     out.push_back(e.Kind() == KIND_STRING ? Value_StringText(&e) : "real " + std::to_string(int(e.real)));
   }
-  Value_ReleaseIfRef(&result);
-  Value_FunctionClear();
+  RValue_ReleaseIfRef(&result);
+  Function_Clear();
   return out;
 }
 

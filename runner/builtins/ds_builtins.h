@@ -54,8 +54,8 @@ DS_BUILTINS(DS_DECLARE_BUILTIN)
 
 namespace bw {
 // The fast forms ds_grid_set and ds_grid_get take while the run-time checks are off.
-void Builtins_DsGridSetFast(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtins_DsGridGetFast(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void DsGrid_SetFast(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void DsGrid_GetFast(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // Direct forms (function_registry.h) of ds_list_size, ds_list_clear, ds_list_find_value and
 // ds_list_delete.
@@ -67,10 +67,10 @@ bool Builtins_DsListDeleteDirect(RValue& result, const RValue* list, const RValu
                          const RValue*);
 
 // Typed entry points of compiled scripts.
-RValue* Builtins_Direct_ds_grid_create(RValue* result, int32_t width, int32_t height);
-RValue* Builtins_Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y);
-void Builtins_Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value);
+RValue* Direct_ds_grid_create(RValue* result, int32_t width, int32_t height);
+RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y);
+void Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value);
 
 // Adds the data-structure built-ins to the built-in table.
-void Builtins_DsRegisterBuiltins();
+void Ds_RegisterBuiltins();
 }  // namespace bw

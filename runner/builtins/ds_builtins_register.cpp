@@ -2,8 +2,8 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/value/objects/function_registry.h"
 
-void bw::Builtins_DsRegisterBuiltins() {
-#define DS_REGISTER_BUILTIN(name, argc) bw::Value_FunctionAdd(#name, &name, argc);
+void bw::Ds_RegisterBuiltins() {
+#define DS_REGISTER_BUILTIN(name, argc) bw::Function_Add(#name, &name, argc);
   DS_BUILTINS(DS_REGISTER_BUILTIN)
 #undef DS_REGISTER_BUILTIN
   bw::Value_FunctionSetDirectForm("ds_list_size", 1, &bw::Builtins_DsListSizeDirect);

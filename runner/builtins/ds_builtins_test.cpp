@@ -98,7 +98,7 @@ TEST_F(DsBuiltins, MapAddReplaceAndAccessorForms) {
   EXPECT_EQ(Invoke(ds_map_is_map, {m, Str("missing")}).value.Kind(), KIND_UNDEFINED);
   // Destroying a map marked inside itself ends.
   Invoke(ds_map_destroy, {m});
-  EXPECT_EQ(Ds_MapGet(IndexOf(m)), nullptr);
+  EXPECT_EQ(DsMap_Get(IndexOf(m)), nullptr);
 }
 
 TEST_F(DsBuiltins, KeysToArrayAppendsOrReports) {
@@ -108,7 +108,7 @@ TEST_F(DsBuiltins, KeysToArrayAppendsOrReports) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = Value_ScriptArrayCreate();
+  array.arr = ScriptArray_Create();
   Value_ScriptArrayResize(array.arr, 3);
   array.arr->elements[0] = Num(9);
   auto r = Invoke(ds_map_keys_to_array, {m, array});
@@ -130,7 +130,7 @@ TEST_F(DsBuiltins, ClearingDestroysOwnedContainersOnceEvenThroughCycles) {
   // The map owns the list back: a cycle.
   Invoke(ds_map_add_list, {inner, Str("back"), outer});
   Invoke(ds_list_clear, {outer});
-  EXPECT_EQ(Ds_MapGet(IndexOf(inner)), nullptr);
+  EXPECT_EQ(DsMap_Get(IndexOf(inner)), nullptr);
   EXPECT_NE(Ds_ListTable().Get(IndexOf(outer)), nullptr);  // the list being cleared survives
   EXPECT_EQ(Invoke(ds_list_size, {outer}).value.real, 0);
 }
@@ -152,8 +152,8 @@ TEST_F(DsBuiltins, FreeAllEmptiesEveryTable) {
 }
 
 TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
-  Value_FunctionClear();
-  Builtins_DsRegisterBuiltins();
+  Function_Clear();
+  Ds_RegisterBuiltins();
   const struct {
     int index;
     const char* name;
@@ -165,39 +165,39 @@ TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 99;
-    Value_FunctionGetInfo(p.index, &name, &routine, &argc);
+    Function_GetInfo(p.index, &name, &routine, &argc);
     ASSERT_NE(name, nullptr) << p.index;
     EXPECT_STREQ(name, p.name);
     EXPECT_EQ(argc, p.argc) << p.name;
   }
   int id = -1;
-  EXPECT_FALSE(Value_FunctionFind("ds_grid_to_mp_grid_", &id));
+  EXPECT_FALSE(Function_Find("ds_grid_to_mp_grid_", &id));
   const char* name = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(137, &name, &routine, &argc);
+  Function_GetInfo(137, &name, &routine, &argc);
   EXPECT_EQ(name, nullptr);  // 137 names in all
-  Builtins_DsGridSelectAccessors(false);
-  ASSERT_TRUE(Value_FunctionFind("ds_grid_get", &id));
-  Value_FunctionGetInfo(id, &name, &routine, &argc);
-  EXPECT_EQ(routine, &Builtins_DsGridGetFast);
-  Builtins_DsGridSelectAccessors(true);
-  Value_FunctionGetInfo(id, &name, &routine, &argc);
+  DsGrid_SelectAccessors(false);
+  ASSERT_TRUE(Function_Find("ds_grid_get", &id));
+  Function_GetInfo(id, &name, &routine, &argc);
+  EXPECT_EQ(routine, &DsGrid_GetFast);
+  DsGrid_SelectAccessors(true);
+  Function_GetInfo(id, &name, &routine, &argc);
   EXPECT_EQ(routine, &ds_grid_get);
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 // Compiled code calls ds_list_size, ds_list_clear, ds_list_find_value and ds_list_delete by id,
 // where direct forms answer what they can: every case answers by id exactly as the routine does
 // (result, report and the lists' items afterwards), on the same lists made afresh.
 TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
-  Value_FunctionClear();
-  Builtins_DsRegisterBuiltins();
+  Function_Clear();
+  Ds_RegisterBuiltins();
   int sizeId = -1, clearId = -1, findId = -1, deleteId = -1;
-  ASSERT_TRUE(Value_FunctionFind("ds_list_size", &sizeId));
-  ASSERT_TRUE(Value_FunctionFind("ds_list_delete", &deleteId));
-  ASSERT_TRUE(Value_FunctionFind("ds_list_clear", &clearId));
-  ASSERT_TRUE(Value_FunctionFind("ds_list_find_value", &findId));
+  ASSERT_TRUE(Function_Find("ds_list_size", &sizeId));
+  ASSERT_TRUE(Function_Find("ds_list_delete", &deleteId));
+  ASSERT_TRUE(Function_Find("ds_list_clear", &clearId));
+  ASSERT_TRUE(Function_Find("ds_list_find_value", &findId));
   ASSERT_NE(g_builtinFunctions.directForms[1][sizeId], nullptr);
   ASSERT_NE(g_builtinFunctions.directForms[1][clearId], nullptr);
   ASSERT_NE(g_builtinFunctions.directForms[2][findId], nullptr);
@@ -254,7 +254,7 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
       std::vector<RValue> args{target(c.list)};
       for (const RValue& a : c.rest) {
         args.emplace_back();
-        Value_CopyInit(&args.back(), &a);
+        RValue_CopyInit(&args.back(), &a);
       }
       std::vector<RValue*> pointers;
       for (RValue& a : args) pointers.push_back(&a);
@@ -265,12 +265,12 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
       try {
         const int argc = static_cast<int>(args.size());
         if (byId == 1) {
-          Value_BuiltinCall(nullptr, nullptr, result, argc, c.id, pointers.data());
+          Builtin_Call(nullptr, nullptr, result, argc, c.id, pointers.data());
         } else {
           const char* name = nullptr;
           BuiltinRoutine routine = nullptr;
           int registered = 0;
-          Value_FunctionGetInfo(c.id, &name, &routine, &registered);
+          Function_GetInfo(c.id, &name, &routine, &registered);
           CurrentBuiltinScope current(&g_builtinFunctions.entries[c.id]);
           routine(result, nullptr, nullptr, argc, args.data());
         }
@@ -292,14 +292,14 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
         }
         answers[byId] += ",";
       }
-      Value_ReleaseIfRef(&result);
-      for (RValue& a : args) Value_ReleaseIfRef(&a);
+      RValue_ReleaseIfRef(&result);
+      for (RValue& a : args) RValue_ReleaseIfRef(&a);
     }
     EXPECT_EQ(answers[1], answers[0]) << "case " << i;
   }
   for (Case& c : cases)
-    for (RValue& a : c.rest) Value_ReleaseIfRef(&a);
-  Value_FunctionClear();
+    for (RValue& a : c.rest) RValue_ReleaseIfRef(&a);
+  Function_Clear();
 }
 
 }  // namespace bw::ds_builtins_test

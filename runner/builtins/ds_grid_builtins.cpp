@@ -22,18 +22,18 @@ CDS_Array2D* GridArg(const RValue* args, int i, int32_t* handle = nullptr) {
 
 void Apply(RValue* args, int op) {
   int32_t h = -1;
-  if (CDS_Array2D* g = GridArg(args, 0, &h)) g->ApplyAt(h, op, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), &args[3]);
+  if (CDS_Array2D* g = GridArg(args, 0, &h)) g->ApplyAt(h, op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &args[3]);
 }
 
 void Region(RValue* args, int op) {
   if (CDS_Array2D* g = GridArg(args, 0))
-    g->ApplyRegion(op, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3), Value_ArgGetInt32(args, 4),
+    g->ApplyRegion(op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
                    &args[5]);
 }
 
 void Disk(RValue* args, int op) {
   if (CDS_Array2D* g = GridArg(args, 0))
-    g->ApplyDisk(op, Value_ArgGetReal(args, 1), Value_ArgGetReal(args, 2), Value_ArgGetReal(args, 3), &args[4]);
+    g->ApplyDisk(op, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3), &args[4]);
 }
 
 void GridRegion(RValue* args, int op) {
@@ -41,8 +41,8 @@ void GridRegion(RValue* args, int op) {
   if (dst == nullptr) return;
   CDS_Array2D* src = GridArg(args, 1);
   if (src == nullptr) return;
-  dst->ApplyGridRegion(op, src, Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3), Value_ArgGetInt32(args, 4),
-                       Value_ArgGetInt32(args, 5), Value_ArgGetInt32(args, 6), Value_ArgGetInt32(args, 7));
+  dst->ApplyGridRegion(op, src, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
+                       Arg_GetInt32(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7));
 }
 
 enum class Write { kSet, kPre, kPost };
@@ -52,35 +52,35 @@ void SetCell(RValue& result, RValue* args, Write form, bool test) {
   int32_t h = -1;
   CDS_Array2D* g = GridArg(args, 0, &h);
   if (g == nullptr) return;
-  const int32_t x = Value_ArgGetInt32(args, 1), y = Value_ArgGetInt32(args, 2);
+  const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
   if (!g->Contains(x, y)) {
     if (test)
       Value_MainConsolePrintf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
                          g->Height());
     return;  // without the test the write is outside the contract: it is ignored
   }
-  if (form == Write::kPost) Value_CopyAssign(&result, g->Cell(x, y));
+  if (form == Write::kPost) RValue_CopyAssign(&result, g->Cell(x, y));
   g->StoreAt(x, y, &args[3]);
-  if (form == Write::kPre) Value_CopyAssign(&result, &args[3]);
+  if (form == Write::kPre) RValue_CopyAssign(&result, &args[3]);
 }
 
 void GetCell(RValue& result, RValue* args, bool test) {
   int32_t h = -1;
   CDS_Array2D* g = GridArg(args, 0, &h);
   if (g == nullptr) return;
-  const int32_t x = Value_ArgGetInt32(args, 1), y = Value_ArgGetInt32(args, 2);
+  const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
   if (!g->Contains(x, y)) {
     if (test)
       Value_MainConsolePrintf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
                          g->Height());
     return;
   }
-  Value_CopyAssign(&result, g->Cell(x, y));
+  RValue_CopyAssign(&result, g->Cell(x, y));
 }
 
 int32_t CreateGrid(int32_t w, int32_t h) {
   if (w < 0 || h < 0) {
-    Value_RuntimeReportError("ds_grid_create :: invalid ds_grid size (%d, %d)", w, h);
+    Runtime_ReportError("ds_grid_create :: invalid ds_grid size (%d, %d)", w, h);
     return -1;
   }
   const int32_t index = Ds_GridTable().AllocIndex();
@@ -90,22 +90,22 @@ int32_t CreateGrid(int32_t w, int32_t h) {
 
 CDS_Array2D* DirectGrid(int32_t index) {
   CDS_Array2D* g = Ds_GridTable().Get(index);
-  if (g == nullptr) Value_RuntimeReportError("Data structure with index does not exist.");
+  if (g == nullptr) Runtime_ReportError("Data structure with index does not exist.");
   return g;
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Builtins_DsGridSelectAccessors(bool checks) {
+void bw::DsGrid_SelectAccessors(bool checks) {
   bw::Ds_DsGridSetChecksOn(checks);
-  bw::Value_FunctionReplace("ds_grid_set", checks ? &ds_grid_set : &Builtins_DsGridSetFast);
-  bw::Value_FunctionReplace("ds_grid_get", checks ? &ds_grid_get : &Builtins_DsGridGetFast);
+  bw::Function_Replace("ds_grid_set", checks ? &ds_grid_set : &DsGrid_SetFast);
+  bw::Function_Replace("ds_grid_get", checks ? &ds_grid_get : &DsGrid_GetFast);
 }
 
 void ds_grid_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = bw::CreateGrid(bw::Value_ArgGetInt32(args, 0), bw::Value_ArgGetInt32(args, 1));
-  bw::Value_ReleaseIfRef(&result);
+  const int32_t index = bw::CreateGrid(bw::Arg_GetInt32(args, 0), bw::Arg_GetInt32(args, 1));
+  bw::RValue_ReleaseIfRef(&result);
   bw::Value_InitRef(&result, DS_TYPE_GRID, index);
 }
 
@@ -124,7 +124,7 @@ void ds_grid_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ds_grid_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->Resize(bw::Value_ArgGetInt32(args, 1), bw::Value_ArgGetInt32(args, 2));
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->Resize(bw::Arg_GetInt32(args, 1), bw::Arg_GetInt32(args, 2));
 }
 
 void ds_grid_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -144,7 +144,7 @@ void ds_grid_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void ds_grid_set(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::SetCell(result, args, bw::Write::kSet, true);
 }
-void bw::Builtins_DsGridSetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::DsGrid_SetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::SetCell(result, args, bw::Write::kSet, false);
 }
 void ds_grid_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -168,15 +168,15 @@ void ds_grid_multiply_grid_region(RValue&, CInstance*, CInstance*, int, RValue* 
 }
 
 void ds_grid_get(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::GetCell(result, args, true); }
-void bw::Builtins_DsGridGetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::DsGrid_GetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::GetCell(result, args, false);
 }
 
 #define DS_GRID_REGION_STAT(name, method)                                                              \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
-      g->method(&result, bw::Value_ArgGetInt32(args, 1), bw::Value_ArgGetInt32(args, 2), bw::Value_ArgGetInt32(args, 3),          \
-                bw::Value_ArgGetInt32(args, 4));                                                                \
+      g->method(&result, bw::Arg_GetInt32(args, 1), bw::Arg_GetInt32(args, 2), bw::Arg_GetInt32(args, 3),          \
+                bw::Arg_GetInt32(args, 4));                                                                \
   }
 DS_GRID_REGION_STAT(ds_grid_get_sum, RegionSum)
 DS_GRID_REGION_STAT(ds_grid_get_max, RegionMax)
@@ -187,7 +187,7 @@ DS_GRID_REGION_STAT(ds_grid_get_mean, RegionMean)
 #define DS_GRID_DISK_STAT(name, method)                                                                \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
-      g->method(&result, bw::Value_ArgGetReal(args, 1), bw::Value_ArgGetReal(args, 2), bw::Value_ArgGetReal(args, 3));            \
+      g->method(&result, bw::Arg_GetReal(args, 1), bw::Arg_GetReal(args, 2), bw::Arg_GetReal(args, 3));            \
   }
 DS_GRID_DISK_STAT(ds_grid_get_disk_sum, DiskSum)
 DS_GRID_DISK_STAT(ds_grid_get_disk_max, DiskMax)
@@ -198,8 +198,8 @@ DS_GRID_DISK_STAT(ds_grid_get_disk_mean, DiskMean)
 #define DS_GRID_REGION_VALUE(name, method)                                                             \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
-      g->method(&result, bw::Value_ArgGetInt32(args, 1), bw::Value_ArgGetInt32(args, 2), bw::Value_ArgGetInt32(args, 3),          \
-                bw::Value_ArgGetInt32(args, 4), &args[5]);                                                      \
+      g->method(&result, bw::Arg_GetInt32(args, 1), bw::Arg_GetInt32(args, 2), bw::Arg_GetInt32(args, 3),          \
+                bw::Arg_GetInt32(args, 4), &args[5]);                                                      \
   }
 DS_GRID_REGION_VALUE(ds_grid_value_exists, RegionValueExists)
 DS_GRID_REGION_VALUE(ds_grid_value_x, RegionValueX)
@@ -209,7 +209,7 @@ DS_GRID_REGION_VALUE(ds_grid_value_y, RegionValueY)
 #define DS_GRID_DISK_VALUE(name, method)                                                               \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
-      g->method(&result, bw::Value_ArgGetReal(args, 1), bw::Value_ArgGetReal(args, 2), bw::Value_ArgGetReal(args, 3), &args[4]); \
+      g->method(&result, bw::Arg_GetReal(args, 1), bw::Arg_GetReal(args, 2), bw::Arg_GetReal(args, 3), &args[4]); \
   }
 DS_GRID_DISK_VALUE(ds_grid_value_disk_exists, DiskValueExists)
 DS_GRID_DISK_VALUE(ds_grid_value_disk_x, DiskValueX)
@@ -224,37 +224,37 @@ void ds_grid_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
   char* text = g->WriteToText();
-  bw::Value_AssignString(&result, text);
+  bw::RValue_AssignString(&result, text);
   std::free(text);
 }
 
 void ds_grid_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
-  const char* text = bw::Value_ArgGetString(args, 1);
-  g->ReadFromText(text, argc == 3 && bw::Value_ArgGetInt32(args, 2) > 0);
+  const char* text = bw::Arg_GetString(args, 1);
+  g->ReadFromText(text, argc == 3 && bw::Arg_GetInt32(args, 2) > 0);
 }
 
 void ds_grid_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->SortByColumn(bw::Value_ArgGetInt32(args, 1), bw::Value_ArgGetBool(args, 2) ? 1 : -1);
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->SortByColumn(bw::Arg_GetInt32(args, 1), bw::Arg_GetBool(args, 2) ? 1 : -1);
 }
 
 void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
-  const int32_t dsGrid = bw::Value_ArgGetInt32(args, 0);
-  const int32_t grid = bw::Value_ArgGetInt32(args, 1);
-  const RValue* function = argc >= 3 ? bw::Value_ArgGetCallable(args, 2, self, other) : nullptr;
-  bw::Instance_MotionGridFromDsGrid(dsGrid, grid, function);
+  const int32_t dsGrid = bw::Arg_GetInt32(args, 0);
+  const int32_t grid = bw::Arg_GetInt32(args, 1);
+  const RValue* function = argc >= 3 ? bw::Arg_GetCallable(args, 2, self, other) : nullptr;
+  bw::MotionGrid_FromDsGrid(dsGrid, grid, function);
 }
 
-RValue* bw::Builtins_Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {
+RValue* bw::Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {
   const int32_t index = bw::CreateGrid(width, height);
-  bw::Value_ReleaseIfRef(result);
+  bw::RValue_ReleaseIfRef(result);
   bw::Value_InitRef(result, DS_TYPE_GRID, index);
   return result;
 }
 
-RValue* bw::Builtins_Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
-  bw::Value_ReleaseIfRef(result);
+RValue* bw::Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
+  bw::RValue_ReleaseIfRef(result);
   result->flags = 0;
   bw::Value_InitUndefined(result);
   CDS_Array2D* g = bw::Ds_DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
@@ -265,11 +265,11 @@ RValue* bw::Builtins_Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x,
                          g->Height());
     return result;
   }
-  bw::Value_CopyInit(result, g->Cell(x, y));
+  bw::RValue_CopyInit(result, g->Cell(x, y));
   return result;
 }
 
-void bw::Builtins_Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
+void bw::Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
   CDS_Array2D* g = bw::Ds_DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
   if (g == nullptr) return;
   if (!g->Contains(x, y)) {

@@ -3,5 +3,5 @@
 
 namespace bw {
 // Binds ds_grid_set and ds_grid_get to the testing or the fast routines for the new state.
-void Builtins_DsGridSelectAccessors(bool checks);
+void DsGrid_SelectAccessors(bool checks);
 }  // namespace bw

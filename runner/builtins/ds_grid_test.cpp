@@ -42,11 +42,11 @@ TEST_F(DsGrid, AddAndMultiplyCombineByKind) {
   for (const auto& c : cases) {
     RValue cell = c.cell ? Str(c.cell) : Num(c.cellNumber);
     RValue value = c.value ? Str(c.value) : Num(c.valueNumber);
-    Ds_GridApplyOp(c.op, &cell, &value);
+    DsGrid_ApplyOp(c.op, &cell, &value);
     if (c.wantText) EXPECT_EQ(Text(cell), c.wantText);
     else EXPECT_EQ(cell.real, c.wantNumber);
-    Value_ReleaseIfRef(&cell);
-    Value_ReleaseIfRef(&value);
+    RValue_ReleaseIfRef(&cell);
+    RValue_ReleaseIfRef(&value);
   }
 }
 
@@ -80,10 +80,10 @@ TEST_F(DsGrid, StatisticsWarnAboutMixedCellsAndKeepTheFirstBest) {
   EXPECT_EQ(g_mainConsole,
             "Warning:: ds_grid_get_disk_min called on grid with mix of strings and numerical values\n");
   g_mainConsole.clear();
-  Builtins_DsGridSelectAccessors(false);
+  DsGrid_SelectAccessors(false);
   g.RegionMin(&r, 0, 0, 2, 0);
   EXPECT_EQ(g_mainConsole, "");
-  Value_ReleaseIfRef(&r);
+  RValue_ReleaseIfRef(&r);
 
   CDS_Array2D m(3, 1);
   Row(m, {2, 0, 4});
@@ -99,9 +99,9 @@ TEST_F(DsGrid, StatisticsWarnAboutMixedCellsAndKeepTheFirstBest) {
   RValue empty = Undef();
   m.RegionMax(&empty, 10, 10, 20, 20);
   EXPECT_EQ(empty.Kind(), KIND_UNDEFINED);
-  Value_ReleaseIfRef(&x);
-  Value_ReleaseIfRef(&three);
-  Value_ReleaseIfRef(&seven);
+  RValue_ReleaseIfRef(&x);
+  RValue_ReleaseIfRef(&three);
+  RValue_ReleaseIfRef(&seven);
 }
 
 TEST_F(DsGrid, ValueSearchScansColumnsFirst) {
@@ -154,7 +154,7 @@ TEST_F(DsGrid, BuiltinsCheckSizesCellsAndHandles) {
   Invoke(ds_grid_destroy, {g2});
   RValue result = Undef();
   try {
-    Builtins_Direct_ds_grid_get(&result, 1, 0, 0);
+    Direct_ds_grid_get(&result, 1, 0, 0);
     ADD_FAILURE();
   } catch (const VxBWSException& e) {
     EXPECT_EQ(testing_io::ThrownMessage(e.Value()), "Data structure with index does not exist.");
@@ -165,13 +165,13 @@ TEST_F(DsGrid, BuiltinsCheckSizesCellsAndHandles) {
 // Blocks where the cell value is above 1; records the (x, y) order of the calls.
 std::string g_visits;
 RValue& AboveOne(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  g_visits += std::to_string(Value_ToInt32(args[1])) + std::to_string(Value_ToInt32(args[2])) + " ";
-  Value_InitReal(&result, argc == 3 && Value_ToReal(args[0]) > 1 ? 1 : 0);
+  g_visits += std::to_string(RValue_ToInt32(args[1])) + std::to_string(RValue_ToInt32(args[2])) + " ";
+  RValue_InitReal(&result, argc == 3 && RValue_ToReal(args[0]) > 1 ? 1 : 0);
   return result;
 }
 
 TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
-  Instance_MotionGridFreeAll();
+  MotionGrid_FreeAll();
   const RValue g = Invoke(ds_grid_create, {Num(3), Num(2)}).value;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   int x = 0;
@@ -189,7 +189,7 @@ TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
 
   RValue fn;
   fn.flags = 0;
-  Value_MethodCreateFromRoutine(&fn, AboveOne, nullptr);
+  Method_CreateFromRoutine(&fn, AboveOne, nullptr);
   g_visits.clear();
   EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp), fn}).error, "");
   EXPECT_EQ(g_visits, "00 10 20 01 11 21 ");
@@ -208,7 +208,7 @@ TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
   }
   Instance_MotionGridDestroy(mp);
   EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp)}).error, "ds_grid_to_mp_grid :: Invalid source or destination grid");
-  Instance_MotionGridFreeAll();
+  MotionGrid_FreeAll();
 }
 
 // Destroys or shrinks the source ds_grid from inside the fill, then blocks the cell.
@@ -217,15 +217,15 @@ bool g_shrink = false;
 RValue& ChangeSource(CInstance*, CInstance*, RValue& result, int, RValue**) {
   if (g_shrink) Invoke(ds_grid_resize, {g_victim, Num(1), Num(1)});
   else Invoke(ds_grid_destroy, {g_victim});
-  Value_InitReal(&result, 1);
+  RValue_InitReal(&result, 1);
   return result;
 }
 
 TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
-  Instance_MotionGridFreeAll();
+  MotionGrid_FreeAll();
   RValue fn;
   fn.flags = 0;
-  Value_MethodCreateFromRoutine(&fn, ChangeSource, nullptr);
+  Method_CreateFromRoutine(&fn, ChangeSource, nullptr);
   for (bool shrink : {false, true}) {
     g_shrink = shrink;
     g_victim = Invoke(ds_grid_create, {Num(4), Num(4)}).value;
@@ -235,7 +235,7 @@ TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
     EXPECT_EQ(Instance_MotionGridGet(mp)->Get(1, 0), 0);
     if (shrink) Invoke(ds_grid_destroy, {g_victim});
   }
-  Instance_MotionGridFreeAll();
+  MotionGrid_FreeAll();
 }
 
 }  // namespace bw::ds_grid_test

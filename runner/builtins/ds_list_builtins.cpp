@@ -19,7 +19,7 @@ CDS_List* ListArg(const RValue* args, int i, int32_t* handle = nullptr) {
 void Mark(RValue& result, RValue* args, uint32_t mark) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  RValue* item = l->GetItem(Value_ArgGetInt32(args, 1));
+  RValue* item = l->GetItem(Arg_GetInt32(args, 1));
   if (item == nullptr) {
     Value_AssignReal(&result, -1.0);
     return;
@@ -31,7 +31,7 @@ void Mark(RValue& result, RValue* args, uint32_t mark) {
 void IsMarked(RValue& result, RValue* args, uint32_t mark) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  const RValue* item = l->GetItem(Value_ArgGetInt32(args, 1));
+  const RValue* item = l->GetItem(Arg_GetInt32(args, 1));
   if (item != nullptr) Ds_DsResultBool(result, (item->kind & mark) != 0);
 }
 
@@ -110,13 +110,13 @@ void ds_list_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::DsLock hold;
   const int32_t index = bw::Ds_ListTable().AllocIndex();
   bw::Ds_ListTable().slots[index] = new CDS_List;
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   bw::Value_InitRef(&result, DS_TYPE_LIST, index);
 }
 
 void ds_list_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // Only the range is tested: a freed slot in range is ignored.
-  const int32_t h = bw::Value_ArgGetHandleInRange(args, 0, DS_TYPE_LIST, bw::Ds_ListTable().count, nullptr, false, false);
+  const int32_t h = bw::Arg_GetHandleInRange(args, 0, DS_TYPE_LIST, bw::Ds_ListTable().count, nullptr, false, false);
   bw::Ds_ListDestroyIndex(h);
 }
 
@@ -147,15 +147,15 @@ void ds_list_add(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void ds_list_insert(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) l->Insert(bw::Value_ArgGetInt32(args, 1), &args[2]);
+  if (CDS_List* l = ListArg(args, 0)) l->Insert(bw::Arg_GetInt32(args, 1), &args[2]);
 }
 
 void ds_list_replace(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) l->Replace(bw::Value_ArgGetInt32(args, 1), &args[2]);
+  if (CDS_List* l = ListArg(args, 0)) l->Replace(bw::Arg_GetInt32(args, 1), &args[2]);
 }
 
 void ds_list_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) l->Delete(bw::Value_ArgGetInt32(args, 1));
+  if (CDS_List* l = ListArg(args, 0)) l->Delete(bw::Arg_GetInt32(args, 1));
 }
 
 void ds_list_find_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -165,7 +165,7 @@ void ds_list_find_index(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void ds_list_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  if (const RValue* item = l->GetItem(bw::Value_ArgGetInt32(args, 1))) bw::Ds_DsResultCopyPlain(result, item);
+  if (const RValue* item = l->GetItem(bw::Arg_GetInt32(args, 1))) bw::Ds_DsResultCopyPlain(result, item);
 }
 
 void ds_list_is_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -185,7 +185,7 @@ void ds_list_mark_as_map(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void ds_list_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) l->Sort(bw::Value_ArgGetBool(args, 1));
+  if (CDS_List* l = ListArg(args, 0)) l->Sort(bw::Arg_GetBool(args, 1));
 }
 
 void ds_list_shuffle(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -196,15 +196,15 @@ void ds_list_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
   char* text = l->WriteToText();
-  bw::Value_AssignString(&result, text);
+  bw::RValue_AssignString(&result, text);
   std::free(text);
 }
 
 void ds_list_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  const char* text = bw::Value_ArgGetString(args, 1);
-  const bool legacy = argc == 3 && bw::Value_ArgGetInt32(args, 2) > 0;
+  const char* text = bw::Arg_GetString(args, 1);
+  const bool legacy = argc == 3 && bw::Arg_GetInt32(args, 2) > 0;
   l->ReadFromText(text, legacy);
 }
 
@@ -212,7 +212,7 @@ void ds_list_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
   int32_t h = -1;
   CDS_List* l = ListArg(args, 0, &h);
   if (l == nullptr) return;
-  const int32_t pos = bw::Value_ArgGetInt32(args, 1);
+  const int32_t pos = bw::Arg_GetInt32(args, 1);
   if (pos < 0) {
     bw::Value_MainConsolePrintf("LIST %d index is negative (%d)\n", h, pos);
     return;
@@ -226,8 +226,8 @@ void ds_list_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args)
   RValue old;
   old.flags = 0;
   bw::Value_InitUndefined(&old);
-  if (l->Set(bw::Value_ArgGetInt32(args, 1), &args[2], &old) != nullptr) {
-    bw::Value_ReleaseIfRef(&result);
+  if (l->Set(bw::Arg_GetInt32(args, 1), &args[2], &old) != nullptr) {
+    bw::RValue_ReleaseIfRef(&result);
     result = old;
   }
 }
@@ -235,7 +235,7 @@ void ds_list_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void ds_list_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  const int32_t pos = bw::Value_ArgGetInt32(args, 1);
-  bw::Value_CopyAssign(&result, &args[2]);
+  const int32_t pos = bw::Arg_GetInt32(args, 1);
+  bw::RValue_CopyAssign(&result, &args[2]);
   l->Set(pos, &args[2], nullptr);
 }

@@ -51,7 +51,7 @@ TEST_F(DsList, PositionsOutsideTheListAreIgnoredOrReported) {
   ASSERT_EQ(l.Size(), 6);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(l.GetItem(i)->kind, uint32_t(KIND_REAL));
   EXPECT_EQ(Text(*l.GetItem(5)), "s");
-  Value_ReleaseIfRef(&s);
+  RValue_ReleaseIfRef(&s);
 
   auto replace = Call(ds_list_replace, {Num(0), Num(0), Num(1)});  // no such list: report
   EXPECT_NE(replace.error, "");
@@ -87,7 +87,7 @@ TEST_F(DsList, SortOrdersNumbersAndNumericStringsByValue) {
   l.Sort(false);
   EXPECT_EQ(Text(*l.GetItem(0)), "10");
   EXPECT_EQ(l.GetItem(2)->real, 2);
-  for (RValue& v : items) Value_ReleaseIfRef(&v);
+  for (RValue& v : items) RValue_ReleaseIfRef(&v);
 }
 
 TEST_F(DsList, SortingValuesWithNoDefinedOrderStaysInsideTheList) {
@@ -97,7 +97,7 @@ TEST_F(DsList, SortingValuesWithNoDefinedOrderStaysInsideTheList) {
   for (int i = 0; i < 2000; ++i) {
     RValue v = i % 3 == 0 ? Str("x") : i % 3 == 1 ? Num(i) : Undef();
     l.Add(&v);
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
   }
   l.Sort(true);
   l.Sort(false);
@@ -133,15 +133,15 @@ TEST_F(DsList, ShuffleSwapsEightTimesPerItemInTheOrderOfItsDraws) {
       l.Add(&v);
       expected.push_back(i);
     }
-    Io_RandomSetSeed(static_cast<uint32_t>(size));
+    Random_SetSeed(static_cast<uint32_t>(size));
     for (int n = 8 * size; n > 0; --n) {
-      const uint32_t a = Io_RandomIntBelow(size);
-      const uint32_t b = Io_RandomIntBelow(size);
+      const uint32_t a = Random_IntBelow(size);
+      const uint32_t b = Random_IntBelow(size);
       std::swap(expected[a], expected[b]);
     }
     bw::RandomState after;
     Io_RandomSave(after);
-    Io_RandomSetSeed(static_cast<uint32_t>(size));
+    Random_SetSeed(static_cast<uint32_t>(size));
     l.Shuffle();
     for (int i = 0; i < size; ++i) ASSERT_EQ(l.GetItem(i)->real, expected[size_t(i)]) << size << " at " << i;
     bw::RandomState end;
@@ -176,7 +176,7 @@ TEST_F(DsList, ProxyFollowsManagedValues) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = Value_ScriptArrayCreate();
+  array.arr = ScriptArray_Create();
   l.Add(&array);
   ASSERT_NE(l.Proxy(), nullptr);
   DS_GCProxy* proxy = l.Proxy();
@@ -186,8 +186,8 @@ TEST_F(DsList, ProxyFollowsManagedValues) {
   EXPECT_EQ(proxy->containerKind, DS_KIND_DETACHED);
   l.Add(&array);
   EXPECT_NE(l.Proxy(), nullptr);
-  Value_ReleaseIfRef(&text);
-  Value_ReleaseIfRef(&array);
+  RValue_ReleaseIfRef(&text);
+  RValue_ReleaseIfRef(&array);
 }
 
 // A clear resets only the slots in use; with the rest already the real 0, a list that grows
@@ -206,13 +206,13 @@ TEST_F(DsList, AClearedListGrowsBackWithZerosAndDropsItsTracking) {
     EXPECT_EQ(l.GetItem(i)->kind, uint32_t(KIND_REAL)) << i;
     EXPECT_EQ(l.GetItem(i)->i64, 0) << i;
   }
-  Value_ReleaseIfRef(&text);
+  RValue_ReleaseIfRef(&text);
 
   CDS_List tracked;
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = Value_ScriptArrayCreate();
+  array.arr = ScriptArray_Create();
   tracked.Add(&array);
   tracked.Delete(0);
   ASSERT_EQ(tracked.Size(), 0);
@@ -221,7 +221,7 @@ TEST_F(DsList, AClearedListGrowsBackWithZerosAndDropsItsTracking) {
   tracked.Clear();
   EXPECT_EQ(tracked.Proxy(), nullptr);
   EXPECT_EQ(proxy->containerKind, DS_KIND_DETACHED);
-  Value_ReleaseIfRef(&array);
+  RValue_ReleaseIfRef(&array);
 }
 
 // The collision lists movers empty before every query hold numbers and instance references: such
@@ -234,7 +234,7 @@ TEST_F(DsList, APlainClearEmptiesOnlyListsWhoseItemsFreeNothing) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = Value_ScriptArrayCreate();
+  array.arr = ScriptArray_Create();
   struct Case {
     const char* what;
     std::vector<RValue> items;
@@ -269,7 +269,7 @@ TEST_F(DsList, APlainClearEmptiesOnlyListsWhoseItemsFreeNothing) {
     EXPECT_TRUE(l.ClearPlain());
   }
   for (Case& c : cases)
-    for (RValue& v : c.items) Value_ReleaseIfRef(&v);
+    for (RValue& v : c.items) RValue_ReleaseIfRef(&v);
 }
 
 }  // namespace bw::ds_list_test

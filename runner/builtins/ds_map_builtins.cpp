@@ -42,18 +42,18 @@ void ToArray(RValue& result, int argc, RValue* args, bool keys) {
   if (m == nullptr) return;
   if (argc >= 2) {
     if (args[1].Kind() != KIND_ARRAY) {
-      Value_RuntimeReportError("expected array got %s\n", Value_KindName(&args[1]));
+      Runtime_ReportError("expected array got %s\n", RValue_KindName(&args[1]));
       return;
     }
-    Value_CopyAssign(&result, &args[1]);
+    RValue_CopyAssign(&result, &args[1]);
   } else {
-    Value_ReleaseIfRef(&result);
+    RValue_ReleaseIfRef(&result);
     result.flags = 0;
     result.kind = KIND_ARRAY;
-    result.arr = Value_ScriptArrayCreate();
+    result.arr = ScriptArray_Create();
   }
   int32_t at = result.arr != nullptr ? result.arr->length : 0;
-  m->ForEach([&](const DsMapEntry& e) { Value_SetIndexed(&result, keys ? &e.key : &e.value, nullptr, at++); });
+  m->ForEach([&](const DsMapEntry& e) { RValue_SetIndexed(&result, keys ? &e.key : &e.value, nullptr, at++); });
 }
 
 }  // namespace
@@ -63,18 +63,18 @@ using bw::MapArg;
 
 void ds_map_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::DsLock hold;
-  const int32_t buckets = argc >= 1 ? bw::Value_ArgGetInt32(args, 0) : 256;
+  const int32_t buckets = argc >= 1 ? bw::Arg_GetInt32(args, 0) : 256;
   CDS_Dictionary* map = new CDS_Dictionary(buckets);
   bw::DsLock slot;
   const int32_t index = bw::Ds_MapTable().AllocIndex();
   bw::Ds_MapTable().slots[index] = map;
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   bw::Value_InitRef(&result, DS_TYPE_MAP, index);
 }
 
 void ds_map_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  const int32_t h = bw::Value_ArgGetHandleInRange(args, 0, DS_TYPE_MAP, bw::Ds_MapTable().count, nullptr, false, false);
+  const int32_t h = bw::Arg_GetHandleInRange(args, 0, DS_TYPE_MAP, bw::Ds_MapTable().count, nullptr, false, false);
   bw::Ds_MapDestroyIndex(h);
 }
 
@@ -115,7 +115,7 @@ void ds_map_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  bw::Value_CopyAssign(&result, &args[2]);
+  bw::RValue_CopyAssign(&result, &args[2]);
   m->Set(&args[1], &args[2], nullptr);
 }
 
@@ -145,8 +145,8 @@ void ds_map_replace_list(RValue& result, CInstance*, CInstance*, int, RValue* ar
   bw::Value_AssignReal(&result, 0.0);
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (bw::Ds_ListTable().Get(bw::Value_ArgGetInt32(args, 2)) == nullptr) {
-    bw::Value_RuntimeReportError("Invalid list index for value");
+  if (bw::Ds_ListTable().Get(bw::Arg_GetInt32(args, 2)) == nullptr) {
+    bw::Runtime_ReportError("Invalid list index for value");
     return;
   }
   const RValue v = bw::Marked(args[2], DS_MARK_LIST);
@@ -159,13 +159,13 @@ void ds_map_replace_map(RValue& result, CInstance*, CInstance*, int, RValue* arg
   int32_t self = -1;
   CDS_Dictionary* m = MapArg(args, 0, &self);
   if (m == nullptr) return;
-  const int32_t other = bw::Value_ArgGetInt32(args, 2);
+  const int32_t other = bw::Arg_GetInt32(args, 2);
   if (other == self) {
-    bw::Value_RuntimeReportError("Unable to use same map for replace");
+    bw::Runtime_ReportError("Unable to use same map for replace");
     return;
   }
   if (bw::Ds_MapTable().Get(other) == nullptr) {
-    bw::Value_RuntimeReportError("Invalid map index for value");
+    bw::Runtime_ReportError("Invalid map index for value");
     return;
   }
   const RValue v = bw::Marked(args[2], DS_MARK_MAP);
@@ -246,7 +246,7 @@ void ds_map_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
   char* text = m->WriteToText();
-  bw::Value_AssignString(&result, text);
+  bw::RValue_AssignString(&result, text);
   std::free(text);
 }
 
@@ -254,7 +254,7 @@ void ds_map_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  const char* text = bw::Value_ArgGetString(args, 1);
-  if (argc >= 3) bw::Value_ArgGetInt32(args, 2);  // read for its type errors only
+  const char* text = bw::Arg_GetString(args, 1);
+  if (argc >= 3) bw::Arg_GetInt32(args, 2);  // read for its type errors only
   m->ReadFromText(text);
 }

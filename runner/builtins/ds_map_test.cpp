@@ -29,8 +29,8 @@ TEST_F(DsMap, AddKeepsTheFirstValueAndReplaceChangesIt) {
   RValue b = Str("b");
   EXPECT_FALSE(m.Replace(&b, &one));
   EXPECT_EQ(m.Size(), 2);
-  Value_ReleaseIfRef(&a);
-  Value_ReleaseIfRef(&b);
+  RValue_ReleaseIfRef(&a);
+  RValue_ReleaseIfRef(&b);
 }
 
 TEST_F(DsMap, NumberKeysMatchByKindFreeValueButSignedZerosDiffer) {
@@ -77,8 +77,8 @@ TEST_F(DsMap, OneBucketKeepsInsertionOrderAndWalksSurviveOtherDeletions) {
 }
 
 TEST_F(DsMap, TriplesKeepTheFirstValueOfARepeatedKey) {
-  const int32_t index = Ds_MapCreateFromTriples(2, "status", 0.0, "ok", "status", 1.0, nullptr);
-  CDS_Dictionary* m = Ds_MapGet(index);
+  const int32_t index = DsMap_CreateFromTriples(2, "status", 0.0, "ok", "status", 1.0, nullptr);
+  CDS_Dictionary* m = DsMap_Get(index);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->Size(), 1);
   EXPECT_EQ(Text(m->FindText("status")->value), "ok");
@@ -89,7 +89,7 @@ TEST_F(DsMap, SetChecksKeyKindsAndHandsBackTheValue) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = Value_ScriptArrayCreate();
+  array.arr = ScriptArray_Create();
   const RValue v = Num(5);
   m.Set(&array, &v, nullptr);
   EXPECT_NE(m.Proxy(), nullptr);
@@ -103,8 +103,8 @@ TEST_F(DsMap, SetChecksKeyKindsAndHandsBackTheValue) {
   vec.kind = KIND_VEC3;
   vec.ptr = nullptr;
   EXPECT_THROW(m.Set(&vec, &v, nullptr), VxBWSException);
-  Value_ReleaseIfRef(&key);
-  Value_ReleaseIfRef(&array);
+  RValue_ReleaseIfRef(&key);
+  RValue_ReleaseIfRef(&array);
 }
 
 TEST_F(DsMap, CopyKeepsMarksAndLeavesTheDestinationsNestedContainers) {
@@ -121,9 +121,9 @@ TEST_F(DsMap, CopyKeepsMarksAndLeavesTheDestinationsNestedContainers) {
   dest.Add(&k2, &other);
   dest.Copy(&source);
   EXPECT_EQ(dest.Find(&k)->value.kind, DS_MARK_MAP | KIND_REAL);
-  EXPECT_NE(Ds_MapGet(kept), nullptr);
-  Value_ReleaseIfRef(&k);
-  Value_ReleaseIfRef(&k2);
+  EXPECT_NE(DsMap_Get(kept), nullptr);
+  RValue_ReleaseIfRef(&k);
+  RValue_ReleaseIfRef(&k2);
 }
 
 TEST_F(DsMap, LookupsStayShortInALargeMap) {
@@ -150,14 +150,14 @@ namespace bw::ds_map_hash_test {
 // Keys hash by the CRC-32 the rest of the runner computes.
 TEST(DsMapHash, KeyHashIsTheRunnersCrc32) {
   RValue text = testing_io::Str("a key longer than eight bytes");
-  EXPECT_EQ(Ds_MapKeyHash(&text), Io_Crc32String("a key longer than eight bytes"));
+  EXPECT_EQ(DsMap_KeyHash(&text), Crc32_String("a key longer than eight bytes"));
   const RValue real = testing_io::Num(0.1);
-  EXPECT_EQ(Ds_MapKeyHash(&real), Io_Crc32Block(reinterpret_cast<const uint8_t*>(&real.real), 8));
+  EXPECT_EQ(DsMap_KeyHash(&real), Crc32_Block(reinterpret_cast<const uint8_t*>(&real.real), 8));
   RValue int3;
   Value_InitInt32(&int3, 3);
   const RValue real3 = testing_io::Num(3);
-  EXPECT_EQ(Ds_MapKeyHash(&int3), Ds_MapKeyHash(&real3));
-  Value_ReleaseIfRef(&text);
+  EXPECT_EQ(DsMap_KeyHash(&int3), DsMap_KeyHash(&real3));
+  RValue_ReleaseIfRef(&text);
 }
 
 // A text key hashes over its text up to the terminator, whatever the record's byte length says.
@@ -175,10 +175,10 @@ TEST(DsMapHash, ATextKeyHashesUpToItsTerminator) {
     RValue key;
     key.flags = 0;
     Value_RValueInitStringBytes(&key, c.bytes, c.length);
-    EXPECT_EQ(Ds_MapKeyHash(&key), Io_Crc32String(c.hashed)) << c.hashed;
+    EXPECT_EQ(DsMap_KeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
     // Asked again (now from the record), the answer is the same.
-    EXPECT_EQ(Ds_MapKeyHash(&key), Io_Crc32String(c.hashed)) << c.hashed;
-    Value_ReleaseIfRef(&key);
+    EXPECT_EQ(DsMap_KeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
+    RValue_ReleaseIfRef(&key);
   }
 }
 
@@ -193,11 +193,11 @@ TEST(DsMapHash, TextKeysIterateByTheirCrcAndMatchAcrossRecords) {
     RValue key = testing_io::Str(texts[i].c_str());
     const RValue value = testing_io::Num(static_cast<double>(i));
     ASSERT_TRUE(m.Add(&key, &value));
-    Value_ReleaseIfRef(&key);
+    RValue_ReleaseIfRef(&key);
   }
   std::vector<std::string> expected = texts;
   std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-    return (Io_Crc32String(a.c_str()) & 255) < (Io_Crc32String(b.c_str()) & 255);
+    return (Crc32_String(a.c_str()) & 255) < (Crc32_String(b.c_str()) & 255);
   });
   std::vector<std::string> walked;
   m.ForEach([&](const DsMapEntry& e) { walked.emplace_back(Value_StringText(&e.key)); });
@@ -210,11 +210,11 @@ TEST(DsMapHash, TextKeysIterateByTheirCrcAndMatchAcrossRecords) {
     ASSERT_NE(e, nullptr) << texts[i];
     EXPECT_EQ(e->value.real, static_cast<double>(i));
     EXPECT_NE(e->key.str, again.str);
-    Value_ReleaseIfRef(&again);
+    RValue_ReleaseIfRef(&again);
   }
   RValue missing = testing_io::Str("item_1000");
   EXPECT_EQ(m.Find(&missing), nullptr);
-  Value_ReleaseIfRef(&missing);
+  RValue_ReleaseIfRef(&missing);
 }
 
 }  // namespace bw::ds_map_hash_test

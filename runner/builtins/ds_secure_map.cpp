@@ -25,9 +25,9 @@ DsSecureKey g_key;
 
 void Sha1Of(const char* text, size_t bytes, uint32_t out[5]) {
   Sha1Context ctx;
-  Io_Sha1Reset(&ctx);
-  Io_Sha1Input(&ctx, reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(bytes));
-  Io_Sha1Result(&ctx);
+  Sha1_Reset(&ctx);
+  Sha1_Input(&ctx, reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(bytes));
+  Sha1_Result(&ctx);
   std::memcpy(out, ctx.hash, sizeof(ctx.hash));
 }
 
@@ -48,7 +48,7 @@ bool bw::Builtins_DsMapParseSecureKey(const char* text, DsSecureKey* key) {
   return true;
 }
 
-char* bw::Builtins_DsMapBuildSecureHeader() {
+char* bw::DsMap_BuildSecureHeader() {
   const std::string id = bw::Input_OSGetMachineId();
   const int32_t n = static_cast<int32_t>(id.size());
   const DsSecureKey& key = bw::g_key;
@@ -66,8 +66,8 @@ char* bw::Builtins_DsMapBuildSecureHeader() {
   return header;
 }
 
-bool bw::Builtins_DsMapCheckSecureHeader(const char* text) {
-  char* header = Builtins_DsMapBuildSecureHeader();
+bool bw::DsMap_CheckSecureHeader(const char* text) {
+  char* header = DsMap_BuildSecureHeader();
   bool same = true;
   for (int piece = 0; piece < 5; ++piece)
     if (std::strncmp(header + 16 * piece, text + 16 * piece, 16) != 0) same = false;
@@ -76,14 +76,14 @@ bool bw::Builtins_DsMapCheckSecureHeader(const char* text) {
 }
 
 char* bw::Builtins_DsMapSecureText(int32_t map, int32_t* length) {
-  char* header = Builtins_DsMapBuildSecureHeader();
+  char* header = DsMap_BuildSecureHeader();
   char* json = nullptr;
-  Json_EncodeDsMap(map, &json);
+  DsMap_EncodeJSON(map, &json);
   const char* text = json != nullptr ? json : "{ }";
   const int32_t L = static_cast<int32_t>(std::strlen(text));
   const int32_t size = (4 * L + 4) / 3 + 4 + 4;
   char* encoded = static_cast<char*>(std::calloc(static_cast<size_t>(size), 1));
-  Io_Base64Encode(reinterpret_cast<const uint8_t*>(text), L + 1, encoded, size);
+  Base64_Encode(reinterpret_cast<const uint8_t*>(text), L + 1, encoded, size);
   const int32_t elen = static_cast<int32_t>(std::strlen(encoded));
   char* joined = static_cast<char*>(std::malloc(static_cast<size_t>(80 + elen + 1)));
   std::memcpy(joined, header, 80);
@@ -99,13 +99,13 @@ int32_t bw::Builtins_DsMapFromSecureText(const char* bytes, int64_t length) {
   if (length < 80) return -2;
   char head[81] = {0};
   std::memcpy(head, bytes, 80);
-  if (!Builtins_DsMapCheckSecureHeader(head)) return -2;
+  if (!DsMap_CheckSecureHeader(head)) return -2;
   const int64_t payload = length - 80;
   std::string text(bytes + 80, static_cast<size_t>(payload));
   const int32_t out = static_cast<int32_t>(payload * 3 / 4 + 4);
   auto* decoded = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(out), 1));
-  Io_Base64Decode(text.c_str(), out, decoded, true);
-  const int32_t map = Json_DecodeDsMap(reinterpret_cast<const char*>(decoded), -1);
+  Base64_Decode(text.c_str(), out, decoded, true);
+  const int32_t map = DsMap_DecodeJSON(reinterpret_cast<const char*>(decoded), -1);
   std::free(decoded);
   return map;
 }
@@ -114,10 +114,10 @@ void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* arg
   bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
   bw::Ds_DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
-  const std::string name = bw::Value_ArgGetString(args, 1);
+  const std::string name = bw::Arg_GetString(args, 1);
   int32_t length = 0;
   char* text = bw::Builtins_DsMapSecureText(map, &length);
-  bw::Io_LoadSaveWriteSaveFile(name.c_str(), text, length);
+  bw::LoadSave_WriteSaveFile(name.c_str(), text, length);
   std::free(text);
 }
 
@@ -125,22 +125,22 @@ void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
   bw::Ds_DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);
-  const int32_t buffer = bw::Value_ArgGetInt32(args, 1);
+  const int32_t buffer = bw::Arg_GetInt32(args, 1);
   int32_t length = 0;
   char* text = bw::Builtins_DsMapSecureText(map, &length);
   RValue v;
   v.flags = 0;
-  bw::Value_InitString(&v, text);
+  bw::RValue_InitString(&v, text);
   std::free(text);
-  bw::Value_AssignReal(&result, bw::Io_BufferWrite(buffer, 13, v));
-  bw::Value_ReleaseIfRef(&v);
+  bw::Value_AssignReal(&result, bw::Buffer_Write(buffer, 13, v));
+  bw::RValue_ReleaseIfRef(&v);
 }
 
 namespace bw {
 namespace {
 void LoadResult(RValue& result, int32_t map) {
   if (map == -2) return;  // the preset -1 stays
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitRef(&result, DS_TYPE_MAP, map);
 }
 }  // namespace
@@ -148,20 +148,20 @@ void LoadResult(RValue& result, int32_t map) {
 
 void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1.0);
-  LoadSaveFile* f = bw::Io_LoadSaveFopen(bw::Value_ArgGetString(args, 0), "rb");
+  LoadSaveFile* f = bw::LoadSave_fopen(bw::Arg_GetString(args, 0), "rb");
   if (f == nullptr) return;
-  bw::Io_LoadSaveFseek(f, 0, SEEK_END);
-  const int64_t length = bw::Io_LoadSaveFtell(f);
-  bw::Io_LoadSaveFseek(f, 0, SEEK_SET);
+  bw::LoadSave_fseek(f, 0, SEEK_END);
+  const int64_t length = bw::LoadSave_ftell(f);
+  bw::LoadSave_fseek(f, 0, SEEK_SET);
   std::string bytes(static_cast<size_t>(length > 0 ? length : 0), '\0');
-  const int32_t got = length > 0 ? bw::Io_LoadSaveFread(bytes.data(), 1, static_cast<int32_t>(length), f) : 0;
-  bw::Io_LoadSaveFclose(f);
+  const int32_t got = length > 0 ? bw::LoadSave_fread(bytes.data(), 1, static_cast<int32_t>(length), f) : 0;
+  bw::LoadSave_fclose(f);
   bw::LoadResult(result, bw::Builtins_DsMapFromSecureText(bytes.data(), got));
 }
 
 void ds_map_secure_load_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1.0);
-  IBuffer* b = bw::Io_BufferGet(bw::Value_ArgGetInt32(args, 0));
+  IBuffer* b = bw::Buffer_Get(bw::Arg_GetInt32(args, 0));
   if (b == nullptr) return;
   const int32_t available = b->m_Size - b->m_Position;
   if (available < 80) return;

@@ -22,9 +22,9 @@ void Builtins_DsMapSetSecureKey(const DsSecureKey& key);
 bool Builtins_DsMapParseSecureKey(const char* text, DsSecureKey* key);
 
 // A new 81-byte zero-filled block (std::free) holding the 80 header characters.
-char* Builtins_DsMapBuildSecureHeader();
+char* DsMap_BuildSecureHeader();
 // Whether the first 80 characters of the text are this machine's header.
-bool Builtins_DsMapCheckSecureHeader(const char* text);
+bool DsMap_CheckSecureHeader(const char* text);
 // The header and payload bytes of a map (a new std::string-free block and its length).
 char* Builtins_DsMapSecureText(int32_t map, int32_t* length);
 // A new map from a secure text (header included); -2 for a foreign or short header, else the

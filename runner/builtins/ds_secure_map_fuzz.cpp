@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if ((data[0] & 1) != 0) {
-    char* header = bw::Builtins_DsMapBuildSecureHeader();
+    char* header = bw::DsMap_BuildSecureHeader();
     bytes = std::string(header, 80) + bytes;
     std::free(header);
   }
@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t again = bw::Builtins_DsMapFromSecureText(saved, length);
     if (again < 0) std::abort();
     std::free(saved);
-    bw::Ds_MapDestroy(again);
-    bw::Ds_MapDestroy(map);
+    bw::DsMap_Destroy(again);
+    bw::DsMap_Destroy(map);
   }
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

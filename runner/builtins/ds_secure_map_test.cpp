@@ -46,17 +46,17 @@ TEST_F(DsSecure, TextRoundTripsWithNestedContainers) {
 }
 
 TEST_F(DsSecure, TheKeyIsASettingThatChangesTheHeader) {
-  char* before = Builtins_DsMapBuildSecureHeader();
+  char* before = DsMap_BuildSecureHeader();
   const DsSecureKey saved = Builtins_DsMapSecureKey();
   DsSecureKey other = saved;
   other.evenConstant ^= 0xFF;
   other.oddConstant ^= 0xFF;
   Builtins_DsMapSetSecureKey(other);
-  char* after = Builtins_DsMapBuildSecureHeader();
+  char* after = DsMap_BuildSecureHeader();
   Builtins_DsMapSetSecureKey(saved);
   EXPECT_EQ(std::strlen(before), 80u);
   EXPECT_STRNE(before, after);
-  EXPECT_TRUE(Builtins_DsMapCheckSecureHeader(before));
+  EXPECT_TRUE(DsMap_CheckSecureHeader(before));
   std::free(before);
   std::free(after);
 
@@ -71,16 +71,16 @@ TEST_F(DsSecure, TheKeyIsASettingThatChangesTheHeader) {
 TEST_F(DsSecure, BuffersRoundTripAndAForeignPositionIsRefused) {
   RValue m = Invoke(ds_map_create, {}).value;
   Invoke(ds_map_add, {m, Str("k"), Num(7)});
-  const int32_t buffer = Io_BufferCreate(64, 1, 1);  // grows
+  const int32_t buffer = Buffer_Create(64, 1, 1);  // grows
   EXPECT_EQ(Invoke(ds_map_secure_save_buffer, {m, Num(buffer)}).value.real, 0);
-  Io_BufferGet(buffer)->m_Position = 1;
+  Buffer_Get(buffer)->m_Position = 1;
   EXPECT_EQ(Invoke(ds_map_secure_load_buffer, {Num(buffer)}).value.real, -1);
-  Io_BufferGet(buffer)->m_Position = 0;
+  Buffer_Get(buffer)->m_Position = 0;
   auto loaded = Invoke(ds_map_secure_load_buffer, {Num(buffer)});
   ASSERT_EQ(loaded.value.Kind(), KIND_REF);
   EXPECT_EQ(Invoke(ds_map_find_value, {loaded.value, Str("k")}).value.real, 7);
   EXPECT_EQ(Invoke(ds_map_secure_load_buffer, {Num(buffer + 100)}).value.real, -1);
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 }  // namespace bw::ds_secure_map_test

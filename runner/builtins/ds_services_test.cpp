@@ -14,28 +14,28 @@ class DsServices : public DsTest {};
 
 TEST_F(DsServices, MapFillingKeepsTheFirstValue) {
   const int32_t m = Ds_MapCreate();
-  EXPECT_TRUE(Ds_MapAddReal(m, "k", 1));
-  EXPECT_FALSE(Ds_MapAddReal(m, "k", 2));
-  EXPECT_EQ(Ds_MapGet(m)->FindText("k")->value.real, 1);
-  EXPECT_TRUE(Ds_MapAddInt64(m, "i", 5));
-  EXPECT_EQ(Ds_MapGet(m)->FindText("i")->value.Kind(), KIND_INT64);
-  EXPECT_FALSE(Ds_MapAddRealSafe(m + 5, "x", 1));
-  EXPECT_FALSE(Ds_MapAddBoolSafe(m, nullptr, true));
-  EXPECT_TRUE(Ds_MapAddBoolSafe(m, "b", true));
-  EXPECT_EQ(Ds_MapGet(m)->FindText("b")->value.Kind(), KIND_BOOL);
+  EXPECT_TRUE(DsMap_AddReal(m, "k", 1));
+  EXPECT_FALSE(DsMap_AddReal(m, "k", 2));
+  EXPECT_EQ(DsMap_Get(m)->FindText("k")->value.real, 1);
+  EXPECT_TRUE(DsMap_AddInt64(m, "i", 5));
+  EXPECT_EQ(DsMap_Get(m)->FindText("i")->value.Kind(), KIND_INT64);
+  EXPECT_FALSE(DsMap_AddRealSafe(m + 5, "x", 1));
+  EXPECT_FALSE(DsMap_AddBoolSafe(m, nullptr, true));
+  EXPECT_TRUE(DsMap_AddBoolSafe(m, "b", true));
+  EXPECT_EQ(DsMap_Get(m)->FindText("b")->value.Kind(), KIND_BOOL);
 }
 
 TEST_F(DsServices, ListAddMapMarksTheNewItem) {
-  const int32_t l = Ds_ListCreate();
-  Ds_ListAddInt64(l, 1);
-  Ds_ListAddInt64(l, 2);
+  const int32_t l = DsList_Create();
+  DsList_AddInt64(l, 1);
+  DsList_AddInt64(l, 2);
   const int32_t m = Ds_MapCreate();
-  Ds_ListAddMap(l, m);
+  DsList_AddMap(l, m);
   EXPECT_EQ(Ds_ListTable().Get(l)->Size(), 3);
   EXPECT_TRUE(Invoke(ds_list_is_map, {Num(l), Num(2)}).value.real);
   EXPECT_EQ(Invoke(ds_list_find_value, {Num(l), Num(2)}).value.real, m);
   try {
-    Ds_ListGet(5);
+    DsList_Get(5);
     ADD_FAILURE();
   } catch (const VxBWSException& e) {
     EXPECT_EQ(testing_io::ThrownMessage(e.Value()), "Data structure with index does not exist.");
@@ -47,7 +47,7 @@ TEST_F(DsServices, IoReachesTheRealContainers) {
   RValue v;
   ASSERT_TRUE(ds_access::MapFind(map, "status", &v));
   EXPECT_EQ(Text(v), "ok");
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
   EXPECT_EQ(Invoke(ds_map_size, {Ref(DS_TYPE_MAP, map)}).value.real, 2);
   const int32_t grid = ds_access::GridCreate(2, 1);
   ds_access::GridSetString(grid, 1, 0, "cell");

@@ -27,7 +27,7 @@ template <class T>
 void Create(RValue& result, DsHandleTable<T>& table, uint32_t code) {
   const int32_t index = table.AllocIndex();
   table.slots[index] = new T;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitRef(&result, code, index);
 }
 
@@ -48,13 +48,13 @@ void Copy(RValue* args, DsHandleTable<T>& table, uint32_t code) {
 }
 
 void TextResult(RValue& result, char* text) {
-  Value_AssignString(&result, text);
+  RValue_AssignString(&result, text);
   std::free(text);
 }
 
 // Hands a removed item to the result with its reference.
 void TakeInto(RValue& result, RValue taken) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result = taken;
 }
 
@@ -63,12 +63,12 @@ void TakeInto(RValue& result, RValue taken) {
 
 // ---- common ----------------------------------------------------------------------------------
 
-void ds_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Ds_SetPrecision(bw::Value_ArgGetReal(args, 0)); }
+void ds_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Ds_SetPrecision(bw::Arg_GetReal(args, 0)); }
 
 void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   bw::Ds_DsResultBool(result, false);
-  const int32_t kind = bw::Value_ArgGetInt32(args, 1);
+  const int32_t kind = bw::Arg_GetInt32(args, 1);
   uint32_t code = 0;
   bool (*live)(int32_t) = nullptr;
   switch (kind) {
@@ -85,7 +85,7 @@ void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     if (bw::Value_RefTypeCode(args[0].i64) != code) return;
     index = bw::Value_RefIndex(args[0].i64);
   } else {
-    index = bw::Value_ArgGetInt32(args, 0);
+    index = bw::Arg_GetInt32(args, 0);
   }
   bw::Ds_DsResultBool(result, live(index));
 }
@@ -122,7 +122,7 @@ void ds_stack_pop(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 void ds_stack_top(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Stack* s = bw::StackArg(args, 0);
-  if (s != nullptr && s->Top() != nullptr) bw::Value_CopyAssign(&result, s->Top());
+  if (s != nullptr && s->Top() != nullptr) bw::RValue_CopyAssign(&result, s->Top());
 }
 void ds_stack_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Stack* s = bw::StackArg(args, 0)) bw::TextResult(result, s->WriteToText());
@@ -130,8 +130,8 @@ void ds_stack_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_stack_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Stack* s = bw::StackArg(args, 0);
   if (s == nullptr) return;
-  const char* text = bw::Value_ArgGetString(args, 1);
-  s->ReadFromText(text, argc == 3 && bw::Value_ArgGetInt32(args, 2) > 0);
+  const char* text = bw::Arg_GetString(args, 1);
+  s->ReadFromText(text, argc == 3 && bw::Arg_GetInt32(args, 2) > 0);
 }
 
 // ---- queues ----------------------------------------------------------------------------------
@@ -166,11 +166,11 @@ void ds_queue_dequeue(RValue& result, CInstance*, CInstance*, int, RValue* args)
 }
 void ds_queue_head(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Queue* q = bw::QueueArg(args, 0);
-  if (q != nullptr && q->Head() != nullptr) bw::Value_CopyAssign(&result, q->Head());
+  if (q != nullptr && q->Head() != nullptr) bw::RValue_CopyAssign(&result, q->Head());
 }
 void ds_queue_tail(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Queue* q = bw::QueueArg(args, 0);
-  if (q != nullptr && q->Tail() != nullptr) bw::Value_CopyAssign(&result, q->Tail());
+  if (q != nullptr && q->Tail() != nullptr) bw::RValue_CopyAssign(&result, q->Tail());
 }
 void ds_queue_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Queue* q = bw::QueueArg(args, 0)) bw::TextResult(result, q->WriteToText());
@@ -178,8 +178,8 @@ void ds_queue_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_queue_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Queue* q = bw::QueueArg(args, 0);
   if (q == nullptr) return;
-  const char* text = bw::Value_ArgGetString(args, 1);
-  q->ReadFromText(text, argc == 3 && bw::Value_ArgGetInt32(args, 2) > 0);
+  const char* text = bw::Arg_GetString(args, 1);
+  q->ReadFromText(text, argc == 3 && bw::Arg_GetInt32(args, 2) > 0);
 }
 
 // ---- priority queues -------------------------------------------------------------------------
@@ -211,7 +211,7 @@ void ds_priority_change_priority(RValue&, CInstance*, CInstance*, int, RValue* a
 void ds_priority_find_priority(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p == nullptr) return;
-  if (const RValue* v = p->FindPriority(&args[1])) bw::Value_CopyAssign(&result, v);
+  if (const RValue* v = p->FindPriority(&args[1])) bw::RValue_CopyAssign(&result, v);
 }
 void ds_priority_delete_value(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->DeleteValue(&args[1]);
@@ -221,14 +221,14 @@ void ds_priority_delete_min(RValue& result, CInstance*, CInstance*, int, RValue*
 }
 void ds_priority_find_min(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
-  if (p != nullptr && p->FindMin() != nullptr) bw::Value_CopyAssign(&result, p->FindMin());
+  if (p != nullptr && p->FindMin() != nullptr) bw::RValue_CopyAssign(&result, p->FindMin());
 }
 void ds_priority_delete_max(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->DeleteMax(&result);
 }
 void ds_priority_find_max(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
-  if (p != nullptr && p->FindMax() != nullptr) bw::Value_CopyAssign(&result, p->FindMax());
+  if (p != nullptr && p->FindMax() != nullptr) bw::RValue_CopyAssign(&result, p->FindMax());
 }
 void ds_priority_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Priority* p = bw::PriorityArg(args, 0)) bw::TextResult(result, p->WriteToText());
@@ -236,6 +236,6 @@ void ds_priority_write(RValue& result, CInstance*, CInstance*, int, RValue* args
 void ds_priority_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p == nullptr) return;
-  const char* text = bw::Value_ArgGetString(args, 1);
-  p->ReadFromText(text, argc == 3 && bw::Value_ArgGetBool(args, 2));
+  const char* text = bw::Arg_GetString(args, 1);
+  p->ReadFromText(text, argc == 3 && bw::Arg_GetBool(args, 2));
 }

@@ -36,7 +36,7 @@ TEST_F(DsText, ListsWriteTheirBytes) {
   RValue ab = Str("ab");
   s.Add(&ab);
   EXPECT_EQ(Written(s), "2F0100000100000001000000020000006162");
-  Value_ReleaseIfRef(&ab);
+  RValue_ReleaseIfRef(&ab);
 }
 
 TEST_F(DsText, ContainersRoundTripInTheirLayouts) {
@@ -111,7 +111,7 @@ TEST_F(DsText, MapsReadTheColonFormAndKeepTheFirstOfARepeatedKey) {
   ASSERT_TRUE(m.ReadFromText(Written(twice).c_str()));
   EXPECT_EQ(m.Size(), 1);
   EXPECT_EQ(m.FindText("A")->value.real, 1);
-  Value_ReleaseIfRef(&a);
+  RValue_ReleaseIfRef(&a);
 }
 
 TEST_F(DsText, UnsupportedKindsAreReportedAndComeBackUndefined) {

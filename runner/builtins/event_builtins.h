@@ -14,8 +14,8 @@ EVENT_BUILTINS(EVENT_DECLARE_BUILTIN)
 
 namespace bw {
 // Entry points of compiled scripts.
-void Builtins_Direct_event_inherited(CInstance* self, CInstance* other);
-void Builtins_Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+void Direct_event_inherited(CInstance* self, CInstance* other);
+void Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
 
 // User event n is subtype n + 10 of the "other" events.
 constexpr int32_t kEventOther = 7;

@@ -17,11 +17,11 @@ class EventCalls : public EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    Value_FunctionClear();
-    Builtins_MiscFunctionsRegister();
+    Function_Clear();
+    MiscFunctions_Register();
   }
   void TearDown() override {
-    Value_FunctionClear();
+    Function_Clear();
     EventWorld::TearDown();
   }
 };
@@ -69,7 +69,7 @@ TEST_F(EventCalls, InheritedWithoutParentOrOutsideAnEvent) {
   EXPECT_NE(CallNamed("event_inherited", {}, inst, inst).error.find("Attempt to dispatch event on non-instance object"),
             std::string::npos);
   // The entry point of compiled scripts does the same.
-  EXPECT_THROW(Builtins_Direct_event_inherited(inst, inst), VxBWSException);
+  EXPECT_THROW(Direct_event_inherited(inst, inst), VxBWSException);
 }
 
 // A child's event that asks for a room change, or runs with no room, then calls event_inherited:
@@ -161,7 +161,7 @@ TEST_F(EventCalls, PerformUserAndObjectEvents) {
   EXPECT_EQ(CallNamed("event_perform", {Num(3), Num(1)}, inst, inst).error, "");
   EXPECT_EQ(CallNamed("event_user", {Num(3)}, inst, inst).error, "");
   EXPECT_EQ(CallNamed("event_perform_object", {Num(99), Num(0), Num(0)}, inst, inst).error, "");
-  Builtins_Direct_event_perform(inst, inst, 3, 2);
+  Direct_event_perform(inst, inst, 3, 2);
   EXPECT_EQ(Records().size(), 1u);
 }
 
@@ -171,7 +171,7 @@ TEST_F(EventCalls, PerformAsyncRaisesTheEventWithTheMap) {
   AddEvent(listener, 7, 75);
   CInstance* inst = AddInstance(listener);
   BuildLists();
-  const int32_t map = Ds_MapCreateFromTriples(0);
+  const int32_t map = DsMap_CreateFromTriples(0);
   int32_t seenMap = -2;
   OnEvent() = [&](CInstance*, CInstance*) { seenMap = Async_GetLoadMap(); };
   CallNamed("event_perform_async", {Num(75), Num(map)}, inst, inst);

@@ -20,7 +20,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    bw::Value_VariableInitNameTables(0, 0);
+    bw::Variable_InitNameTables(0, 0);
     bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     bw::Value_SetErrorReportingSuppressed(true);
     return true;
@@ -28,18 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const std::string text(reinterpret_cast<const char*>(data), size);
   RValue value;
-  if (!bw::Json_ParseText(&value, text.c_str())) return 0;
-  FlexNode* node = bw::Debug_FlexNodeCreate();
-  bw::Debug_FlexNodeApplyStruct(node, &value);
-  bw::Value_ReleaseIfRef(&value);
+  if (!bw::JSON_ParseText(&value, text.c_str())) return 0;
+  FlexNode* node = bw::FlexNode_Create();
+  bw::FlexNode_ApplyStruct(node, &value);
+  bw::RValue_ReleaseIfRef(&value);
   const auto dir = (size & 4) != 0 ? bw::flex::DIRECTION_RTL : bw::flex::DIRECTION_LTR;
   bw::Debug_FlexNodeCalculateLayout(node, (size & 1) != 0 ? 320.0f : NAN, (size & 2) != 0 ? 240.0f : NAN, dir);
   bw::Debug_FlexNodeCalculateLayout(node, 100.0f, 100.0f, dir);
   RValue out;
-  bw::Debug_FlexNodeToStruct(node, &out);
-  bw::Value_ReleaseIfRef(&out);
+  bw::FlexNode_ToStruct(node, &out);
+  bw::RValue_ReleaseIfRef(&out);
   bw::Debug_FlexNodeDelete(node, true);
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

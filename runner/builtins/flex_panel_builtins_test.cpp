@@ -46,7 +46,7 @@ class FlexPanels : public misc_test::MiscWorld {
   }
   static double MemberReal(const RValue& s, const char* name) {
     const RValue* m = Member(s, name);
-    return m != nullptr ? Value_ToReal(m) : -12345;
+    return m != nullptr ? RValue_ToReal(m) : -12345;
   }
   static const RValue& Element(const RValue& array, int i) { return array.arr->elements[i]; }
 
@@ -105,7 +105,7 @@ TEST_F(FlexPanels, StyleKeysReadAndWriteBack) {
     Held s(Struct(node.v));
     const RValue* m = Member(s.v, r.key);
     std::string got = "-";
-    if (m != nullptr) got = Value_StringText(m) != nullptr ? Value_StringText(m) : std::to_string(int(Value_ToReal(m)));
+    if (m != nullptr) got = Value_StringText(m) != nullptr ? Value_StringText(m) : std::to_string(int(RValue_ToReal(m)));
     EXPECT_EQ(got, r.written) << r.description;
   }
 }

@@ -45,7 +45,7 @@ int32_t BufferOf(const GifFileType* gif) { return static_cast<int32_t>(reinterpr
 
 // The encoder's output: appended to the recording's buffer, every byte reported written.
 int Gif_WriteToBuffer(GifFileType* gif, const GifByteType* bytes, int count) {
-  Io_BufferWriteBytes(BufferOf(gif), bytes, count);
+  Buffer_WriteBytes(BufferOf(gif), bytes, count);
   return count;
 }
 
@@ -106,7 +106,7 @@ int32_t GifRecorderFinish(int32_t id) {
   g_slots[static_cast<size_t>(id)] = nullptr;
   const int32_t buffer = BufferOf(gif);
   if (EGifSpew(gif) != GIF_OK) {
-    Io_BufferFree(buffer);
+    Buffer_Free(buffer);
     return -1;
   }
   return buffer;
@@ -116,22 +116,22 @@ int32_t GifRecorderFinish(int32_t id) {
 }  // namespace bw
 
 void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::Value_InitReal(&result, -1);
+  bw::RValue_InitReal(&result, -1);
   if (argc < 2) {
-    bw::Value_RuntimeReportError("gif_open: must specify dimensions for gif");
+    bw::Runtime_ReportError("gif_open: must specify dimensions for gif");
     return;
   }
-  const int32_t width = bw::Value_ArgGetInt32(args, 0), height = bw::Value_ArgGetInt32(args, 1);
+  const int32_t width = bw::Arg_GetInt32(args, 0), height = bw::Arg_GetInt32(args, 1);
   // A frame's raster is width x height bytes: sizes a GIF cannot hold are refused.
   if (width < 1 || height < 1 || width > bw::kLargestSide || height > bw::kLargestSide) return;
-  const int32_t background = argc >= 3 ? bw::FixedPaletteIndex(bw::Value_ArgGetUInt32(args, 2)) : 0;
+  const int32_t background = argc >= 3 ? bw::FixedPaletteIndex(bw::Arg_GetUInt32(args, 2)) : 0;
   const int32_t id = bw::TakeSlot();
-  const int32_t buffer = bw::Io_BufferCreate(16384, 1, 1);
+  const int32_t buffer = bw::Buffer_Create(16384, 1, 1);
   if (buffer < 0) return;
   int error = 0;
   GifFileType* gif = EGifOpen(reinterpret_cast<void*>(static_cast<intptr_t>(buffer)), bw::Gif_WriteToBuffer, &error);
   if (gif == nullptr) {
-    bw::Io_BufferFree(buffer);
+    bw::Buffer_Free(buffer);
     return;
   }
   gif->SWidth = width;
@@ -142,25 +142,25 @@ void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   gif->ExtensionBlockCount = 0;
   gif->ExtensionBlocks = nullptr;
   bw::g_slots[static_cast<size_t>(id)] = gif;
-  bw::Value_InitReal(&result, id);
+  bw::RValue_InitReal(&result, id);
 }
 
 void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::Value_InitReal(&result, -1);
-  const int32_t surface = Value_ArgGetHandleChecked(args, 1, bw::kHandleSurface, nullptr, true, false);
-  const int32_t x = argc >= 5 ? bw::Value_ArgGetInt32(args, 3) : 0;
-  const int32_t y = argc >= 5 ? bw::Value_ArgGetInt32(args, 4) : 0;
-  const int32_t quality = bw::QualityLevel(argc >= 6 ? bw::Value_ArgGetInt32(args, 5) : 2);
-  GifFileType* gif = bw::Recording(bw::Value_ArgGetInt32(args, 0));
-  const SurfaceEntry* entry = bw::Graphics_SurfaceExists(surface) ? bw::Graphics_SurfaceGet(surface) : nullptr;
+  bw::RValue_InitReal(&result, -1);
+  const int32_t surface = Arg_GetHandleChecked(args, 1, bw::kHandleSurface, nullptr, true, false);
+  const int32_t x = argc >= 5 ? bw::Arg_GetInt32(args, 3) : 0;
+  const int32_t y = argc >= 5 ? bw::Arg_GetInt32(args, 4) : 0;
+  const int32_t quality = bw::QualityLevel(argc >= 6 ? bw::Arg_GetInt32(args, 5) : 2);
+  GifFileType* gif = bw::Recording(bw::Arg_GetInt32(args, 0));
+  const SurfaceEntry* entry = bw::Surface_Exists(surface) ? bw::Surface_Get(surface) : nullptr;
   if (gif == nullptr || entry == nullptr) return;
   if (entry->format != bw::kSurfaceFormatRgba8) {
-    bw::Value_ConsoleDebugPrintf("gif_add_surface - can't add surface with format %s, must be %s\n",
-                                 bw::Graphics_SurfaceFormatName(entry->format), bw::Graphics_SurfaceFormatName(bw::kSurfaceFormatRgba8));
+    bw::Console_DebugPrintf("gif_add_surface - can't add surface with format %s, must be %s\n",
+                                 bw::Surface_FormatName(entry->format), bw::Surface_FormatName(bw::kSurfaceFormatRgba8));
     return;
   }
-  const int32_t delay = bw::Value_ArgGetInt32(args, 2);
-  bw::Value_InitReal(&result, 0);
+  const int32_t delay = bw::Arg_GetInt32(args, 2);
+  bw::RValue_InitReal(&result, 0);
   const int32_t sw = entry->width, sh = entry->height;
   std::vector<uint32_t> read(static_cast<size_t>(sw) * static_cast<size_t>(sh));
   if (read.empty() || !bw::Graphics_SurfaceReadPixels(surface, false, reinterpret_cast<uint8_t*>(read.data()),
@@ -177,7 +177,7 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   };
   if (quality != 0 && pixels < static_cast<size_t>(bw::kMinimumQuantisedPixels)) {
     // Reported, and when the report returns the frame is still quantised and added.
-    bw::Value_RuntimeReportError("Gif too small");
+    bw::Runtime_ReportError("Gif too small");
   }
   auto* raster = static_cast<GifByteType*>(std::malloc(pixels));
   if (raster == nullptr) return;
@@ -229,29 +229,29 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 }
 
 void gif_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_InitReal(&result, -1);
-  const int32_t id = bw::Value_ArgGetInt32(args, 0);
+  bw::RValue_InitReal(&result, -1);
+  const int32_t id = bw::Arg_GetInt32(args, 0);
   if (bw::Recording(id) == nullptr) return;
   const int32_t buffer = bw::GifRecorderFinish(id);
   if (buffer < 0) return;
   RValue call[2];
   call[0].flags = call[1].flags = 0;
   bw::Io_BufferMakeReference(call[0], buffer);
-  bw::Value_InitString(&call[1], bw::Value_ArgGetString(args, 1));
+  bw::RValue_InitString(&call[1], bw::Arg_GetString(args, 1));
   RValue ignored;
   ignored.flags = 0;
   bw::Value_InitUndefined(&ignored);
   bw::Io_Builtin_buffer_save(ignored, nullptr, nullptr, 2, call);
   bw::Io_Builtin_buffer_delete(ignored, nullptr, nullptr, 1, call);
-  bw::Value_ReleaseIfRef(&call[1]);
-  bw::Value_ReleaseIfRef(&ignored);
-  bw::Value_InitReal(&result, 0);
+  bw::RValue_ReleaseIfRef(&call[1]);
+  bw::RValue_ReleaseIfRef(&ignored);
+  bw::RValue_InitReal(&result, 0);
 }
 
 void gif_save_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_InitReal(&result, -1);
-  const int32_t id = bw::Value_ArgGetInt32(args, 0);
+  bw::RValue_InitReal(&result, -1);
+  const int32_t id = bw::Arg_GetInt32(args, 0);
   if (bw::Recording(id) == nullptr) return;
   const int32_t buffer = bw::GifRecorderFinish(id);
-  if (buffer >= 0) bw::Value_InitReal(&result, buffer);
+  if (buffer >= 0) bw::RValue_InitReal(&result, buffer);
 }

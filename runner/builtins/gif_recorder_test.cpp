@@ -80,10 +80,10 @@ void Decode(const uint8_t* data, size_t size, Decoded* out) {
 void SaveToBytes(int32_t id, std::vector<uint8_t>* bytes) {
   const double buffer = Call(gif_save_buffer, {Num(id)}).real();
   ASSERT_GE(buffer, 0);
-  const IBuffer* b = Io_BufferGet(static_cast<int32_t>(buffer));
+  const IBuffer* b = Buffer_Get(static_cast<int32_t>(buffer));
   ASSERT_NE(b, nullptr);
   bytes->assign(b->m_pData, b->m_pData + b->m_UsedSize);
-  Io_BufferFree(static_cast<int32_t>(buffer));
+  Buffer_Free(static_cast<int32_t>(buffer));
 }
 
 void SaveAndDecode(int32_t id, Decoded* out) {
@@ -97,17 +97,17 @@ class GifRecorder : public testing_io::GameFolders {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16)); }
   static void TearDownTestSuite() {
-    Graphics_SurfaceFreeAll();
+    Surface_FreeAll();
     device_test_support::CloseDevice();
   }
   void TearDown() override {
-    Graphics_SurfaceFreeAll();
+    Surface_FreeAll();
     GameFolders::TearDown();
   }
   // A surface filled by colour(x, y).
   template <typename F>
   static int32_t Filled(int32_t w, int32_t h, F colour) {
-    const int32_t id = Graphics_SurfaceCreate(w, h, -1, 6);
+    const int32_t id = Surface_Create(w, h, -1, 6);
     EXPECT_GE(id, 0);
     std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
     for (int32_t y = 0; y < h; ++y)
@@ -205,8 +205,8 @@ TEST_F(GifRecorder, ErrorsLeaveMinusOne) {
   EXPECT_EQ(Call(gif_add_surface, {Num(a), Num(surface + 40), Num(1)}).real(), -1) << "no such surface";
   EXPECT_EQ(Call(gif_add_surface, {Num(99), Num(surface), Num(1)}).real(), -1) << "no such recording";
   EXPECT_EQ(Call(gif_add_surface, {Num(-1), Num(surface), Num(1)}).real(), -1);
-  if (Graphics_SurfaceFormatSupported(14)) {
-    const int32_t wide = Graphics_SurfaceCreate(4, 4, -1, 14);
+  if (GR_Surface_FormatSupported(14)) {
+    const int32_t wide = Surface_Create(4, 4, -1, 14);
     EXPECT_EQ(Call(gif_add_surface, {Num(a), Num(wide), Num(1), Num(0), Num(0), Num(0)}).real(), -1)
         << "only RGBA8 surfaces";
   }
@@ -225,7 +225,7 @@ TEST_F(GifRecorder, ErrorsLeaveMinusOne) {
   EXPECT_EQ(Call(gif_save, {Num(b), Str("gif_recorder_test.gif")}).real(), 0);
   EXPECT_EQ(Call(gif_save, {Num(b), Str("gif_recorder_test.gif")}).real(), -1) << "saved twice";
   int32_t size = 0;
-  uint8_t* file = Io_LoadSaveReadSaveFile("gif_recorder_test.gif", &size);
+  uint8_t* file = LoadSave_ReadSaveFile("gif_recorder_test.gif", &size);
   ASSERT_NE(file, nullptr);
   Decoded saved;
   Decode(file, static_cast<size_t>(size), &saved);
@@ -233,7 +233,7 @@ TEST_F(GifRecorder, ErrorsLeaveMinusOne) {
   EXPECT_EQ(saved.version, "GIF89a");
   ASSERT_NE(saved.gif, nullptr);
   EXPECT_EQ(saved.gif->ImageCount, 1);
-  for (const double id : {a, tiny}) Io_BufferFree(static_cast<int32_t>(Call(gif_save_buffer, {Num(id)}).real()));
+  for (const double id : {a, tiny}) Buffer_Free(static_cast<int32_t>(Call(gif_save_buffer, {Num(id)}).real()));
 }
 
 }  // namespace bw::gif_recorder_test

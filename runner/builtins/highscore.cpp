@@ -25,7 +25,7 @@ uint32_t Word(const uint8_t* p) {
 }  // namespace
 }  // namespace bw
 
-void bw::Builtins_HighscoreClear() {
+void bw::Highscore_Clear() {
   for (int i = 1; i <= 10; ++i) {
     bw::g_entries[i].name =
         std::make_unique<std::string>(bw::kDefaultName);
@@ -64,14 +64,14 @@ void Builtins_HighscoreLoadFromBytes(const uint8_t* data, size_t size) {
 
 }  // namespace bw
 
-void bw::Builtins_HighscoreLoad() {
+void bw::Highscore_Load() {
   int32_t size = 0;
-  uint8_t* bytes = bw::Io_LoadSaveReadSaveFile("hiscore.dat", &size);
+  uint8_t* bytes = bw::LoadSave_ReadSaveFile("hiscore.dat", &size);
   bw::Builtins_HighscoreLoadFromBytes(bytes, bytes != nullptr ? static_cast<size_t>(size) : 0);
   std::free(bytes);
 }
 
-void bw::Builtins_HighscoreAdd(const char* name, int32_t value) {
+void bw::Highscore_Add(const char* name, int32_t value) {
   auto& entries = bw::g_entries;
   for (int place = 1; place <= 10; ++place) {
     if (entries[place].value >= value) continue;
@@ -83,7 +83,7 @@ void bw::Builtins_HighscoreAdd(const char* name, int32_t value) {
   }
 }
 
-void bw::Builtins_HighscoreSave() {
+void bw::Highscore_Save() {
   if (!bw::Builtins_HighscoreChanged()) return;
   std::vector<uint8_t> out(8, 0);
   auto word = [&out](uint32_t v) {
@@ -91,7 +91,7 @@ void bw::Builtins_HighscoreSave() {
   };
   std::memcpy(out.data(), "HISC", 4);
   for (int i = 1; i <= 10; ++i) {
-    const char* name = Builtins_HighscoreGetName(i);
+    const char* name = Highscore_GetName(i);
     if (name == nullptr) {
       word(0);
       word(0);
@@ -101,20 +101,20 @@ void bw::Builtins_HighscoreSave() {
     word(static_cast<uint32_t>(n));
     out.insert(out.end(), name, name + n);
     while (out.size() % 4 != 0) out.push_back(0xF0);
-    word(static_cast<uint32_t>(Builtins_HighscoreGetValue(i)));
+    word(static_cast<uint32_t>(Highscore_GetValue(i)));
   }
   const uint32_t size = static_cast<uint32_t>(out.size());
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(size >> (8 * i));
-  bw::Io_LoadSaveWriteSaveFile("hiscore.dat", out.data(), static_cast<int32_t>(out.size()));
+  bw::LoadSave_WriteSaveFile("hiscore.dat", out.data(), static_cast<int32_t>(out.size()));
   bw::Builtins_HighscoreSetChanged(false);
 }
 
-const char* bw::Builtins_HighscoreGetName(int index) {
+const char* bw::Highscore_GetName(int index) {
   if (index < 1 || index > 10) return nullptr;
   const auto& name = bw::g_entries[index].name;
   return name ? name->c_str() : nullptr;
 }
 
-int32_t bw::Builtins_HighscoreGetValue(int index) {
+int32_t bw::Highscore_GetValue(int index) {
   return index >= 1 && index <= 10 ? bw::g_entries[index].value : 0;
 }

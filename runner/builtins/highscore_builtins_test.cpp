@@ -20,34 +20,34 @@ using testing_io::Str;
 class HighscoreBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    Value_FunctionClear();
+    Function_Clear();
     Builtins_HighscoreBuiltinsRegister();
-    Builtins_HighscoreClear();
+    Highscore_Clear();
   }
   void TearDown() override {
-    Builtins_HighscoreClear();
+    Highscore_Clear();
     Builtins_HighscoreSetChanged(false);
-    Value_FunctionClear();
+    Function_Clear();
   }
   static RValue Call(const char* name, std::vector<RValue> args) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
     BuiltinRoutine routine = nullptr;
     const char* found = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &found, &routine, &argc);
+    Function_GetInfo(id, &found, &routine, &argc);
     RValue result;
     result.flags = 0;
     Value_InitUndefined(&result);
     routine(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-    for (RValue& a : args) Value_ReleaseIfRef(&a);
+    for (RValue& a : args) RValue_ReleaseIfRef(&a);
     return result;
   }
   static std::string Name(int place) {
     RValue r = Call("highscore_name", {Num(place)});
     const char* t = Value_StringText(&r);
     std::string out = t != nullptr ? t : "<not a string>";
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
     return out;
   }
   static double Value(int place) { return Call("highscore_value", {Num(place)}).real; }
@@ -80,7 +80,7 @@ TEST_F(HighscoreBuiltins, RegisteredInTheirFixedOrderWithTheirArgumentCounts) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = -2;
-    Value_FunctionGetInfo(i, &name, &routine, &argc);
+    Function_GetInfo(i, &name, &routine, &argc);
     EXPECT_STREQ(name, names[i]);
     EXPECT_EQ(argc, counts[i]) << names[i];
   }

@@ -37,66 +37,66 @@ std::vector<uint8_t> HiscoreFile(const std::vector<std::pair<std::string, int32_
 }
 
 TEST(Highscore, LoadsTenEntriesBestFirst) {
-  Builtins_HighscoreClear();
+  Highscore_Clear();
   std::vector<std::pair<std::string, int32_t>> entries;
   for (int i = 0; i < 10; ++i) entries.push_back({"p" + std::to_string(i), 1000 - i});
   entries[3].first = "";
   std::vector<uint8_t> f = HiscoreFile(entries);
   Builtins_HighscoreLoadFromBytes(f.data(), f.size());
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "p0");
-  EXPECT_EQ(Builtins_HighscoreGetValue(10), 991);
-  EXPECT_EQ(Builtins_HighscoreGetName(4), nullptr);
-  EXPECT_EQ(Builtins_HighscoreGetName(0), nullptr);
-  EXPECT_EQ(Builtins_HighscoreGetName(11), nullptr);
-  EXPECT_EQ(Builtins_HighscoreGetValue(11), 0);
+  EXPECT_STREQ(Highscore_GetName(1), "p0");
+  EXPECT_EQ(Highscore_GetValue(10), 991);
+  EXPECT_EQ(Highscore_GetName(4), nullptr);
+  EXPECT_EQ(Highscore_GetName(0), nullptr);
+  EXPECT_EQ(Highscore_GetName(11), nullptr);
+  EXPECT_EQ(Highscore_GetValue(11), 0);
   EXPECT_FALSE(Builtins_HighscoreChanged());
 }
 
 TEST(Highscore, RefusedAndStoppedFiles) {
-  Builtins_HighscoreClear();
+  Highscore_Clear();
   std::vector<uint8_t> big = HiscoreFile({{"a", 1}}, 4096);  // size field past the file
   Builtins_HighscoreSetChanged(true);
   Builtins_HighscoreLoadFromBytes(big.data(), big.size());
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "<nobody>");
+  EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
   EXPECT_FALSE(Builtins_HighscoreChanged());
 
   // A name length of 257 stops the load at that entry.
   std::vector<uint8_t> f = HiscoreFile({{"a", 5}, {std::string(257, 'x'), 4}});
   Builtins_HighscoreLoadFromBytes(f.data(), f.size());
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "a");
-  EXPECT_EQ(Builtins_HighscoreGetName(2), nullptr);
-  EXPECT_STREQ(Builtins_HighscoreGetName(3), "<nobody>");
+  EXPECT_STREQ(Highscore_GetName(1), "a");
+  EXPECT_EQ(Highscore_GetName(2), nullptr);
+  EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
 
   // A size field that covers fewer entries than ten stops at the end of the file instead of
   // reading past it.
-  Builtins_HighscoreClear();
+  Highscore_Clear();
   std::vector<uint8_t> shortFile = HiscoreFile({{"only", 9}});
   Builtins_HighscoreLoadFromBytes(shortFile.data(), shortFile.size());
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "only");
-  EXPECT_EQ(Builtins_HighscoreGetName(2), nullptr);
-  EXPECT_STREQ(Builtins_HighscoreGetName(3), "<nobody>");
+  EXPECT_STREQ(Highscore_GetName(1), "only");
+  EXPECT_EQ(Highscore_GetName(2), nullptr);
+  EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
 }
 
 TEST(Highscore, AddInsertsBeforeTheFirstLowerValue) {
-  Builtins_HighscoreClear();
+  Highscore_Clear();
   Builtins_HighscoreSetChanged(false);
-  Builtins_HighscoreAdd("a", 0);  // no entry is below 0
+  Highscore_Add("a", 0);  // no entry is below 0
   EXPECT_FALSE(Builtins_HighscoreChanged());
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "<nobody>");
+  EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
 
-  for (int i = 1; i <= 10; ++i) Builtins_HighscoreAdd(("p" + std::to_string(i)).c_str(), 100 - i);
+  for (int i = 1; i <= 10; ++i) Highscore_Add(("p" + std::to_string(i)).c_str(), 100 - i);
   EXPECT_TRUE(Builtins_HighscoreChanged());
-  Builtins_HighscoreAdd("mid", 95);  // goes after the equal value, the tenth drops off
+  Highscore_Add("mid", 95);  // goes after the equal value, the tenth drops off
   struct Place {
     int place;
     const char* name;
     int32_t value;
   } places[] = {{1, "p1", 99}, {5, "p5", 95}, {6, "mid", 95}, {7, "p6", 94}, {10, "p9", 91}};
   for (const Place& p : places) {
-    EXPECT_STREQ(Builtins_HighscoreGetName(p.place), p.name) << p.place;
-    EXPECT_EQ(Builtins_HighscoreGetValue(p.place), p.value) << p.place;
+    EXPECT_STREQ(Highscore_GetName(p.place), p.name) << p.place;
+    EXPECT_EQ(Highscore_GetValue(p.place), p.value) << p.place;
   }
-  Builtins_HighscoreClear();
+  Highscore_Clear();
   Builtins_HighscoreSetChanged(false);
 }
 
@@ -114,49 +114,49 @@ TEST_F(HighscoreFile, SavesOnlyAChangedTableInTheFormItLoads) {
   for (int i = 0; i < 10; ++i) entries.push_back({std::string(i % 4 + 1, 'a' + i), 500 - i});
   const std::vector<uint8_t> image = HiscoreFile(entries);
   Builtins_HighscoreLoadFromBytes(image.data(), image.size());
-  Builtins_HighscoreSave();
+  Highscore_Save();
   EXPECT_TRUE(readBack().empty()) << "an unchanged table is not written";
 
   Builtins_HighscoreSetChanged(true);
-  Builtins_HighscoreSave();
+  Highscore_Save();
   EXPECT_EQ(readBack(), image);
   EXPECT_FALSE(Builtins_HighscoreChanged());
-  Builtins_HighscoreClear();
+  Highscore_Clear();
 }
 
 // The table is read from the save area through the sandbox; a file beside the game is not the
 // saved table.
 TEST_F(HighscoreFile, LoadReadsTheSaveAreaOnly) {
-  Builtins_HighscoreClear();
+  Highscore_Clear();
   std::vector<uint8_t> f = HiscoreFile({{"bundle", 7}});
   Write(game_ + "hiscore.dat", std::string(f.begin(), f.end()));
-  Builtins_HighscoreLoad();
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "<nobody>");
+  Highscore_Load();
+  EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
 
   f = HiscoreFile({{"saved", 12}, {"two", 3}});
   Write(save_ + "hiscore.dat", std::string(f.begin(), f.end()));
-  Builtins_HighscoreLoad();
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "saved");
-  EXPECT_EQ(Builtins_HighscoreGetValue(1), 12);
-  EXPECT_STREQ(Builtins_HighscoreGetName(2), "two");
-  Builtins_HighscoreClear();
+  Highscore_Load();
+  EXPECT_STREQ(Highscore_GetName(1), "saved");
+  EXPECT_EQ(Highscore_GetValue(1), 12);
+  EXPECT_STREQ(Highscore_GetName(2), "two");
+  Highscore_Clear();
 }
 
 // What the shutdown writes, the next launch reads back.
 TEST_F(HighscoreFile, SavedTableLoadsBack) {
-  Builtins_HighscoreClear();
-  Builtins_HighscoreAdd("ann", 50);
-  Builtins_HighscoreAdd("bobby", 70);
-  Builtins_HighscoreSave();
+  Highscore_Clear();
+  Highscore_Add("ann", 50);
+  Highscore_Add("bobby", 70);
+  Highscore_Save();
   EXPECT_FALSE(Builtins_HighscoreChanged());
-  Builtins_HighscoreClear();
-  Builtins_HighscoreLoad();
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "bobby");
-  EXPECT_EQ(Builtins_HighscoreGetValue(1), 70);
-  EXPECT_STREQ(Builtins_HighscoreGetName(2), "ann");
-  EXPECT_EQ(Builtins_HighscoreGetValue(2), 50);
-  EXPECT_STREQ(Builtins_HighscoreGetName(3), "<nobody>");
-  Builtins_HighscoreClear();
+  Highscore_Clear();
+  Highscore_Load();
+  EXPECT_STREQ(Highscore_GetName(1), "bobby");
+  EXPECT_EQ(Highscore_GetValue(1), 70);
+  EXPECT_STREQ(Highscore_GetName(2), "ann");
+  EXPECT_EQ(Highscore_GetValue(2), 50);
+  EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
+  Highscore_Clear();
 }
 
 }  // namespace bw::highscore_test

@@ -17,29 +17,29 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  const int32_t map = bw::Json_DecodeDsMap(text.c_str(), -1);
+  const int32_t map = bw::DsMap_DecodeJSON(text.c_str(), -1);
   if (map >= 0) {
     char* encoded = nullptr;
-    bw::Json_EncodeDsMap(map, &encoded);
+    bw::DsMap_EncodeJSON(map, &encoded);
     // A map tree always prints as an object that decodes again.
     if (encoded == nullptr) std::abort();
-    const int32_t again = bw::Json_DecodeDsMap(encoded, -1);
+    const int32_t again = bw::DsMap_DecodeJSON(encoded, -1);
     if (again < 0) std::abort();
-    bw::Ds_MapDestroy(again);
+    bw::DsMap_Destroy(again);
     std::free(encoded);
-    bw::Ds_MapDestroy(map);
+    bw::DsMap_Destroy(map);
   }
   RValue value;
-  if (!bw::Json_ParseText(&value, text.c_str())) return 0;
-  json_object* object = bw::Json_ValueToObject("", &value);
+  if (!bw::JSON_ParseText(&value, text.c_str())) return 0;
+  json_object* object = bw::RValue_ToJSON("", &value);
   std::string printed = bw::Json_JSONPrint(object, (size & 1) != 0);
   json_object_put(object);
-  bw::Value_ReleaseIfRef(&value);
+  bw::RValue_ReleaseIfRef(&value);
   RValue again;
   // What the converter prints must always parse again.
-  if (!bw::Json_ParseText(&again, printed.c_str())) std::abort();
-  bw::Value_ReleaseIfRef(&again);
+  if (!bw::JSON_ParseText(&again, printed.c_str())) std::abort();
+  bw::RValue_ReleaseIfRef(&again);
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RValue tree;
     if (!bw::Json_JSONParseTextThroughTree(&tree, start)) std::abort();
     if (bw::Json_ValueReadDescribe(plain) != bw::Json_ValueReadDescribe(tree)) std::abort();
-    bw::Value_ReleaseIfRef(&tree);
+    bw::RValue_ReleaseIfRef(&tree);
   }
-  bw::Value_ReleaseIfRef(&plain);
+  bw::RValue_ReleaseIfRef(&plain);
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

@@ -17,8 +17,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr float kPiF = 3.1415927f;
 
 inline void MathSetReal(RValue& result, double value) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, value);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
 }
 
 // Degree conversions multiply first and divide second, as the scripts' own formulas do.
@@ -33,7 +33,7 @@ double ClampUnit(double x) { return x < -1.0 ? -1.0 : (x > 1.0 ? 1.0 : x); }
 void ArcSin(RValue& result, double x, bool degrees) {
   MathSetReal(result, 0.0);
   if (!InAsinRange(x)) {
-    Value_RuntimeReportError("Error in function arcsin().");
+    Runtime_ReportError("Error in function arcsin().");
     return;
   }
   const double a = std::asin(ClampUnit(x));
@@ -43,7 +43,7 @@ void ArcSin(RValue& result, double x, bool degrees) {
 void ArcCos(RValue& result, double x, bool degrees) {
   MathSetReal(result, 0.0);
   if (!InAsinRange(x)) {
-    Value_RuntimeReportError("Error in function arccos().");
+    Runtime_ReportError("Error in function arccos().");
     return;
   }
   const double a = std::acos(ClampUnit(x));
@@ -110,9 +110,9 @@ namespace {
 // read(i) gives argument i's number; at(i) the argument itself.
 template <typename Read, typename At>
 void PickExtremeWith(RValue& result, int argc, bool wantGreater, Read read, At at) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   if (argc <= 0) {
-    Value_InitReal(&result, 0.0);
+    RValue_InitReal(&result, 0.0);
     return;
   }
   int best = 0;
@@ -124,13 +124,13 @@ void PickExtremeWith(RValue& result, int argc, bool wantGreater, Read read, At a
       bestValue = v;
     }
   }
-  Value_CopyInit(&result, at(best));
+  RValue_CopyInit(&result, at(best));
 }
 }  // namespace
 
 void Builtins_PickExtreme(RValue& result, int argc, const RValue* const* args, bool wantGreater) {
   PickExtremeWith(
-      result, argc, wantGreater, [args](int i) { return Value_ArgGetReal(args[i], 0); },
+      result, argc, wantGreater, [args](int i) { return Arg_GetReal(args[i], 0); },
       [args](int i) { return args[i]; });
 }
 
@@ -138,41 +138,41 @@ void Builtins_PickExtreme(RValue& result, int argc, const RValue* const* args, b
 
 
 void bw::F_abs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::fabs(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::fabs(bw::Arg_GetReal(args, 0)));
 }
 
 bool bw::abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue*, const RValue*) {
   if ((a->kind & KIND_MASK) != KIND_REAL) return false;
-  bw::Value_InitReal(&result, std::fabs(a->real));
+  bw::RValue_InitReal(&result, std::fabs(a->real));
   return true;
 }
 
 void bw::F_round(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, Builtins_MathRound(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, Builtins_MathRound(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_floor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::floor(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::floor(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_ceil(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::ceil(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::ceil(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_sign(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, Builtins_MathSign(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, Builtins_MathSign(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_frac(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   double whole;
-  bw::MathSetReal(result, std::modf(bw::Value_ArgGetReal(args, 0), &whole));
+  bw::MathSetReal(result, std::modf(bw::Arg_GetReal(args, 0), &whole));
 }
 
 void bw::F_sqrt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x = bw::Value_ArgGetReal(args, 0);
+  const double x = bw::Arg_GetReal(args, 0);
   bw::MathSetReal(result, 0.0);
   if (!(x >= -MathEpsilon)) {
-    Value_RuntimeReportError(std::isnan(x) ? "Cannot apply sqrt to NaN"
+    Runtime_ReportError(std::isnan(x) ? "Cannot apply sqrt to NaN"
                                       : "Cannot apply sqrt to negative number.");
     return;
   }
@@ -181,115 +181,115 @@ void bw::F_sqrt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void bw::F_sqr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x = bw::Value_ArgGetReal(args, 0);
+  const double x = bw::Arg_GetReal(args, 0);
   bw::MathSetReal(result, x * x);
 }
 
 void bw::F_exp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::exp(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::exp(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_ln(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::log(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::log(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_log2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::log(bw::Value_ArgGetReal(args, 0)) / std::log(2.0));
+  bw::MathSetReal(result, std::log(bw::Arg_GetReal(args, 0)) / std::log(2.0));
 }
 
 void bw::F_log10(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::log10(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::log10(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_logn(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double base = bw::Value_ArgGetReal(args, 0);
-  const double x = bw::Value_ArgGetReal(args, 1);
+  const double base = bw::Arg_GetReal(args, 0);
+  const double x = bw::Arg_GetReal(args, 1);
   bw::MathSetReal(result, std::log(x) / std::log(base));
 }
 
 void bw::F_power(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x = bw::Value_ArgGetReal(args, 0);
-  const double n = bw::Value_ArgGetReal(args, 1);
+  const double x = bw::Arg_GetReal(args, 0);
+  const double n = bw::Arg_GetReal(args, 1);
   bw::MathSetReal(result, std::pow(x, n));
 }
 
 void bw::F_sin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::sin(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::sin(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_cos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::cos(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::cos(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_tan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::tan(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::tan(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_arcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ArcSin(result, static_cast<double>(bw::Value_ArgGetFloat(args, 0)), false);
+  bw::ArcSin(result, static_cast<double>(bw::Arg_GetFloat(args, 0)), false);
 }
 
 void bw::F_arccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ArcCos(result, bw::Value_ArgGetReal(args, 0), false);
+  bw::ArcCos(result, bw::Arg_GetReal(args, 0), false);
 }
 
 void bw::F_arctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::atan(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, std::atan(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_arctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double y = bw::Value_ArgGetReal(args, 0);
-  const double x = bw::Value_ArgGetReal(args, 1);
+  const double y = bw::Arg_GetReal(args, 0);
+  const double x = bw::Arg_GetReal(args, 1);
   bw::MathSetReal(result, std::atan2(y, x));
 }
 
 void bw::F_dsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::sin(bw::ToRadians(bw::Value_ArgGetReal(args, 0))));
+  bw::MathSetReal(result, std::sin(bw::ToRadians(bw::Arg_GetReal(args, 0))));
 }
 
 void bw::F_dcos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::cos(bw::ToRadians(bw::Value_ArgGetReal(args, 0))));
+  bw::MathSetReal(result, std::cos(bw::ToRadians(bw::Arg_GetReal(args, 0))));
 }
 
 void bw::F_dtan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, std::tan(bw::ToRadians(bw::Value_ArgGetReal(args, 0))));
+  bw::MathSetReal(result, std::tan(bw::ToRadians(bw::Arg_GetReal(args, 0))));
 }
 
 void bw::F_darcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ArcSin(result, bw::Value_ArgGetReal(args, 0), true);
+  bw::ArcSin(result, bw::Arg_GetReal(args, 0), true);
 }
 
 void bw::F_darccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ArcCos(result, bw::Value_ArgGetReal(args, 0), true);
+  bw::ArcCos(result, bw::Arg_GetReal(args, 0), true);
 }
 
 void bw::F_darctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, bw::ToDegrees(std::atan(bw::Value_ArgGetReal(args, 0))));
+  bw::MathSetReal(result, bw::ToDegrees(std::atan(bw::Arg_GetReal(args, 0))));
 }
 
 void bw::F_darctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double y = bw::Value_ArgGetReal(args, 0);
-  const double x = bw::Value_ArgGetReal(args, 1);
+  const double y = bw::Arg_GetReal(args, 0);
+  const double x = bw::Arg_GetReal(args, 1);
   bw::MathSetReal(result, bw::ToDegrees(std::atan2(y, x)));
 }
 
 void bw::F_degtorad(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, bw::ToRadians(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, bw::ToRadians(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_radtodeg(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::MathSetReal(result, bw::ToDegrees(bw::Value_ArgGetReal(args, 0)));
+  bw::MathSetReal(result, bw::ToDegrees(bw::Arg_GetReal(args, 0)));
 }
 
 void bw::F_min(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::PickExtremeWith(
-      result, argc, false, [args](int i) { return bw::Value_ArgGetReal(args, i); },
+      result, argc, false, [args](int i) { return bw::Arg_GetReal(args, i); },
       [args](int i) { return &args[i]; });
 }
 
 void bw::F_max(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::PickExtremeWith(
-      result, argc, true, [args](int i) { return bw::Value_ArgGetReal(args, i); },
+      result, argc, true, [args](int i) { return bw::Arg_GetReal(args, i); },
       [args](int i) { return &args[i]; });
 }
 
@@ -299,7 +299,7 @@ void bw::F_mean(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
     return;
   }
   double sum = 0.0;
-  for (int i = 0; i < argc; ++i) sum += bw::Value_ArgGetReal(args, i);
+  for (int i = 0; i < argc; ++i) sum += bw::Arg_GetReal(args, i);
   bw::MathSetReal(result, sum / argc);
 }
 
@@ -309,24 +309,24 @@ void bw::F_median(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     return;
   }
   std::vector<double> values(static_cast<size_t>(argc));
-  for (int i = 0; i < argc; ++i) values[size_t(i)] = bw::Value_ArgGetReal(args, i);
+  for (int i = 0; i < argc; ++i) values[size_t(i)] = bw::Arg_GetReal(args, i);
   bw::SortForMedian(values);
   bw::MathSetReal(result, values[size_t(argc / 2)]);
 }
 
 void bw::F_clamp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double value = bw::Value_ArgGetReal(args, 0);
-  const double low = bw::Value_ArgGetReal(args, 1);
-  const double high = bw::Value_ArgGetReal(args, 2);
+  const double value = bw::Arg_GetReal(args, 0);
+  const double low = bw::Arg_GetReal(args, 1);
+  const double high = bw::Arg_GetReal(args, 2);
   // Raised to low first, then capped at high: high wins when the bounds cross.
   const double raised = value < low ? low : value;
   bw::MathSetReal(result, high < raised ? high : raised);
 }
 
 void bw::F_lerp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double a = bw::Value_ArgGetReal(args, 0);
-  const double b = bw::Value_ArgGetReal(args, 1);
-  const double amount = bw::Value_ArgGetReal(args, 2);
+  const double a = bw::Arg_GetReal(args, 0);
+  const double b = bw::Arg_GetReal(args, 1);
+  const double amount = bw::Arg_GetReal(args, 2);
   bw::MathSetReal(result, (b - a) * amount + a);
 }
 
@@ -340,102 +340,102 @@ inline float PointDistance(float x1, float y1, float x2, float y2) {
 }  // namespace bw
 
 void bw::F_point_distance(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const float x2 = bw::Value_ArgGetFloat(args, 2);
-  const float x1 = bw::Value_ArgGetFloat(args, 0);
-  const float y2 = bw::Value_ArgGetFloat(args, 3);
-  const float y1 = bw::Value_ArgGetFloat(args, 1);
+  const float x2 = bw::Arg_GetFloat(args, 2);
+  const float x1 = bw::Arg_GetFloat(args, 0);
+  const float y2 = bw::Arg_GetFloat(args, 3);
+  const float y1 = bw::Arg_GetFloat(args, 1);
   bw::MathSetReal(result, bw::PointDistance(x1, y1, x2, y2));
 }
 
 bool bw::point_distance_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
   if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
-  bw::Value_InitReal(&result, bw::PointDistance(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
+  bw::RValue_InitReal(&result, bw::PointDistance(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
   return true;
 }
 
 void bw::F_point_direction(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const float y2 = bw::Value_ArgGetFloat(args, 3);
-  const float x2 = bw::Value_ArgGetFloat(args, 2);
-  const float y1 = bw::Value_ArgGetFloat(args, 1);
-  const float x1 = bw::Value_ArgGetFloat(args, 0);
-  bw::MathSetReal(result, Instance_MotionPointDirection(x1, y1, x2, y2));
+  const float y2 = bw::Arg_GetFloat(args, 3);
+  const float x2 = bw::Arg_GetFloat(args, 2);
+  const float y1 = bw::Arg_GetFloat(args, 1);
+  const float x1 = bw::Arg_GetFloat(args, 0);
+  bw::MathSetReal(result, Motion_PointDirection(x1, y1, x2, y2));
 }
 
 bool bw::point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
   if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
-  bw::Value_InitReal(&result, Instance_MotionPointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
+  bw::RValue_InitReal(&result, Motion_PointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
   return true;
 }
 
 void bw::F_lengthdir_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const float direction = bw::Value_ArgGetFloat(args, 1);
-  const float length = bw::Value_ArgGetFloat(args, 0);
+  const float direction = bw::Arg_GetFloat(args, 1);
+  const float length = bw::Arg_GetFloat(args, 0);
   bw::MathSetReal(result, Builtins_LengthDirX(length, direction));
 }
 
 void bw::F_lengthdir_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const float direction = bw::Value_ArgGetFloat(args, 1);
-  const float length = bw::Value_ArgGetFloat(args, 0);
+  const float direction = bw::Arg_GetFloat(args, 1);
+  const float length = bw::Arg_GetFloat(args, 0);
   bw::MathSetReal(result, Builtins_LengthDirY(length, direction));
 }
 
 bool bw::lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
   if (((length->kind | direction->kind) & KIND_MASK) != KIND_REAL) return false;
-  bw::Value_InitReal(&result, Builtins_LengthDirX(float(length->real), float(direction->real)));
+  bw::RValue_InitReal(&result, Builtins_LengthDirX(float(length->real), float(direction->real)));
   return true;
 }
 
 bool bw::lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
   if (((length->kind | direction->kind) & KIND_MASK) != KIND_REAL) return false;
-  bw::Value_InitReal(&result, Builtins_LengthDirY(float(length->real), float(direction->real)));
+  bw::RValue_InitReal(&result, Builtins_LengthDirY(float(length->real), float(direction->real)));
   return true;
 }
 
 void bw::F_point_distance_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const float x2 = bw::Value_ArgGetFloat(args, 3);
-  const float x1 = bw::Value_ArgGetFloat(args, 0);
-  const float y2 = bw::Value_ArgGetFloat(args, 4);
-  const float y1 = bw::Value_ArgGetFloat(args, 1);
-  const float z2 = bw::Value_ArgGetFloat(args, 5);
-  const float z1 = bw::Value_ArgGetFloat(args, 2);
+  const float x2 = bw::Arg_GetFloat(args, 3);
+  const float x1 = bw::Arg_GetFloat(args, 0);
+  const float y2 = bw::Arg_GetFloat(args, 4);
+  const float y1 = bw::Arg_GetFloat(args, 1);
+  const float z2 = bw::Arg_GetFloat(args, 5);
+  const float z1 = bw::Arg_GetFloat(args, 2);
   const float dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
   bw::MathSetReal(result, std::sqrt(dy * dy + dx * dx + dz * dz));
 }
 
 void bw::F_dot_product(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x1 = bw::Value_ArgGetReal(args, 0), y1 = bw::Value_ArgGetReal(args, 1);
-  const double x2 = bw::Value_ArgGetReal(args, 2), y2 = bw::Value_ArgGetReal(args, 3);
+  const double x1 = bw::Arg_GetReal(args, 0), y1 = bw::Arg_GetReal(args, 1);
+  const double x2 = bw::Arg_GetReal(args, 2), y2 = bw::Arg_GetReal(args, 3);
   bw::MathSetReal(result, y2 * y1 + x2 * x1);
 }
 
 void bw::F_dot_product_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x1 = bw::Value_ArgGetReal(args, 0), y1 = bw::Value_ArgGetReal(args, 1), z1 = bw::Value_ArgGetReal(args, 2);
-  const double x2 = bw::Value_ArgGetReal(args, 3), y2 = bw::Value_ArgGetReal(args, 4), z2 = bw::Value_ArgGetReal(args, 5);
+  const double x1 = bw::Arg_GetReal(args, 0), y1 = bw::Arg_GetReal(args, 1), z1 = bw::Arg_GetReal(args, 2);
+  const double x2 = bw::Arg_GetReal(args, 3), y2 = bw::Arg_GetReal(args, 4), z2 = bw::Arg_GetReal(args, 5);
   bw::MathSetReal(result, z2 * z1 + (y2 * y1 + x2 * x1));
 }
 
 void bw::F_dot_product_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const float x1 = bw::Value_ArgGetFloat(args, 0), y1 = bw::Value_ArgGetFloat(args, 1);
-  const float x2 = bw::Value_ArgGetFloat(args, 2), y2 = bw::Value_ArgGetFloat(args, 3);
+  const float x1 = bw::Arg_GetFloat(args, 0), y1 = bw::Arg_GetFloat(args, 1);
+  const float x2 = bw::Arg_GetFloat(args, 2), y2 = bw::Arg_GetFloat(args, 3);
   const float lengths = std::sqrt(y2 * y2 + x2 * x2) * std::sqrt(y1 * y1 + x1 * x1);
   bw::MathSetReal(result, (y2 * y1 + x2 * x1) / lengths);
 }
 
 void bw::F_dot_product_3d_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const float x1 = bw::Value_ArgGetFloat(args, 0), y1 = bw::Value_ArgGetFloat(args, 1), z1 = bw::Value_ArgGetFloat(args, 2);
-  const float x2 = bw::Value_ArgGetFloat(args, 3), y2 = bw::Value_ArgGetFloat(args, 4), z2 = bw::Value_ArgGetFloat(args, 5);
+  const float x1 = bw::Arg_GetFloat(args, 0), y1 = bw::Arg_GetFloat(args, 1), z1 = bw::Arg_GetFloat(args, 2);
+  const float x2 = bw::Arg_GetFloat(args, 3), y2 = bw::Arg_GetFloat(args, 4), z2 = bw::Arg_GetFloat(args, 5);
   const float lengths = std::sqrt(y2 * y2 + x2 * x2 + z2 * z2) * std::sqrt(y1 * y1 + x1 * x1 + z1 * z1);
   bw::MathSetReal(result, (y2 * y1 + x2 * x1 + z2 * z1) / lengths);
 }
 
 void bw::F_angle_difference(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const float a = bw::Value_ArgGetFloat(args, 0);
-  const float b = bw::Value_ArgGetFloat(args, 1);
+  const float a = bw::Arg_GetFloat(args, 0);
+  const float b = bw::Arg_GetFloat(args, 1);
   bw::MathSetReal(result, std::fmod(std::fmod(a - b, 360.0f) + 540.0f, 360.0f) - 180.0f);
 }
 
 void bw::F_math_set_epsilon(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const double e = bw::Value_ArgGetReal(args, 0);
+  const double e = bw::Arg_GetReal(args, 0);
   if (!(e >= 0.0 && e < 1.0)) return;
   MathEpsilon = e == 0.0 ? 0.00000000001 : e;
 }

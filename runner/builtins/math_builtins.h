@@ -76,7 +76,7 @@ bool lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* dire
 bool lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
 
 // The shared formulas, used by the built-ins and by the typed entry points of compiled code
-// (point_direction's is Instance_MotionPointDirection, runner/instance/motion_planning.h, which the motion
+// (point_direction's is Motion_PointDirection, runner/instance/motion_planning.h, which the motion
 // planners share).
 double Builtins_MathRound(double x);
 double Builtins_MathSign(double x);

@@ -166,7 +166,7 @@ TEST_F(MathBuiltins, EpsilonIsSetWithinItsRangeAndUsedByComparisons) {
   // Values inside the epsilon compare equal; sqrt's tolerance follows it.
   CallNamed("math_set_epsilon", {Num(0.5)});
   const RValue a = Num(1.0), b = Num(1.4);
-  EXPECT_TRUE(Value_Equals(&a, &b));
+  EXPECT_TRUE(RValue_Equals(&a, &b));
   Named s("sqrt", {Num(-0.4)});
   EXPECT_EQ(s.error, "");
   EXPECT_EQ(s.real(), 0);
@@ -232,13 +232,13 @@ TEST_F(MathBuiltins, BuiltinsWithDirectFormsByIdAnswerAsTheirRoutines) {
     } catch (const VxBWSException& e) {
       routineError = ThrownMessage(e.Value());
     }
-    for (RValue& a : copies) Value_ReleaseIfRef(&a);
+    for (RValue& a : copies) RValue_ReleaseIfRef(&a);
     Named byId(c.name, c.args);
     EXPECT_EQ(byId.error, routineError) << c.name;
     EXPECT_EQ(byId.value.kind, byRoutine.kind) << c.name;
     EXPECT_EQ(byId.value.flags, byRoutine.flags) << c.name;
     EXPECT_EQ(byId.value.i64, byRoutine.i64) << c.name << " " << byId.real() << " " << byRoutine.real;
-    Value_ReleaseIfRef(&byRoutine);
+    RValue_ReleaseIfRef(&byRoutine);
   }
 }
 
@@ -249,17 +249,17 @@ TEST_F(MathBuiltins, TypedEntryPointsAnswerLikeTheirBuiltins) {
     std::vector<double> args;
     double direct;
   } cases[] = {
-      {"abs", {-2.5}, Builtins_Direct_abs(-2.5)},
-      {"sign", {kNaN}, Builtins_Direct_sign(kNaN)},
-      {"sign", {-0.0}, Builtins_Direct_sign(-0.0)},
-      {"clamp", {5, 10, 0}, Builtins_Direct_clamp(5, 10, 0)},
-      {"clamp", {3, 1, 4}, Builtins_Direct_clamp(3, 1, 4)},
-      {"cos", {2}, Builtins_Direct_cos(2)},
-      {"degtorad", {90}, Builtins_Direct_degtorad(90)},
-      {"point_direction", {3, 4, -2, 7}, Builtins_Direct_point_direction(3, 4, -2, 7)},
-      {"point_direction", {0, 0, 0, 10}, Builtins_Direct_point_direction(0, 0, 0, 10)},
-      {"lengthdir_x", {10, 90}, Builtins_Direct_lengthdir_x(10, 90)},
-      {"lengthdir_y", {7, 33}, Builtins_Direct_lengthdir_y(7, 33)},
+      {"abs", {-2.5}, Direct_abs(-2.5)},
+      {"sign", {kNaN}, Direct_sign(kNaN)},
+      {"sign", {-0.0}, Direct_sign(-0.0)},
+      {"clamp", {5, 10, 0}, Direct_clamp(5, 10, 0)},
+      {"clamp", {3, 1, 4}, Direct_clamp(3, 1, 4)},
+      {"cos", {2}, Direct_cos(2)},
+      {"degtorad", {90}, Direct_degtorad(90)},
+      {"point_direction", {3, 4, -2, 7}, Direct_point_direction(3, 4, -2, 7)},
+      {"point_direction", {0, 0, 0, 10}, Direct_point_direction(0, 0, 0, 10)},
+      {"lengthdir_x", {10, 90}, Direct_lengthdir_x(10, 90)},
+      {"lengthdir_y", {7, 33}, Direct_lengthdir_y(7, 33)},
   };
   for (const Case& c : cases) {
     std::vector<RValue> args;
@@ -269,14 +269,14 @@ TEST_F(MathBuiltins, TypedEntryPointsAnswerLikeTheirBuiltins) {
   RValue values[] = {Num(3), Str("10"), Num(-1)};
   RValue* pointers[] = {&values[0], &values[1], &values[2]};
   RValue result = Num(0);
-  EXPECT_EQ(Builtins_Direct_max(&result, 3, pointers), &result);
+  EXPECT_EQ(Direct_max(&result, 3, pointers), &result);
   EXPECT_STREQ(Value_StringText(&result), "10");
-  Builtins_Direct_min(&result, 3, pointers);
+  Direct_min(&result, 3, pointers);
   EXPECT_EQ(result.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(result.real, -1);
-  Builtins_Direct_max(&result, 0, pointers);
+  Direct_max(&result, 0, pointers);
   EXPECT_EQ(result.real, 0);
-  Value_ReleaseIfRef(&values[1]);
+  RValue_ReleaseIfRef(&values[1]);
 }
 
 }  // namespace bw::math_builtins_test

@@ -1,4 +1,4 @@
-// The math group's registration: one straight run of Value_FunctionAdd calls in the group's order,
+// The math group's registration: one straight run of Function_Add calls in the group's order,
 // each with the argument count the name is registered with. Counts are metadata only; a few are
 // below what the routine reads (`angle_difference` reads two).
 #include "runner/builtins/math_group_register.h"
@@ -13,10 +13,10 @@
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/objects/weak_ref_making.h"
 
-#define BW_MATH_REG(name, argc) Value_FunctionAdd(#name, &name, argc);
-#define BW_MATH_REG_NAMED(text, routine, argc) Value_FunctionAdd(text, &routine, argc);
+#define BW_MATH_REG(name, argc) Function_Add(#name, &name, argc);
+#define BW_MATH_REG_NAMED(text, routine, argc) Function_Add(text, &routine, argc);
 // The math built-ins' routines are F_ and their name (math_builtins.h).
-#define BW_MATH_REG_F(name, argc) Value_FunctionAdd(#name, &F_##name, argc);
+#define BW_MATH_REG_F(name, argc) Function_Add(#name, &F_##name, argc);
 
 void bw::Builtins_MathGroupRegister() {
   BW_MATH_REG(is_bool, 1)

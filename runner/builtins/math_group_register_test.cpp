@@ -108,7 +108,7 @@ TEST(MathGroupRegistration, EveryNameInItsPlaceWithItsCount) {
     lastRun = row.run;
   }
 
-  Value_FunctionClear();
+  Function_Clear();
   Builtins_MathGroupRegister();
   const BuiltinFunctionTable& t = g_builtinFunctions;
   ASSERT_EQ(t.count, static_cast<int32_t>(expected.size()));

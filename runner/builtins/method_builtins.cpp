@@ -47,12 +47,12 @@ IdHashMap* CacheForCurrentContainer() {
 void Remember(int32_t index, VxObjectBase* method) {
   IdHashMap* cache = CacheForCurrentContainer();
   if (cache == nullptr) return;
-  Value_GlobalObjectContainerAdd(method);
+  GlobalObjectContainer_Add(method);
   cache->Insert(index, method);
 }
 
 inline void MethodSetObject(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -63,7 +63,7 @@ inline void Bind(CScriptRef* m, VxObjectBase* self) {
   m->boundSelf.obj = self;
   m->boundSelf.flags = 0;
   m->boundSelf.kind = KIND_OBJECT;
-  Value_GCWriteBarrier(m, self);
+  GC_WriteBarrier(m, self);
 }
 
 inline CScriptRef* AsMethodObject(const RValue& v) {
@@ -79,23 +79,23 @@ CScriptRef* MakeScriptMethod(CScript* s, VxObjectBase* self) {
   CCode* code = s->GetCode();
   RValue v;
   v.flags = 0;
-  Value_InitNewMethod(&v);
+  RValue_InitNewMethod(&v);
   auto* m = static_cast<CScriptRef*>(v.obj);
-  Value_GCRootsPush(m);
+  GCRoots_Push(m);
   struct Pop {
-    ~Pop() { Value_GCRootsPopOne(); }
+    ~Pop() { GCRoots_PopOne(); }
   } pop;
   m->className = "method";
   VxObjectBase* statics = s->statics != nullptr ? s->statics : (code != nullptr ? code->statics : nullptr);
   if (statics == nullptr) {
-    statics = Value_PrototypeCreate();
+    statics = Prototype_Create();
     statics->className = s->name;
   }
   s->statics = statics;
   if (code != nullptr) code->statics = statics;
   m->name = s->name;
   m->statics = statics;
-  Value_GCWriteBarrier(m, statics);
+  GC_WriteBarrier(m, statics);
   if ((s->codeNumber & 0x80000000u) != 0) m->flags |= VXOBJ_CONSTRUCTOR;
   Bind(m, self);
   // A compiled routine is how this runner runs a script; the record serves the interpreter.
@@ -109,7 +109,7 @@ CScriptRef* MakeScriptMethod(CScript* s, VxObjectBase* self) {
 
 CScript* ScriptOfMethod(const CScriptRef* m) {
   if (m->script != nullptr) return m->script;
-  return m->compiled != nullptr ? Value_ScriptFindByRoutine(m->compiled) : nullptr;
+  return m->compiled != nullptr ? Script_FindByRoutine(m->compiled) : nullptr;
 }
 
 // The function a method value of `method` is made from, by index.
@@ -126,7 +126,7 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
   const int32_t builtin = i & 0xFFFFFF;
   if (builtin < g_builtinFunctions.count) {
     const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[builtin];
-    auto* fn = static_cast<CScriptRef*>(Value_FunctionObjectCreateNative(entry.routine, entry.argc, false));
+    auto* fn = static_cast<CScriptRef*>(FunctionObject_CreateNative(entry.routine, entry.argc, false));
     fn->name = entry.name;
     Bind(fn, self);
     if (self == nullptr) Remember(i, fn);
@@ -134,7 +134,7 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
     return;
   }
   if ((i & 0x1000000) != 0) return;
-  CScript* s = i >= FUNCTION_ID_SCRIPT_BASE ? Value_ScriptGet(i - FUNCTION_ID_SCRIPT_BASE) : Value_ScriptFindByCodeIndex(i);
+  CScript* s = i >= FUNCTION_ID_SCRIPT_BASE ? Script_Get(i - FUNCTION_ID_SCRIPT_BASE) : Script_FindByCodeIndex(i);
   // An index that names no script gives undefined rather than a value without an object.
   if (s == nullptr) return;
   CScriptRef* m = MakeScriptMethod(s, self);
@@ -162,10 +162,10 @@ void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args
   if (k == KIND_OBJECT) {
     bound = context.obj;
   } else if (k != KIND_UNDEFINED) {
-    const int32_t id = bw::Value_ToInt32(&context);
-    bound = bw::Value_AsObject(bw::Value_InstanceIteratorFirstOf(self, other, id));
+    const int32_t id = bw::RValue_ToInt32(&context);
+    bound = bw::Value_AsObject(bw::InstanceIterator_FirstOf(self, other, id));
     if (bound == nullptr && id != -16) {
-      bw::Value_RuntimeReportError("Unable to find instance for id %d", id);
+      bw::Runtime_ReportError("Unable to find instance for id %d", id);
       return;
     }
   }
@@ -176,20 +176,20 @@ void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args
     CScript* s = ScriptOfMethod(given);
     if (s == nullptr) {
       // A wrapped built-in stays as it is.
-      bw::Value_ReleaseIfRef(&result);
-      bw::Value_CopyInit(&result, &function);
+      bw::RValue_ReleaseIfRef(&result);
+      bw::RValue_CopyInit(&result, &function);
       return;
     }
     MethodSetObject(result, MakeScriptMethod(s, bound));
     return;
   }
-  MethodFromIndex(result, bw::Value_ArgGetInt32(args, 1), bound);
+  MethodFromIndex(result, bw::Arg_GetInt32(args, 1), bound);
 }
 
 void method_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (bw::AsMethodObject(args[0]) == nullptr) return;
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_InitRef(&result, bw::kHandleScript, bw::Base_MethodGetFunctionIndex(&args[0]));
+  bw::RValue_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, bw::kHandleScript, bw::Method_GetFunctionIndex(&args[0]));
 }
 
 void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -197,7 +197,7 @@ void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   if (m == nullptr || (m->boundSelf.kind & KIND_MASK) != KIND_OBJECT || m->boundSelf.obj == nullptr) return;
   VxObjectBase* self = m->boundSelf.obj;
   if (self->objectKind == OBJECT_KIND_INSTANCE) {
-    bw::Value_ReleaseIfRef(&result);
+    bw::RValue_ReleaseIfRef(&result);
     bw::Value_InitRef(&result, bw::kHandleInstance, bw::Value_AsInstance(self)->id);
     return;
   }
@@ -206,20 +206,20 @@ void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc <= 0) {
-    bw::Value_RuntimeReportError("method_call : wrong number of arguments");
+    bw::Runtime_ReportError("method_call : wrong number of arguments");
     return;
   }
   const ScriptArray* array = nullptr;
   if (argc >= 2) {
     if ((args[1].kind & KIND_MASK) != KIND_ARRAY) {
-      bw::Value_RuntimeReportError("method_call : argument 1 must be an array");
+      bw::Runtime_ReportError("method_call : argument 1 must be an array");
       return;
     }
     array = args[1].arr;
   }
   const int64_t length = array != nullptr && array->elements != nullptr ? array->length : 0;
-  const int64_t offset = argc > 2 ? bw::Value_ArgGetInt32(args, 2) : 0;
-  const int64_t wanted = argc > 3 ? bw::Value_ArgGetInt32(args, 3) : length;
+  const int64_t offset = argc > 2 ? bw::Arg_GetInt32(args, 2) : 0;
+  const int64_t wanted = argc > 3 ? bw::Arg_GetInt32(args, 3) : length;
   int64_t start = offset < 0 ? offset + length : offset;
   if (start > length) start = length;
   int64_t count;
@@ -241,14 +241,14 @@ void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RV
   std::vector<RValue> values(static_cast<size_t>(count > 0 ? count : 0));
   std::vector<RValue*> pointers(values.size());
   for (size_t i = 0; i < values.size(); ++i) {
-    bw::Value_CopyInit(&values[i], &array->elements[start + int64_t(i) * step]);
+    bw::RValue_CopyInit(&values[i], &array->elements[start + int64_t(i) * step]);
     pointers[i] = &values[i];
   }
   struct Release {
     std::vector<RValue>& v;
     ~Release() {
-      for (RValue& x : v) bw::Value_ReleaseIfRefNoThrow(&x);
+      for (RValue& x : v) bw::RValue_ReleaseIfRefNoThrow(&x);
     }
   } release{values};
-  bw::Value_MethodCall(self, other, result, static_cast<int>(values.size()), args[0], pointers.data());
+  bw::Method_Call(self, other, result, static_cast<int>(values.size()), args[0], pointers.data());
 }

@@ -22,7 +22,7 @@ std::vector<double> g_received;
 void Record(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   g_received.clear();
   for (int i = 0; i < argc; ++i) g_received.push_back(args[i].real);
-  Value_InitReal(&result, argc);
+  RValue_InitReal(&result, argc);
 }
 
 RValue Object(VxObjectBase* o) {
@@ -36,7 +36,7 @@ RValue Object(VxObjectBase* o) {
 RValue NewStructValue() {
   RValue v;
   v.flags = 0;
-  Value_InitNewObject(&v);
+  RValue_InitNewObject(&v);
   return v;
 }
 
@@ -89,7 +89,7 @@ TEST_F(MethodBuiltins, ANumberContextBindsWhatItSelects) {
     RValue args[] = {Num(target), Num(MathId("abs"))};
     RValue* pointers[] = {&args[0], &args[1]};
     RValue result = Undef();
-    Value_BuiltinCall(Value_AsInstance(self.obj), Value_AsInstance(other.obj), result, 2, id, pointers);
+    Builtin_Call(Value_AsInstance(self.obj), Value_AsInstance(other.obj), result, 2, id, pointers);
     ASSERT_TRUE(Value_IsMethodValue(&result));
     EXPECT_EQ(static_cast<CScriptRef*>(result.obj)->boundSelf.obj, target == -1 ? self.obj : other.obj);
   }
@@ -126,7 +126,7 @@ TEST_F(MethodBuiltins, IndexesThatNameNothingGiveUndefined) {
 
 // A wrapped built-in is returned as it is; a script's method is made again with the new self.
 TEST_F(MethodBuiltins, RebindingAScriptMethod) {
-  RValue native = Object(Value_FunctionObjectCreateNative(Record, 0, false));
+  RValue native = Object(FunctionObject_CreateNative(Record, 0, false));
   Named same("method", {NewStructValue(), Copy(native)});
   EXPECT_EQ(same.value.obj, native.obj);
 
@@ -136,7 +136,7 @@ TEST_F(MethodBuiltins, RebindingAScriptMethod) {
   {
     RValue m;
     m.flags = 0;
-    Value_InitNewMethod(&m);
+    RValue_InitNewMethod(&m);
     static_cast<CScriptRef*>(m.obj)->script = &script;
     scriptMethod = m;
   }
@@ -169,7 +169,7 @@ TEST_F(MethodBuiltins, MethodCallTakesItsArgumentsFromAnArrayRange) {
       {{1, -5}, {2, 1}},       {{2, -2}, {3, 2}},      {{0, 0}, {}},
       {{-3, 1}, {1}},          {{-10, -1}, {}},
   };
-  RValue f = Object(Value_FunctionObjectCreateNative(Record, 0, false));
+  RValue f = Object(FunctionObject_CreateNative(Record, 0, false));
   for (const Case& c : cases) {
     std::vector<RValue> args{Copy(f), ArrayOf({Num(1), Num(2), Num(3)})};
     for (double r : c.range) args.push_back(Num(r));

@@ -11,7 +11,7 @@
 #include "runner/graphics/video_builtins.h"
 #include "runner/value/objects/script_calls.h"
 
-void bw::Builtins_MiscRegisterBuiltins() {
+void bw::Misc_RegisterBuiltins() {
   // The system built-ins' first run and the release-mode switch have registered before these.
   bw::Input_RegisterDeviceAnswers();
   bw::Graphics_DisplayGuiBuiltinsRegister();
@@ -21,5 +21,5 @@ void bw::Builtins_MiscRegisterBuiltins() {
   bw::Graphics_VideoBuiltinsRegister();
   bw::Builtins_PlatformStubBuiltinsRegister();
   // Last, the value runtime's internal built-ins ("@@...@@", "$PRINT" and the rest).
-  bw::Value_InternalBuiltinsRegister();
+  bw::InternalBuiltins_Register();
 }

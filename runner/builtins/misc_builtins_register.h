@@ -5,5 +5,5 @@
 // the release-mode switch.
 
 namespace bw {
-void Builtins_MiscRegisterBuiltins();
+void Misc_RegisterBuiltins();
 }  // namespace bw

@@ -22,52 +22,52 @@ bool Builtins_NativeCallsRestricted() {
 }
 }  // namespace bw
 
-void bw::Builtins_MiscFunctionsRegister() {
-#define MISC_REGISTER(name, argc) bw::Value_FunctionAdd(#name, &name, argc);
+void bw::MiscFunctions_Register() {
+#define MISC_REGISTER(name, argc) bw::Function_Add(#name, &name, argc);
   bw::Debug_FlexPanelBuiltinsRegister();
   EVENT_BUILTINS(MISC_REGISTER)
   if (!bw::Builtins_NativeCallsRestricted()) bw::Extensions_ExtensionBuiltinsRegisterNativeCalls();
   bw::Desktop_BuiltinsRegisterHandles();
   DEBUG_BUILTINS(MISC_REGISTER)
-  bw::Value_FunctionAdd("debug_get_callstack", &debug_get_callstack, 0);
-  bw::Value_FunctionAdd("gif_add_surface", &gif_add_surface, 3);
-  bw::Value_FunctionAdd("gif_save", &gif_save, 2);
-  bw::Value_FunctionAdd("gif_save_buffer", &gif_save_buffer, 1);
-  bw::Value_FunctionAdd("gif_open", &gif_open, -1);
-  bw::Value_FunctionAdd("alarm_set", &alarm_set, 2);
-  bw::Value_FunctionAdd("alarm_get", &alarm_get, 1);
+  bw::Function_Add("debug_get_callstack", &debug_get_callstack, 0);
+  bw::Function_Add("gif_add_surface", &gif_add_surface, 3);
+  bw::Function_Add("gif_save", &gif_save, 2);
+  bw::Function_Add("gif_save_buffer", &gif_save_buffer, 1);
+  bw::Function_Add("gif_open", &gif_open, -1);
+  bw::Function_Add("alarm_set", &alarm_set, 2);
+  bw::Function_Add("alarm_get", &alarm_get, 1);
   // Names in one line share one routine.
-  bw::Value_FunctionAdd("variable_global_exists", &variable_global_exists, 1);
-  bw::Value_FunctionAdd("variable_global_get", &variable_global_get, 1);
-  bw::Value_FunctionAdd("variable_global_set", &variable_global_set, 2);
-  bw::Value_FunctionAdd("variable_instance_exists", &variable_instance_exists, 2);
-  bw::Value_FunctionAdd("variable_instance_get", &variable_instance_get, 2);
-  bw::Value_FunctionAdd("variable_instance_set", &variable_instance_set, 3);
-  bw::Value_FunctionAdd("variable_instance_get_names", &variable_instance_get_names, 1);
-  bw::Value_FunctionAdd("variable_instance_names_count", &variable_instance_names_count, 1);
-  bw::Value_FunctionAdd("variable_struct_exists", &variable_instance_exists, 2);
-  bw::Value_FunctionAdd("variable_struct_get", &variable_instance_get, 2);
-  bw::Value_FunctionAdd("variable_struct_set", &variable_instance_set, 3);
-  bw::Value_FunctionAdd("variable_struct_set_pre", &variable_struct_set_pre, 3);
-  bw::Value_FunctionAdd("variable_struct_set_post", &variable_struct_set_post, 3);
-  bw::Value_FunctionAdd("variable_struct_get_names", &variable_instance_get_names, 1);
-  bw::Value_FunctionAdd("variable_struct_names_count", &variable_instance_names_count, 1);
-  bw::Value_FunctionAdd("variable_struct_remove", &variable_struct_remove, 2);
-  bw::Value_FunctionAdd("variable_clone", &variable_clone, -1);
-  bw::Value_FunctionAdd("variable_get_hash", &variable_get_hash, 1);
-  bw::Value_FunctionAdd("struct_exists", &variable_instance_exists, 2);
-  bw::Value_FunctionAdd("struct_exists_from_hash", &struct_exists_from_hash, 2);
-  bw::Value_FunctionAdd("struct_get", &variable_instance_get, 2);
-  bw::Value_FunctionAdd("struct_get_from_hash", &struct_get_from_hash, 2);
-  bw::Value_FunctionAdd("struct_set", &variable_instance_set, 3);
-  bw::Value_FunctionAdd("struct_set_from_hash", &struct_set_from_hash, 3);
-  bw::Value_FunctionAdd("struct_get_names", &variable_instance_get_names, 1);
-  bw::Value_FunctionAdd("struct_names_count", &variable_instance_names_count, 1);
-  bw::Value_FunctionAdd("struct_remove", &variable_struct_remove, 2);
-  bw::Value_FunctionAdd("struct_remove_from_hash", &struct_remove_from_hash, 2);
-  bw::Value_FunctionAdd("struct_foreach", &struct_foreach, 2);
-  bw::Value_FunctionAdd("static_get", &static_get, 1);
-  bw::Value_FunctionAdd("static_set", &static_set, 2);
+  bw::Function_Add("variable_global_exists", &variable_global_exists, 1);
+  bw::Function_Add("variable_global_get", &variable_global_get, 1);
+  bw::Function_Add("variable_global_set", &variable_global_set, 2);
+  bw::Function_Add("variable_instance_exists", &variable_instance_exists, 2);
+  bw::Function_Add("variable_instance_get", &variable_instance_get, 2);
+  bw::Function_Add("variable_instance_set", &variable_instance_set, 3);
+  bw::Function_Add("variable_instance_get_names", &variable_instance_get_names, 1);
+  bw::Function_Add("variable_instance_names_count", &variable_instance_names_count, 1);
+  bw::Function_Add("variable_struct_exists", &variable_instance_exists, 2);
+  bw::Function_Add("variable_struct_get", &variable_instance_get, 2);
+  bw::Function_Add("variable_struct_set", &variable_instance_set, 3);
+  bw::Function_Add("variable_struct_set_pre", &variable_struct_set_pre, 3);
+  bw::Function_Add("variable_struct_set_post", &variable_struct_set_post, 3);
+  bw::Function_Add("variable_struct_get_names", &variable_instance_get_names, 1);
+  bw::Function_Add("variable_struct_names_count", &variable_instance_names_count, 1);
+  bw::Function_Add("variable_struct_remove", &variable_struct_remove, 2);
+  bw::Function_Add("variable_clone", &variable_clone, -1);
+  bw::Function_Add("variable_get_hash", &variable_get_hash, 1);
+  bw::Function_Add("struct_exists", &variable_instance_exists, 2);
+  bw::Function_Add("struct_exists_from_hash", &struct_exists_from_hash, 2);
+  bw::Function_Add("struct_get", &variable_instance_get, 2);
+  bw::Function_Add("struct_get_from_hash", &struct_get_from_hash, 2);
+  bw::Function_Add("struct_set", &variable_instance_set, 3);
+  bw::Function_Add("struct_set_from_hash", &struct_set_from_hash, 3);
+  bw::Function_Add("struct_get_names", &variable_instance_get_names, 1);
+  bw::Function_Add("struct_names_count", &variable_instance_names_count, 1);
+  bw::Function_Add("struct_remove", &variable_struct_remove, 2);
+  bw::Function_Add("struct_remove_from_hash", &struct_remove_from_hash, 2);
+  bw::Function_Add("struct_foreach", &struct_foreach, 2);
+  bw::Function_Add("static_get", &static_get, 1);
+  bw::Function_Add("static_set", &static_set, 2);
   for (const char* get : {"variable_instance_get", "variable_struct_get", "struct_get"})
     bw::Value_FunctionSetDirectForm(get, 2, &bw::variable_struct_get_Direct);
   for (const char* exists : {"variable_instance_exists", "variable_struct_exists", "struct_exists"})

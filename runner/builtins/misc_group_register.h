@@ -5,7 +5,7 @@
 // extension queries, each with its registered argument count. The order fixes their indices.
 
 namespace bw {
-void Builtins_MiscFunctionsRegister();
+void MiscFunctions_Register();
 
 // Whether native-library calls are restricted: bit 0x1000 of the header's info flags, or "-steam".
 bool Builtins_NativeCallsRestricted();

@@ -100,7 +100,7 @@ std::vector<Registered> Table() {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(i, &name, &routine, &argc);
+    Function_GetInfo(i, &name, &routine, &argc);
     out.push_back({name, argc});
   }
   return out;
@@ -115,7 +115,7 @@ class MiscGroup : public ::testing::Test {
   void TearDown() override {
     Base_Switches().steam = savedSteam_;
     g_GameData.windowFlags = savedFlags_;
-    Value_FunctionClear();
+    Function_Clear();
   }
   bool savedSteam_ = false;
   uint32_t savedFlags_ = 0;
@@ -132,8 +132,8 @@ TEST_F(MiscGroup, RegistersTheTableInOrderWithAndWithoutNativeCalls) {
   for (const Case& c : cases) {
     Base_Switches().steam = c.steam;
     g_GameData.windowFlags = c.headerFlags;
-    Value_FunctionClear();
-    Builtins_MiscFunctionsRegister();
+    Function_Clear();
+    MiscFunctions_Register();
     std::vector<Registered> expected;
     for (const Entry& e : kGroup) {
       const std::string name = e.name;
@@ -142,16 +142,16 @@ TEST_F(MiscGroup, RegistersTheTableInOrderWithAndWithoutNativeCalls) {
     }
     EXPECT_EQ(Table(), expected) << c.steam << " " << c.headerFlags;
     int id = 0;
-    EXPECT_EQ(Value_FunctionFind("external_define", &id), c.nativeCalls);
-    ASSERT_TRUE(Value_FunctionFind("window_handle", &id));
+    EXPECT_EQ(Function_Find("external_define", &id), c.nativeCalls);
+    ASSERT_TRUE(Function_Find("window_handle", &id));
     EXPECT_EQ(id, kFlexPanelCount + (c.nativeCalls ? 8 : 5));
   }
 }
 
 // Names registered by one routine share it.
 TEST_F(MiscGroup, TwinNamesShareOneRoutine) {
-  Value_FunctionClear();
-  Builtins_MiscFunctionsRegister();
+  Function_Clear();
+  MiscFunctions_Register();
   const std::vector<std::vector<const char*>> twins = {
       {"variable_instance_exists", "variable_struct_exists", "struct_exists"},
       {"variable_instance_get", "variable_struct_get", "struct_get"},
@@ -164,11 +164,11 @@ TEST_F(MiscGroup, TwinNamesShareOneRoutine) {
     BuiltinRoutine first = nullptr;
     for (const char* name : group) {
       int id = -1;
-      ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+      ASSERT_TRUE(Function_Find(name, &id)) << name;
       const char* n = nullptr;
       BuiltinRoutine routine = nullptr;
       int argc = 0;
-      Value_FunctionGetInfo(id, &n, &routine, &argc);
+      Function_GetInfo(id, &n, &routine, &argc);
       if (first == nullptr) first = routine;
       EXPECT_EQ(routine, first) << name;
     }

@@ -275,7 +275,7 @@ const Stub kZero[] = {
 
 // The file name or text argument as text, whatever its kind.
 std::string Text(const RValue* value) {
-  if (value->Kind() == KIND_STRING) return Value_ArgGetString(value, 0);
+  if (value->Kind() == KIND_STRING) return Arg_GetString(value, 0);
   char* text = Value_RenderValueText(value);
   std::string out = text != nullptr ? text : "";
   MemoryManager::Free(text);
@@ -285,11 +285,11 @@ std::string Text(const RValue* value) {
 // The argument checks of the cloud saves: two arguments, at least one of them a string.
 bool CloudArgumentsOk(int argc, RValue* args) {
   if (argc != 2) {
-    Value_RuntimeReportError("Illegal argument count");
+    Runtime_ReportError("Illegal argument count");
     return false;
   }
   if (args[0].Kind() != KIND_STRING && args[1].Kind() != KIND_STRING) {
-    Value_RuntimeReportError("Illegal argument type");
+    Runtime_ReportError("Illegal argument type");
     return false;
   }
   return true;
@@ -302,17 +302,17 @@ void F_CloudFileSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args) 
   if (!CloudArgumentsOk(argc, args)) return;
   const std::string name = Text(&args[0]);
   char path[1024];
-  if (Io_LoadSaveSaveFileExists(name.c_str())) {
-    Io_LoadSaveResolveSavePath(path, sizeof path, name.c_str());
-  } else if (Io_LoadSaveBundleFileExists(name.c_str())) {
-    Io_LoadSaveResolveBundlePath(path, sizeof path, name.c_str());
+  if (LoadSave_SaveFileExists(name.c_str())) {
+    LoadSave_ResolveSavePath(path, sizeof path, name.c_str());
+  } else if (LoadSave_BundleFileExists(name.c_str())) {
+    LoadSave_ResolveBundlePath(path, sizeof path, name.c_str());
   } else {
-    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", name.c_str());
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name.c_str());
     return;
   }
-  std::FILE* f = Io_FileOpenUTF8(path, "rb");
+  std::FILE* f = File_OpenUTF8(path, "rb");
   if (f == nullptr) {
-    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", path);
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path);
     return;
   }
   // With no service to take them, the file's bytes are not read.
@@ -328,36 +328,36 @@ void F_CloudStringSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args
 
 void F_CloudSynchronise(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Async_NextRequestId()); }
 
-void F_AnalyticsEvent(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Value_ArgGetString(args, 0); }
+void F_AnalyticsEvent(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetString(args, 0); }
 
 // Every key must be a string and every value a real; an unpaired last argument is ignored.
 void F_AnalyticsEventExt(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  (void)Value_ArgGetString(args, 0);
+  (void)Arg_GetString(args, 0);
   bool malformed = false;
   for (int i = 0; i < (argc - 1) / 2; ++i) {
     if (args[2 * i + 1].Kind() != KIND_STRING || args[2 * i + 2].Kind() != KIND_REAL) malformed = true;
   }
-  if (malformed) Value_RuntimeReportError("malformed analytics parameter must be string, number pair");
+  if (malformed) Runtime_ReportError("malformed analytics parameter must be string, number pair");
 }
 
-void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, ""); }
+void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, ""); }
 
 // Result real -1; reads no argument.
-void Builtins_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
+void Builtin_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
 
 // Result real 0.
-void Builtins_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
+void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Builtins_PlatformStubBuiltinsRegister() {
-  Value_FunctionAdd("cloud_file_save", bw::F_CloudFileSave, 2);
-  Value_FunctionAdd("cloud_string_save", bw::F_CloudStringSave, 2);
-  Value_FunctionAdd("cloud_synchronise", bw::F_CloudSynchronise, 0);
-  Value_FunctionAdd("analytics_event", bw::F_AnalyticsEvent, 1);
-  Value_FunctionAdd("analytics_event_ext", bw::F_AnalyticsEventExt, -1);
-  Value_FunctionAdd("extension_stubfunc_string", bw::F_ExtensionStubString, 0);
-  for (const bw::Stub& s : bw::kMinusOne) Value_FunctionAdd(s.name, Builtins_StubMinusOne, s.argc);
-  for (const bw::Stub& s : bw::kZero) Value_FunctionAdd(s.name, Builtins_StubZero, s.argc);
+  Function_Add("cloud_file_save", bw::F_CloudFileSave, 2);
+  Function_Add("cloud_string_save", bw::F_CloudStringSave, 2);
+  Function_Add("cloud_synchronise", bw::F_CloudSynchronise, 0);
+  Function_Add("analytics_event", bw::F_AnalyticsEvent, 1);
+  Function_Add("analytics_event_ext", bw::F_AnalyticsEventExt, -1);
+  Function_Add("extension_stubfunc_string", bw::F_ExtensionStubString, 0);
+  for (const bw::Stub& s : bw::kMinusOne) Function_Add(s.name, Builtin_StubMinusOne, s.argc);
+  for (const bw::Stub& s : bw::kZero) Function_Add(s.name, Builtin_StubZero, s.argc);
 }

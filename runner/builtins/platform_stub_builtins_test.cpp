@@ -16,7 +16,7 @@ testing_io::CallResult Call(const char* name, std::vector<RValue> args, int* arg
 }
 
 TEST(PlatformStubs, StubsAnswerTheirFixedValuesAndAnalyticsChecksItsPairs) {
-  Value_FunctionClear();
+  Function_Clear();
   Builtins_PlatformStubBuiltinsRegister();
   int argc = 0;
   EXPECT_EQ(Call("ps5_gamepad_set_trigger_effect_off", {Num(0), Num(0)}, &argc).real(), -1);
@@ -28,19 +28,19 @@ TEST(PlatformStubs, StubsAnswerTheirFixedValuesAndAnalyticsChecksItsPairs) {
   EXPECT_EQ(Call("analytics_event_ext", {Str("e"), Str("k"), Num(1), Str("x")}).error, "");
   EXPECT_EQ(Call("analytics_event_ext", {Str("e"), Num(1), Str("k")}).error,
             "malformed analytics parameter must be string, number pair");
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 // No cloud service: saves and synchronisations answer the id the next request will carry and
 // make none, so the same id comes back until a real request is made.
 TEST(PlatformStubs, CloudCallsCheckTheirArgumentsAndMakeNoRequest) {
-  Value_FunctionClear();
+  Function_Clear();
   Builtins_PlatformStubBuiltinsRegister();
   int file = -1, text = -1, sync = -1, analytics = -1;
-  ASSERT_TRUE(Value_FunctionFind("cloud_file_save", &file));
-  ASSERT_TRUE(Value_FunctionFind("cloud_string_save", &text));
-  ASSERT_TRUE(Value_FunctionFind("cloud_synchronise", &sync));
-  ASSERT_TRUE(Value_FunctionFind("analytics_event", &analytics));
+  ASSERT_TRUE(Function_Find("cloud_file_save", &file));
+  ASSERT_TRUE(Function_Find("cloud_string_save", &text));
+  ASSERT_TRUE(Function_Find("cloud_synchronise", &sync));
+  ASSERT_TRUE(Function_Find("analytics_event", &analytics));
   EXPECT_TRUE(file < text && text < sync && sync < analytics);
   const HTTP_REQ_CONTEXT* before = AsyncRequestList;
   const double next = Async_NextRequestId();
@@ -64,7 +64,7 @@ TEST(PlatformStubs, CloudCallsCheckTheirArgumentsAndMakeNoRequest) {
   EXPECT_EQ(missing.real(), 0);
   EXPECT_EQ(AsyncRequestList, before);
   EXPECT_EQ(Async_NextRequestId(), next);
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 }  // namespace bw::platform_stub_builtins_test

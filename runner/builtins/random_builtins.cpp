@@ -15,8 +15,8 @@ namespace bw {
 namespace {
 
 inline void RandomSetReal(RValue& result, double value) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, value);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
 }
 
 // Bounds at the edge of the 64-bit range stay at the edge instead of wrapping to the other sign.
@@ -26,18 +26,18 @@ inline int64_t SaturatingStep(int64_t n) {
 }
 
 void ReportIfSeedLocked() {
-  if (Rollback_InSimulation) Value_RuntimeReportError("The random number seed is set to be read-only");
+  if (Rollback_InSimulation) Runtime_ReportError("The random number seed is set to be read-only");
 }
 
 }  // namespace
 
 double Builtins_RandomRange(double a, double b) {
-  const double r = Io_RandomReal(1.0);
+  const double r = Random_Real(1.0);
   return b > a ? r * (b - a) + a : r * (a - b) + b;
 }
 
 double Builtins_RandomIntUpTo(int64_t n) {
-  return static_cast<double>(Builtins_RandomInt64Below(SaturatingStep(n)));
+  return static_cast<double>(Random_Int64Below(SaturatingStep(n)));
 }
 
 double Builtins_RandomIntBetween(int64_t a, int64_t b) {
@@ -47,7 +47,7 @@ double Builtins_RandomIntBetween(int64_t a, int64_t b) {
   const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
   const int64_t width = span >= static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(span + 1);
   return static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(low) +
-                                                  static_cast<uint64_t>(Builtins_RandomInt64Below(width))));
+                                                  static_cast<uint64_t>(Random_Int64Below(width))));
 }
 
 uint32_t Builtins_RandomSeedFromClock() {
@@ -62,23 +62,23 @@ uint32_t Builtins_RandomSeedFromClock() {
 
 
 void random(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x = bw::Value_ArgGetReal(args, 0);
-  bw::RandomSetReal(result, x * bw::Io_RandomReal(1.0));
+  const double x = bw::Arg_GetReal(args, 0);
+  bw::RandomSetReal(result, x * bw::Random_Real(1.0));
 }
 
 void random_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double b = bw::Value_ArgGetReal(args, 1);
-  const double a = bw::Value_ArgGetReal(args, 0);
+  const double b = bw::Arg_GetReal(args, 1);
+  const double a = bw::Arg_GetReal(args, 0);
   bw::RandomSetReal(result, bw::Builtins_RandomRange(a, b));
 }
 
 void irandom(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::RandomSetReal(result, bw::Builtins_RandomIntUpTo(bw::Value_ArgGetInt64(args, 0)));
+  bw::RandomSetReal(result, bw::Builtins_RandomIntUpTo(bw::Arg_GetInt64(args, 0)));
 }
 
 void irandom_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int64_t a = bw::Value_ArgGetInt64(args, 0);
-  const int64_t b = bw::Value_ArgGetInt64(args, 1);
+  const int64_t a = bw::Arg_GetInt64(args, 0);
+  const int64_t b = bw::Arg_GetInt64(args, 1);
   bw::RandomSetReal(result, bw::Builtins_RandomIntBetween(a, b));
 }
 
@@ -87,16 +87,16 @@ void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     bw::RandomSetReal(result, 0.0);
     return;
   }
-  int pick = static_cast<int>(std::floor(static_cast<float>(bw::Io_RandomIntBelow(argc))));
+  int pick = static_cast<int>(std::floor(static_cast<float>(bw::Random_IntBelow(argc))));
   if (pick > argc - 1) pick = argc - 1;
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_CopyInit(&result, &args[pick]);
+  bw::RValue_ReleaseIfRef(&result);
+  bw::RValue_CopyInit(&result, &args[pick]);
 }
 
 void random_set_seed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::ReportIfSeedLocked();
   bw::RandomSetReal(result, 0.0);
-  bw::Io_RandomSetSeed(bw::Value_ArgGetUInt32(args, 0));
+  bw::Random_SetSeed(bw::Arg_GetUInt32(args, 0));
 }
 
 void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -106,6 +106,6 @@ void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {
 void randomize(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::ReportIfSeedLocked();
   const uint32_t seed = bw::Builtins_RandomSeedFromClock();
-  bw::Io_RandomSetSeed(seed);
+  bw::Random_SetSeed(seed);
   bw::RandomSetReal(result, static_cast<double>(seed));
 }

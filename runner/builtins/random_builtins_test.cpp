@@ -105,8 +105,8 @@ TEST_F(RandomBuiltins, BoundsAtTheEdgeOfTheIntegerRangeDraw) {
   for (int i = 0; i < 20; ++i) {
     EXPECT_LE(Named("irandom", {Int64(small)}).real(), 0);
     EXPECT_GE(Named("irandom", {Int64(big)}).real(), 0);
-    EXPECT_LE(Builtins_Direct_irandom(small), 0);
-    EXPECT_GE(Builtins_Direct_irandom(big), 0);
+    EXPECT_LE(Direct_irandom(small), 0);
+    EXPECT_GE(Direct_irandom(big), 0);
   }
 }
 
@@ -127,14 +127,14 @@ TEST_F(RandomBuiltins, RandomizeSeedsFromTheClockUnderBothNames) {
   const char* name = nullptr;
   int argc = 0;
   BuiltinRoutine a = nullptr, b = nullptr;
-  Value_FunctionGetInfo(MathId("randomize"), &name, &a, &argc);
-  Value_FunctionGetInfo(MathId("randomise"), &name, &b, &argc);
+  Function_GetInfo(MathId("randomize"), &name, &a, &argc);
+  Function_GetInfo(MathId("randomise"), &name, &b, &argc);
   EXPECT_EQ(a, b);
 }
 
 // A test run's "-randomseed" is the seed every `randomize` takes, so its levels come out the same.
 TEST_F(RandomBuiltins, RandomizeTakesTheCommandLinesSeed) {
-  bw::Base_CommandLineParse("p -randomseed 1234");
+  bw::CommandLine_Parse("p -randomseed 1234");
   std::vector<double> first, second;
   for (std::vector<double>* draws : {&first, &second}) {
     EXPECT_EQ(Named("randomize", {}).real(), 1234);
@@ -142,7 +142,7 @@ TEST_F(RandomBuiltins, RandomizeTakesTheCommandLinesSeed) {
     for (int i = 0; i < 4; ++i) draws->push_back(Named("random", {Num(100)}).real());
   }
   EXPECT_EQ(first, second);
-  bw::Base_CommandLineParse("p");
+  bw::CommandLine_Parse("p");
   EXPECT_FALSE(bw::Base_Switches().randomSeedGiven);
 }
 
@@ -165,11 +165,11 @@ TEST_F(RandomBuiltins, TypedEntryPointsDrawLikeTheirBuiltins) {
     std::vector<double> args;
     std::function<double()> direct;
   } cases[] = {
-      {"random", {50}, [] { return Builtins_Direct_random(50); }},
-      {"random_range", {10, -10}, [] { return Builtins_Direct_random_range(10, -10); }},
-      {"irandom", {9}, [] { return Builtins_Direct_irandom(9); }},
-      {"irandom", {-9}, [] { return Builtins_Direct_irandom(-9); }},
-      {"irandom_range", {4, -4}, [] { return Builtins_Direct_irandom_range(4, -4); }},
+      {"random", {50}, [] { return Direct_random(50); }},
+      {"random_range", {10, -10}, [] { return Direct_random_range(10, -10); }},
+      {"irandom", {9}, [] { return Direct_irandom(9); }},
+      {"irandom", {-9}, [] { return Direct_irandom(-9); }},
+      {"irandom_range", {4, -4}, [] { return Direct_irandom_range(4, -4); }},
   };
   for (const Case& c : cases) {
     CallNamed("random_set_seed", {Num(99)});
@@ -191,7 +191,7 @@ TEST_F(RandomBuiltins, TypedEntryPointsDrawLikeTheirBuiltins) {
   CallNamed("random_set_seed", {Num(5)});
   for (int i = 0; i < 10; ++i) {
     RValue r = Num(0);
-    direct.push_back(Builtins_Direct_choose(&r, 3, pointers)->real);
+    direct.push_back(Direct_choose(&r, 3, pointers)->real);
   }
   EXPECT_EQ(viaTable, direct);
 }

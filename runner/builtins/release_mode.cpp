@@ -10,16 +10,16 @@ namespace {
 
 void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // The argument below 0.5 selects the validating variants.
-  Builtins_ReleaseModeSet(!(Value_ArgGetReal(args, 0) < 0.5));
+  ReleaseMode_Set(!(Arg_GetReal(args, 0) < 0.5));
 }
 
 }  // namespace
 
-void Builtins_ReleaseModeSet(bool release) {
-  Builtins_DsGridSelectAccessors(!release);
-  Graphics_VertexBuilderSetReleaseMode(release);
+void ReleaseMode_Set(bool release) {
+  DsGrid_SelectAccessors(!release);
+  VertexBuilder_SetReleaseMode(release);
 }
 
-void Builtins_RegisterReleaseMode() { Value_FunctionAdd("bws_release_mode", F_ReleaseMode, 1); }
+void Builtins_RegisterReleaseMode() { Function_Add("bws_release_mode", F_ReleaseMode, 1); }
 
 }  // namespace bw

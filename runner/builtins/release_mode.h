@@ -7,5 +7,5 @@
 namespace bw {
 void Builtins_RegisterReleaseMode();
 // Release mode on (fast routines, no checks) or off.
-void Builtins_ReleaseModeSet(bool release);
+void ReleaseMode_Set(bool release);
 }  // namespace bw

@@ -15,13 +15,13 @@ std::vector<SortComparatorEntry> g_stack;
 }  // namespace
 }  // namespace bw
 
-int bw::Builtins_SortCompareAscending(const RValue* a, const RValue* b) { return bw::Value_Compare(a, b, MathEpsilon, false); }
+int bw::Sort_CompareAscending(const RValue* a, const RValue* b) { return bw::RValue_Compare(a, b, MathEpsilon, false); }
 
-int bw::Builtins_SortCompareDescending(const RValue* a, const RValue* b) { return -bw::Value_Compare(a, b, MathEpsilon, false); }
+int bw::Sort_CompareDescending(const RValue* a, const RValue* b) { return -bw::RValue_Compare(a, b, MathEpsilon, false); }
 
 void bw::Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CInstance* other) {
   SortComparatorEntry e;
-  bw::Value_CopyInit(&e.callee, callee);
+  bw::RValue_CopyInit(&e.callee, callee);
   e.self = self;
   e.other = other;
   bw::g_stack.push_back(e);
@@ -30,7 +30,7 @@ void bw::Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CIns
 void bw::Builtins_SortComparatorPop() {
   auto& stack = bw::g_stack;
   if (stack.empty()) return;
-  bw::Value_ReleaseIfRef(&stack.back().callee);
+  bw::RValue_ReleaseIfRef(&stack.back().callee);
   stack.pop_back();
 }
 
@@ -43,14 +43,14 @@ struct ComparisonValues {
   RValue result;
   ComparisonValues(const RValue* a, const RValue* b) {
     args[0].flags = args[1].flags = result.flags = 0;
-    Value_CopyInit(&args[0], a);
-    Value_CopyInit(&args[1], b);
-    Value_InitUnset(&result);
+    RValue_CopyInit(&args[0], a);
+    RValue_CopyInit(&args[1], b);
+    RValue_InitUnset(&result);
   }
   ~ComparisonValues() {
-    Value_ReleaseIfRefNoThrow(&args[0]);
-    Value_ReleaseIfRefNoThrow(&args[1]);
-    Value_ReleaseIfRefNoThrow(&result);
+    RValue_ReleaseIfRefNoThrow(&args[0]);
+    RValue_ReleaseIfRefNoThrow(&args[1]);
+    RValue_ReleaseIfRefNoThrow(&result);
   }
   ComparisonValues(const ComparisonValues&) = delete;
   ComparisonValues& operator=(const ComparisonValues&) = delete;
@@ -58,19 +58,19 @@ struct ComparisonValues {
 }  // namespace
 }  // namespace bw
 
-int bw::Builtins_SortCompareByScript(const RValue* a, const RValue* b) {
+int bw::Sort_CompareByScript(const RValue* a, const RValue* b) {
   auto& stack = bw::g_stack;
   if (stack.empty()) return 0;
   const SortComparatorEntry top = stack.back();
   bw::ComparisonValues values(a, b);
   RValue* argp[2] = {&values.args[0], &values.args[1]};
-  bw::Value_MethodCall(top.self, top.other, values.result, 2, top.callee, argp);
-  return bw::Value_ToInt32(&values.result);
+  bw::Method_Call(top.self, top.other, values.result, 2, top.callee, argp);
+  return bw::RValue_ToInt32(&values.result);
 }
 
-int64_t bw::Builtins_RandomInt64Below(int64_t n) {
-  const uint64_t lo = bw::Io_RandomNext();
-  const uint64_t hi = bw::Io_RandomNext();
+int64_t bw::Random_Int64Below(int64_t n) {
+  const uint64_t lo = bw::Random_Next();
+  const uint64_t hi = bw::Random_Next();
   const uint64_t r = ((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull;
   // The magnitude is taken unsigned, so the most negative bound does not overflow; 0 has no
   // modulo (the draws are spent, 0 returned).

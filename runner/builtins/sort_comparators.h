@@ -13,15 +13,15 @@ struct SortComparatorEntry {
 };
 
 namespace bw {
-// Value_Compare with the math epsilon, non-strict; and its negation.
-int Builtins_SortCompareAscending(const RValue* a, const RValue* b);
-int Builtins_SortCompareDescending(const RValue* a, const RValue* b);
+// RValue_Compare with the math epsilon, non-strict; and its negation.
+int Sort_CompareAscending(const RValue* a, const RValue* b);
+int Sort_CompareDescending(const RValue* a, const RValue* b);
 // The script function on top of the comparator stack, called with copies of a and b.
-int Builtins_SortCompareByScript(const RValue* a, const RValue* b);
+int Sort_CompareByScript(const RValue* a, const RValue* b);
 // array_sort pushes its comparison function before sorting and pops it after.
 void Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CInstance* other);
 void Builtins_SortComparatorPop();
 
 // r with |r| < |n| and the sign of n, from two 32-bit draws; 0 for n = 0.
-int64_t Builtins_RandomInt64Below(int64_t n);
+int64_t Random_Int64Below(int64_t n);
 }  // namespace bw

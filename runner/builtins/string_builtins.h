@@ -9,7 +9,7 @@
 //
 // Conventions every one of them follows: texts are NUL-terminated UTF-8 whose characters take
 // their byte length from the first byte alone (string_text_walk.h), positions are 1-based
-// characters, text arguments go through Value_ArgGetString, and every result is a new string.
+// characters, text arguments go through Arg_GetString, and every result is a new string.
 
 #include <cstdint>
 
@@ -40,17 +40,17 @@ STRING_BUILTINS(STRING_DECLARE_BUILTIN)
 namespace bw {
 // The text of `format` with each placeholder "{i}" (i below count) replaced by texts[i]; a new
 // memory-manager text (MemoryManager::Free). A null format gives empty text.
-char* Builtins_StringFormatPlaceholders(const char* format, const char* const* texts, int32_t count);
+char* String_FormatPlaceholders(const char* format, const char* const* texts, int32_t count);
 
 // The byte offset after the prefix that the array's strings strip from `text`, or -1 when an
 // element is not a string.
-int32_t Builtins_StringTrimStartByStrings(const char* text, const ScriptArray* strings);
+int32_t String_TrimStartByStrings(const char* text, const ScriptArray* strings);
 // The byte length left after the suffix that the array's strings strip from the first `length`
 // bytes of `text`, never below `floor`; or -1 when an element is not a string.
-int32_t Builtins_StringTrimEndByStrings(const char* text, int32_t length, int32_t floor,
+int32_t String_TrimEndByStrings(const char* text, int32_t length, int32_t floor,
                                         const ScriptArray* strings);
 
 // Typed entry point of compiled scripts: string_byte_at on a plain text (an empty or null text
 // gives 0).
-double Builtins_Direct_string_byte_at(const char* text, int32_t position);
+double Direct_string_byte_at(const char* text, int32_t position);
 }  // namespace bw

@@ -26,13 +26,13 @@ namespace {
 RValue Text(const std::string& s) {
   RValue v;
   v.flags = 0;
-  bw::Value_InitString(&v, s.c_str());
+  bw::RValue_InitString(&v, s.c_str());
   return v;
 }
 RValue Number(double d) {
   RValue v;
   v.flags = 0;
-  bw::Value_InitReal(&v, d);
+  bw::RValue_InitReal(&v, d);
   return v;
 }
 
@@ -43,7 +43,7 @@ struct Result {
     value.flags = 0;
     bw::Value_InitUndefined(&value);
   }
-  ~Result() { bw::Value_ReleaseIfRef(&value); }
+  ~Result() { bw::RValue_ReleaseIfRef(&value); }
   std::string text() const {
     const char* t = bw::Value_StringText(&value);
     return t != nullptr ? std::string(t, bw::Value_StringLength(value.str)) : std::string();
@@ -52,7 +52,7 @@ struct Result {
 
 void Call(Result& out, BuiltinRoutine fn, std::vector<RValue> args) {
   fn(out.value, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-  for (RValue& a : args) bw::Value_ReleaseIfRef(&a);
+  for (RValue& a : args) bw::RValue_ReleaseIfRef(&a);
   if (out.value.Kind() == KIND_STRING) {
     const char* t = bw::Value_StringText(&out.value);
     if (t == nullptr || std::strlen(t) != bw::Value_StringLength(out.value.str)) std::abort();
@@ -144,19 +144,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Call(pieces, &string_split, {Text(text), Text(sub)});
     if (pieces.value.Kind() != KIND_ARRAY) std::abort();
     RValue array;
-    bw::Value_CopyInit(&array, &pieces.value);
+    bw::RValue_CopyInit(&array, &pieces.value);
     Result joined;
     Call(joined, &string_join_ext, {Text(sub), array, Number(0), Number(1e9)});
     if (joined.text() != text) std::abort();
     RValue delimiters;
     delimiters.flags = 0;
     delimiters.kind = KIND_ARRAY;
-    delimiters.arr = bw::Value_ScriptArrayCreate();
+    delimiters.arr = bw::ScriptArray_Create();
     bw::Value_ScriptArrayResize(delimiters.arr, 2);
-    bw::Value_InitString(&delimiters.arr->elements[0], sub.c_str());
-    bw::Value_InitString(&delimiters.arr->elements[1], replacement.c_str());
+    bw::RValue_InitString(&delimiters.arr->elements[0], sub.c_str());
+    bw::RValue_InitString(&delimiters.arr->elements[1], replacement.c_str());
     RValue trimBy;
-    bw::Value_CopyInit(&trimBy, &delimiters);
+    bw::RValue_CopyInit(&trimBy, &delimiters);
     Result splitExt;
     Call(splitExt, &string_split_ext, {Text(text), delimiters, Number(byte & 1), Number(count)});
     Result trimmed;
@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     RValue method;
     method.flags = 0;
-    bw::Value_InitMethod(&method, Ignore, nullptr);
+    bw::RValue_InitMethod(&method, Ignore, nullptr);
     Result r;
     Call(r, &string_foreach, {Text(text), method, Number(position), Number(count)});
     Result formatted;
@@ -173,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Result number;
     Call(number, &string_format, {Number(position * 1.37), Number(count), Number(byte % 20)});
   }
-  bw::Value_NurseryReset();
+  bw::Nursery_Reset();
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

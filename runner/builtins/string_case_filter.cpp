@@ -16,7 +16,7 @@ namespace {
 void ConvertCase(RValue& result, const char* text, bool toUpper) {
   ScopedBuilder out;
   const size_t length = std::strlen(text);
-  Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(length));
+  StringBuilder_Reserve(&out.sb, static_cast<int32_t>(length));
   for (const char* p = text; *p != 0;) {
     const char* next = Base_Utf8Step(p);
     // A character cut short by the end of the text, or a malformed one that decodes to U+0000,
@@ -34,7 +34,7 @@ void ConvertCase(RValue& result, const char* text, bool toUpper) {
     }
     char bytes[4];
     char* cursor = bytes;
-    Base_Utf8PutChar(&cursor, cp);
+    Utf8_PutChar(&cursor, cp);
     out.Append(bytes, static_cast<size_t>(cursor - bytes));
     p = next;
   }
@@ -44,7 +44,7 @@ void ConvertCase(RValue& result, const char* text, bool toUpper) {
 // Keeps the characters whose first byte is an ASCII letter and/or digit.
 void Filter(RValue& result, const char* text, bool letters, bool digits) {
   ScopedBuilder out;
-  Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(std::strlen(text)));
+  StringBuilder_Reserve(&out.sb, static_cast<int32_t>(std::strlen(text)));
   for (const char* p = text; *p != 0;) {
     const char* next = Base_Utf8Step(p);
     const char c = *p;
@@ -60,27 +60,27 @@ void Filter(RValue& result, const char* text, bool letters, bool digits) {
 }  // namespace bw
 
 void string_upper(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ConvertCase(result, bw::Value_ArgGetString(args, 0), true);
+  bw::ConvertCase(result, bw::Arg_GetString(args, 0), true);
 }
 
 void string_lower(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ConvertCase(result, bw::Value_ArgGetString(args, 0), false);
+  bw::ConvertCase(result, bw::Arg_GetString(args, 0), false);
 }
 
 void string_letters(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Filter(result, bw::Value_ArgGetString(args, 0), true, false);
+  bw::Filter(result, bw::Arg_GetString(args, 0), true, false);
 }
 
 void string_digits(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Filter(result, bw::Value_ArgGetString(args, 0), false, true);
+  bw::Filter(result, bw::Arg_GetString(args, 0), false, true);
 }
 
 void string_lettersdigits(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Filter(result, bw::Value_ArgGetString(args, 0), true, true);
+  bw::Filter(result, bw::Arg_GetString(args, 0), true, true);
 }
 
 void string_hash_to_newline(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 0);
   bw::ScopedBuilder out;
   bool afterBackslash = false;
   for (const char* p = text; *p != 0;) {

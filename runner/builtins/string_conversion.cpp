@@ -74,7 +74,7 @@ bool RendersWithoutScripts(uint32_t kind) {
 }  // namespace
 
 void Builtins_SetStringResult(RValue& result, const char* text, size_t length) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   Value_RValueInitStringBytes(&result, text, static_cast<uint32_t>(length));
 }
@@ -90,15 +90,15 @@ void Builtins_SetStringResultFromBuilder(RValue& result, StringBuilder* sb) {
 
 }  // namespace bw
 
-char* bw::Builtins_StringFormatPlaceholders(const char* format, const char* const* texts, int32_t count) {
+char* bw::String_FormatPlaceholders(const char* format, const char* const* texts, int32_t count) {
   using bw::EnsurePlaceholders;
   using bw::Placeholder;
   using bw::g_placeholders;
-  if (format == nullptr) return bw::Value_StringDuplicate("");
-  if (count <= 0) return bw::Value_StringDuplicate(format);
+  if (format == nullptr) return bw::String_Duplicate("");
+  if (count <= 0) return bw::String_Duplicate(format);
   EnsurePlaceholders(count);
   StringBuilder out{nullptr, 0, 0};
-  bw::Value_StringBuilderReserve(&out, 128);
+  bw::StringBuilder_Reserve(&out, 128);
   const char* copied = format;  // start of the text not yet copied
   const char* p = format;
   while (*p != 0) {
@@ -122,7 +122,7 @@ char* bw::Builtins_StringFormatPlaceholders(const char* format, const char* cons
     p = brace != nullptr ? brace : p + std::strlen(p);
   }
   bw::Builtins_StringBuilderAppendBytes(&out, copied, static_cast<size_t>(p - copied));
-  if (out.text == nullptr) return bw::Value_StringDuplicate("");
+  if (out.text == nullptr) return bw::String_Duplicate("");
   return out.text;
 }
 
@@ -138,7 +138,7 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     RenderedTexts texts;
     for (int i = 1; i < argc; ++i) texts.Add(&args[i]);
     const char* format = bw::Value_StringText(first);
-    SetResultText(result, Builtins_StringFormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
+    SetResultText(result, String_FormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
     return;
   }
   if (kind == KIND_STRING) {
@@ -157,7 +157,7 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     }
     char* cursor = g_scratch;
     *cursor = 0;
-    Value_AppendText(&cursor, &g_scratch, &g_scratchCapacity, first);
+    RValue_AppendText(&cursor, &g_scratch, &g_scratchCapacity, first);
     Builtins_SetStringResult(result, g_scratch, static_cast<size_t>(cursor - g_scratch));
     return;
   }
@@ -168,11 +168,11 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   using bw::RenderedTexts;
   using bw::SetResultText;
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    bw::Value_RuntimeReportError("string_ext :: argument 0 is not a string");
+    bw::Runtime_ReportError("string_ext :: argument 0 is not a string");
     return;
   }
   if (argc < 2 || args[1].Kind() != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("string_ext :: argument 1 is not an array");
+    bw::Runtime_ReportError("string_ext :: argument 1 is not an array");
     return;
   }
   RenderedTexts texts;
@@ -180,17 +180,17 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   for (int32_t i = 0; args[1].arr != nullptr && i < args[1].arr->length; ++i) {
     if (args[1].arr->elements == nullptr) break;
     RValue element;
-    bw::Value_CopyInit(&element, &args[1].arr->elements[i]);
+    bw::RValue_CopyInit(&element, &args[1].arr->elements[i]);
     try {
       texts.Add(&element);
     } catch (...) {
-      bw::Value_ReleaseIfRefNoThrow(&element);
+      bw::RValue_ReleaseIfRefNoThrow(&element);
       throw;
     }
-    bw::Value_ReleaseIfRef(&element);
+    bw::RValue_ReleaseIfRef(&element);
   }
   const char* format = bw::Value_StringText(&args[0]);
-  SetResultText(result, bw::Builtins_StringFormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
+  SetResultText(result, bw::String_FormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
 }
 
 void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -199,9 +199,9 @@ void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     bw::Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::Value_StringLength(args[0].str) : 0);
     return;
   }
-  const double value = bw::Value_ArgGetReal(args, 0);
-  int64_t total = bw::Value_ArgGetInt32(args, 1);
-  int64_t decimals = bw::Value_ArgGetInt32(args, 2);
+  const double value = bw::Arg_GetReal(args, 0);
+  int64_t total = bw::Arg_GetInt32(args, 1);
+  int64_t decimals = bw::Arg_GetInt32(args, 2);
   if (total < 0) total = 0;
   if (decimals < 0) decimals = 0;
   int64_t width = decimals > 0 ? total + decimals + 1 : total;

@@ -58,7 +58,7 @@ TEST_F(StringConversion, OtherKindsAndArrays) {
   Value_InitInt32(&i32, -7);
   RValue i64;
   i64.flags = 0;
-  Value_InitInt64(&i64, int64_t{1} << 60);
+  RValue_InitInt64(&i64, int64_t{1} << 60);
   RValue inner = ArrayOfTexts({"xy"});
   RValue one = Make(V(1)), two = Make(V(2.5));
   RValue mixed = ArrayOf({one, inner, two});
@@ -81,18 +81,18 @@ TEST_F(StringConversion, OtherKindsAndArrays) {
   };
   for (Row& row : rows) {
     std::vector<RValue> args(1);
-    Value_CopyInit(&args[0], &row.value);
+    RValue_CopyInit(&args[0], &row.value);
     EXPECT_TRUE(Gives(CallByName("string", std::move(args)), row.text)) << row.text;
   }
-  for (Row& row : rows) Value_ReleaseIfRef(&row.value);
-  Value_ReleaseIfRef(&one);
-  Value_ReleaseIfRef(&two);
+  for (Row& row : rows) RValue_ReleaseIfRef(&row.value);
+  RValue_ReleaseIfRef(&one);
+  RValue_ReleaseIfRef(&two);
 }
 
 TEST_F(StringConversion, AnUnsetValueIsReported) {
   RValue unset;
   unset.flags = 0;
-  Value_InitUnset(&unset);
+  RValue_InitUnset(&unset);
   Outcome out = CallByName("string", {unset});
   EXPECT_EQ(out.error, "STRING argument is unset");
   EXPECT_EQ(out.value.Kind(), KIND_UNDEFINED);
@@ -102,13 +102,13 @@ TEST_F(StringConversion, AnUnsetValueIsReported) {
 
 TEST_F(StringConversion, AnArrayHoldingItselfPrintsTheWarning) {
   RValue a = ArrayOf({Make(V(1)), Make(V(0))});
-  Value_CopyInit(&a.arr->elements[1], &a);
+  RValue_CopyInit(&a.arr->elements[1], &a);
   std::vector<RValue> args(1);
-  Value_CopyInit(&args[0], &a);
+  RValue_CopyInit(&args[0], &a);
   EXPECT_TRUE(Gives(CallByName("string", std::move(args)), "[ 1,\"Warning: recursive array found\" ]"));
-  Value_Release(&a.arr->elements[1]);
+  RValue_Release(&a.arr->elements[1]);
   Value_InitUndefined(&a.arr->elements[1]);
-  Value_ReleaseIfRef(&a);
+  RValue_ReleaseIfRef(&a);
 }
 
 TEST_F(StringConversion, FormatsWithPlaceholders) {
@@ -144,7 +144,7 @@ TEST_F(StringConversion, PlaceholderFormatterOnItsOwn) {
     const char* text;
   };
   for (const Row& row : std::vector<Row>{{nullptr, 2, ""}, {"{0}{1}", 0, "{0}{1}"}, {"{1}{0}", 2, "ba"}, {"", 2, ""}}) {
-    char* t = Builtins_StringFormatPlaceholders(row.format, texts, row.count);
+    char* t = String_FormatPlaceholders(row.format, texts, row.count);
     EXPECT_STREQ(t, row.text);
     MemoryManager::Free(t);
   }
@@ -196,20 +196,20 @@ TEST_F(StringConversion, StringFormat) {
 
 // A native routine answering the text "made by toString".
 void AnswerToString(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_InitString(&result, "made by toString");
+  RValue_InitString(&result, "made by toString");
 }
 
 TEST_F(StringConversion, StructsRenderThroughTheirOwnToString) {
   RValue s;
   s.flags = 0;
-  Value_InitNewObject(&s);
+  RValue_InitNewObject(&s);
   RValue method;
   method.flags = 0;
   method.kind = KIND_OBJECT;
-  method.obj = Value_FunctionObjectCreateNative(AnswerToString, 0, false);
+  method.obj = FunctionObject_CreateNative(AnswerToString, 0, false);
   VxObjectBase::SetValue(s.obj, "toString", &method, 7);
   std::vector<RValue> args(1);
-  Value_CopyInit(&args[0], &s);
+  RValue_CopyInit(&args[0], &s);
   EXPECT_TRUE(Gives(CallByName("string", std::move(args)), "made by toString"));
   RValue holder = ArrayOf({s});
   args.assign(1, holder);

@@ -15,7 +15,7 @@ namespace bw {
 
 inline void Builtins_StringBuilderAppendBytes(StringBuilder* sb, const char* bytes, size_t n) {
   if (n == 0) return;
-  char* at = Value_StringBuilderReserve(sb, static_cast<int32_t>(n));
+  char* at = StringBuilder_Reserve(sb, static_cast<int32_t>(n));
   if (at == nullptr) return;
   std::memcpy(at, bytes, n);
   sb->length += static_cast<int32_t>(n);
@@ -37,12 +37,12 @@ struct ScopedBuilder {
   ScopedBuilder() = default;
   ScopedBuilder(const ScopedBuilder&) = delete;
   ScopedBuilder& operator=(const ScopedBuilder&) = delete;
-  ~ScopedBuilder() { Value_StringBuilderFree(&sb); }
+  ~ScopedBuilder() { StringBuilder_Free(&sb); }
   void Append(const char* bytes, size_t n) { Builtins_StringBuilderAppendBytes(&sb, bytes, n); }
   void Append(const char* text) { Builtins_StringBuilderAppendBytes(&sb, text, std::strlen(text)); }
   // Hands the text over (an empty text when nothing was appended); the builder is left empty.
   char* Release(int32_t* length) {
-    char* text = sb.text != nullptr ? sb.text : Value_StringDuplicate("");
+    char* text = sb.text != nullptr ? sb.text : String_Duplicate("");
     *length = sb.length;
     sb = StringBuilder{nullptr, 0, 0};
     return text;
@@ -53,7 +53,7 @@ struct ScopedBuilder {
 // A null text (out of memory) leaves the result as it stood.
 inline void Builtins_AdoptStringResult(RValue& result, char* text, size_t length) {
   if (text == nullptr) return;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_STRING;
   result.str = Value_SharedStringAdopt(text, static_cast<uint32_t>(length));

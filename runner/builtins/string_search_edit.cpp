@@ -50,19 +50,19 @@ int64_t FirstMatchFrom(const char* cursor, const char* end, int64_t position, co
 
 // `text` with the first (or every) occurrence of `sub` replaced, as a new memory-manager text whose
 // byte length goes to *length when it is not null.
-char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
+char* String_ReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
                                         int32_t* length) {
   const size_t textLength = std::strlen(text);
   const size_t subLength = std::strlen(sub);
   bw::ScopedBuilder out;
   if (subLength == 0) {
-    char* copy = bw::Value_StringDuplicate(text);
+    char* copy = bw::String_Duplicate(text);
     if (length != nullptr) *length = static_cast<int32_t>(textLength);
     return copy;
   }
   const size_t replacementLength = std::strlen(replacement);
   // Room for a result of the text's own size from the start: most replacements keep it close.
-  bw::Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(textLength));
+  bw::StringBuilder_Reserve(&out.sb, static_cast<int32_t>(textLength));
   const char* end = text + textLength;
   const char* copied = text;
   const char first = sub[0];
@@ -92,14 +92,14 @@ char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const
 }  // namespace bw
 
 void string_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_ResultSetReal(result, bw::Base_Utf8Length(bw::Value_ArgGetString(args, 0)));
+  bw::Value_ResultSetReal(result, bw::Utf8_Length(bw::Arg_GetString(args, 0)));
 }
 
 void string_byte_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_ResultSetReal(result, static_cast<double>(std::strlen(bw::Value_ArgGetString(args, 0))));
+  bw::Value_ResultSetReal(result, static_cast<double>(std::strlen(bw::Arg_GetString(args, 0))));
 }
 
-double bw::Builtins_Direct_string_byte_at(const char* text, int32_t position) {
+double bw::Direct_string_byte_at(const char* text, int32_t position) {
   if (text == nullptr) return 0.0;
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   // An empty text has no byte to give.
@@ -109,22 +109,22 @@ double bw::Builtins_Direct_string_byte_at(const char* text, int32_t position) {
 }
 
 void string_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const int32_t position = bw::Value_ArgGetInt32(args, 1);
-  bw::Value_ResultSetReal(result, bw::Builtins_Direct_string_byte_at(text, position));
+  const char* text = bw::Arg_GetString(args, 0);
+  const int32_t position = bw::Arg_GetInt32(args, 1);
+  bw::Value_ResultSetReal(result, bw::Direct_string_byte_at(text, position));
 }
 
 void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t i = int64_t{bw::Value_ArgGetInt32(args, 1)} - 1;
-  const int32_t byte = bw::Value_ArgGetInt32(args, 2);
+  const char* text = bw::Arg_GetString(args, 0);
+  const int64_t i = int64_t{bw::Arg_GetInt32(args, 1)} - 1;
+  const int32_t byte = bw::Arg_GetInt32(args, 2);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (i < 0 || i >= length) {
-    bw::Value_RuntimeReportError("string_set_byte_at : index beyond end of string");
+    bw::Runtime_ReportError("string_set_byte_at : index beyond end of string");
     bw::Builtins_SetStringResult(result, text, static_cast<size_t>(length));
     return;
   }
-  char* copy = bw::Value_StringDuplicate(text);
+  char* copy = bw::String_Duplicate(text);
   if (copy == nullptr) return;
   copy[i] = static_cast<char>(byte & 0xff);
   // A zero byte ends the text there.
@@ -132,8 +132,8 @@ void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = bw::Value_ArgGetInt32(args, 1);
+  const char* text = bw::Arg_GetString(args, 0);
+  const int64_t position = bw::Arg_GetInt32(args, 1);
   bool reachedEnd = false;
   const char* p = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
@@ -144,8 +144,8 @@ void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = bw::Value_ArgGetInt32(args, 1);
+  const char* text = bw::Arg_GetString(args, 0);
+  const int64_t position = bw::Arg_GetInt32(args, 1);
   bool reachedEnd = false;
   const char* p = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
@@ -156,9 +156,9 @@ void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = bw::Value_ArgGetInt32(args, 1);
-  const int64_t count = bw::Value_ArgGetInt32(args, 2);
+  const char* text = bw::Arg_GetString(args, 0);
+  const int64_t position = bw::Arg_GetInt32(args, 1);
+  const int64_t count = bw::Arg_GetInt32(args, 2);
   bool reachedEnd = false;
   const char* from = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
@@ -170,10 +170,10 @@ void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = bw::Value_ArgGetInt32(args, 1);
-  const int64_t count = bw::Value_ArgGetInt32(args, 2);
-  const int64_t n = bw::Base_Utf8Length(text);
+  const char* text = bw::Arg_GetString(args, 0);
+  const int64_t position = bw::Arg_GetInt32(args, 1);
+  const int64_t count = bw::Arg_GetInt32(args, 2);
+  const int64_t n = bw::Utf8_Length(text);
   if (n == 0) {
     bw::Builtins_SetStringResult(result, text);
     return;
@@ -198,9 +198,9 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* sub = bw::Value_ArgGetString(args, 0);
-  const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t position = bw::Value_ArgGetInt32(args, 2);
+  const char* sub = bw::Arg_GetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 1);
+  const int64_t position = bw::Arg_GetInt32(args, 2);
   bool reachedEnd = false;
   const char* at = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   bw::ScopedBuilder out;
@@ -211,8 +211,8 @@ void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t count = bw::Value_ArgGetInt32(args, 1);
+  const char* text = bw::Arg_GetString(args, 0);
+  const int64_t count = bw::Arg_GetInt32(args, 1);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (count <= 0 || length == 0) {
     bw::Builtins_SetStringResult(result, "", 0);
@@ -220,7 +220,7 @@ void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   // A string holds at most 2^31 - 1 bytes.
   if (count > static_cast<int64_t>(SHARED_STRING_LENGTH_MASK) / length) {
-    bw::Value_RuntimeReportError("string_repeat :: result would exceed the longest string");
+    bw::Runtime_ReportError("string_repeat :: result would exceed the longest string");
     return;
   }
   const size_t total = static_cast<size_t>(count * length);
@@ -232,8 +232,8 @@ void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* sub = bw::Value_ArgGetString(args, 0);
-  const char* text = bw::Value_ArgGetString(args, 1);
+  const char* sub = bw::Arg_GetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
   int64_t matches = 0;
@@ -244,8 +244,8 @@ void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::FirstMatchFrom;
-  const char* sub = bw::Value_ArgGetString(args, 0);
-  const char* text = bw::Value_ArgGetString(args, 1);
+  const char* sub = bw::Arg_GetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
   bw::Value_ResultSetReal(result, static_cast<double>(FirstMatchFrom(text, end, 1, sub, subLength)));
@@ -253,9 +253,9 @@ void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::FirstMatchFrom;
-  const char* sub = bw::Value_ArgGetString(args, 0);
-  const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t start = bw::Value_ArgGetInt32(args, 2);
+  const char* sub = bw::Arg_GetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 1);
+  const int64_t start = bw::Arg_GetInt32(args, 2);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (start < 0 || textLength < subLength) {
@@ -264,15 +264,15 @@ void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   bool reachedEnd = false;
   const char* cursor = bw::Base_Utf8Walk(text, std::max<int64_t>(start - 1, 0), &reachedEnd);
-  const int64_t position = reachedEnd ? int64_t{bw::Base_Utf8Length(text)} + 1 : std::max<int64_t>(start, 1);
+  const int64_t position = reachedEnd ? int64_t{bw::Utf8_Length(text)} + 1 : std::max<int64_t>(start, 1);
   bw::Value_ResultSetReal(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
 }
 
 void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::LastMatchFrom;
   using bw::StepBack;
-  const char* sub = bw::Value_ArgGetString(args, 0);
-  const char* text = bw::Value_ArgGetString(args, 1);
+  const char* sub = bw::Arg_GetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (textLength < subLength || textLength == 0) {
@@ -281,14 +281,14 @@ void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   }
   const char* end = text + textLength;
   const char* last = StepBack(text, end);
-  bw::Value_ResultSetReal(result, static_cast<double>(LastMatchFrom(text, end, last, bw::Base_Utf8Length(text), sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(LastMatchFrom(text, end, last, bw::Utf8_Length(text), sub, subLength)));
 }
 
 void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::LastMatchFrom;
-  const char* sub = bw::Value_ArgGetString(args, 0);
-  const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t start = bw::Value_ArgGetInt32(args, 2);
+  const char* sub = bw::Arg_GetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 1);
+  const int64_t start = bw::Arg_GetInt32(args, 2);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (start < 0 || textLength < subLength) {
@@ -300,7 +300,7 @@ void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
   if (start >= 2) {
     bool reachedEnd = false;
     cursor = bw::Base_Utf8Walk(text, start - 1, &reachedEnd);
-    if (reachedEnd) position = int64_t{bw::Base_Utf8Length(text)} + 1;
+    if (reachedEnd) position = int64_t{bw::Utf8_Length(text)} + 1;
   }
   bw::Value_ResultSetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
 }
@@ -310,11 +310,11 @@ namespace {
 
 // string_replace and string_replace_all: (text, sub, replacement), the first or every occurrence.
 void ReplaceResult(RValue& result, RValue* args, bool all) {
-  const char* text = Value_ArgGetString(args, 0);
-  const char* sub = Value_ArgGetString(args, 1);
-  const char* replacement = Value_ArgGetString(args, 2);
+  const char* text = Arg_GetString(args, 0);
+  const char* sub = Arg_GetString(args, 1);
+  const char* replacement = Arg_GetString(args, 2);
   int32_t length = 0;
-  char* replaced = Builtins_StringReplaceOccurrences(text, sub, replacement, all, &length);
+  char* replaced = String_ReplaceOccurrences(text, sub, replacement, all, &length);
   bw::Builtins_AdoptStringResult(result, replaced, static_cast<size_t>(length));
 }
 
@@ -330,15 +330,15 @@ void string_replace_all(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void string_starts_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const char* prefix = bw::Value_ArgGetString(args, 1);
+  const char* text = bw::Arg_GetString(args, 0);
+  const char* prefix = bw::Arg_GetString(args, 1);
   const size_t n = std::strlen(prefix);
   bw::Value_ResultSetBool(result, std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0);
 }
 
 void string_ends_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const char* suffix = bw::Value_ArgGetString(args, 1);
+  const char* text = bw::Arg_GetString(args, 0);
+  const char* suffix = bw::Arg_GetString(args, 1);
   const size_t n = std::strlen(suffix);
   const size_t length = std::strlen(text);
   bw::Value_ResultSetBool(result, length >= n && std::memcmp(text + length - n, suffix, n) == 0);

@@ -216,7 +216,7 @@ TEST_F(StringSearchEdit, InvalidUtf8IsWalkedByTheFirstByteRuleAndNeverPastTheEnd
 TEST_F(StringSearchEdit, AnUnsetTextArgumentIsReported) {
   RValue unset;
   unset.flags = 0;
-  Value_InitUnset(&unset);
+  RValue_InitUnset(&unset);
   Outcome out = CallByName("string_pos", {Make(V("a")), unset});
   EXPECT_EQ(out.error, "string_pos argument 2 incorrect type (unknown) expecting a String (VxGS)");
   EXPECT_EQ(out.value.Kind(), KIND_UNDEFINED);
@@ -230,9 +230,9 @@ TEST_F(StringSearchEdit, DirectByteAtGivesTheBuiltInsAnswer) {
   for (const Row& row : std::vector<Row>{{"h\xC3\xA9llo", 2}, {"abd", 0}, {"abd", -5}, {"abd", 3}, {"abd", 4},
                                          {"abd", 1000}, {"", 1}, {"", 0}}) {
     Outcome out = CallWith("string_byte_at", {row.text, row.position});
-    EXPECT_EQ(Builtins_Direct_string_byte_at(row.text, row.position), out.real()) << row.text << " " << row.position;
+    EXPECT_EQ(Direct_string_byte_at(row.text, row.position), out.real()) << row.text << " " << row.position;
   }
-  EXPECT_EQ(Builtins_Direct_string_byte_at(nullptr, 1), 0.0);
+  EXPECT_EQ(Direct_string_byte_at(nullptr, 1), 0.0);
 }
 
 }  // namespace bw::string_search_edit_test

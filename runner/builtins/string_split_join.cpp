@@ -29,8 +29,8 @@ struct StringSplitJoinArrayRange {
 StringSplitJoinArrayRange ReadArrayRange(int argc, RValue* args, int offsetIndex, int64_t n) {
   StringSplitJoinArrayRange range;
   if (n <= 0) return range;
-  const int64_t offset = argc > offsetIndex ? Builtins_TruncateToInt64(Value_ArgGetReal(args, offsetIndex)) : 0;
-  const int64_t length = argc > offsetIndex + 1 ? Builtins_TruncateToInt64(Value_ArgGetReal(args, offsetIndex + 1)) : n;
+  const int64_t offset = argc > offsetIndex ? Builtins_TruncateToInt64(Arg_GetReal(args, offsetIndex)) : 0;
+  const int64_t length = argc > offsetIndex + 1 ? Builtins_TruncateToInt64(Arg_GetReal(args, offsetIndex + 1)) : n;
   range.start = offset >= 0 ? std::min(offset, n - 1) : std::max<int64_t>(offset + n, 0);
   if (length >= 0) {
     range.count = std::min(length, n - range.start);
@@ -50,17 +50,17 @@ void AppendRange(ScopedBuilder& out, const RValue& arrayValue, const StringSplit
     const int64_t i = range.start + k * range.step;
     if (array == nullptr || array->elements == nullptr || i < 0 || i >= array->length) break;
     if (k > 0 && delimiter != nullptr) out.Append(delimiter);
-    out.Append(Value_ArgGetString(array->elements, static_cast<int>(i)));
+    out.Append(Arg_GetString(array->elements, static_cast<int>(i)));
   }
 }
 
 // A new array of `pieces` strings, sized once.
 void SetPiecesResult(RValue& result, const std::vector<std::pair<const char*, size_t>>& pieces) {
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   if (!pieces.empty()) Value_ScriptArrayResize(array, static_cast<int32_t>(pieces.size()));
   for (size_t i = pieces.size(); i-- > 0;)
     Value_RValueInitStringBytes(&array->elements[i], pieces[i].first, static_cast<uint32_t>(pieces[i].second));
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = array;
@@ -68,10 +68,10 @@ void SetPiecesResult(RValue& result, const std::vector<std::pair<const char*, si
 
 // A one-element array holding the value as it was passed.
 void SetSingleValueResult(RValue& result, const RValue& value) {
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, 1);
-  Value_CopyInit(&array->elements[0], &value);
-  Value_ReleaseIfRef(&result);
+  RValue_CopyInit(&array->elements[0], &value);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = array;
@@ -85,9 +85,9 @@ struct SplitOptions {
 
 SplitOptions ReadSplitOptions(int argc, RValue* args) {
   SplitOptions options;
-  if (argc > 2) options.removeEmpty = Value_ArgGetBool(args, 2);
+  if (argc > 2) options.removeEmpty = Arg_GetBool(args, 2);
   if (argc > 3) {
-    options.maximum = Value_ArgGetInt64(args, 3);
+    options.maximum = Arg_GetInt64(args, 3);
     options.maximumGiven = true;
   }
   return options;
@@ -119,11 +119,11 @@ class PieceList {
 
 void string_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    bw::Value_RuntimeReportError("string_concat :: needs at least 1 argument to operate on");
+    bw::Runtime_ReportError("string_concat :: needs at least 1 argument to operate on");
     return;
   }
   bw::ScopedBuilder out;
-  for (int i = 0; i < argc; ++i) out.Append(bw::Value_ArgGetString(args, i));
+  for (int i = 0; i < argc; ++i) out.Append(bw::Arg_GetString(args, i));
   bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
 }
 
@@ -132,7 +132,7 @@ void string_concat_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
   using bw::ReadArrayRange;
   using bw::StringSplitJoinArrayRange;
   if (argc < 1 || args[0].Kind() != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("string_concat_ext :: argument 0 is not an array");
+    bw::Runtime_ReportError("string_concat_ext :: argument 0 is not an array");
     return;
   }
   const int64_t n = args[0].arr != nullptr ? args[0].arr->length : 0;
@@ -145,10 +145,10 @@ void string_concat_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
 void string_join(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::ScopedBuilder out;
   if (argc >= 2) {
-    const char* delimiter = bw::Value_ArgGetString(args, 0);
+    const char* delimiter = bw::Arg_GetString(args, 0);
     for (int i = 1; i < argc; ++i) {
       if (i > 1) out.Append(delimiter);
-      out.Append(bw::Value_ArgGetString(args, i));
+      out.Append(bw::Arg_GetString(args, i));
     }
   }
   bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
@@ -163,9 +163,9 @@ void string_join_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     bw::Builtins_SetStringResultFromBuilder(result, &out.sb);
     return;
   }
-  const char* delimiter = bw::Value_ArgGetString(args, 0);
+  const char* delimiter = bw::Arg_GetString(args, 0);
   if (args[1].Kind() != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("string_join_ext :: argument 1 is not an array");
+    bw::Runtime_ReportError("string_join_ext :: argument 1 is not an array");
     return;
   }
   const int64_t n = args[1].arr != nullptr ? args[1].arr->length : 0;
@@ -180,8 +180,8 @@ void string_split(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   using bw::SetPiecesResult;
   using bw::SetSingleValueResult;
   using bw::SplitOptions;
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const char* delimiter = argc > 1 ? bw::Value_ArgGetString(args, 1) : "";
+  const char* text = bw::Arg_GetString(args, 0);
+  const char* delimiter = argc > 1 ? bw::Arg_GetString(args, 1) : "";
   const SplitOptions options = ReadSplitOptions(argc, args);
   const size_t delimiterLength = std::strlen(delimiter);
   if ((options.maximumGiven && options.maximum <= 0) || delimiterLength == 0) {
@@ -210,9 +210,9 @@ void string_split_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   using bw::SetPiecesResult;
   using bw::SetSingleValueResult;
   using bw::SplitOptions;
-  const char* text = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 0);
   if (argc < 2 || args[1].Kind() != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("string_split_ext :: argument 1 is not an array");
+    bw::Runtime_ReportError("string_split_ext :: argument 1 is not an array");
     SetPiecesResult(result, {});
     return;
   }
@@ -226,7 +226,7 @@ void string_split_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   std::vector<std::string> delimiters;
   for (int32_t i = 0; args[1].arr != nullptr && i < args[1].arr->length; ++i) {
     if (args[1].arr->elements == nullptr) break;
-    delimiters.emplace_back(bw::Value_ArgGetString(args[1].arr->elements, i));
+    delimiters.emplace_back(bw::Arg_GetString(args[1].arr->elements, i));
   }
   size_t shortest = 0;
   for (const std::string& d : delimiters)

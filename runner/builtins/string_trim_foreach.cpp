@@ -20,7 +20,7 @@ namespace bw {
 namespace {
 
 // A character cut short by the end of the text is never white space.
-bool IsSpace(const char* p) { return Base_Utf8IsWhole(p) && Base_Utf8IsSpaceAt(p); }
+bool IsSpace(const char* p) { return Base_Utf8IsWhole(p) && Utf8_IsSpaceAt(p); }
 
 bool AllStrings(const ScriptArray* strings) {
   if (strings == nullptr || strings->elements == nullptr) return true;
@@ -42,10 +42,10 @@ enum class TrimEnds { Start, End, Both };
 void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* name,
           const char* countMessage) {
   if (argc != 1 && argc != 2) {
-    Value_RuntimeReportError("%s", countMessage);
+    Runtime_ReportError("%s", countMessage);
     return;
   }
-  const char* text = Value_ArgGetString(args, 0);
+  const char* text = Arg_GetString(args, 0);
   const int32_t length = static_cast<int32_t>(std::strlen(text));
   int32_t start = 0;
   int32_t stop = length;
@@ -64,12 +64,12 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
       stop = static_cast<int32_t>(lastEnd - text);
     }
   } else {
-    const ScriptArray* strings = Value_ArgGetArray(args, 1, false);
+    const ScriptArray* strings = Arg_GetArray(args, 1, false);
     if (strings == nullptr) return;
-    if (ends != TrimEnds::End) start = Builtins_StringTrimStartByStrings(text, strings);
-    if (start >= 0 && ends != TrimEnds::Start) stop = Builtins_StringTrimEndByStrings(text, length, start, strings);
+    if (ends != TrimEnds::End) start = String_TrimStartByStrings(text, strings);
+    if (start >= 0 && ends != TrimEnds::Start) stop = String_TrimEndByStrings(text, length, start, strings);
     if (start < 0 || stop < 0) {
-      Value_RuntimeReportError("%s :: argument1 should be an array of strings", name);
+      Runtime_ReportError("%s :: argument1 should be an array of strings", name);
       return;
     }
   }
@@ -79,7 +79,7 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Builtins_StringTrimStartByStrings(const char* text, const ScriptArray* strings) {
+int32_t bw::String_TrimStartByStrings(const char* text, const ScriptArray* strings) {
   using bw::AllStrings;
   using bw::ElementText;
   if (!AllStrings(strings)) return -1;
@@ -100,7 +100,7 @@ int32_t bw::Builtins_StringTrimStartByStrings(const char* text, const ScriptArra
   return static_cast<int32_t>(p - text);
 }
 
-int32_t bw::Builtins_StringTrimEndByStrings(const char* text, int32_t length, int32_t floor,
+int32_t bw::String_TrimEndByStrings(const char* text, int32_t length, int32_t floor,
                                             const ScriptArray* strings) {
   using bw::AllStrings;
   using bw::ElementText;
@@ -144,16 +144,16 @@ void string_trim_end(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 }
 
 void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
+  const char* text = bw::Arg_GetString(args, 0);
+  const RValue* function = bw::Arg_GetCallable(args, 1, self, other);
   if (function == nullptr) return;
-  const int64_t n = bw::Base_Utf8Length(text);
+  const int64_t n = bw::Utf8_Length(text);
   if (n == 0) return;
-  double position = argc > 2 ? bw::Value_ArgGetReal(args, 2) : 1.0;
+  double position = argc > 2 ? bw::Arg_GetReal(args, 2) : 1.0;
   double first = position > 0 ? position - 1 : (position == 0 ? 0.0 : std::max(position + n, 0.0));
   if (!(first == first)) first = 0;
   const int64_t s = std::clamp<int64_t>(bw::Builtins_TruncateToInt64(std::min(first, static_cast<double>(n - 1))), 0, n - 1);
-  const int64_t length = argc > 3 ? bw::Builtins_TruncateToInt64(bw::Value_ArgGetReal(args, 3)) : n;
+  const int64_t length = argc > 3 ? bw::Builtins_TruncateToInt64(bw::Arg_GetReal(args, 3)) : n;
   const bool backward = length < 0;
   const int64_t count = backward ? std::min(-length, s + 1) : std::min(length, n - s);
   if (count <= 0) return;
@@ -184,18 +184,18 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     callArgs[0].flags = 0;
     bw::Value_RValueInitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Base_Utf8Step(at) - at));
     callArgs[1].flags = 0;
-    bw::Value_InitReal(&callArgs[1], charPosition);
+    bw::RValue_InitReal(&callArgs[1], charPosition);
     answer.flags = 0;
     bw::Value_InitUndefined(&answer);
     try {
-      bw::Value_MethodInvokeWithOther(self, other, &answer, function, 2, callArgs);
+      bw::Method_InvokeWithOther(self, other, &answer, function, 2, callArgs);
     } catch (...) {
-      bw::Value_ReleaseIfRefNoThrow(&answer);
-      bw::Value_ReleaseIfRefNoThrow(&callArgs[0]);
+      bw::RValue_ReleaseIfRefNoThrow(&answer);
+      bw::RValue_ReleaseIfRefNoThrow(&callArgs[0]);
       throw;
     }
-    bw::Value_ReleaseIfRef(&answer);
-    bw::Value_ReleaseIfRef(&callArgs[0]);
+    bw::RValue_ReleaseIfRef(&answer);
+    bw::RValue_ReleaseIfRef(&callArgs[0]);
     if (!backward) p = bw::Base_Utf8Step(p);
   }
   (void)result;

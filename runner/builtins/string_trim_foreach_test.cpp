@@ -92,7 +92,7 @@ void RecordCall(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   ASSERT_EQ(argc, 2);
   const char* t = Value_StringText(&args[0]);
   g_calls.emplace_back(t != nullptr ? t : "<not a string>", args[1].real);
-  Value_InitReal(&result, 99);  // discarded
+  RValue_InitReal(&result, 99);  // discarded
 }
 
 RValue& RecordCompiledCall(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
@@ -134,10 +134,10 @@ TEST_F(StringTrimForeach, ForeachCallsTheMethodForEachCharacterInOrder) {
       RValue method;
       method.flags = 0;
       if (compiled) {
-        Value_InitMethod(&method, RecordCompiledCall, nullptr);
+        RValue_InitMethod(&method, RecordCompiledCall, nullptr);
       } else {
         method.kind = KIND_OBJECT;
-        method.obj = Value_FunctionObjectCreateNative(RecordCall, 2, false);
+        method.obj = FunctionObject_CreateNative(RecordCall, 2, false);
       }
       std::vector<RValue> args = {Make(V(row.text)), method};
       for (const V& v : row.range) args.push_back(Make(v));

@@ -29,17 +29,17 @@ namespace bw {
 namespace {
 
 inline void TypeSetBool(RValue& result, bool b) {
-  Value_ReleaseIfRef(&result);
-  Value_InitBool(&result, b ? 1 : 0);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitBool(&result, b ? 1 : 0);
 }
 
 inline void SetString(RValue& result, const char* text) {
-  Value_ReleaseIfRef(&result);
-  Value_InitString(&result, text);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitString(&result, text);
 }
 
 inline void SetBytes(RValue& result, const char* bytes, uint32_t length) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_RValueInitStringBytes(&result, bytes, length);
 }
 
@@ -52,7 +52,7 @@ inline VxObjectBase* ObjectOf(const RValue& v) {
 double RealQuietly(const RValue* v) {
   const bool pending = Value_ErrorPending();
   const bool suppressed = Value_SetErrorReportingSuppressed(true);
-  const double d = Value_ToReal(v);
+  const double d = RValue_ToReal(v);
   Value_SetErrorReportingSuppressed(suppressed);
   Value_SetErrorPending(pending);
   return d;
@@ -62,7 +62,7 @@ double RealQuietly(const RValue* v) {
 const char* MethodScriptName(const CScriptRef* m) {
   if (m->script != nullptr) return m->script->name;
   if (m->compiled != nullptr) {
-    const CScript* s = Value_ScriptFindByRoutine(m->compiled);
+    const CScript* s = Script_FindByRoutine(m->compiled);
     if (s != nullptr) return s->name;
   }
   return nullptr;
@@ -74,12 +74,12 @@ const char* ConstructorName(const RValue* arg) {
     if (arg->obj == nullptr || arg->obj->objectKind != OBJECT_KIND_METHOD) return nullptr;
     return MethodScriptName(static_cast<const CScriptRef*>(arg->obj));
   }
-  const int32_t i = Value_ArgGetInt32(arg, 0);
+  const int32_t i = Arg_GetInt32(arg, 0);
   if (i == -1) return nullptr;
   if ((i & 0xFFFFFF) < g_builtinFunctions.count) return g_builtinFunctions.entries[i & 0xFFFFFF].name;
   if ((i & 0x1000000) != 0) return nullptr;
-  const CScript* s = i >= FUNCTION_ID_SCRIPT_BASE ? Value_ScriptGet(i - FUNCTION_ID_SCRIPT_BASE)
-                                                  : Value_ScriptFindByCodeIndex(i);
+  const CScript* s = i >= FUNCTION_ID_SCRIPT_BASE ? Script_Get(i - FUNCTION_ID_SCRIPT_BASE)
+                                                  : Script_FindByCodeIndex(i);
   return s != nullptr ? s->name : nullptr;
 }
 
@@ -89,7 +89,7 @@ inline bool SameName(const char* a, const char* b) {
 
 const char* InstanceObjectName(VxObjectBase* object) {
   const CInstance* inst = Value_AsInstance(object);
-  const ObjectAsset* asset = inst->object != nullptr ? inst->object : Instance_ObjectTableFind(inst->objectIndex);
+  const ObjectAsset* asset = inst->object != nullptr ? inst->object : ObjectTable_Find(inst->objectIndex);
   return asset != nullptr ? asset->name : nullptr;
 }
 
@@ -157,13 +157,13 @@ void is_struct(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::
 
 bool bw::is_struct_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
   const bool answer = bw::IsStruct(*v);  // read before the result is written: it may be the argument
-  bw::Value_InitBool(&result, answer ? 1 : 0);
+  bw::RValue_InitBool(&result, answer ? 1 : 0);
   return true;
 }
 
 bool bw::is_array_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
   const bool answer = v->kind == KIND_ARRAY;
-  bw::Value_InitBool(&result, answer ? 1 : 0);
+  bw::RValue_InitBool(&result, answer ? 1 : 0);
   return true;
 }
 
@@ -173,7 +173,7 @@ void is_method(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void is_callable(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::TypeSetBool(result, bw::Value_IsCallableRef(&args[0]));
+  bw::TypeSetBool(result, bw::RValue_IsCallableRef(&args[0]));
 }
 
 void is_nan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -182,7 +182,7 @@ void is_nan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     case KIND_STRING: {
       const char* text = bw::Value_StringText(&v);
       double parsed = 0.0;
-      bw::TypeSetBool(result, text == nullptr || !bw::Value_StringToReal(text, &parsed));
+      bw::TypeSetBool(result, text == nullptr || !bw::String_ToReal(text, &parsed));
       return;
     }
     case KIND_ARRAY:
@@ -202,11 +202,11 @@ void is_infinity(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void bw::F_typeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() == KIND_UNSET) {
-    Value_RuntimeReportError("typeof : argument is unset");
+    Runtime_ReportError("typeof : argument is unset");
     return;
   }
-  bw::Value_ReleaseIfRef(&result);
-  Value_InitConstString(&result, Value_KindName(&args[0]));
+  bw::RValue_ReleaseIfRef(&result);
+  RValue_InitConstString(&result, RValue_KindName(&args[0]));
 }
 
 void instanceof(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -215,7 +215,7 @@ void instanceof(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   using bw::kLiteralPrefix;
   using bw::kScriptPrefix;
   if (argc != 1) {
-    bw::Value_RuntimeReportError("too many arguments to instanceof");
+    bw::Runtime_ReportError("too many arguments to instanceof");
     return;
   }
   VxObjectBase* object = ObjectOf(args[0]);
@@ -268,59 +268,59 @@ void is_instanceof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void real(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double d = args[0].kind == KIND_REAL ? args[0].real : bw::Value_ToReal(&args[0]);
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_InitReal(&result, d);
+  const double d = args[0].kind == KIND_REAL ? args[0].real : bw::RValue_ToReal(&args[0]);
+  bw::RValue_ReleaseIfRef(&result);
+  bw::RValue_InitReal(&result, d);
 }
 
 void bw::F_bool(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::TypeSetBool(result, Value_ToBool(&args[0]));
+  bw::TypeSetBool(result, RValue_ToBool(&args[0]));
 }
 
 void int64(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int64_t n = bw::Value_ToInt64(&args[0]);
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_InitInt64(&result, n);
+  const int64_t n = bw::RValue_ToInt64(&args[0]);
+  bw::RValue_ReleaseIfRef(&result);
+  bw::RValue_InitInt64(&result, n);
 }
 
 void ptr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int64_t p = bw::Value_ToPointer(&args[0]);
-  bw::Value_ReleaseIfRef(&result);
+  const int64_t p = bw::RValue_ToPointer(&args[0]);
+  bw::RValue_ReleaseIfRef(&result);
   result.i64 = p;
   result.kind = KIND_PTR;
 }
 
 void handle_parse(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Arg_GetString(args, 0);
   if (text == nullptr || std::strncmp(text, "ref ", 4) != 0) return;
   const std::string copy(text + 4);
   const size_t blank = copy.find(' ');
   if (blank == std::string::npos) return;
   const std::string typeName = copy.substr(0, blank);
-  const uint32_t typeCode = static_cast<uint32_t>(bw::Value_HandleTypeFromName(typeName.c_str()));
+  const uint32_t typeCode = static_cast<uint32_t>(bw::HandleType_FromName(typeName.c_str()));
   // The index: leading decimal digits (with a sign) of the rest, up to the next blank.
   const int32_t index = bw::LeadingInt(copy.c_str() + blank + 1);
   if (!bw::Ds_HandleIsValid(typeCode, index)) return;
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   bw::Value_InitRef(&result, typeCode, index);
 }
 
 void chr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const uint32_t code = static_cast<uint32_t>(bw::Value_ArgGetInt32(args, 0));
+  const uint32_t code = static_cast<uint32_t>(bw::Arg_GetInt32(args, 0));
   char bytes[4];
   char* end = bytes;
-  if (code != 0) bw::Base_Utf8PutChar(&end, code);
+  if (code != 0) bw::Utf8_PutChar(&end, code);
   bw::SetBytes(result, bytes, static_cast<uint32_t>(end - bytes));
 }
 
 void ansi_char(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char byte = static_cast<char>(bw::Value_ArgGetInt32(args, 0) & 0xFF);
+  const char byte = static_cast<char>(bw::Arg_GetInt32(args, 0) & 0xFF);
   bw::SetBytes(result, &byte, byte != 0 ? 1 : 0);
 }
 
 void ord(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = bw::Value_ArgGetString(args, 0);
-  const uint32_t cp = text != nullptr ? bw::Base_Utf8PeekChar(text) : 0;
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_InitReal(&result, static_cast<double>(cp));
+  const char* text = bw::Arg_GetString(args, 0);
+  const uint32_t cp = text != nullptr ? bw::Utf8_PeekChar(text) : 0;
+  bw::RValue_ReleaseIfRef(&result);
+  bw::RValue_InitReal(&result, static_cast<double>(cp));
 }

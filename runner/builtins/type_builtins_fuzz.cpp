@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   is_nan(result, nullptr, nullptr, 1, &arg);
   if (result.Kind() != KIND_BOOL) std::abort();
 
-  bw::Value_ReleaseIfRef(&arg);
+  bw::RValue_ReleaseIfRef(&arg);
   return 0;
 }

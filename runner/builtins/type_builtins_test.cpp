@@ -33,9 +33,9 @@ RValue OfKind(uint32_t kind) {
 RValue NewStruct(const char* prototypeClass) {
   RValue v;
   v.flags = 0;
-  Value_InitNewObject(&v);
+  RValue_InitNewObject(&v);
   if (prototypeClass != nullptr) {
-    VxObjectBase* proto = Value_PrototypeCreate();
+    VxObjectBase* proto = Prototype_Create();
     proto->className = prototypeClass;
     v.obj->prototype = proto;
   }
@@ -46,7 +46,7 @@ RValue MethodValue(BuiltinRoutine routine) {
   RValue v;
   v.flags = 0;
   v.kind = KIND_OBJECT;
-  v.obj = Value_FunctionObjectCreateNative(routine, 0, false);
+  v.obj = FunctionObject_CreateNative(routine, 0, false);
   return v;
 }
 
@@ -167,7 +167,7 @@ TEST(TypeBuiltins, IsInstanceofWalksThePrototypeChain) {
   static_cast<CScriptRef*>(b.obj)->script = &child;
 
   RValue made = NewStruct("bws_Script_B");
-  VxObjectBase* grand = Value_PrototypeCreate();
+  VxObjectBase* grand = Prototype_Create();
   grand->className = "bws_Script_A";
   made.obj->prototype->prototype = grand;
   RValue own = NewStruct(nullptr);
@@ -191,7 +191,7 @@ TEST(TypeBuiltins, IsInstanceofWalksThePrototypeChain) {
 // give the type code -1, which the validity test accepts.
 TEST(TypeBuiltins, HandleParseReadsReferenceTexts) {
   Ds_FreeAll();
-  const int32_t list = Ds_ListCreate();
+  const int32_t list = DsList_Create();
   const std::string text = "ref ds_list " + std::to_string(list);
   Named parsed("handle_parse", {Str(text.c_str())});
   ASSERT_EQ(parsed.value.kind, uint32_t(KIND_REF));

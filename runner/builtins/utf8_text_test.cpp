@@ -11,14 +11,14 @@ namespace bw::utf8_text_test {
 TEST(Utf8Text, PutAndGetAgree) {
   char buffer[8] = {0};
   char* w = buffer;
-  Base_Utf8PutChar(&w, 0x20AC);
+  Utf8_PutChar(&w, 0x20AC);
   EXPECT_EQ(w - buffer, 3);
   EXPECT_EQ(std::string(buffer), "\xE2\x82\xAC");
   const char* r = buffer;
-  EXPECT_EQ(Base_Utf8GetChar(&r), 0x20ACu);
+  EXPECT_EQ(Utf8_GetChar(&r), 0x20ACu);
   EXPECT_EQ(r - buffer, 3);
-  EXPECT_EQ(Base_Utf8Length("a\xC3\xA9"), 2);
-  EXPECT_EQ(Base_Utf8Length(""), 0);
+  EXPECT_EQ(Utf8_Length("a\xC3\xA9"), 2);
+  EXPECT_EQ(Utf8_Length(""), 0);
 }
 
 TEST(Utf8Text, SpacesComparesAndSearches) {
@@ -27,30 +27,30 @@ TEST(Utf8Text, SpacesComparesAndSearches) {
     bool space;
   } spaces[] = {{"\t", true}, {"\r", true}, {"\xC2\xA0", true}, {"\xEF\xBB\xBF", true},
                 {"\xE2\x80\x8E", false}, {"\xE3\x80\x81", false}};
-  for (const auto& s : spaces) EXPECT_EQ(Base_Utf8IsSpaceAt(s.text), s.space) << s.text;
-  EXPECT_EQ(Base_Utf8CompareN("abc", "abd", 2), 0);
-  EXPECT_LT(Base_Utf8CompareN("abc", "abd", 3), 0);
-  EXPECT_EQ(Base_Utf8CompareN("abc", "abd", 0), 0);
-  EXPECT_EQ(Base_Utf8CompareNoCase("ABC", "abc"), 0);
-  EXPECT_EQ(Base_Utf8CompareNoCase("a", "B"), 31);
+  for (const auto& s : spaces) EXPECT_EQ(Utf8_IsSpaceAt(s.text), s.space) << s.text;
+  EXPECT_EQ(Utf8_CompareN("abc", "abd", 2), 0);
+  EXPECT_LT(Utf8_CompareN("abc", "abd", 3), 0);
+  EXPECT_EQ(Utf8_CompareN("abc", "abd", 0), 0);
+  EXPECT_EQ(Utf8_CompareNoCase("ABC", "abc"), 0);
+  EXPECT_EQ(Utf8_CompareNoCase("a", "B"), 31);
   const char* path = "dir/sub\\file";
-  EXPECT_EQ(Base_Utf8FindLastOfTwo(path, '\\', '/'), path + 7);
-  EXPECT_EQ(Base_Utf8FindLastOfTwo("name", '.', '.'), nullptr);
+  EXPECT_EQ(Utf8_FindLastOfTwo(path, '\\', '/'), path + 7);
+  EXPECT_EQ(Utf8_FindLastOfTwo("name", '.', '.'), nullptr);
 }
 
 TEST(Utf8Text, DescendingAndRandomBelow) {
   const RValue one = testing_io::Num(1), two = testing_io::Num(2);
-  EXPECT_GT(Builtins_SortCompareDescending(&one, &two), 0);
-  EXPECT_LT(Builtins_SortCompareAscending(&one, &two), 0);
+  EXPECT_GT(Sort_CompareDescending(&one, &two), 0);
+  EXPECT_LT(Sort_CompareAscending(&one, &two), 0);
   for (int i = 0; i < 200; ++i) {
-    const int64_t neg = Builtins_RandomInt64Below(-10);
+    const int64_t neg = Random_Int64Below(-10);
     EXPECT_TRUE(neg > -10 && neg <= 0) << neg;
-    const int64_t pos = Builtins_RandomInt64Below(10);
+    const int64_t pos = Random_Int64Below(10);
     EXPECT_TRUE(pos >= 0 && pos < 10) << pos;
   }
   // No bound: the draws are spent and 0 comes back; the most negative bound keeps its sign.
-  EXPECT_EQ(Builtins_RandomInt64Below(0), 0);
-  for (int i = 0; i < 50; ++i) EXPECT_LE(Builtins_RandomInt64Below(INT64_MIN), 0);
+  EXPECT_EQ(Random_Int64Below(0), 0);
+  for (int i = 0; i < 50; ++i) EXPECT_LE(Random_Int64Below(INT64_MIN), 0);
 }
 
 // A sequence that the terminator cuts short ends before it: reading never steps past the end of
@@ -63,10 +63,10 @@ TEST(Utf8Text, TruncatedSequencesStopAtTheTerminator) {
                {"\xBF", 1}, {"\xC3", 1},     {"\xE2\x82\xAC", 3}};
   for (const Case& c : cases) {
     const char* cursor = c.text;
-    Base_Utf8GetChar(&cursor);
+    Utf8_GetChar(&cursor);
     EXPECT_EQ(cursor - c.text, c.bytes) << c.text;
   }
-  EXPECT_EQ(Base_Utf8PeekChar("\xE2\x82"), 0x2080u);
+  EXPECT_EQ(Utf8_PeekChar("\xE2\x82"), 0x2080u);
 }
 
 }  // namespace bw::utf8_text_test

@@ -51,8 +51,8 @@ bool IsLastingName(const RValue& arg) {
 
 // The id a name writes: a built-in variable's index, else the name's id, made when new.
 int32_t WriteId(const char* name) {
-  const int32_t builtin = Value_BuiltinVariableFind(name);
-  return builtin >= 0 ? builtin : Value_VariableGetOrAddId(name);
+  const int32_t builtin = BuiltinVariable_Find(name);
+  return builtin >= 0 ? builtin : Variable_GetOrAddId(name);
 }
 
 // The same for the name argument `arg` whose text is `name`. A name that reads an id writes that
@@ -75,7 +75,7 @@ VxObjectBase* FirstTarget(const RValue& target, CInstance* self, CInstance* othe
 }
 
 
-void VariableSetBool(RValue& result, bool b) { Value_InitBool(&result, b ? 1 : 0); }
+void VariableSetBool(RValue& result, bool b) { RValue_InitBool(&result, b ? 1 : 0); }
 
 // Reads member `id` of an object into result; an unset read leaves undefined.
 void ReadInto(RValue& result, VxObjectBase* object, int32_t id) {
@@ -83,7 +83,7 @@ void ReadInto(RValue& result, VxObjectBase* object, int32_t id) {
   out.flags = 0;
   Value_InitUndefined(&out);
   Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   if (out.Kind() == KIND_UNSET) {
     Value_InitUndefined(&result);
     return;
@@ -93,10 +93,10 @@ void ReadInto(RValue& result, VxObjectBase* object, int32_t id) {
 
 // The names of an object's map in entry order, skipping ids without a name.
 void NamesOf(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
-  result.arr = Value_ScriptArrayCreate();
+  result.arr = ScriptArray_Create();
   const PropertyMap* map = object != nullptr ? object->map : nullptr;
   if (map == nullptr) return;
   ScriptArray* array = result.arr;
@@ -105,14 +105,14 @@ void NamesOf(RValue& result, VxObjectBase* object) {
   for (int32_t i = 0; i < map->capacity && written < map->count; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0) continue;
-    const char* name = Value_VariableGetName(e.key);
+    const char* name = Variable_GetName(e.key);
     if (name[0] == '<' && name[1] == 'u') continue;  // "<unknown variable>"
     // The name's kept record: a walk over many structs of the same members makes no record.
     RValue& element = array->elements[written++];
     if (SharedString* record = Value_VariableNameRecord(e.key)) {
-      Value_AssignSharedString(&element, record);
+      RValue_AssignSharedString(&element, record);
     } else {
-      Value_InitString(&element, name);
+      RValue_InitString(&element, name);
     }
   }
   Value_ScriptArrayResize(array, written);
@@ -123,7 +123,7 @@ bool RemoveId(VxObjectBase* object, int32_t id) {
   if (object->map == nullptr || id < 0) return false;
   RValue* slot = object->map->Find(id);
   if (slot == nullptr) return false;
-  Value_ReleaseIfRef(slot);
+  RValue_ReleaseIfRef(slot);
   Value_InitUndefined(slot);
   object->map->ReleaseCell(slot);
   object->map->Remove(id);
@@ -135,15 +135,15 @@ void RemoveByName(VxObjectBase* object, const char* name) {
   const int32_t id = ReadId(name);
   if (id < 0) return;
   // A struct member named like a built-in variable lives under the name's own id.
-  if (!RemoveId(object, id)) RemoveId(object, Value_VariableFindId(name));
+  if (!RemoveId(object, id)) RemoveId(object, Variable_FindId(name));
 }
 
 // The name checks of the setters; false for an internal name.
 void CheckSetName(const char* name, const char* emptyMessage) {
   if (name[0] == '@' && name[1] == '@') {
-    Value_RuntimeReportError("illegal to use internal names (names that start with @@)");
+    Runtime_ReportError("illegal to use internal names (names that start with @@)");
   } else if (name[0] == '\0') {
-    Value_RuntimeReportError("%s", emptyMessage);
+    Runtime_ReportError("%s", emptyMessage);
   }
 }
 
@@ -151,12 +151,12 @@ void CheckSetName(const char* name, const char* emptyMessage) {
 void SetByName(VxObjectBase* object, const char* name, RValue* value, const RValue* nameArg = nullptr) {
   CheckSetName(name, "variable_struct_set: illegal to use empty names");
   if (object == nullptr) return;
-  Value_VariableSetOnObject(object, nameArg != nullptr ? WriteIdOf(*nameArg, name) : WriteId(name), ARRAY_INDEX_NONE, value);
+  Variable_SetOnObject(object, nameArg != nullptr ? WriteIdOf(*nameArg, name) : WriteId(name), ARRAY_INDEX_NONE, value);
 }
 
 // The set with a result of variable_struct_set_pre (valueFirst) and variable_struct_set_post.
 void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* args, bool valueFirst) {
-  const char* name = Value_ArgGetString(args, 1);
+  const char* name = Arg_GetString(args, 1);
   if (name == nullptr) return;
   CheckSetName(name, valueFirst ? "illegal to use empty names"
                                 : "variable_struct_set: illegal to use empty names");
@@ -166,27 +166,27 @@ void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* ar
   RValue* value = &args[2];
   if (object != Value_GlobalObject() && id > InstanceBuiltinCount) {
     // The object stays rooted while an accessor's setter may run a collection.
-    Value_GCRootsPush(object);
+    GCRoots_Push(object);
     RValue* slot = object->GetOwnSlot(id);
-    Value_ReleaseIfRef(&result);
+    RValue_ReleaseIfRef(&result);
     if (valueFirst) {
-      Value_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
-      Value_CopyInit(&result, value);
+      RValue_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
+      RValue_CopyInit(&result, value);
     } else {
-      Value_CopyInit(&result, slot);
+      RValue_CopyInit(&result, slot);
       if (result.Kind() == KIND_UNSET) Value_InitUndefined(&result);
-      Value_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
+      RValue_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
     }
-    Value_GCRootsPopOne();
+    GCRoots_PopOne();
     return;
   }
   if (valueFirst) {
-    Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, value);
-    Value_ReleaseIfRef(&result);
-    Value_CopyInit(&result, value);
+    Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, value);
+    RValue_ReleaseIfRef(&result);
+    RValue_CopyInit(&result, value);
   } else {
     ReadInto(result, object, id);
-    Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, value);
+    Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, value);
   }
 }
 
@@ -200,7 +200,7 @@ bool HasVariableId(VxObjectBase* object, int32_t id) {
     Value_InitUndefined(&out);
     Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
     const bool set = out.Kind() != KIND_UNSET;
-    Value_ReleaseIfRef(&out);
+    RValue_ReleaseIfRef(&out);
     return set;
   }
   for (VxObjectBase* o = object; o != nullptr; o = o->prototype) {
@@ -233,7 +233,7 @@ bool AnySelectedHas(int32_t target, CInstance* self, CInstance* other, int32_t i
 using bw::Value_InitUndefined;
 
 void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = bw::ReadId(bw::Value_ArgGetString(args, 0));
+  const int32_t id = bw::ReadId(bw::Arg_GetString(args, 0));
   bool exists = false;
   if (id >= 0 && bw::Value_GlobalObject() != nullptr) {
     RValue out;
@@ -241,46 +241,46 @@ void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue*
     bw::Value_InitUndefined(&out);
     bw::Value_ObjectGetVariable(bw::Value_GlobalObject(), id, ARRAY_INDEX_NONE, &out, false, false);
     exists = out.Kind() != KIND_UNSET;
-    bw::Value_ReleaseIfRef(&out);
+    bw::RValue_ReleaseIfRef(&out);
   }
   bw::VariableSetBool(result, exists);
 }
 
 void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   if (name == nullptr) return;
-  const int32_t builtin = bw::Value_BuiltinVariableFind(name);
+  const int32_t builtin = bw::BuiltinVariable_Find(name);
   if (builtin >= 0) {
     // Instance built-ins have no global value.
     if (builtin < InstanceBuiltinCount) return;
-    bw::Value_BuiltinVariableGet(nullptr, builtin, ARRAY_INDEX_NONE, &result);
+    bw::BuiltinVariable_Get(nullptr, builtin, ARRAY_INDEX_NONE, &result);
     if (result.Kind() == KIND_UNSET) bw::Value_InitUndefined(&result);
     return;
   }
-  const int32_t id = bw::Value_VariableFindId(name);
+  const int32_t id = bw::Variable_FindId(name);
   if (id < 0 || bw::Value_GlobalObject() == nullptr) return;
   bw::ReadInto(result, bw::Value_GlobalObject(), id);
 }
 
 void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   if (name == nullptr) return;
-  const int32_t builtin = bw::Value_BuiltinVariableFind(name);
+  const int32_t builtin = bw::BuiltinVariable_Find(name);
   if (builtin >= 0) {
     if (builtin < InstanceBuiltinCount) return;
     const BuiltinVariableEntry& e = BuiltinVariableTable[builtin];
     if (e.settable) {
       e.setter(nullptr, ARRAY_INDEX_NONE, &args[1]);
     } else {
-      bw::Value_RuntimeReportError("unable to set built in variable %s\n", e.name);
+      bw::Runtime_ReportError("unable to set built in variable %s\n", e.name);
     }
     return;
   }
-  bw::Value_GlobalVariableSet(bw::Value_VariableGetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
+  bw::GlobalVariable_Set(bw::Variable_GetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
 }
 
 void variable_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = bw::Value_ArgGetString(args, 1);
+  const char* name = bw::Arg_GetString(args, 1);
   const int32_t id = bw::ReadIdOf(args[1], name);
   if (bw::IsObjectValue(args[0])) {
     bw::VariableSetBool(result, bw::HasVariableId(args[0].obj, id));
@@ -290,7 +290,7 @@ void variable_instance_exists(RValue& result, CInstance* self, CInstance* other,
 }
 
 void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t id = bw::Value_ArgGetInt32(args, 1);
+  const int32_t id = bw::Arg_GetInt32(args, 1);
   if (bw::IsObjectValue(args[0])) {
     bw::VariableSetBool(result, bw::HasVariableId(args[0].obj, id));
     return;
@@ -299,7 +299,7 @@ void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, 
 }
 
 void variable_instance_get(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = bw::Value_ArgGetString(args, 1);
+  const char* name = bw::Arg_GetString(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   const int32_t id = bw::ReadIdOf(args[1], name);
   if (object == nullptr || id < 0) return;
@@ -332,29 +332,29 @@ bool bw::variable_struct_exists_Direct(RValue& result, const RValue* target, con
 }
 
 void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t id = bw::Value_ArgGetInt32(args, 1);
+  const int32_t id = bw::Arg_GetInt32(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object == nullptr || id < 0) return;
   bw::ReadInto(result, object, id);
 }
 
 void variable_instance_set(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = bw::Value_ArgGetString(args, 1);
+  const char* name = bw::Arg_GetString(args, 1);
   if (name == nullptr) return;
   bw::SetByName(bw::FirstTarget(args[0], self, other), name, &args[2], &args[1]);
 }
 
-void bw::Builtins_Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
+void bw::Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
                                              const char* name, RValue* value) {
   if (name == nullptr) return;
   bw::SetByName(bw::FirstTarget(*target, self, other), name, value);
 }
 
 void struct_set_from_hash(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t id = bw::Value_ArgGetInt32(args, 1);
+  const int32_t id = bw::Arg_GetInt32(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object == nullptr || id < 0) return;
-  bw::Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
+  bw::Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
 }
 
 void variable_struct_set_pre(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
@@ -373,41 +373,41 @@ void variable_instance_names_count(RValue& result, CInstance* self, CInstance* o
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   double count = -1;
   if (object != nullptr) count = object->map != nullptr ? object->map->count : 0;
-  bw::Value_InitReal(&result, count);
+  bw::RValue_InitReal(&result, count);
 }
 
 void variable_struct_remove(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  bw::RemoveByName(bw::FirstTarget(args[0], self, other), bw::Value_ArgGetString(args, 1));
+  bw::RemoveByName(bw::FirstTarget(args[0], self, other), bw::Arg_GetString(args, 1));
 }
 
-void bw::Builtins_Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
+void bw::Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
                                                 const char* name) {
   bw::RemoveByName(bw::FirstTarget(*target, self, other), name);
 }
 
 void struct_remove_from_hash(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t id = bw::Value_ArgGetInt32(args, 1);
+  const int32_t id = bw::Arg_GetInt32(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object != nullptr) bw::RemoveId(object, id);
 }
 
 void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   if (name == nullptr) return;
-  bw::Value_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : bw::Value_VariableGetOrAddId(name));
+  bw::RValue_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : bw::Variable_GetOrAddId(name));
 }
 
 void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   if (!bw::IsObjectValue(args[0]) || args[0].obj == nullptr) {
-    bw::Value_RuntimeReportError("struct_foreach :: argument 0 should be of type struct");
+    bw::Runtime_ReportError("struct_foreach :: argument 0 should be of type struct");
     return;
   }
-  RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
+  RValue* function = bw::Arg_GetCallable(args, 1, self, other);
   if (function == nullptr) return;
   VxObjectBase* object = args[0].obj;
-  bw::Value_GCRootsPush(object);
+  bw::GCRoots_Push(object);
   struct PopRoot {
-    ~PopRoot() { bw::Value_GCRootsPopOne(); }
+    ~PopRoot() { bw::GCRoots_PopOne(); }
   } pop;
   // The map is read afresh at every step: the function may add or remove members.
   for (int32_t i = 0; object->map != nullptr && i < object->map->capacity; ++i) {
@@ -417,16 +417,16 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
     struct Held {
       RValue v[3];
       ~Held() {
-        for (RValue& x : v) bw::Value_ReleaseIfRef(&x);
+        for (RValue& x : v) bw::RValue_ReleaseIfRef(&x);
       }
     } held;
     for (RValue& x : held.v) {
       x.flags = 0;
       bw::Value_InitUndefined(&x);
     }
-    bw::Value_InitString(&held.v[0], bw::Value_VariableGetName(e.key));
-    bw::Value_CopyInit(&held.v[1], e.slot);
-    bw::Value_MethodInvokeWithOther(self, other, &held.v[2], function, 2, held.v);
+    bw::RValue_InitString(&held.v[0], bw::Variable_GetName(e.key));
+    bw::RValue_CopyInit(&held.v[1], e.slot);
+    bw::Method_InvokeWithOther(self, other, &held.v[2], function, 2, held.v);
   }
 }
 
@@ -437,25 +437,25 @@ void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     statics = v.obj->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(v.obj)->statics
                                                        : v.obj->prototype;
   } else if (!bw::IsObjectValue(v)) {
-    statics = bw::Value_ScriptGetStatics(bw::Value_ArgGetInt32(args, 0));
+    statics = bw::Script_GetStatics(bw::Arg_GetInt32(args, 0));
   }
   if (statics == nullptr) return;
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_OBJECT;
   result.obj = statics;
 }
 
 void static_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  VxObjectBase* target = bw::Value_ArgGetStruct(args, 0);
-  VxObjectBase* statics = bw::Value_ArgGetStruct(args, 1);
+  VxObjectBase* target = bw::Arg_GetStruct(args, 0);
+  VxObjectBase* statics = bw::Arg_GetStruct(args, 1);
   if (target == nullptr) return;
   for (VxObjectBase* p = statics; p != nullptr; p = p->prototype) {
     if (p == target) {
-      bw::Value_RuntimeReportError("static_set :: infinite loop detected, unable to set");
+      bw::Runtime_ReportError("static_set :: infinite loop detected, unable to set");
       return;
     }
   }
   target->prototype = statics;
-  if (statics != nullptr) bw::Value_GCWriteBarrier(target, statics);
+  if (statics != nullptr) bw::GC_WriteBarrier(target, statics);
 }

@@ -27,8 +27,8 @@ bool variable_struct_get_Direct(RValue& result, const RValue* target, const RVal
 bool variable_struct_exists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
 
 // Entry points of compiled scripts: variable_struct_set and variable_struct_remove.
-void Builtins_Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
+void Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
                                 const char* name, RValue* value);
-void Builtins_Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
+void Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
                                    const char* name);
 }  // namespace bw

@@ -22,7 +22,7 @@ class Variables : public MiscWorld {
   // s.name = value through the table.
   static void Set(const RValue& target, const char* name, RValue value) {
     RValue t;
-    Value_CopyInit(&t, &target);
+    RValue_CopyInit(&t, &target);
     CallNamed("struct_set", {t, Str(name), value});
   }
   static std::vector<std::string> Names(const RValue& array) {
@@ -40,7 +40,7 @@ TEST_F(Variables, TwinsByNameAndByHashBehaveIdentically) {
   Set(s.v, "hp", Num(7));
   Set(s.v, "maybe", Undef());
   const double hash = CallNamed("variable_get_hash", {Str("hp")}).real();
-  EXPECT_EQ(hash, Value_VariableFindId("hp"));
+  EXPECT_EQ(hash, Variable_FindId("hp"));
   for (const char* get : {"variable_instance_get", "variable_struct_get", "struct_get"}) {
     EXPECT_EQ(CallNamed(get, {s.Copy(), Str("hp")}).real(), 7) << get;
     EXPECT_EQ(CallNamed(get, {s.Copy(), Str("never")}).value.Kind(), KIND_UNDEFINED) << get;
@@ -73,7 +73,7 @@ TEST_F(Variables, TwinsByNameAndByHashBehaveIdentically) {
   EXPECT_EQ(CallNamed("variable_get_hash", {Str("@@Dispose@@")}).real(), -1);
   // Asking for a new name's hash gives it an id.
   const double fresh = CallNamed("variable_get_hash", {Str("brand_new_name")}).real();
-  EXPECT_EQ(fresh, Value_VariableFindId("brand_new_name"));
+  EXPECT_EQ(fresh, Variable_FindId("brand_new_name"));
 }
 
 TEST_F(Variables, SettersCheckNamesAndReportTheValueBeforeOrAfter) {
@@ -118,10 +118,10 @@ TEST_F(Variables, ListingRemovalAndRemovalFromCollidingEntries) {
   Held s(NewStruct());
   std::vector<std::string> members;
   for (int i = 0; i < 9; ++i) members.push_back("collide_" + std::to_string(i));
-  for (const std::string& m : members) Value_VariableGetOrAddId(m.c_str());
+  for (const std::string& m : members) Variable_GetOrAddId(m.c_str());
   Set(s.v, members[0].c_str(), Num(0));
   Set(s.v, members[8].c_str(), Num(8));
-  ASSERT_EQ(Value_VariableFindId(members[8].c_str()) - Value_VariableFindId(members[0].c_str()), 8);
+  ASSERT_EQ(Variable_FindId(members[8].c_str()) - Variable_FindId(members[0].c_str()), 8);
   CallNamed("variable_struct_remove", {s.Copy(), Str(members[0].c_str())});
   EXPECT_FALSE(CallNamed("struct_exists", {s.Copy(), Str(members[0].c_str())}).value.i64);
   EXPECT_EQ(CallNamed("struct_get", {s.Copy(), Str(members[8].c_str())}).real(), 8);
@@ -130,15 +130,15 @@ TEST_F(Variables, ListingRemovalAndRemovalFromCollidingEntries) {
   Set(s.v, members[0].c_str(), Num(10));
   EXPECT_EQ(CallNamed("struct_get", {s.Copy(), Str(members[0].c_str())}).real(), 10);
   EXPECT_EQ(CallNamed("struct_names_count", {s.Copy()}).real(), 2);
-  CallNamed("struct_remove_from_hash", {s.Copy(), Num(Value_VariableFindId(members[8].c_str()))});
+  CallNamed("struct_remove_from_hash", {s.Copy(), Num(Variable_FindId(members[8].c_str()))});
   CallNamed("struct_remove_from_hash", {s.Copy(), Num(-1)});
   CallNamed("struct_remove", {s.Copy(), Str("never_named_anything")});
   EXPECT_EQ(CallNamed("struct_names_count", {s.Copy()}).real(), 1);
   EXPECT_EQ(CallNamed("struct_get", {s.Copy(), Str(members[0].c_str())}).real(), 10);
   // The entry-point form removes as the built-in does.
-  Builtins_Direct_variable_struct_remove(nullptr, nullptr, &s.v, members[0].c_str());
+  Direct_variable_struct_remove(nullptr, nullptr, &s.v, members[0].c_str());
   EXPECT_EQ(CallNamed("struct_names_count", {s.Copy()}).real(), 0);
-  Builtins_Direct_variable_struct_set(nullptr, nullptr, &s.v, "direct", &empty.v);
+  Direct_variable_struct_set(nullptr, nullptr, &s.v, "direct", &empty.v);
   EXPECT_EQ(CallNamed("struct_get", {s.Copy(), Str("direct")}).value.obj, empty.v.obj);
 }
 
@@ -148,7 +148,7 @@ TEST_F(Variables, GlobalsAndInstancesByTarget) {
   RValue room;
   room.flags = 0;
   Value_InitUndefined(&room);
-  ASSERT_TRUE(Value_BuiltinVariableGet(nullptr, Value_BuiltinVariableFind("room"), ARRAY_INDEX_NONE, &room));
+  ASSERT_TRUE(BuiltinVariable_Get(nullptr, BuiltinVariable_Find("room"), ARRAY_INDEX_NONE, &room));
   CallResult viaName = CallNamed("variable_global_get", {Str("room")});
   EXPECT_EQ(viaName.value.Kind(), room.Kind());
   EXPECT_EQ(viaName.value.i64, room.i64);
@@ -203,7 +203,7 @@ TEST_F(Variables, ForeachVisitsEveryMemberWithNameAndValue) {
   seen.clear();
   RValue visitor;
   visitor.flags = 0;
-  Value_MethodCreateFromRoutine(
+  Method_CreateFromRoutine(
       &visitor,
       [](CInstance*, CInstance*, RValue& result, int argc, RValue** args) -> RValue& {
         if (argc == 2) {
@@ -238,7 +238,7 @@ TEST_F(Variables, ListedNamesAreOneRecordEachAndNameTheirMembers) {
 
   const auto element = [](const Held& names, int32_t i) {
     RValue c;
-    Value_CopyInit(&c, &names.v.arr->elements[i]);
+    RValue_CopyInit(&c, &names.v.arr->elements[i]);
     return c;
   };
   const auto copyByNames = [&](const Held& names) {
@@ -284,7 +284,7 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
   RValue list;
   list.flags = 0;
   list.kind = KIND_ARRAY;
-  list.arr = Value_ScriptArrayCreate();
+  list.arr = ScriptArray_Create();
   Set(s.v, "list", list);
   Set(s.v, "x", Num(3));
   Set(s.v, "maybe", Undef());
@@ -310,7 +310,7 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
           const auto nameArg = [&] {
             RValue v;
             v.flags = 0;
-            if (constant) Value_InitConstString(&v, name);
+            if (constant) RValue_InitConstString(&v, name);
             else v = Str(name);
             return v;
           };
@@ -321,7 +321,7 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
           Value_InitUndefined(&direct);
           routine(direct, nullptr, nullptr, 2, args);
           const Held byRoutine(direct);
-          for (RValue& a : args) Value_ReleaseIfRef(&a);
+          for (RValue& a : args) RValue_ReleaseIfRef(&a);
           EXPECT_EQ(shown(called.v), shown(byRoutine.v))
               << builtin << " " << name << (constant ? " (constant)" : "") << (target == &s ? "" : " of the prototype");
         }

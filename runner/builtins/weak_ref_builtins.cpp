@@ -28,34 +28,34 @@ void weak_ref_alive(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   using bw::AsWeakRef;
   using bw::TargetAlive;
   if (argc != 1) {
-    bw::Value_RuntimeReportError("incorrect number of arguments to weak_ref_alive");
+    bw::Runtime_ReportError("incorrect number of arguments to weak_ref_alive");
     return;
   }
   const CWeakRef* ref = AsWeakRef(args[0]);
   if (ref == nullptr) return;
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_InitBool(&result, TargetAlive(ref) ? 1 : 0);
+  bw::RValue_ReleaseIfRef(&result);
+  bw::RValue_InitBool(&result, TargetAlive(ref) ? 1 : 0);
 }
 
 void weak_ref_any_alive(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   using bw::AsWeakRef;
   using bw::TargetAlive;
   if (argc < 1 || argc > 3) {
-    bw::Value_RuntimeReportError("incorrect number of arguments to weak_ref_any_alive");
+    bw::Runtime_ReportError("incorrect number of arguments to weak_ref_any_alive");
     return;
   }
   if ((args[0].kind & KIND_MASK) != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("first argument to weak_ref_any_alive is not an array");
+    bw::Runtime_ReportError("first argument to weak_ref_any_alive is not an array");
     return;
   }
   const ScriptArray* array = args[0].arr;
   if (array == nullptr || array->elements == nullptr) {
-    bw::Value_RuntimeReportError("array passed to weak_ref_any_alive is invalid");
+    bw::Runtime_ReportError("array passed to weak_ref_any_alive is invalid");
     return;
   }
   const int64_t length = array->length;
-  const int64_t offset = argc > 1 ? bw::Value_ArgGetInt32(args, 1) : 0;
-  int64_t count = argc > 2 ? bw::Value_ArgGetInt32(args, 2) : length;
+  const int64_t offset = argc > 1 ? bw::Arg_GetInt32(args, 1) : 0;
+  int64_t count = argc > 2 ? bw::Arg_GetInt32(args, 2) : length;
   if (offset < 0) count += offset;
   const int64_t start = offset > 0 ? offset : 0;
   if (start >= length) return;
@@ -73,6 +73,6 @@ void weak_ref_any_alive(RValue& result, CInstance*, CInstance*, int argc, RValue
     }
   }
   if (!onlyWeakRefs) return;
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_InitBool(&result, anyAlive ? 1 : 0);
+  bw::RValue_ReleaseIfRef(&result);
+  bw::RValue_InitBool(&result, anyAlive ? 1 : 0);
 }

@@ -13,13 +13,13 @@ using namespace math_testing;
 class WeakRefBuiltins : public testing_support::HeapTest {
  protected:
   static void CollectAll() {
-    Value_GCCollect(4);
+    GC_Collect(4);
     Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
   }
   // A member of the root object, so that what it holds survives collections.
   void Keep(const char* name, const RValue& v) {
-    testing_support::StoreObject(global, Value_VariableGetOrAddId(name), v.obj);
+    testing_support::StoreObject(global, Variable_GetOrAddId(name), v.obj);
   }
   static RValue Object(VxObjectBase* o) {
     RValue v;
@@ -71,9 +71,9 @@ TEST_F(WeakRefBuiltins, AliveFollowsTheTargetsLife) {
     }
   }
   EXPECT_EQ(Named("weak_ref_alive", {Num(3)}).value.kind, uint32_t(KIND_UNDEFINED));
-  testing_support::StoreObject(global, Value_VariableGetOrAddId("kept"), nullptr);
-  testing_support::StoreObject(global, Value_VariableGetOrAddId("w1"), nullptr);
-  testing_support::StoreObject(global, Value_VariableGetOrAddId("w2"), nullptr);
+  testing_support::StoreObject(global, Variable_GetOrAddId("kept"), nullptr);
+  testing_support::StoreObject(global, Variable_GetOrAddId("w1"), nullptr);
+  testing_support::StoreObject(global, Variable_GetOrAddId("w2"), nullptr);
 }
 
 TEST_F(WeakRefBuiltins, MisuseIsReported) {

@@ -26,15 +26,15 @@ void WindowDevice(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void ClipboardHasText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_InitReal(&result, Clipboard_HasText() ? 1.0 : 0.0);
+  RValue_InitReal(&result, Clipboard_HasText() ? 1.0 : 0.0);
 }
 
 void ClipboardGetText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_InitString(&result, Clipboard_GetText().c_str());
+  RValue_InitString(&result, Clipboard_GetText().c_str());
 }
 
 void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Value_ArgGetString(args, 0);
+  const char* text = Arg_GetString(args, 0);
   Clipboard_SetText(text != nullptr ? text : "");
 }
 
@@ -42,12 +42,12 @@ void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Desktop_BuiltinsRegisterHandles() {
-  Value_FunctionAdd("window_handle", bw::WindowHandle, 0);
-  Value_FunctionAdd("window_device", bw::WindowDevice, 0);
+  Function_Add("window_handle", bw::WindowHandle, 0);
+  Function_Add("window_device", bw::WindowDevice, 0);
 }
 
 void bw::Desktop_BuiltinsRegisterClipboard() {
-  Value_FunctionAdd("clipboard_has_text", bw::ClipboardHasText, 0);
-  Value_FunctionAdd("clipboard_set_text", bw::ClipboardSetText, 1);
-  Value_FunctionAdd("clipboard_get_text", bw::ClipboardGetText, 0);
+  Function_Add("clipboard_has_text", bw::ClipboardHasText, 0);
+  Function_Add("clipboard_set_text", bw::ClipboardSetText, 1);
+  Function_Add("clipboard_get_text", bw::ClipboardGetText, 0);
 }

@@ -17,11 +17,11 @@ using testing_io::Str;
 
 BuiltinRoutine Routine(const char* name) {
   int id = -1;
-  if (!Value_FunctionFind(name, &id)) return nullptr;
+  if (!Function_Find(name, &id)) return nullptr;
   const char* n = nullptr;
   BuiltinRoutine r = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(id, &n, &r, &argc);
+  Function_GetInfo(id, &n, &r, &argc);
   return r;
 }
 
@@ -80,7 +80,7 @@ TEST_F(DesktopBuiltins, AKeyLeftPressedIsReleasedAtTheEnd) {
   ASSERT_EQ(pressed.size(), 3u);
   EXPECT_EQ(pressed[0], std::make_pair(true, static_cast<int>(SDL_SCANCODE_A)));
 
-  Io_KeyboardReleaseSyntheticKeys();
+  Keyboard_ReleaseSyntheticKeys();
   EXPECT_FALSE(Io_DirectKeyboardIsMarked('A'));
   const auto released = TakeKeyEvents();
   ASSERT_EQ(released.size(), 1u);

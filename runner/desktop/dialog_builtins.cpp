@@ -66,20 +66,20 @@ void show_question(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // report an error, both the main thread's alone.
   const std::string text = bw::TextOf(&args[0]);
   bw::DebuggerServedDuringDialog served(true);
-  const bool yes = bw::Desktop_QuestionDialogModal(bw::g_caption.c_str(), text.c_str());
-  bw::Value_InitReal(&result, yes ? 1.0 : 0.0);
+  const bool yes = bw::QuestionDialog_Modal(bw::g_caption.c_str(), text.c_str());
+  bw::RValue_InitReal(&result, yes ? 1.0 : 0.0);
 }
 
 void show_message_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_InitReal(&result, bw::Desktop_MessageDialogAsync(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
+  bw::RValue_InitReal(&result, bw::MessageDialog_Async(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
 }
 
 void show_question_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_InitReal(&result, bw::Desktop_QuestionDialogAsync(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
+  bw::RValue_InitReal(&result, bw::QuestionDialog_Async(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
 }
 
 void show_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_RuntimeReportError("%s", bw::Value_ArgGetString(args, 0));
+  bw::Runtime_ReportError("%s", bw::Arg_GetString(args, 0));
 }
 
 void show_info(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -88,29 +88,29 @@ void show_info(RValue&, CInstance*, CInstance*, int, RValue*) {
 
 void load_info(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::Value_DebugConsoleWrite("load_info(str) not supported\n");
-  bw::Value_InitReal(&result, 0.0);
+  bw::RValue_InitReal(&result, 0.0);
 }
 
 void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const std::string prompt = bw::Value_ArgGetString(args, 0);
+  const std::string prompt = bw::Arg_GetString(args, 0);
   const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
-  if (bw::Desktop_InputQueryModal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text))
-    bw::Value_InitReal(&result, std::atof(text.c_str()));
+  if (bw::InputQuery_Modal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text))
+    bw::RValue_InitReal(&result, std::atof(text.c_str()));
 }
 
 void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const std::string prompt = bw::Value_ArgGetString(args, 0);
+  const std::string prompt = bw::Arg_GetString(args, 0);
   const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
-  bw::Desktop_InputQueryModal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
-  bw::Value_InitString(&result, text.c_str());
+  bw::InputQuery_Modal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
+  bw::RValue_InitString(&result, text.c_str());
 }
 
 void get_integer_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_InitReal(&result, bw::Desktop_InputQueryAsync(bw::g_caption.c_str(), bw::Value_ArgGetString(args, 0),
+  bw::RValue_InitReal(&result, bw::InputQuery_Async(bw::g_caption.c_str(), bw::Arg_GetString(args, 0),
                                                        bw::TextOf(&args[1]).c_str()));
 }
 
@@ -119,7 +119,7 @@ void get_string_async(RValue& result, CInstance* self, CInstance* other, int arg
 }
 
 void get_login_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_InitReal(&result, bw::Desktop_LoginDialogAsync(bw::Value_ArgGetString(args, 0), bw::Value_ArgGetString(args, 1)));
+  bw::RValue_InitReal(&result, bw::LoginDialog_Async(bw::Arg_GetString(args, 0), bw::Arg_GetString(args, 1)));
 }
 
 namespace bw {
@@ -127,12 +127,12 @@ namespace {
 // A chosen file is allowed to the sandbox as that exact path: read for open, write for save.
 void DialogFileName(RValue& result, bool save, RValue* args, bool ext) {
   std::string path;
-  const char* folder = ext ? Value_ArgGetString(args, 2) : nullptr;
-  const char* title = ext ? Value_ArgGetString(args, 3) : nullptr;
-  const bool chosen = save ? Desktop_GetSaveFileName(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), folder, title, &path)
-                           : Desktop_GetOpenFileName(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), folder, title, &path);
-  if (chosen && !path.empty()) Io_PathListAdd(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
-  Value_InitString(&result, chosen ? path.c_str() : "");
+  const char* folder = ext ? Arg_GetString(args, 2) : nullptr;
+  const char* title = ext ? Arg_GetString(args, 3) : nullptr;
+  const bool chosen = save ? Dialog_GetSaveFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path)
+                           : Dialog_GetOpenFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path);
+  if (chosen && !path.empty()) PathList_Add(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
+  RValue_InitString(&result, chosen ? path.c_str() : "");
 }
 }  // namespace
 }  // namespace bw
@@ -144,25 +144,25 @@ void get_save_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
 
 void bw::Desktop_DialogMessageBuiltinsRegister() {
   bw::g_caption = bw::g_gameVars.displayName;
-  Value_FunctionAdd("show_message", show_message, 1);
-  Value_FunctionAdd("show_question", show_question, 1);
-  Value_FunctionAdd("show_message_async", show_message_async, 1);
-  Value_FunctionAdd("show_question_async", show_question_async, 1);
-  Value_FunctionAdd("show_error", show_error, 2);
-  Value_FunctionAdd("show_info", show_info, 0);
-  Value_FunctionAdd("load_info", load_info, 1);
+  Function_Add("show_message", show_message, 1);
+  Function_Add("show_question", show_question, 1);
+  Function_Add("show_message_async", show_message_async, 1);
+  Function_Add("show_question_async", show_question_async, 1);
+  Function_Add("show_error", show_error, 2);
+  Function_Add("show_info", show_info, 0);
+  Function_Add("load_info", load_info, 1);
 }
 
 void bw::Desktop_DialogInputBuiltinsRegister() {
-  Value_FunctionAdd("get_integer", get_integer, 2);
-  Value_FunctionAdd("get_integer_async", get_integer_async, 2);
-  Value_FunctionAdd("get_string", get_string, 2);
-  Value_FunctionAdd("get_string_async", get_string_async, 2);
-  Value_FunctionAdd("get_login_async", get_login_async, 2);
-  Value_FunctionAdd("get_open_filename", get_open_filename, 2);
-  Value_FunctionAdd("get_save_filename", get_save_filename, 2);
-  Value_FunctionAdd("get_open_filename_ext", get_open_filename_ext, 4);
-  Value_FunctionAdd("get_save_filename_ext", get_save_filename_ext, 4);
+  Function_Add("get_integer", get_integer, 2);
+  Function_Add("get_integer_async", get_integer_async, 2);
+  Function_Add("get_string", get_string, 2);
+  Function_Add("get_string_async", get_string_async, 2);
+  Function_Add("get_login_async", get_login_async, 2);
+  Function_Add("get_open_filename", get_open_filename, 2);
+  Function_Add("get_save_filename", get_save_filename, 2);
+  Function_Add("get_open_filename_ext", get_open_filename_ext, 4);
+  Function_Add("get_save_filename_ext", get_save_filename_ext, 4);
 }
 
 namespace bw {

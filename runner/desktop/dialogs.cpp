@@ -76,12 +76,12 @@ DialogAnswer Ask(DialogKind kind, const char* caption, const char* prompt, const
 
 void Complete(const DialogRequest* r, const DialogAnswer& a) {
   switch (r->kind) {
-    case kInput: Desktop_AsyncDialogComplete(r->m_Id, a.ok ? 1 : 0, a.ok ? a.text : ""); break;
-    case kQuestion: Desktop_AsyncDialogComplete(r->m_Id, a.ok ? 1 : 0, a.ok ? "1" : ""); break;
-    case kMessage: Desktop_AsyncDialogComplete(r->m_Id, 1, "OK"); break;
+    case kInput: AsyncDialog_Complete(r->m_Id, a.ok ? 1 : 0, a.ok ? a.text : ""); break;
+    case kQuestion: AsyncDialog_Complete(r->m_Id, a.ok ? 1 : 0, a.ok ? "1" : ""); break;
+    case kMessage: AsyncDialog_Complete(r->m_Id, 1, "OK"); break;
     case kLogin: {
       const std::string name = a.ok ? a.text : "";
-      Desktop_AsyncDialogCompleteLogin(r->m_Id, static_cast<int32_t>(name.size()),
+      AsyncDialog_CompleteLogin(r->m_Id, static_cast<int32_t>(name.size()),
                                        a.ok ? name + "#" + a.password : "");
       break;
     }
@@ -136,7 +136,7 @@ void ShowNext() {
 
 int32_t Queue(DialogRequest* r) {
   g_queue.push_back(r);
-  if (g_queue.size() == 1) Desktop_AsyncDialogShowNext();
+  if (g_queue.size() == 1) AsyncDialog_ShowNext();
   return r->m_Id;
 }
 
@@ -178,7 +178,7 @@ int32_t DialogResult(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
       break;
     }
   }
-  Desktop_AsyncDialogShowNext();
+  AsyncDialog_ShowNext();
   return kDialogSubtype;
 }
 
@@ -247,7 +247,7 @@ DialogRect* DialogLayout::Control(int32_t id) {
 }
 }  // namespace bw
 
-void bw::Desktop_AsyncDialogShowNext() { bw::ShowNext(); }
+void bw::AsyncDialog_ShowNext() { bw::ShowNext(); }
 
 namespace bw {
 void Desktop_AsyncDialogDrawFrame() {
@@ -268,7 +268,7 @@ void Desktop_AsyncDialogDrawFrame() {
 }
 }  // namespace bw
 
-void bw::Desktop_DialogFitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
+void bw::Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
                                const int32_t* controlsToMove, int32_t count) {
   bw::DialogRect* box = dialog->Control(control);
   if (box == nullptr || dialog->measure == nullptr) return;
@@ -296,13 +296,13 @@ void bw::Desktop_DialogFitText(bw::DialogLayout* dialog, const char* text, int32
     if (bw::DialogRect* moved = dialog->Control(controlsToMove[i])) moved->y += delta;
 }
 
-bool bw::Desktop_InputQueryModal(const char* caption, const char* prompt, const char* defaultText, std::string* out) {
+bool bw::InputQuery_Modal(const char* caption, const char* prompt, const char* defaultText, std::string* out) {
   const bw::DialogAnswer a = bw::Ask(bw::kInput, caption, prompt, defaultText);
   if (a.ok) *out = a.text;
   return a.ok;
 }
 
-bool bw::Desktop_QuestionDialogModal(const char* caption, const char* text) {
+bool bw::QuestionDialog_Modal(const char* caption, const char* text) {
   return bw::Ask(bw::kQuestion, caption, text, nullptr).ok;
 }
 
@@ -319,30 +319,30 @@ int bw::Desktop_ShowMessageBox(const char* text) {
   return 0;
 }
 
-int32_t bw::Desktop_InputQueryAsync(const char* caption, const char* prompt, const char* defaultText) {
+int32_t bw::InputQuery_Async(const char* caption, const char* prompt, const char* defaultText) {
   return bw::Queue(new bw::DialogRequest(bw::kInput, caption, prompt, defaultText));
 }
-int32_t bw::Desktop_QuestionDialogAsync(const char* caption, const char* text) {
+int32_t bw::QuestionDialog_Async(const char* caption, const char* text) {
   return bw::Queue(new bw::DialogRequest(bw::kQuestion, caption, text, nullptr));
 }
-int32_t bw::Desktop_MessageDialogAsync(const char* caption, const char* text) {
+int32_t bw::MessageDialog_Async(const char* caption, const char* text) {
   return bw::Queue(new bw::DialogRequest(bw::kMessage, caption, text, nullptr));
 }
-int32_t bw::Desktop_LoginDialogAsync(const char* userName, const char* password) {
+int32_t bw::LoginDialog_Async(const char* userName, const char* password) {
   return bw::Queue(new bw::DialogRequest(bw::kLogin, userName, password, nullptr));
 }
 
-bool bw::Desktop_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
+bool bw::Dialog_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
                                  std::string* path) {
   return bw::DialogsFileName(false, filter, name, folder, title, path);
 }
 
-bool bw::Desktop_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
+bool bw::Dialog_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
                                  std::string* path) {
   return bw::DialogsFileName(true, filter, name, folder, title, path);
 }
 
-void bw::Desktop_AsyncDialogComplete(int32_t id, int32_t status, const std::string& text) {
+void bw::AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text) {
   bw::MutexHold hold(bw::Async_HttpMutex());
   HTTP_REQ_CONTEXT* r = bw::FindRequest(id);
   if (r == nullptr) return;
@@ -352,7 +352,7 @@ void bw::Desktop_AsyncDialogComplete(int32_t id, int32_t status, const std::stri
   r->m_State = ASYNC_FINISHED;
 }
 
-void bw::Desktop_AsyncDialogCompleteLogin(int32_t id, int32_t nameLength, const std::string& text) {
+void bw::AsyncDialog_CompleteLogin(int32_t id, int32_t nameLength, const std::string& text) {
   bw::MutexHold hold(bw::Async_HttpMutex());
   HTTP_REQ_CONTEXT* r = bw::FindRequest(id);
   if (r == nullptr) return;

@@ -28,7 +28,7 @@ void Desktop_DialogClearScriptedAnswers();
 // Takes the oldest scripted answer; false when none is queued.
 bool Desktop_DialogTakeScriptedAnswer(DialogAnswer* answer);
 
-// The sizes Desktop_DialogFitText works on, in pixels: the dialog, its controls by id, and the text
+// The sizes Dialog_FitText works on, in pixels: the dialog, its controls by id, and the text
 // measure of the dialog's font (the height of a text drawn into a width, wrapping at words).
 struct DialogRect {
   int32_t x = 0, y = 0, width = 0, height = 0;
@@ -41,35 +41,35 @@ struct DialogLayout {
 };
 
 // Modal forms: the answer at once. out gets the entered text (OK) or stays (cancelled).
-bool Desktop_InputQueryModal(const char* caption, const char* prompt, const char* defaultText, std::string* out);
-bool Desktop_QuestionDialogModal(const char* caption, const char* text);
+bool InputQuery_Modal(const char* caption, const char* prompt, const char* defaultText, std::string* out);
+bool QuestionDialog_Modal(const char* caption, const char* text);
 // The message box: the text in a topmost box titled with the game's display caption, waiting
 // for the player; 1 once closed. When no box can be shown the text goes to the error console
 // and the result is 0.
 int Desktop_ShowMessageBox(const char* text);
 // Asynchronous forms: the request id.
-int32_t Desktop_InputQueryAsync(const char* caption, const char* prompt, const char* defaultText);
-int32_t Desktop_QuestionDialogAsync(const char* caption, const char* text);
-int32_t Desktop_MessageDialogAsync(const char* caption, const char* text);
-int32_t Desktop_LoginDialogAsync(const char* userName, const char* password);
+int32_t InputQuery_Async(const char* caption, const char* prompt, const char* defaultText);
+int32_t QuestionDialog_Async(const char* caption, const char* text);
+int32_t MessageDialog_Async(const char* caption, const char* text);
+int32_t LoginDialog_Async(const char* userName, const char* password);
 // The open and save file dialogs: filter "Name|pattern;pattern|Name|pattern...", default name,
 // starting folder and title (null for none). The chosen path, or false when cancelled.
-bool Desktop_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
+bool Dialog_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
                              std::string* path);
-bool Desktop_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
+bool Dialog_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
                              std::string* path);
 // Shows the oldest queued asynchronous dialog (it completes its request when answered). A text or
 // login dialog with no scripted answer is drawn over the game's frames (one frame of the dialog
 // per game frame, see bw::Desktop_AsyncDialogDrawFrame) where there is a screen, else it is cancelled.
-void Desktop_AsyncDialogShowNext();
+void AsyncDialog_ShowNext();
 // Runs one frame of the queued dialog showing over the game (the interface layer must be open);
 // completes its request once answered. The window calls it before each present.
 void Desktop_AsyncDialogDrawFrame();
 // Grows the control `control` to the lines the text takes (each '\n' starts one, the last
 // piece as many as it wraps to) and the dialog with it; the listed controls move down as much.
-void Desktop_DialogFitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
+void Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
                            const int32_t* controlsToMove, int32_t count);
 // Finish the request with that id (nothing when it is gone).
-void Desktop_AsyncDialogComplete(int32_t id, int32_t status, const std::string& text);
-void Desktop_AsyncDialogCompleteLogin(int32_t id, int32_t nameLength, const std::string& text);
+void AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text);
+void AsyncDialog_CompleteLogin(int32_t id, int32_t nameLength, const std::string& text);
 }  // namespace bw

@@ -102,8 +102,8 @@ TEST_F(Dialogs, ChosenFilesAreAllowedToTheSandbox) {
   Desktop_DialogQueueScriptedAnswer({true, "/somewhere/chosen.sav", ""});
   Desktop_DialogQueueScriptedAnswer({false, "", ""});
   EXPECT_EQ(Invoke(get_save_filename, {Str("Saves|*.sav"), Str("a.sav")}).text(), "/somewhere/chosen.sav");
-  EXPECT_TRUE(Io_PathListMatches(AllowedWritePaths, "/somewhere/chosen.sav"));
-  EXPECT_FALSE(Io_PathListMatches(AllowedReadPaths, "/somewhere/chosen.sav"));
+  EXPECT_TRUE(PathList_Matches(AllowedWritePaths, "/somewhere/chosen.sav"));
+  EXPECT_FALSE(PathList_Matches(AllowedReadPaths, "/somewhere/chosen.sav"));
   EXPECT_EQ(Invoke(get_open_filename_ext, {Str(""), Str(""), Str("/tmp"), Str("Pick")}).text(), "");
 }
 
@@ -131,7 +131,7 @@ TEST(DialogFitText, GrowsToTheLines) {
     layout.controls = {{1055, {10, 10, 64, 10}}, {1, {10, 60, 50, 14}}, {2, {70, 60, 50, 14}}};
     layout.measure = Measure;
     const int32_t move[] = {1, 2};
-    Desktop_DialogFitText(&layout, c.text, 1055, 0, move, 2);
+    Dialog_FitText(&layout, c.text, 1055, 0, move, 2);
     const int32_t delta = c.height - 10;
     EXPECT_EQ(layout.Control(1055)->height, c.height) << c.text;
     EXPECT_EQ(layout.dialog.height, 100 + delta) << c.text;

@@ -60,7 +60,7 @@ void bw::Desktop_ErrorDialogSetBreakOnError() { bw::g_breakOnError.store(true); 
 
 bool bw::Desktop_ErrorDialogBreakOnError() { return bw::g_breakOnError.load(); }
 
-int32_t bw::Desktop_ShowErrorDialog(ErrorDialogRecord* record) {
+int32_t bw::ErrorDialog_Show(ErrorDialogRecord* record) {
   if (bw::g_breakOnError.load()) NativeDebugger_Break();
   // The box shows a copy: after Clear the record holds no text and the box shows a space.
   const std::string original = record->text ? record->text : "";

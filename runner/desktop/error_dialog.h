@@ -28,7 +28,7 @@ constexpr int32_t kErrorDialogUnanswered = -1;
 namespace bw {
 // 1 when the player chose Abort, 0 for Ignore; kErrorDialogUnanswered when nobody can answer.
 // With the break-on-error switch on, an attached native debugger stops first.
-int32_t Desktop_ShowErrorDialog(ErrorDialogRecord* record);
+int32_t ErrorDialog_Show(ErrorDialogRecord* record);
 
 // The break-on-error switch: debug_event("BreakOnError") turns it on, and nothing turns it off.
 void Desktop_ErrorDialogSetBreakOnError();

@@ -55,7 +55,7 @@ TEST_F(ErrorDialog, ButtonsInTurn) {
     ErrorDialogRecord record;
     record.text = text.c_str();
     record.allowIgnore = c.allowIgnore;
-    EXPECT_EQ(Desktop_ShowErrorDialog(&record), c.answer);
+    EXPECT_EQ(ErrorDialog_Show(&record), c.answer);
     EXPECT_EQ(record.text != nullptr, c.textKept);
     EXPECT_EQ(Clipboard_GetText(), c.clipboard);
   }
@@ -65,9 +65,9 @@ TEST_F(ErrorDialog, ButtonsInTurn) {
 TEST_F(ErrorDialog, NobodyToAnswer) {
   ErrorDialogRecord record;
   record.text = "x";
-  EXPECT_EQ(Desktop_ShowErrorDialog(&record), kErrorDialogUnanswered);
+  EXPECT_EQ(ErrorDialog_Show(&record), kErrorDialogUnanswered);
   Press({kErrorDialogCopy});
-  EXPECT_EQ(Desktop_ShowErrorDialog(&record), kErrorDialogUnanswered);
+  EXPECT_EQ(ErrorDialog_Show(&record), kErrorDialogUnanswered);
 }
 
 // Break-on-error stops in a native debugger that is attached, and without one the dialog opens
@@ -79,7 +79,7 @@ TEST_F(ErrorDialog, BreakOnErrorStopsOnlyUnderADebugger) {
   Press({kErrorDialogAbort});
   ErrorDialogRecord record;
   record.text = "x";
-  EXPECT_EQ(Desktop_ShowErrorDialog(&record), 1);
+  EXPECT_EQ(ErrorDialog_Show(&record), 1);
 
   const pid_t child = fork();
   ASSERT_GE(child, 0);

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-const char* bw::Desktop_AskForGameFile() {
+const char* bw::Runner_AskForGameFile() {
   static std::string chosen;
   chosen.clear();
   if (!bw::Desktop_FileDialogRun({"--file-selection", "--title=Open", "--file-filter=All Files (*.*) | *"}, &chosen))

@@ -9,7 +9,7 @@
 namespace bw {
 // Asks the player for a game data file (all files shown, the file must exist): its path, valid
 // until the next call, or null when the dialog was cancelled or could not be shown.
-const char* Desktop_AskForGameFile();
+const char* Runner_AskForGameFile();
 
 // Runs the dialog program with these arguments (a list, never through a shell); the chosen path.
 bool Desktop_FileDialogRun(const std::vector<std::string>& arguments, std::string* path);

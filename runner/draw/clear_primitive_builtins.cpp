@@ -57,17 +57,17 @@ void RoomToPixel(double x, double y, int32_t* px, int32_t* py) {
 // The pixel as a colour word with alpha on top; 0 when it cannot be read.
 double ReadPixel(const RValue* args) {
   int32_t px = 0, py = 0;
-  RoomToPixel(Value_ArgGetReal(args, 0), Value_ArgGetReal(args, 1), &px, &py);
+  RoomToPixel(Arg_GetReal(args, 0), Arg_GetReal(args, 1), &px, &py);
   uint32_t word = 0;
-  if (!Graphics_ReadPixel(px, py, &word)) return 0.0;
+  if (!GR_ReadPixel(px, py, &word)) return 0.0;
   return word;
 }
 
 void Begin(int32_t kind, const RValue* args, int index) {
   const RValue& arg = args[index];
-  const int64_t value = Value_ArgGetNumberOrPointer(args, index);
+  const int64_t value = Arg_GetNumberOrPointer(args, index);
   if (value >= 0 && value < Graphics_TextureTableCount() &&
-      Graphics_TextureEnsureLoaded(static_cast<int32_t>(value), false, false, false, true)) {
+      GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true)) {
     Draw_PrimitiveBegin(kind, static_cast<int32_t>(value), nullptr);
     return;
   }
@@ -79,7 +79,7 @@ void Begin(int32_t kind, const RValue* args, int index) {
   // from a script is never an address to read.
   if (arg.Kind() != KIND_PTR || static_cast<uint64_t>(value) <= 0x4000u) {
     Draw_PrimitiveBegin(kind, -1, nullptr);
-    Value_RuntimeReportError("Illegal texture supplied.");
+    Runtime_ReportError("Illegal texture supplied.");
     return;
   }
   Draw_PrimitiveBegin(kind, -1, static_cast<const TexturePageEntry*>(arg.ptr));
@@ -88,40 +88,40 @@ void Begin(int32_t kind, const RValue* args, int index) {
 }  // namespace
 
 void F_draw_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_Clear(static_cast<uint32_t>(Value_ArgGetInt32(args, 0)) | 0xFF000000u);
+  Draw_Clear(static_cast<uint32_t>(Arg_GetInt32(args, 0)) | 0xFF000000u);
 }
 void F_draw_clear_alpha(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_ClearAlpha(static_cast<uint32_t>(Value_ArgGetInt32(args, 0)), Value_ArgGetFloat(args, 1));
+  Draw_ClearAlpha(static_cast<uint32_t>(Arg_GetInt32(args, 0)), Arg_GetFloat(args, 1));
 }
 void F_draw_clear_depth(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Value_RuntimeReportError("draw_clear_depth() - should be passed a single parameter");
+    Runtime_ReportError("draw_clear_depth() - should be passed a single parameter");
     return;
   }
-  Draw_ClearDepth(Value_ArgGetFloat(args, 0));
+  Draw_ClearDepth(Arg_GetFloat(args, 0));
 }
 void F_draw_clear_stencil(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Value_RuntimeReportError("draw_clear_stencil() - should be passed a single parameter");
+    Runtime_ReportError("draw_clear_stencil() - should be passed a single parameter");
     return;
   }
-  Draw_ClearStencil(Value_ArgGetInt32(args, 0));
+  Draw_ClearStencil(Arg_GetInt32(args, 0));
 }
 void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const bool colour = Present(argc, args, 0), alpha = Present(argc, args, 1);
   const bool depth = Present(argc, args, 2), stencil = Present(argc, args, 3);
   if (colour && !alpha) {
-    Value_RuntimeReportError("draw_clear_ext() - argument alpha must be specified if argument col is not undefined");
+    Runtime_ReportError("draw_clear_ext() - argument alpha must be specified if argument col is not undefined");
     return;
   }
   if (alpha && !colour) {
-    Value_RuntimeReportError("draw_clear_ext() - argument col must be specified if argument alpha is not undefined");
+    Runtime_ReportError("draw_clear_ext() - argument col must be specified if argument alpha is not undefined");
     return;
   }
   const uint32_t word =
-      colour ? static_cast<uint32_t>(Value_ArgGetInt32(args, 0)) | Base_AlphaToByte(Value_ArgGetFloat(args, 1)) << 24 : 0;
-  Draw_ClearExt(colour, word, depth, depth ? Value_ArgGetFloat(args, 2) : 0.0f, stencil,
-                stencil ? Value_ArgGetInt32(args, 3) : 0);
+      colour ? static_cast<uint32_t>(Arg_GetInt32(args, 0)) | Base_AlphaToByte(Arg_GetFloat(args, 1)) << 24 : 0;
+  Draw_ClearExt(colour, word, depth, depth ? Arg_GetFloat(args, 2) : 0.0f, stencil,
+                stencil ? Arg_GetInt32(args, 3) : 0);
 }
 void F_draw_getpixel(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double word = ReadPixel(args);
@@ -131,26 +131,26 @@ void F_draw_getpixel_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
   Value_ResultSetReal(result, ReadPixel(args));
 }
 void F_draw_primitive_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_PrimitiveBegin(Value_ArgGetInt32(args, 0), -1, nullptr);
+  Draw_PrimitiveBegin(Arg_GetInt32(args, 0), -1, nullptr);
 }
 void F_draw_primitive_begin_texture(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Begin(Value_ArgGetInt32(args, 0), args, 1);
+  Begin(Arg_GetInt32(args, 0), args, 1);
 }
 void F_draw_vertex(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_Vertex(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1));
+  Draw_Vertex(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 void F_draw_vertex_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_VertexColour(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1),
-                    static_cast<uint32_t>(Value_ArgGetInt32(args, 2)), Value_ArgGetFloat(args, 3));
+  Draw_VertexColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                    static_cast<uint32_t>(Arg_GetInt32(args, 2)), Arg_GetFloat(args, 3));
 }
 void F_draw_vertex_texture(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_VertexTexture(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2),
-                     Value_ArgGetFloat(args, 3));
+  Draw_VertexTexture(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+                     Arg_GetFloat(args, 3));
 }
 void F_draw_vertex_texture_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_VertexTextureColour(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2),
-                           Value_ArgGetFloat(args, 3), static_cast<uint32_t>(Value_ArgGetInt32(args, 4)),
-                           Value_ArgGetFloat(args, 5));
+  Draw_VertexTextureColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+                           Arg_GetFloat(args, 3), static_cast<uint32_t>(Arg_GetInt32(args, 4)),
+                           Arg_GetFloat(args, 5));
 }
 void F_draw_primitive_end(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_PrimitiveEnd(); }
 
@@ -158,20 +158,20 @@ void F_draw_primitive_end(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_
 
 void bw::Draw_ClearPrimitiveBuiltinsRegister() {
   using namespace bw;
-  Value_FunctionAdd("draw_clear_ext", F_draw_clear_ext, -1);
-  Value_FunctionAdd("draw_clear", F_draw_clear, 1);
-  Value_FunctionAdd("draw_clear_depth", F_draw_clear_depth, 1);
-  Value_FunctionAdd("draw_clear_stencil", F_draw_clear_stencil, 1);
-  Value_FunctionAdd("draw_clear_alpha", F_draw_clear_alpha, 2);
-  Value_FunctionAdd("draw_getpixel", F_draw_getpixel, 2);
-  Value_FunctionAdd("draw_getpixel_ext", F_draw_getpixel_ext, 2);
-  Value_FunctionAdd("draw_primitive_begin", F_draw_primitive_begin, 1);
-  Value_FunctionAdd("draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2);
-  Value_FunctionAdd("draw_vertex", F_draw_vertex, 2);
-  Value_FunctionAdd("draw_vertex_color", F_draw_vertex_colour, 4);
-  Value_FunctionAdd("draw_vertex_colour", F_draw_vertex_colour, 4);
-  Value_FunctionAdd("draw_vertex_texture", F_draw_vertex_texture, 4);
-  Value_FunctionAdd("draw_vertex_texture_color", F_draw_vertex_texture_colour, 6);
-  Value_FunctionAdd("draw_vertex_texture_colour", F_draw_vertex_texture_colour, 6);
-  Value_FunctionAdd("draw_primitive_end", F_draw_primitive_end, 0);
+  Function_Add("draw_clear_ext", F_draw_clear_ext, -1);
+  Function_Add("draw_clear", F_draw_clear, 1);
+  Function_Add("draw_clear_depth", F_draw_clear_depth, 1);
+  Function_Add("draw_clear_stencil", F_draw_clear_stencil, 1);
+  Function_Add("draw_clear_alpha", F_draw_clear_alpha, 2);
+  Function_Add("draw_getpixel", F_draw_getpixel, 2);
+  Function_Add("draw_getpixel_ext", F_draw_getpixel_ext, 2);
+  Function_Add("draw_primitive_begin", F_draw_primitive_begin, 1);
+  Function_Add("draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2);
+  Function_Add("draw_vertex", F_draw_vertex, 2);
+  Function_Add("draw_vertex_color", F_draw_vertex_colour, 4);
+  Function_Add("draw_vertex_colour", F_draw_vertex_colour, 4);
+  Function_Add("draw_vertex_texture", F_draw_vertex_texture, 4);
+  Function_Add("draw_vertex_texture_color", F_draw_vertex_texture_colour, 6);
+  Function_Add("draw_vertex_texture_colour", F_draw_vertex_texture_colour, 6);
+  Function_Add("draw_primitive_end", F_draw_primitive_end, 0);
 }

@@ -26,12 +26,12 @@ class ClearsAndPrimitives : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
-    Base_DrawSetAlpha(1);
-    Base_DrawSetColour(0xFFFFFF);
-    Base_DrawSetDepth(0);
+    Draw_SetAlpha(1);
+    Draw_SetColour(0xFFFFFF);
+    Draw_SetDepth(0);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
-  void TearDown() override { Graphics_EndFrame(false); }
+  void TearDown() override { GR_EndFrame(false); }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
   static int32_t PendingCount() {
     int32_t n = 0;
@@ -41,7 +41,7 @@ class ClearsAndPrimitives : public ::testing::Test {
 };
 
 TEST_F(ClearsAndPrimitives, ClearsSetColourAndAlphaAndDrawWhatWasQueuedFirst) {
-  Draw_Direct_draw_rectangle(0, 0, 5, 5, false);
+  Direct_draw_rectangle(0, 0, 5, 5, false);
   Call(F_draw_clear, {Num(0x0000FF)});
   EXPECT_EQ(PendingCount(), 0) << "the queued rectangle was drawn before the clear";
   EXPECT_EQ(Pixel(2, 2), 0xFF0000FFu) << "the clear is opaque";
@@ -64,7 +64,7 @@ TEST_F(ClearsAndPrimitives, AClearOfPartOfTheTargetCoversItsViewportOnly) {
       {8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu},
   };
   for (const Case& c : cases) {
-    Draw_Direct_draw_rectangle(0, 0, kSize - 1, kSize - 1, false);  // queued: drawn before the clear
+    Direct_draw_rectangle(0, 0, kSize - 1, kSize - 1, false);  // queued: drawn before the clear
     Graphics_DeviceSetViewport(8, 8, c.w, c.h, 0, 1);
     Graphics::Clear(0xFF0000FFu, 1.0f, 0, 1);
     EXPECT_EQ(PendingCount(), 0) << c.w << " x " << c.h;
@@ -97,13 +97,13 @@ TEST_F(ClearsAndPrimitives, DepthClearDecidesWhatADepthTestedShapeCovers) {
   Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 0);
   Graphics_RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
-  Base_DrawSetDepth(0.5f);
+  Draw_SetDepth(0.5f);
   Call(F_draw_clear_depth, {Num(0)});
-  Draw_Direct_draw_rectangle(0, 0, 9, 9, false);
+  Direct_draw_rectangle(0, 0, 9, 9, false);
   Graphics::FlushBatch();
   const uint32_t hidden = Pixel(4, 4);
   Call(F_draw_clear_depth, {Num(1)});
-  Draw_Direct_draw_rectangle(0, 0, 9, 9, false);
+  Direct_draw_rectangle(0, 0, 9, 9, false);
   const uint32_t shown = Pixel(4, 4);
   Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
   Graphics_RenderStates().Flush();
@@ -114,7 +114,7 @@ TEST_F(ClearsAndPrimitives, GetPixelKeepsOrDropsTheAlphaByte) {
   Call(F_draw_clear_alpha, {Num(0x336699), Num(0.5)});
   EXPECT_EQ(Call(F_draw_getpixel, {Num(7), Num(7)}).real(), 0x336699);
   EXPECT_EQ(Call(F_draw_getpixel_ext, {Num(7), Num(7)}).real(), 0x7F336699);
-  Draw_Direct_draw_rectangle(20, 20, 29, 29, false);  // queued: the read draws it first
+  Direct_draw_rectangle(20, 20, 29, 29, false);  // queued: the read draws it first
   EXPECT_EQ(Call(F_draw_getpixel, {Num(25), Num(25)}).real(), 0xFFFFFF);
   EXPECT_EQ(Call(F_draw_getpixel, {Num(500), Num(7)}).real(), 0) << "outside the frame";
 }

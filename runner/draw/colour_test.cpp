@@ -28,7 +28,7 @@ TEST(ColourToHSV, PrimaryAndGreyColours) {
       {0x000000, 0, 0, 0},
   };
   for (const HsvCase& c : cases) {
-    const ColourHSV hsv = bw::Base_ColourToHSV(c.colour);
+    const ColourHSV hsv = bw::Colour_ToHSV(c.colour);
     EXPECT_NEAR(hsv.hue, c.hue, 1e-3) << std::hex << c.colour;
     EXPECT_NEAR(hsv.saturation, c.saturation, 1e-3) << std::hex << c.colour;
     EXPECT_NEAR(hsv.value, c.value, 1e-3) << std::hex << c.colour;
@@ -44,27 +44,27 @@ TEST(ColourHSVToRGB, HueWrapsAndRoundTrips) {
   EXPECT_EQ(hsv.saturation, 0.0f);
   EXPECT_EQ(hsv.ToRGB(), 0x646464u);
   for (uint32_t c : {0x0000ffu, 0x00ff00u, 0xff0000u, 0x00ffffu, 0xff00ffu, 0x336699u})
-    EXPECT_EQ(bw::Base_ColourToHSV(c).ToRGB(), c) << std::hex << c;
+    EXPECT_EQ(bw::Colour_ToHSV(c).ToRGB(), c) << std::hex << c;
 }
 
 TEST(ColourMix, MergeRoundsHalfToEvenAndMultiplyTruncates) {
-  EXPECT_EQ(bw::Base_ColourMerge(0x000000, 0xffffff, 0.5), 0x808080u);  // 127.5 -> 128
-  EXPECT_EQ(bw::Base_ColourMerge(0x000000, 0x010101, 0.5), 0x000000u);  // 0.5 -> 0
-  EXPECT_EQ(bw::Base_ColourMerge(0x000000, 0x030305, 0.5), 0x020202u);  // 1.5 -> 2, 2.5 -> 2
-  EXPECT_EQ(bw::Base_ColourMerge(0x000000, 0x030301, -0.5), 0xfefe00u);  // -1.5 -> -2, -0.5 -> -0
-  EXPECT_EQ(bw::Base_ColourMerge(0x0000ff, 0xff0000, 0.0), 0x0000ffu);
-  EXPECT_EQ(bw::Base_ColourMerge(0x000000, 0x0000ff, 2.0f), 0x0000feu) << "extrapolates and wraps: 510 & 0xFF";
-  EXPECT_EQ(bw::Base_ColourMerge(0x0000ff, 0x000000, NAN), 0u) << "no amount, no channel";
-  EXPECT_EQ(bw::Base_ColourMultiply(0xffffff, 0x8040c0), 0x8040c0u);
-  EXPECT_EQ(bw::Base_ColourMultiply(0x808080, 0x808080), 0x404040u);  // 128 * 128 / 255 = 64.25
+  EXPECT_EQ(bw::Colour_Merge(0x000000, 0xffffff, 0.5), 0x808080u);  // 127.5 -> 128
+  EXPECT_EQ(bw::Colour_Merge(0x000000, 0x010101, 0.5), 0x000000u);  // 0.5 -> 0
+  EXPECT_EQ(bw::Colour_Merge(0x000000, 0x030305, 0.5), 0x020202u);  // 1.5 -> 2, 2.5 -> 2
+  EXPECT_EQ(bw::Colour_Merge(0x000000, 0x030301, -0.5), 0xfefe00u);  // -1.5 -> -2, -0.5 -> -0
+  EXPECT_EQ(bw::Colour_Merge(0x0000ff, 0xff0000, 0.0), 0x0000ffu);
+  EXPECT_EQ(bw::Colour_Merge(0x000000, 0x0000ff, 2.0f), 0x0000feu) << "extrapolates and wraps: 510 & 0xFF";
+  EXPECT_EQ(bw::Colour_Merge(0x0000ff, 0x000000, NAN), 0u) << "no amount, no channel";
+  EXPECT_EQ(bw::Colour_Multiply(0xffffff, 0x8040c0), 0x8040c0u);
+  EXPECT_EQ(bw::Colour_Multiply(0x808080, 0x808080), 0x404040u);  // 128 * 128 / 255 = 64.25
 }
 
 TEST(ColourBytes, PackReversesAndFromBytesReadsBigEndian) {
   uint8_t bytes[3];
-  bw::Base_ColourPackBytes(bytes, 1, 2, 3);
+  bw::Colour_PackBytes(bytes, 1, 2, 3);
   EXPECT_EQ(bytes[0], 3);
   EXPECT_EQ(bytes[2], 1);
-  EXPECT_EQ(bw::Base_ColourFromBytes(bytes), 0x030201u);
+  EXPECT_EQ(bw::Colour_FromBytes(bytes), 0x030201u);
 }
 
 TEST(DeviceRects, ViewportAlsoSetsAndRemembersTheScissor) {
@@ -84,7 +84,7 @@ TEST(DeviceRects, ViewportAlsoSetsAndRemembersTheScissor) {
 TEST(SurfaceFormats, WithoutDeviceOnlyTheFixedSetIsSupported) {
   for (int f = 0; f < 20; ++f) {
     const bool expected = f == 6 || f == 9 || f == 10 || (f >= 12 && f <= 15);
-    EXPECT_EQ(bw::Graphics_SurfaceIsFormatSupported(f), expected) << f;
+    EXPECT_EQ(bw::Surface_IsFormatSupported(f), expected) << f;
   }
 }
 
@@ -92,7 +92,7 @@ TEST(ScreenRead, FlushesTheBatchAndFailsWithoutDevice) {
   const int32_t flushes = bw::Graphics_VertexBatchFlushCount();
   uint32_t* pixels = reinterpret_cast<uint32_t*>(1);
   int32_t format = -1;
-  EXPECT_FALSE(bw::Graphics_ScreenReadRect(0, 0, 4, 4, &pixels, &format));
+  EXPECT_FALSE(bw::Screen_ReadRect(0, 0, 4, 4, &pixels, &format));
   EXPECT_EQ(pixels, nullptr);
   EXPECT_EQ(bw::Graphics_VertexBatchFlushCount(), flushes + 1);
 }
@@ -130,8 +130,8 @@ TEST(ColourBuiltins, TakeApartMakeAndMergeAsScriptsSeeThem) {
     for (double a : c.args) args.push_back(Num(a));
     EXPECT_EQ(Call(c.routine, args).real(), c.result) << c.args[0];
   }
-  EXPECT_EQ(bw::Base_DirectMakeColourRgb(300, 0, 0), 300);
-  EXPECT_EQ(bw::Base_ColourMakeRGB(300, -1, 0x12), 0x12FF2Cu) << "the engine form masks each byte";
+  EXPECT_EQ(bw::Direct_make_colour_rgb(300, 0, 0), 300);
+  EXPECT_EQ(bw::Colour_MakeRGB(300, -1, 0x12), 0x12FF2Cu) << "the engine form masks each byte";
 }
 
 TEST(ColourAlpha, AlphaBytesAreClampedAndTruncated) {
@@ -160,7 +160,7 @@ TEST(QuadColours, WhiteIsCachedAndCornersAreTaggedWhenAsked) {
   };
   for (const Case& c : cases) {
     bw::Graphics_DrawSetCornerTags(c.tags);
-    const uint32_t* got = bw::Graphics_DrawQuadColours(c.colour, c.alpha);
+    const uint32_t* got = bw::Draw_QuadColours(c.colour, c.alpha);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], c.corners[i]) << std::hex << c.colour << " corner " << i;
   }
   bw::Graphics_DrawSetCornerTags(false);

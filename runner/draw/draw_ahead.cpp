@@ -145,12 +145,12 @@ void List(DrawAheadState& s) {
     add(clear);
   }
   std::vector<int32_t> shaders;
-  Draw_ShaderListIndices(shaders);
+  Shader_ListIndices(shaders);
   // Shaders with switches first: play draws with one's own program while the programs for new
   // values wait (shader_draw_program.h), and where that is not drawn in the kind, the program
   // for each new value is made inside the frame that meets it.
   const auto switchedEnd = std::stable_partition(shaders.begin(), shaders.end(), [](int32_t index) {
-    const ShaderAsset* shader = Draw_ShaderGet(index);
+    const ShaderAsset* shader = Shader_Get(index);
     return shader != nullptr && shader->vertexText != nullptr && shader->pixelText != nullptr &&
            !Graphics_ShaderDirectivesRead(shader->vertexText, shader->pixelText).switches.empty();
   });
@@ -261,7 +261,7 @@ uint32_t GameTextureKinds(const DrawAheadState& s, bool madeOnly = false) {
 // The shader of a set ready to draw, or null when it has none or it did not compile (its first
 // use reports that).
 ShaderAsset* Ready(int32_t index) {
-  ShaderAsset* shader = Draw_ShaderGet(index);
+  ShaderAsset* shader = Shader_Get(index);
   if (shader == nullptr || !shader->errorText.empty() || shader->compiledIndex < 0) return nullptr;
   return shader;
 }
@@ -354,8 +354,8 @@ class AheadTarget {
 
 // Makes `shader` the one drawn with, `other` bound to each stage past the base one it samples.
 void UseShader(ShaderAsset* shader, GPUTexture* other) {
-  Draw_ShaderSetPending(shader);
-  Draw_ShaderCommit();
+  Shader_SetPending(shader);
+  Shader_Commit();
   if (const CompiledShader* compiled = Graphics_ShaderCompiled(shader->compiledIndex))
     for (const ShaderSampler& sampler : compiled->samplers)
       if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
@@ -409,7 +409,7 @@ void Draw(DrawAheadState& s, const Set& set) {
     if (set.ordered) Graphics::Clear(0, 1.0f, 0, 7);
     else if (set.depth) bw::Graphics_MakeBoundDepth();
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
-    Graphics_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
+    GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
     if (shader != nullptr) UseShader(shader, other);
     if (set.partialClear != 0) {
       Graphics_SetViewport(0, 0, kTargetSize / 2, kTargetSize / 2);
@@ -425,8 +425,8 @@ void Draw(DrawAheadState& s, const Set& set) {
     Graphics::FlushBatch();
     name = Name(set, shader);
     if (shader != nullptr) {
-      Draw_ShaderSetPending(nullptr);
-      Draw_ShaderCommit();
+      Shader_SetPending(nullptr);
+      Shader_Commit();
     }
   }
   s.drawn.push_back(name);
@@ -440,7 +440,7 @@ int32_t SizeOf(const ShaderDrawKind& kind, int32_t stage) {
 // The shader of the game's table whose program `compiled` is, or null.
 ShaderAsset* AssetOf(const CompiledShader* compiled) {
   std::vector<int32_t> shaders;
-  Draw_ShaderListIndices(shaders);
+  Shader_ListIndices(shaders);
   for (const int32_t index : shaders)
     if (ShaderAsset* shader = Ready(index); shader != nullptr && Graphics_ShaderCompiled(shader->compiledIndex) == compiled)
       return shader;
@@ -464,7 +464,7 @@ bool DrawWait(DrawAheadState& s, const ShaderDrawAheadWait& wait, bool guess = f
     if (!target.open()) return false;
     if (set.depth) bw::Graphics_MakeBoundDepth();
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
-    Graphics_SetBlendMode(0);
+    GR_SetBlendMode(0);
     UseShader(shader, other);
     Graphics_ShaderDrawAheadBegin(false, &wait.values, guess);
     DrawAheadQuad(texture, set.blend != kOpaque);
@@ -477,8 +477,8 @@ bool DrawWait(DrawAheadState& s, const ShaderDrawAheadWait& wait, bool guess = f
       name += k == 0 ? " " : ";";
       for (size_t c = 0; c < 4; ++c) name += (c == 0 ? "" : ",") + std::to_string(wait.values[k + c]);
     }
-    Draw_ShaderSetPending(nullptr);
-    Draw_ShaderCommit();
+    Shader_SetPending(nullptr);
+    Shader_Commit();
   }
   s.drawn.push_back(name);
   return true;
@@ -501,7 +501,7 @@ void DrawOnWindow(DrawAheadState& s, const Set& set) {
   RenderStateManager& states = Graphics_RenderStates();
   states.PushStates();
   states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
-  Graphics_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
+  GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
   // Only the blending is the set's: the frame's depth test and the like would make other code.
   for (const int32_t state : {kRsZTestEnable, kRsAlphaTestEnable, kRsStencilEnable, kRsCullMode})
     states.SetRenderState(state, 0);
@@ -522,10 +522,10 @@ void DrawOnWindow(DrawAheadState& s, const Set& set) {
 // application surface, or the window's back buffer where there is none.
 int32_t PassTargetSize() {
   int32_t width = 0, height = 0;
-  if (const int32_t surface = Graphics_SurfaceApplication().id; Graphics_SurfaceExists(surface)) {
-    width = Graphics_SurfaceGetWidth(surface), height = Graphics_SurfaceGetHeight(surface);
+  if (const int32_t surface = Graphics_SurfaceApplication().id; Surface_Exists(surface)) {
+    width = Surface_GetWidth(surface), height = Surface_GetHeight(surface);
   } else {
-    Graphics_GetBackbufferSize(&width, &height);
+    GR_GetBackbufferSize(&width, &height);
   }
   const auto pot = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
   return (pot(width) ? 0 : 2) + (pot(height) ? 0 : 1);
@@ -547,16 +547,16 @@ void DrawPass(DrawAheadState& s, ShaderAsset* shader, int32_t size) {
     // The filter's other stages keep what is bound there, as its own pass does.
     AheadTarget target(s, false);
     if (!target.open()) return;
-    Draw_ShaderSetPending(shader);
-    Draw_ShaderCommit();
+    Shader_SetPending(shader);
+    Shader_Commit();
     Draw_SetFilterPassStates(target.states());
     Graphics_ShaderDrawAheadBegin(true, nullptr);
     DrawAheadQuad(texture, false);
     Graphics::FlushBatch();
     Graphics_ShaderDrawAheadEnd();
     name = shader->name + " pass surface " + std::to_string(kSizes[size][0]) + "x" + std::to_string(kSizes[size][1]);
-    Draw_ShaderSetPending(nullptr);
-    Draw_ShaderCommit();
+    Shader_SetPending(nullptr);
+    Shader_Commit();
   }
   Graphics::SetMatrix(kMatrixWorld, &world);
   Graphics::SetMatrix(kMatrixView, &view);

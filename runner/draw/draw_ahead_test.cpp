@@ -83,7 +83,7 @@ const char kSwitchedTwoStagePixel[] =
 // Ends the frame, forgets every program and the draw-ahead's list, and begins a black frame: each
 // shader is compiled again at its first use, as in a game just started.
 void StartAgainWithNoProgram() {
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   Graphics_ShadersClear();
   for (auto& asset : Draw_ShaderAssets()) {
     asset->compiledIndex = -1;
@@ -111,20 +111,20 @@ ShaderAsset* AddShader(int32_t index, const char* name, const char* pixelText) {
 // from BASE with OTHER on the second stage (null: none set up, the default texture); the centre's
 // pixel.
 uint32_t DrawWithMode(ShaderAsset* shader, int32_t mode, GPUTexture* base, GPUTexture* other) {
-  Draw_ShaderSetPending(shader);
-  Draw_ShaderCommit();
+  Shader_SetPending(shader);
+  Shader_Commit();
   const double value = mode;
   Graphics::Shader_SetUniformI(Graphics::Shader_GetUniformIndex(shader, "Mode"), 1, &value);
   Graphics::SetTexture(1, other);
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
-  Graphics_SetBlendMode(0);
+  GR_SetBlendMode(0);
   auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, base, Graphics::kFormatTextured, 6));
   const float corners[6][2] = {{0, 0}, {kSize, 0}, {0, kSize}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
   for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0] / kSize, corners[i][1] / kSize, 0xffffffffu, corners[i][0], corners[i][1], 0};
   Graphics::FlushBatch();
   Graphics::SetTexture(1, nullptr);
-  Draw_ShaderSetPending(nullptr);
-  Draw_ShaderCommit();
+  Shader_SetPending(nullptr);
+  Shader_Commit();
   return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
 }
 
@@ -158,7 +158,7 @@ class DrawAhead : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     Draw_AheadCheapSetMicros() = cheapSet_;
   }
   const int64_t cheapSet_ = Draw_AheadCheapSetMicros();
@@ -255,7 +255,7 @@ TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
   Rect(0, 0, kSize, kSize, 0xff204060u);
   Graphics::FlushBatch();
   RenderStateManager& states = Graphics_RenderStates();
-  Graphics_SetBlendMode(1);
+  GR_SetBlendMode(1);
   states.SetRenderState(kRsBlendEnable, 1);
   Graphics_DeviceSetViewport(2, 3, 20, 24, 0, 1);
   Graphics_DeviceSetScissorRect(2, 3, 22, 27);
@@ -293,15 +293,15 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhile
   Base_DrawFrameCounter() = 29;
   EXPECT_FALSE(Draw_AheadStep());
   Base_DrawFrameCounter() = 30;
-  ShaderAsset* good = Draw_ShaderGet(0);
+  ShaderAsset* good = Shader_Get(0);
   ASSERT_NE(good, nullptr);
-  Draw_ShaderSetPending(good);
+  Shader_SetPending(good);
   EXPECT_FALSE(Draw_AheadStep());
-  Draw_ShaderCommit();
+  Shader_Commit();
   EXPECT_FALSE(Draw_AheadStep());
   EXPECT_TRUE(Draw_AheadDrawn().empty());
-  Draw_ShaderSetPending(nullptr);
-  Draw_ShaderCommit();
+  Shader_SetPending(nullptr);
+  Shader_Commit();
   EXPECT_TRUE(Draw_AheadStep());
   EXPECT_EQ(Draw_AheadDrawn().size(), 1u);
   // Nor does a frame whose update ran long already (a level built before its views).
@@ -362,7 +362,7 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
   std::sort(windowSets.begin(), windowSets.end());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     Graphics_FrameOnWindowAllowed() = c.place == Place::kOnWindow;
     Graphics_FrameMoveAllowed() = c.place == Place::kMovedWhenCovered;
     Graphics::RecreateFrameTarget();
@@ -375,7 +375,7 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
     Graphics::FlushBatch();
     ASSERT_EQ(Graphics_FrameMoveActive() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture);
     Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
-    Graphics_SetBlendMode(1);
+    GR_SetBlendMode(1);
     const std::vector<uint32_t> before = device_test_support::BackBufferSquare(kSize);
 
     // The first frame tells the steps where frames go on; from the next, what the window shows
@@ -418,7 +418,7 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
     EXPECT_EQ(Graphics_FrameMoveActive() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture) << "the frame stays where it was";
     EXPECT_EQ(device_test_support::BackBufferSquare(kSize), before) << "no pixel of the frame changed";
   }
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   Graphics_FrameOnWindowAllowed() = true;
   Graphics_FrameMoveAllowed() = true;
   Graphics::RecreateFrameTarget();

@@ -21,15 +21,15 @@ using testing_io::Call;
 using testing_io::Num;
 
 TEST(DrawState, ColourKeepsTwentyFourBitsUnderTheAlphaByte) {
-  Base_DrawSetAlpha(1);
+  Draw_SetAlpha(1);
   Call(F_draw_set_colour, {Num(static_cast<double>(0x7A123456))});
-  EXPECT_EQ(Base_DrawGetColour(), 0xFF123456u);
+  EXPECT_EQ(Draw_GetColour(), 0xFF123456u);
   EXPECT_EQ(Call(F_draw_get_colour, {}).real(), 0x123456);
   Call(F_draw_set_alpha, {Num(0.5)});
-  EXPECT_EQ(Base_DrawGetColour(), 0x7F123456u) << "the alpha byte replaces the top byte";
+  EXPECT_EQ(Draw_GetColour(), 0x7F123456u) << "the alpha byte replaces the top byte";
   EXPECT_FLOAT_EQ(static_cast<float>(Call(F_draw_get_alpha, {}).real()), 127.0f / 255.0f);
   Call(F_draw_set_colour, {Num(0xFF)});
-  EXPECT_EQ(Base_DrawGetColour(), 0x7F0000FFu) << "a new colour keeps the alpha";
+  EXPECT_EQ(Draw_GetColour(), 0x7F0000FFu) << "a new colour keeps the alpha";
   struct Case {
     double alpha;
     uint32_t byte;
@@ -38,18 +38,18 @@ TEST(DrawState, ColourKeepsTwentyFourBitsUnderTheAlphaByte) {
     Call(F_draw_set_alpha, {Num(c.alpha)});
     EXPECT_EQ(Base_DrawGetAlphaByte(), c.byte) << c.alpha;
   }
-  Base_DrawSetAlpha(1);
+  Draw_SetAlpha(1);
 }
 
 TEST(DrawState, DefaultColourIsWhatAGameStartsAndEndsWith) {
-  Base_DrawSetAlpha(0.5f);
+  Draw_SetAlpha(0.5f);
   Base_DrawSetDefaultColour(0xFF00FF00u);
-  EXPECT_EQ(Base_DrawGetColour(), 0xFF00FF00u) << "the options set the draw colour as well";
-  Base_DrawSetColour(0x0000FF);
+  EXPECT_EQ(Draw_GetColour(), 0xFF00FF00u) << "the options set the draw colour as well";
+  Draw_SetColour(0x0000FF);
   Base_DrawApplyDefaultColour();
-  EXPECT_EQ(Base_DrawGetColour(), 0x7F00FF00u) << "preparing a game keeps the alpha byte";
+  EXPECT_EQ(Draw_GetColour(), 0x7F00FF00u) << "preparing a game keeps the alpha byte";
   Base_DrawResetColourAndAlpha();
-  EXPECT_EQ(Base_DrawGetColour(), 0xFF00FF00u);
+  EXPECT_EQ(Draw_GetColour(), 0xFF00FF00u);
   Base_DrawSetDefaultColour(0xFFFFFFFFu);
 }
 
@@ -67,8 +67,8 @@ TEST(DrawState, CirclePrecisionIsAMultipleOfFourWithinFourToSixtyFour) {
     EXPECT_NEAR(Base_DrawCircleCos()[n / 4], 0.0f, 1e-5) << "a quarter turn";
     EXPECT_NEAR(Base_DrawCircleSin()[n / 4], 1.0f, 1e-5);
   }
-  Base_DrawInitCircleTables();
-  EXPECT_EQ(Base_DrawGetCirclePrecision(), 24);
+  Draw_InitCircleTables();
+  EXPECT_EQ(Draw_GetCirclePrecision(), 24);
 }
 
 TEST(DrawState, SwitchesAndLevelsReachTheirRenderers) {
@@ -122,13 +122,13 @@ TEST(DrawBuiltinRegistration, ColourNamesHaveColorTwinsWithTheSameRoutineAndCoun
   };
   for (const Case& c : cases) {
     int a = -1, b = -1;
-    ASSERT_TRUE(Value_FunctionFind(c.colour, &a)) << c.colour;
-    ASSERT_TRUE(Value_FunctionFind(c.color, &b)) << c.color;
+    ASSERT_TRUE(Function_Find(c.colour, &a)) << c.colour;
+    ASSERT_TRUE(Function_Find(c.color, &b)) << c.color;
     BuiltinRoutine ra = nullptr, rb = nullptr;
     int na = -2, nb = -2;
     const char* name = nullptr;
-    Value_FunctionGetInfo(a, &name, &ra, &na);
-    Value_FunctionGetInfo(b, &name, &rb, &nb);
+    Function_GetInfo(a, &name, &ra, &na);
+    Function_GetInfo(b, &name, &rb, &nb);
     EXPECT_EQ(ra, rb) << c.colour;
     EXPECT_EQ(na, c.argc) << c.colour;
     EXPECT_EQ(nb, c.argc) << c.color;

@@ -128,7 +128,7 @@ const EffectParameterInfo* EffectDescription::FindParameter(const char* paramete
   return nullptr;
 }
 
-void bw::Draw_EffectDescriptionParseInfo(EffectDescription* description, const char* text,
+void bw::EffectDescription_ParseInfo(EffectDescription* description, const char* text,
                                          const char* fallbackName) {
   json_tokener* tokener = json_tokener_new();
   json_object* root = text != nullptr
@@ -138,7 +138,7 @@ void bw::Draw_EffectDescriptionParseInfo(EffectDescription* description, const c
   json_tokener_free(tokener);
   if (failed) {
     json_object_put(root);
-    bw::Value_RuntimeReportError("JSON parse error");
+    bw::Runtime_ReportError("JSON parse error");
     return;
   }
   if (!json_object_is_type(root, json_type_object)) {
@@ -161,7 +161,7 @@ void bw::Draw_EffectDescriptionParseInfo(EffectDescription* description, const c
     for (size_t i = 0; i < n; ++i) {
       json_object* param = json_object_array_get_idx(params, i);
       if (!json_object_is_type(param, json_type_object)) {
-        bw::Value_ConsoleDebugPrintf("Malformed parameter in filter/effect %s\n", description->name.c_str());
+        bw::Console_DebugPrintf("Malformed parameter in filter/effect %s\n", description->name.c_str());
         continue;
       }
       description->parameters.emplace_back();

@@ -45,6 +45,6 @@ namespace bw {
 // Fills a zeroed description from an info text. A text that is not JSON is reported ("JSON parse
 // error") and leaves the description empty; one that is not an object leaves it empty. A text
 // without a "name" takes `fallbackName`, so that its target can still be named.
-void Draw_EffectDescriptionParseInfo(EffectDescription* description, const char* text,
+void EffectDescription_ParseInfo(EffectDescription* description, const char* text,
                                      const char* fallbackName);
 }  // namespace bw

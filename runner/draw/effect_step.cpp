@@ -35,7 +35,7 @@ FrameState& EffectStepState() {
 // Whether an entry stays pooled at this step: taken, or released at most one step ago, and
 // its surface not freed by anyone else meanwhile.
 bool Keeps(const TempSurfaceEntry& e, int32_t frame) {
-  return (e.inUse || frame - e.releaseFrame <= 1) && Graphics_SurfaceExists(e.surface);
+  return (e.inUse || frame - e.releaseFrame <= 1) && Surface_Exists(e.surface);
 }
 
 }  // namespace
@@ -49,13 +49,13 @@ void EffectsManager::Step(CRoom* room) {
   // A step may change the list (an effect's script clearing a layer's effect): walk a copy.
   const std::vector<int32_t> ids = room->effectLayers;
   for (int32_t id : ids) {
-    RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id);
+    RoomLayer* layer = bw::RoomLayers_FindLayerById(room, id);
     if (layer == nullptr) continue;
     layer->effectEnabled = layer->effectToBeEnabled;
-    if (!layer->visible || !layer->effectEnabled || !bw::Draw_FXIsEffectInstance(&layer->effect)) continue;
+    if (!layer->visible || !layer->effectEnabled || !bw::FX_IsEffectInstance(&layer->effect)) continue;
     auto* instance = static_cast<EffectInstance*>(layer->effect.obj);
     if (instance->lastSteppedFrame == s.frame) continue;
-    bw::Draw_FXCallHostMethod(instance->host, "step", 0, nullptr);
+    bw::FX_CallHostMethod(instance->host, "step", 0, nullptr);
     instance->lastSteppedFrame = s.frame;
   }
   for (size_t i = 0; i < s.pool.size();) {
@@ -65,7 +65,7 @@ void EffectsManager::Step(CRoom* room) {
     }
     if (s.pool[i] != nullptr) {
       bw::Graphics_FrameNoRasterSetStandIn(s.pool[i]->surface, false);
-      bw::Graphics_SurfaceFree(s.pool[i]->surface, false);
+      bw::Surface_Free(s.pool[i]->surface, false);
     }
     s.pool[i] = std::move(s.pool.back());
     s.pool.pop_back();
@@ -76,7 +76,7 @@ void EffectsManager::Step(CRoom* room) {
 int32_t EffectsManager::AcquireTempSurface(int32_t width, int32_t height) {
   bw::FrameState& s = bw::EffectStepState();
   for (const auto& e : s.pool) {
-    if (!e->inUse && e->width == width && e->height == height && bw::Graphics_SurfaceExists(e->surface)) {
+    if (!e->inUse && e->width == width && e->height == height && bw::Surface_Exists(e->surface)) {
       e->inUse = true;
       return e->surface;
     }
@@ -84,7 +84,7 @@ int32_t EffectsManager::AcquireTempSurface(int32_t width, int32_t height) {
   auto e = std::make_unique<bw::TempSurfaceEntry>();
   e->width = width;
   e->height = height;
-  e->surface = bw::Graphics_SurfaceCreate(width, height, -1, 6);
+  e->surface = bw::Surface_Create(width, height, -1, 6);
   e->inUse = true;
   const int32_t id = e->surface;
   s.pool.push_back(std::move(e));
@@ -99,7 +99,7 @@ void EffectsManager::ReleaseTempSurface(int32_t surfaceId) {
       e->inUse = false;
       e->releaseFrame = s.frame;
     } else {
-      bw::Value_ConsoleDebugPrintf("Temporary effect surface %d released while not in use\n", surfaceId);
+      bw::Console_DebugPrintf("Temporary effect surface %d released while not in use\n", surfaceId);
     }
   }
 }
@@ -110,7 +110,7 @@ void bw::Draw_EffectTempSurfacesFreeAll() {
   bw::FrameState& s = bw::EffectStepState();
   for (const auto& e : s.pool) {
     Graphics_FrameNoRasterSetStandIn(e->surface, false);
-    Graphics_SurfaceFree(e->surface, false);
+    Surface_Free(e->surface, false);
   }
   s.pool.clear();
 }

@@ -21,7 +21,7 @@ namespace {
 void InitElement(RValue* v, EffectParameterInfo::Type type, double x) {
   v->flags = 0;
   if (type == EffectParameterInfo::kFloat) {
-    Value_InitReal(v, x);
+    RValue_InitReal(v, x);
   } else if (type == EffectParameterInfo::kBool) {
     Value_InitInt32(v, x != 0.0 ? 1 : 0);
   } else {
@@ -34,7 +34,7 @@ void StoreValues(VxObjectBase* host, const char* name, EffectParameterInfo::Type
   RValue v;
   v.flags = 0;
   if (values.size() >= 2) {
-    v.arr = Value_ScriptArrayCreate();
+    v.arr = ScriptArray_Create();
     v.kind = KIND_ARRAY;
     Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) InitElement(&v.arr->elements[i], type, values[i]);
@@ -42,7 +42,7 @@ void StoreValues(VxObjectBase* host, const char* name, EffectParameterInfo::Type
     InitElement(&v, type, values.empty() ? 0.0 : values[0]);
   }
   VxObjectBase::SetValue(host, name, &v, 0);
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
 }
 // Sampler values are sprite indices: -1 for a name no sprite has.
 std::vector<double> SpriteIndices(const std::vector<const char*>& names) {
@@ -70,12 +70,12 @@ EffectInstance::EffectInstance(VxObjectBase* hostArg, const EffectDescription* d
   int32_t& next = bw::Draw_EffectInstanceNextSerial();
   serial = next;
   next = next == INT32_MAX ? 0 : next + 1;
-  if (host != nullptr) bw::Value_GCWriteBarrier(this, host);
+  if (host != nullptr) bw::GC_WriteBarrier(this, host);
 }
 
 bool EffectInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-  if (host != nullptr) bw::Value_GCMarkObject(host, false, this);
+  if (host != nullptr) bw::GC_MarkObject(host, false, this);
   return true;
 }
 
@@ -108,66 +108,66 @@ void EffectInstance::InitParameters() {
   }
 }
 
-RValue* bw::Draw_StructGetMemberSlot(VxObjectBase* object, const char* name, bool* found) {
+RValue* bw::Struct_GetMemberSlot(VxObjectBase* object, const char* name, bool* found) {
   const bool has = object != nullptr && name != nullptr && VxObjectBase::HasVariable(object, name);
   if (found != nullptr) *found = has;
   return has ? VxObjectBase::FindSlotByName(object, name) : nullptr;
 }
 
-RValue* bw::Draw_FXGetParameter(EffectInstance* instance, const char* name) {
+RValue* bw::FX_GetParameter(EffectInstance* instance, const char* name) {
   if (instance == nullptr || instance->host == nullptr || instance->description == nullptr ||
       instance->description->FindParameter(name) == nullptr)
     return nullptr;
   return bw::HostSlot(instance->host, name);
 }
 
-RValue* bw::Draw_FXGetSingleLayer(EffectInstance* instance) {
-  return instance != nullptr ? Draw_StructGetMemberSlot(instance->host, "bwAffectsSingleLayerOnly", nullptr)
+RValue* bw::FX_GetSingleLayer(EffectInstance* instance) {
+  return instance != nullptr ? Struct_GetMemberSlot(instance->host, "bwAffectsSingleLayerOnly", nullptr)
                              : nullptr;
 }
 
-void bw::Draw_FXGetParameterNames(EffectInstance* instance, RValue* result) {
+void bw::FX_GetParameterNames(EffectInstance* instance, RValue* result) {
   if (instance == nullptr) return;
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return;
-  ScriptArray* array = bw::Value_ScriptArrayCreate();
+  ScriptArray* array = bw::ScriptArray_Create();
   const auto n = static_cast<int32_t>(description->parameters.size());
   bw::Value_ScriptArrayResize(array, n);
   for (int32_t i = 0; i < n; ++i) {
     array->elements[i].flags = 0;
-    bw::Value_InitString(&array->elements[i], description->parameters[static_cast<size_t>(i)].name.c_str());
+    bw::RValue_InitString(&array->elements[i], description->parameters[static_cast<size_t>(i)].name.c_str());
   }
-  bw::Value_ReleaseIfRef(result);
+  bw::RValue_ReleaseIfRef(result);
   result->arr = array;
   result->flags = 0;
   result->kind = KIND_ARRAY;
 }
 
-VxObjectBase* bw::Draw_FXGetParameters(EffectInstance* instance) {
+VxObjectBase* bw::FX_GetParameters(EffectInstance* instance) {
   if (instance == nullptr) return nullptr;
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return nullptr;
   RValue holder;
-  bw::Value_InitNewObject(&holder);
+  bw::RValue_InitNewObject(&holder);
   VxObjectBase* values = holder.obj;
   values->className = "EffectParameterObject";
   RValue protoHolder;
-  bw::Value_InitNewStruct(&protoHolder);
+  bw::RValue_InitNewStruct(&protoHolder);
   VxObjectBase* proto = protoHolder.obj;
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
   proto->flags |= VXOBJ_EXTENSIBLE;
   proto->className = "[[EffectParameterObject]]";
   RValue toString;
   toString.flags = 0;
-  bw::Value_InitNewMethod(&toString);
-  static_cast<CScriptRef*>(toString.obj)->builtin = &bw::Value_StructToString;
+  bw::RValue_InitNewMethod(&toString);
+  static_cast<CScriptRef*>(toString.obj)->builtin = &bw::Struct_ToString;
   VxObjectBase::SetValue(proto, "toString", &toString, 0);
   proto->prototype = values->prototype;
-  bw::Value_GCWriteBarrier(proto, proto->prototype);
+  bw::GC_WriteBarrier(proto, proto->prototype);
   values->prototype = proto;
-  bw::Value_GCWriteBarrier(values, proto);
+  bw::GC_WriteBarrier(values, proto);
   for (const EffectParameterInfo& p : description->parameters) {
     RValue* v = bw::HostSlot(host, p.name.c_str());
     VxObjectBase::SetValue(values, p.name.c_str(), v, v->flags);
@@ -175,7 +175,7 @@ VxObjectBase* bw::Draw_FXGetParameters(EffectInstance* instance) {
   return values;
 }
 
-bool bw::Draw_FXSetParameter(EffectInstance* instance, const char* name, const RValue* value) {
+bool bw::FX_SetParameter(EffectInstance* instance, const char* name, const RValue* value) {
   if (instance == nullptr) return false;
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
@@ -185,7 +185,7 @@ bool bw::Draw_FXSetParameter(EffectInstance* instance, const char* name, const R
   return true;
 }
 
-bool bw::Draw_FXSetParameters(EffectInstance* instance, VxObjectBase* values) {
+bool bw::FX_SetParameters(EffectInstance* instance, VxObjectBase* values) {
   if (instance == nullptr) return false;
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
@@ -227,13 +227,13 @@ void EffectInstance::SetParameterFromData(const char* name, int32_t type, int32_
   bw::StoreValues(host, name, static_cast<EffectParameterInfo::Type>(type), values);
 }
 
-bool bw::Draw_FXIsEffectInstance(const RValue* value) {
+bool bw::FX_IsEffectInstance(const RValue* value) {
   return value != nullptr && value->Kind() == KIND_OBJECT && value->obj != nullptr &&
          value->obj->objectKind == OBJECT_KIND_EFFECT_INSTANCE;
 }
 
-VxObjectBase* bw::Draw_FXGetFilterHost(const RValue* value) {
-  return Draw_FXIsEffectInstance(value) ? static_cast<EffectInstance*>(value->obj)->host : nullptr;
+VxObjectBase* bw::FX_GetFilterHost(const RValue* value) {
+  return FX_IsEffectInstance(value) ? static_cast<EffectInstance*>(value->obj)->host : nullptr;
 }
 
 int32_t& bw::Draw_EffectInstanceNextSerial() {

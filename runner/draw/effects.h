@@ -75,30 +75,30 @@ namespace bw {
 // null or false and change nothing.
 // The host's value of a listed parameter (made undefined when missing); null for a name the
 // description does not list.
-RValue* Draw_FXGetParameter(EffectInstance* instance, const char* name);
+RValue* FX_GetParameter(EffectInstance* instance, const char* name);
 // A new array of the parameter names into result; result unchanged without parameters.
-void Draw_FXGetParameterNames(EffectInstance* instance, RValue* result);
+void FX_GetParameterNames(EffectInstance* instance, RValue* result);
 // A new struct ("EffectParameterObject") holding every listed parameter; null without any.
-VxObjectBase* Draw_FXGetParameters(EffectInstance* instance);
+VxObjectBase* FX_GetParameters(EffectInstance* instance);
 // The host's "bwAffectsSingleLayerOnly" member, null when it has none.
-RValue* Draw_FXGetSingleLayer(EffectInstance* instance);
+RValue* FX_GetSingleLayer(EffectInstance* instance);
 // The host's member of a listed parameter becomes a copy of the value; false otherwise.
-bool Draw_FXSetParameter(EffectInstance* instance, const char* name, const RValue* value);
+bool FX_SetParameter(EffectInstance* instance, const char* name, const RValue* value);
 // Every listed parameter the struct has is copied onto the host; false without parameters.
-bool Draw_FXSetParameters(EffectInstance* instance, VxObjectBase* values);
+bool FX_SetParameters(EffectInstance* instance, VxObjectBase* values);
 // The object's own value slot of a member it has (found says whether), else null.
-RValue* Draw_StructGetMemberSlot(VxObjectBase* object, const char* name, bool* found);
+RValue* Struct_GetMemberSlot(VxObjectBase* object, const char* name, bool* found);
 
 // True for a struct value (kind 6) whose object is an effect instance.
-bool Draw_FXIsEffectInstance(const RValue* value);
+bool FX_IsEffectInstance(const RValue* value);
 // The host of a value that holds an effect instance, else null.
-VxObjectBase* Draw_FXGetFilterHost(const RValue* value);
+VxObjectBase* FX_GetFilterHost(const RValue* value);
 // Calls the host's member of that name when it holds a method (self = the host); the result is
 // dropped. Nothing for a null host or a missing or non-method member.
-void Draw_FXCallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args);
+void FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args);
 // The named host method of every effect on the room's effect layers (the current room when
 // null), in list order; only visible layers when asked.
-void Draw_FXBroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly);
+void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly);
 
 // Room drawing around a layer: the layer's effect host is told that the layer begins (before
 // its elements are drawn) or ends (after them, once the layer's own shader is reset), as calls

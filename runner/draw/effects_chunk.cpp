@@ -3,7 +3,7 @@
 #include "runner/draw/effects.h"
 #include "runner/base/game_data_view.h"
 
-void bw::Draw_EffectsLoadChunk(const bw::ChunkView& c) {
+void bw::Effects_LoadChunk(const bw::ChunkView& c) {
   // Body word 0 is not read; the entry count and offsets follow it.
   const uint32_t count = c.BodyU32(4);
   c.NeedInBody(8, uint64_t{count} * 4, "the effect description list");
@@ -15,7 +15,7 @@ void bw::Draw_EffectsLoadChunk(const bw::ChunkView& c) {
     const char* info = c.String(c.U32(uint64_t{entry} + 4));
     if (name == nullptr || info == nullptr) c.Fail("an effect description lacks its name or info text");
     EffectDescription description;
-    Draw_EffectDescriptionParseInfo(&description, info, name);
+    EffectDescription_ParseInfo(&description, info, name);
     EffectsManager::AddDescription(name, std::move(description));
   }
 }

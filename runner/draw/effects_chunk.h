@@ -9,5 +9,5 @@ class ChunkView;
 namespace bw {
 // Registers every entry's description under its name. Offsets and texts are checked against the
 // file; damage ends the load with the loader's error.
-void Draw_EffectsLoadChunk(const bw::ChunkView& c);
+void Effects_LoadChunk(const bw::ChunkView& c);
 }  // namespace bw

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             static_cast<uint32_t>(image.size()), 8, body, "FEDS");
   bw::Value_SetErrorReportingSuppressed(true);
   try {
-    Draw_EffectsLoadChunk(chunk);
+    Effects_LoadChunk(chunk);
   } catch (const bw::GameDataError&) {
   } catch (const VxBWSException&) {
   }

@@ -87,18 +87,18 @@ void SetSingleLayer(EffectInstance* instance, bool on) {
 // Calls the struct's "cleanup" method when it has one: the native "@@Dispose@@" of script
 // effects, so their own clean-up runs when the collector frees them.
 void DisposeScriptEffect(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  Draw_FXCallHostMethod(Value_AsObject(self), "cleanup", 0, nullptr);
+  FX_CallHostMethod(Value_AsObject(self), "cleanup", 0, nullptr);
   Value_InitUndefined(&result);
 }
 
 // A struct made by the type's constructor script, with its native dispose member.
 VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   int newId = -1;
-  if (!Value_FunctionFind("@@NewBWSObject@@", &newId)) return nullptr;
+  if (!Function_Find("@@NewBWSObject@@", &newId)) return nullptr;
   const char* name = nullptr;
   BuiltinRoutine construct = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(newId, &name, &construct, &argc);
+  Function_GetInfo(newId, &name, &construct, &argc);
   if (construct == nullptr) return nullptr;
   RValue made;
   made.flags = 0;
@@ -108,13 +108,13 @@ VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   Value_InitInt32(&arg, scriptId);
   construct(made, EffectsManagerState().constructorSelf, EffectsManagerState().constructorSelf, 1, &arg);
   if (made.Kind() != KIND_OBJECT || made.obj == nullptr) {
-    Value_ReleaseIfRef(&made);
+    RValue_ReleaseIfRef(&made);
     return nullptr;
   }
   VxObjectBase* host = made.obj;
   RValue dispose;
   dispose.flags = 0;
-  Value_InitNewMethod(&dispose);
+  RValue_InitNewMethod(&dispose);
   static_cast<CScriptRef*>(dispose.obj)->builtin = &DisposeScriptEffect;
   VxObjectBase::SetValue(host, "@@Dispose@@", &dispose, 0);
   return host;
@@ -128,12 +128,12 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   if (const EffectDescription* found = bw::Find(typeName)) return found;
   const std::string infoName = std::string(typeName) + "_info";
   VxObjectBase* global = bw::Value_GlobalObject();
-  if (global != nullptr && bw::Value_VariableFindId(infoName.c_str()) >= 0 &&
+  if (global != nullptr && bw::Variable_FindId(infoName.c_str()) >= 0 &&
       VxObjectBase::HasVariable(global, infoName.c_str())) {
     const std::string text = bw::Value_Text(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
-    bw::Value_ConsoleDebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
+    bw::Console_DebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
     EffectDescription parsed;
-    bw::Draw_EffectDescriptionParseInfo(&parsed, text.c_str(), typeName);
+    bw::EffectDescription_ParseInfo(&parsed, text.c_str(), typeName);
     return bw::EffectsManagerAdd(typeName, std::move(parsed));
   }
   EffectDescription made;
@@ -157,7 +157,7 @@ std::vector<ShaderAsset*> EffectsManager::FilterShaders() {
   for (const auto& entry : bw::EffectsManagerState().entries) {
     const EffectDescription& d = *entry->description;
     if (d.kind != EffectDescription::kFilter) continue;
-    ShaderAsset* shader = bw::Draw_ShaderGet(bw::Draw_ShaderFindByName(d.targetName.c_str()));
+    ShaderAsset* shader = bw::Shader_Get(bw::Shader_FindByName(d.targetName.c_str()));
     if (shader != nullptr && std::find(shaders.begin(), shaders.end(), shader) == shaders.end())
       shaders.push_back(shader);
   }
@@ -169,11 +169,11 @@ EffectInstance* EffectsManager::CreateInstance(const char* typeName) {
   const EffectDescription* description = GetDescription(typeName);
   VxObjectBase* host = nullptr;
   if (description->kind == EffectDescription::kEffect) {
-    const int32_t script = bw::Value_ScriptFindByName(description->targetName.c_str());
+    const int32_t script = bw::Script_FindByName(description->targetName.c_str());
     if (script < 0) return nullptr;
     host = bw::ConstructScriptEffect(script);
   } else if (description->kind == EffectDescription::kFilter) {
-    ShaderAsset* shader = bw::Draw_ShaderGet(bw::Draw_ShaderFindByName(description->targetName.c_str()));
+    ShaderAsset* shader = bw::Shader_Get(bw::Shader_FindByName(description->targetName.c_str()));
     if (shader == nullptr) return nullptr;
     host = new FilterHost(shader, description);
   }
@@ -221,11 +221,11 @@ void EffectsManager::SetupLayerEffect(CRoom* room, RoomLayer* layer) {
 void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
   bw::Registry& s = bw::EffectsManagerState();
   if (s.initialised) return;
-  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerRemove(bw::Value_AsObject(s.constructorSelf));
+  if (s.constructorSelf != nullptr) bw::GlobalObjectContainer_Remove(bw::Value_AsObject(s.constructorSelf));
   // The scratch instance the instances make (as for extension calls); none while they are absent.
   const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   s.constructorSelf = hooks.scratchInstance != nullptr ? hooks.scratchInstance() : nullptr;
-  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerAdd(bw::Value_AsObject(s.constructorSelf));
+  if (s.constructorSelf != nullptr) bw::GlobalObjectContainer_Add(bw::Value_AsObject(s.constructorSelf));
   for (CRoom* room : rooms) {
     if (room == nullptr) continue;
     for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
@@ -245,13 +245,13 @@ void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
     undefined.flags = 0;
     bw::Value_InitUndefined(&undefined);
     for (int32_t id : room->effectLayers) {
-      if (RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id)) layer->SetEffect(undefined);
+      if (RoomLayer* layer = bw::RoomLayers_FindLayerById(room, id)) layer->SetEffect(undefined);
     }
     room->ClearEffectLayers();
   };
   for (CRoom* room : rooms) clearRoom(room);
   if (s.constructorSelf != nullptr) {
-    bw::Value_GlobalObjectContainerRemove(bw::Value_AsObject(s.constructorSelf));
+    bw::GlobalObjectContainer_Remove(bw::Value_AsObject(s.constructorSelf));
     s.constructorSelf = nullptr;
   }
   bw::Draw_EffectTempSurfacesFreeAll();

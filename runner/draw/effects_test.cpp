@@ -85,7 +85,7 @@ class Effects : public code_test::CodeTest {
   }
   static EffectDescription Parse(const char* text, const char* fallback = "fallback") {
     EffectDescription d;
-    Draw_EffectDescriptionParseInfo(&d, text, fallback);
+    EffectDescription_ParseInfo(&d, text, fallback);
     return d;
   }
   // An effect instance over a plain struct host whose methods record the calls they get.
@@ -95,7 +95,7 @@ class Effects : public code_test::CodeTest {
     for (const char* name : {"step", "room_start", "room_end"}) {
       RValue method;
       method.flags = 0;
-      Value_InitNewMethod(&method);
+      RValue_InitNewMethod(&method);
       static_cast<CScriptRef*>(method.obj)->builtin = &Record;
       VxObjectBase::SetValue(host, name, &method, 0);
     }
@@ -163,7 +163,7 @@ TEST_F(Effects, InfoTextsDescribeParametersOfEveryType) {
 
 TEST_F(Effects, BrokenInfoTextsAreReportedAndDescribeNothing) {
   EffectDescription d;
-  EXPECT_EQ(code_test::ReportedError([&] { Draw_EffectDescriptionParseInfo(&d, "{\"name\": ", "x"); }),
+  EXPECT_EQ(code_test::ReportedError([&] { EffectDescription_ParseInfo(&d, "{\"name\": ", "x"); }),
             "JSON parse error");
   EXPECT_EQ(d.kind, EffectDescription::kNeither);
   EXPECT_TRUE(d.name.empty());
@@ -280,15 +280,15 @@ TEST_F(Effects, LayersGetTheirEffectFromRoomDataOrFromTheirName) {
   RoomLayer* plain = Layers_RoomLayersAddForTests(&room_, 4, "Instances", 40);
   for (RoomLayer* l : {recorded, named, unshaded, plain}) EffectsManager::SetupLayerEffect(&room_, l);
 
-  ASSERT_TRUE(Draw_FXIsEffectInstance(&recorded->effect));
-  VxObjectBase* host = Draw_FXGetFilterHost(&recorded->effect);
+  ASSERT_TRUE(FX_IsEffectInstance(&recorded->effect));
+  VxObjectBase* host = FX_GetFilterHost(&recorded->effect);
   EXPECT_EQ(Numbers(VxObjectBase::FindSlotByName(host, "g_TintCol")),
             (std::vector<double>{0.5, 0.25, 0, 1}));
   EXPECT_EQ(Numbers(VxObjectBase::FindSlotByName(host, "g_Noise")), (std::vector<double>{-1}));
   EXPECT_EQ(VxObjectBase::FindSlotByName(host, "bwAffectsSingleLayerOnly")->i32, 1);
-  ASSERT_TRUE(Draw_FXIsEffectInstance(&named->effect));
+  ASSERT_TRUE(FX_IsEffectInstance(&named->effect));
   EXPECT_EQ(static_cast<EffectInstance*>(named->effect.obj)->description->name, "_filter_glow");
-  EXPECT_EQ(VxObjectBase::FindSlotByName(Draw_FXGetFilterHost(&named->effect), "bwAffectsSingleLayerOnly")->i32, 0);
+  EXPECT_EQ(VxObjectBase::FindSlotByName(FX_GetFilterHost(&named->effect), "bwAffectsSingleLayerOnly")->i32, 0);
   EXPECT_EQ(unshaded->effect.Kind(), KIND_UNDEFINED);
   EXPECT_EQ(plain->effect.Kind(), KIND_UNDEFINED);
   EXPECT_EQ(room_.effectLayers, (std::vector<int32_t>{1, 2}));
@@ -325,14 +325,14 @@ TEST_F(Effects, RoomEventsReachTheHostsThatHaveThem) {
   room_.AddEffectLayer(5);  // a layer with no effect value
   room_.AddEffectLayer(99);  // a layer that is not there
 
-  Draw_FXBroadcastRoomEvent("room_start", nullptr, false);
+  FX_BroadcastRoomEvent("room_start", nullptr, false);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "hidden"}));
   calls.clear();
-  Draw_FXBroadcastRoomEvent("room_end", &room_, true);
+  FX_BroadcastRoomEvent("room_end", &room_, true);
   EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
   calls.clear();
   g_currentRoom = nullptr;
-  Draw_FXBroadcastRoomEvent("room_start", nullptr, false);
+  FX_BroadcastRoomEvent("room_start", nullptr, false);
   EXPECT_TRUE(calls.empty());
 }
 
@@ -358,7 +358,7 @@ class EffectsChunk : public Effects {
     uint32_t body = 0, length = 0;
     ASSERT_TRUE(datawin::FindWrittenChunk(file, "FEDS", &body, &length));
     const ChunkView c(file.data(), static_cast<uint32_t>(file.size()), body, length, "FEDS");
-    Draw_EffectsLoadChunk(c);
+    Effects_LoadChunk(c);
   }
   static std::vector<uint8_t> Written(const std::vector<datawin::EffectDescriptionRecord>& records) {
     datawin::Writer w;
@@ -410,7 +410,7 @@ TEST_F(EffectsChunk, DamagedChunksAreRefused) {
   }
   const uint8_t tooShort[] = {1, 0, 0};
   const ChunkView small(tooShort, 3, 0, 3, "FEDS");
-  EXPECT_THROW(Draw_EffectsLoadChunk(small), GameDataError);
+  EXPECT_THROW(Effects_LoadChunk(small), GameDataError);
 }
 
 }  // namespace bw::effects_test

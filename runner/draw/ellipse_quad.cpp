@@ -87,7 +87,7 @@ bool Draw_EllipseQuadDraw(float cx, float cy, float rx, float ry, uint32_t word,
   if (Graphics_RenderStates().GetRenderState(kRsFillMode) != kFillSolid || !Graphics_SamplesNearest() ||
       !Draw_TransparentLeavesTarget() || TargetMultisampled())
     return false;
-  GPUTexture* picture = Picture(Base_DrawGetCirclePrecision());
+  GPUTexture* picture = Picture(Draw_GetCirclePrecision());
   if (picture == nullptr) return false;
   const float l = cx - rx, r = cx + rx, t = cy - ry, b = cy + ry;
   auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, picture, Graphics::kFormatTextured, 6));

@@ -29,7 +29,7 @@ FilterHost* Self(CInstance* self) {
                                                                   : nullptr;
 }
 int32_t LayerIdArg(int argc, RValue* args) {
-  return argc > 0 && args != nullptr ? static_cast<int32_t>(Value_ToReal(&args[0])) : -1;
+  return argc > 0 && args != nullptr ? static_cast<int32_t>(RValue_ToReal(&args[0])) : -1;
 }
 
 void Forget(RValue& result, CInstance* self, CInstance*, int, RValue*) {
@@ -55,7 +55,7 @@ void RoomStartMember(RValue& result, CInstance*, CInstance*, int, RValue*) { Val
 void RoomEndMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   if (FilterHost* host = Self(self)) {
     Graphics_FrameNoRasterSetStandIn(host->tempSurface, false);
-    if (host->tempSurface != -1) Graphics_SurfaceFree(host->tempSurface, false);
+    if (host->tempSurface != -1) Surface_Free(host->tempSurface, false);
     host->tempSurface = -1;
   }
   Value_InitUndefined(&result);
@@ -64,7 +64,7 @@ void RoomEndMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
 void AddNativeMember(VxObjectBase* host, const char* name, BuiltinRoutine routine) {
   RValue method;
   method.flags = 0;
-  Value_InitNewMethod(&method);
+  RValue_InitNewMethod(&method);
   static_cast<CScriptRef*>(method.obj)->builtin = routine;
   VxObjectBase::SetValue(host, name, &method, 0);
 }

@@ -54,8 +54,8 @@ bool InDrawEvent() {
 }
 
 bool SingleLayerWanted(VxObjectBase* host) {
-  const RValue* flag = Draw_StructGetMemberSlot(host, "bwAffectsSingleLayerOnly", nullptr);
-  return flag != nullptr && Value_ToBool(flag);
+  const RValue* flag = Struct_GetMemberSlot(host, "bwAffectsSingleLayerOnly", nullptr);
+  return flag != nullptr && RValue_ToBool(flag);
 }
 
 void SetMatrices(const Matrix4& world, const Matrix4& view, const Matrix4& projection) {
@@ -71,7 +71,7 @@ void SetIdentityMatrices() {
 
 // The surface as one quad over the whole clip space.
 void DrawFullTarget(int32_t surface, int32_t width, int32_t height) {
-  Draw_SurfaceDraw(surface, -1, kClipSign, 2.0f / static_cast<float>(width),
+  Surface_Draw(surface, -1, kClipSign, 2.0f / static_cast<float>(width),
                    kClipSign * (-2.0f / static_cast<float>(height)), 0, 0xFFFFFF, 1);
   Graphics::FlushBatch();
 }
@@ -84,11 +84,11 @@ double Reciprocal(double v) { return v < 1.0 ? 0.0 : 1.0 / v; }
 void BindSampler(const EffectParameterInfo& p, const RValue* value, int32_t stage,
                  int32_t dimensions, int32_t texelSize) {
   if (stage < 0) return;
-  const int32_t index = static_cast<int32_t>(Value_ToReal(value));
+  const int32_t index = static_cast<int32_t>(RValue_ToReal(value));
   CSprite* sprite = Sprite_Exists(index) ? Sprite_Get(index) : nullptr;
   // Vector (1, 3) and skeleton (2) sprites have no bitmap frame to sample.
   if (sprite == nullptr || sprite->kind == 1 || sprite->kind == 2 || sprite->kind == 3) return;
-  GPUTexture* texture = Graphics_TextureGetGPUTexture(sprite->GetFrameTexture(0).TextureIndex());
+  GPUTexture* texture = GR_Texture_GetGPUTexture(sprite->GetFrameTexture(0).TextureIndex());
   if (texture == nullptr) return;
   Graphics::SetTexture(stage, texture);
   const double size[2] = {static_cast<double>(sprite->width), static_cast<double>(sprite->height)};
@@ -109,7 +109,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
   for (size_t i = 0; i < params.size() && i < host.parameterHandles.size(); ++i) {
     const EffectParameterInfo& p = params[i];
     VxObjectBase* self = const_cast<FilterHost*>(&host);
-    const RValue* value = Draw_StructGetMemberSlot(self, p.name.c_str(), nullptr);
+    const RValue* value = Struct_GetMemberSlot(self, p.name.c_str(), nullptr);
     if (value == nullptr) continue;
     const int32_t handle = host.parameterHandles[i];
     if (value->Kind() == KIND_ARRAY) {
@@ -118,20 +118,20 @@ void UploadParameters(const FilterHost& host, double seconds) {
         std::vector<float> floats(static_cast<size_t>(n));
         for (int32_t k = 0; k < n; ++k)
           floats[size_t(k)] = static_cast<float>(
-              Draw_EffectTimeModulate(Value_ToReal(&value->arr->elements[k]), p.period, seconds));
+              Draw_EffectTimeModulate(RValue_ToReal(&value->arr->elements[k]), p.period, seconds));
         Graphics::Shader_SetUniformFArray(handle, n, floats.data());
       } else if (p.type == EffectParameterInfo::kInt || p.type == EffectParameterInfo::kBool) {
         std::vector<int32_t> ints(static_cast<size_t>(n));
-        for (int32_t k = 0; k < n; ++k) ints[size_t(k)] = Value_ToInt32(&value->arr->elements[k]);
+        for (int32_t k = 0; k < n; ++k) ints[size_t(k)] = RValue_ToInt32(&value->arr->elements[k]);
         Graphics::Shader_SetUniformIArray(handle, n, ints.data());
       }
       continue;
     }
     if (p.type == EffectParameterInfo::kFloat) {
-      const double v = Draw_EffectTimeModulate(Value_ToReal(value), p.period, seconds);
+      const double v = Draw_EffectTimeModulate(RValue_ToReal(value), p.period, seconds);
       Graphics::Shader_SetUniformF(handle, 1, &v);
     } else if (p.type == EffectParameterInfo::kInt || p.type == EffectParameterInfo::kBool) {
-      const double v = Value_ToInt32(value);
+      const double v = RValue_ToInt32(value);
       Graphics::Shader_SetUniformI(handle, 1, &v);
     } else if (p.type == EffectParameterInfo::kSampler) {
       BindSampler(p, value, handle, host.dimensionHandles[i], host.texelSizeHandles[i]);
@@ -151,8 +151,8 @@ bool ViewRect(Rect* rect) {
   const int32_t index = g_gameVars.viewCurrent;
   if (index < 0 || index >= static_cast<int32_t>(std::size(room->views))) return false;
   const RoomView& view = room->views[index];
-  if (view.surfaceId != -1 && Graphics_SurfaceExists(view.surfaceId)) {
-    *rect = {0, 0, Graphics_SurfaceGetWidth(view.surfaceId), Graphics_SurfaceGetHeight(view.surfaceId)};
+  if (view.surfaceId != -1 && Surface_Exists(view.surfaceId)) {
+    *rect = {0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId)};
     return true;
   }
   float sx = 1, sy = 1;
@@ -189,12 +189,12 @@ void bw::Draw_SetFilterPassStates(RenderStateManager& rs) {
 void FilterHost::LayerBegin(int32_t) {
   if (!bw::InDrawEvent() || !bw::SingleLayerWanted(this)) return;
   int32_t width = 0, height = 0;
-  const int32_t target = bw::Graphics_SurfaceGetTarget();
-  if (target != -1 && bw::Graphics_SurfaceExists(target)) {
-    width = bw::Graphics_SurfaceGetWidth(target);
-    height = bw::Graphics_SurfaceGetHeight(target);
+  const int32_t target = bw::Surface_GetTarget();
+  if (target != -1 && bw::Surface_Exists(target)) {
+    width = bw::Surface_GetWidth(target);
+    height = bw::Surface_GetHeight(target);
   } else {
-    bw::Graphics_GetBackbufferSize(&width, &height);
+    bw::GR_GetBackbufferSize(&width, &height);
   }
   tempSurface = EffectsManager::AcquireTempSurface(width, height);
   // The layer goes through it onto the frame only: in a run that drops the frame, it is dropped too.
@@ -203,7 +203,7 @@ void FilterHost::LayerBegin(int32_t) {
   bw::Graphics::GetMatrix(kMatrixView, &savedView);
   bw::Graphics::GetMatrix(kMatrixProjection, &savedProjection);
   const ViewCullRectangle cull = bw::Graphics_GetViewCullRect();
-  if (!bw::Graphics_SurfacePushTarget(0, tempSurface, -1)) {
+  if (!bw::Surface_PushTarget(0, tempSurface, -1)) {
     // The layer draws straight into the real target then; nothing is left to composite.
     if (tempSurface != -1) {
       bw::Graphics_FrameNoRasterSetStandIn(tempSurface, false);
@@ -216,7 +216,7 @@ void FilterHost::LayerBegin(int32_t) {
   // The surface push pointed the view at the whole surface; the layer keeps the view it had, and
   // its tiles and tiled backgrounds the culling rectangle of that view.
   bw::SetMatrices(savedWorld, savedView, savedProjection);
-  bw::Graphics_SetViewCullRect(cull);
+  bw::GR_SetViewCullRect(cull);
   RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.PushStates();
   if (rs.GetRenderState(kRsSepAlphaEnable) == 0 && rs.GetRenderState(kRsSrcBlend) == bw::kBlendSrcAlpha &&
@@ -230,8 +230,8 @@ void FilterHost::LayerBegin(int32_t) {
 
 void FilterHost::LayerEnd(int32_t) {
   if (!bw::InDrawEvent()) return;
-  const int32_t target = bw::Graphics_SurfaceGetTarget();
-  if (target == -1 || !bw::Graphics_SurfaceExists(target)) return;
+  const int32_t target = bw::Surface_GetTarget();
+  if (target == -1 || !bw::Surface_Exists(target)) return;
   RenderStateManager& rs = bw::Graphics_RenderStates();
   const bool single = tempSurface != -1;
   if (single && target != tempSurface) {
@@ -243,11 +243,11 @@ void FilterHost::LayerEnd(int32_t) {
     tempSurface = -1;
     return;
   }
-  const int32_t width = bw::Graphics_SurfaceGetWidth(target), height = bw::Graphics_SurfaceGetHeight(target);
+  const int32_t width = bw::Surface_GetWidth(target), height = bw::Surface_GetHeight(target);
   int32_t wholeTargetCopy = -1;
   if (single) {
     rs.PopStates(true);
-    bw::Graphics_SurfacePopTarget();
+    bw::Surface_PopTarget();
     bw::SetMatrices(savedWorld, savedView, savedProjection);
   } else {
     wholeTargetCopy = EffectsManager::AcquireTempSurface(width, height);
@@ -267,11 +267,11 @@ void FilterHost::LayerEnd(int32_t) {
     camOffset[0] = camera->viewX;
     camOffset[1] = camera->viewY;
   }
-  const bool pushed = single || bw::Graphics_SurfacePushTarget(0, wholeTargetCopy, -1);
+  const bool pushed = single || bw::Surface_PushTarget(0, wholeTargetCopy, -1);
 
   if (pushed) {
-    bw::Draw_ShaderSetPending(shader);
-    bw::Draw_ShaderCommit();
+    bw::Shader_SetPending(shader);
+    bw::Shader_Commit();
     bw::Draw_SetFilterPassStates(rs);
 
     const double t = ElapsedSeconds();
@@ -293,7 +293,7 @@ void FilterHost::LayerEnd(int32_t) {
       rs.SetRenderState(kRsSrcBlend, bw::kBlendOne);
       rs.SetRenderState(kRsDestBlend, bw::kBlendInvSrcAlpha);
     }
-    bw::Base_DrawSetDepth(0);
+    bw::Draw_SetDepth(0);
     bw::ScissorToView();
     bw::DrawFullTarget(target, width, height);
   }
@@ -304,11 +304,11 @@ void FilterHost::LayerEnd(int32_t) {
     tempSurface = -1;
   } else {
     if (pushed) {
-      bw::Graphics_SurfacePopTarget();
-      bw::Graphics_SetViewportAndScissor(0, 0, width, height);
+      bw::Surface_PopTarget();
+      bw::GR_SetViewport(0, 0, width, height);
       bw::SetIdentityMatrices();
-      bw::Draw_ShaderSetPending(nullptr);
-      bw::Draw_ShaderCommit();
+      bw::Shader_SetPending(nullptr);
+      bw::Shader_Commit();
       // Where the pass drew the whole target, the copy holds the target's next picture whole:
       // its storage becomes the target's (and the target's old storage the copy's, free for the
       // next use), where drawing it back would cost a full pass over the target for the same
@@ -326,8 +326,8 @@ void FilterHost::LayerEnd(int32_t) {
   }
 
   rs.PopStates(true);
-  bw::Draw_ShaderSetPending(previousShader);
-  bw::Draw_ShaderCommit();
-  bw::Base_DrawSetDepth(depth);
+  bw::Shader_SetPending(previousShader);
+  bw::Shader_Commit();
+  bw::Draw_SetDepth(depth);
   bw::SetMatrices(world, view, projection);
 }

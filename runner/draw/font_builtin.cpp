@@ -38,9 +38,9 @@ CFontBw::CFontBw(const BuiltinFontRecord& r) : CFontBw() {
   // The texture takes over its own copy of the image.
   auto* copy = static_cast<uint8_t*>(std::malloc(r.pngSize));
   std::memcpy(copy, r.png, r.pngSize);
-  const int32_t texture = bw::Graphics_TextureCreateFromFileData(copy, r.pngSize);
+  const int32_t texture = bw::GR_Texture_CreateFromFileData(copy, r.pngSize);
   if (texture < 0) std::free(copy);
-  const TextureEntry* e = texture >= 0 ? bw::Graphics_TextureGetEntry(texture) : nullptr;
+  const TextureEntry* e = texture >= 0 ? bw::GR_Texture_GetEntry(texture) : nullptr;
   const auto w = static_cast<int16_t>(e != nullptr ? e->imageWidth : 0);
   const auto h = static_cast<int16_t>(e != nullptr ? e->imageHeight : 0);
   ownedPageEntry = std::make_unique<TexturePageEntry>(

@@ -62,9 +62,9 @@ TEST_F(BuiltinFont, GlyphImagesAreOnTheTexture) {
   ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(32));
   const FontGlyph* h = f->GetGlyph('H');
   const FontGlyph* space = f->GetGlyph(' ');
-  ASSERT_TRUE(Graphics_TextureDrawPart(f->GetTexture(), h->x, h->y, h->width, h->height, 0, 0, 1, 1, 0,
+  ASSERT_TRUE(GR_Texture_DrawPart(f->GetTexture(), h->x, h->y, h->width, h->height, 0, 0, 1, 1, 0,
                                        0xFFFFFF, 1));
-  ASSERT_TRUE(Graphics_TextureDrawPart(f->GetTexture(), space->x, space->y, space->width,
+  ASSERT_TRUE(GR_Texture_DrawPart(f->GetTexture(), space->x, space->y, space->width,
                                        space->height, 12, 0, 1, 1, 0, 0xFFFFFF, 1));
   int lit = 0, spaceLit = 0;
   for (int32_t y = 0; y < 21; ++y) {

@@ -15,36 +15,36 @@ namespace {
 enum class Read { kStrict, kUnranged, kSilent };
 
 int32_t FontArg(const RValue* args, int index, Read form) {
-  return Value_ArgGetHandleInRange(args, index, bw::kHandleFont, Draw_FontCount(), Draw_FontTable(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleFont, Font_Count(), Draw_FontTable(),
                                    form != Read::kStrict, form == Read::kSilent);
 }
 int32_t SpriteArg(const RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
 }
 void FontSetReal(RValue& result, double v) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, v);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, v);
 }
 void SetFontRef(RValue& result, int32_t index) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   Value_InitRef(&result, bw::kHandleFont, index);
 }
 void SetText(RValue& result, const char* text) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  Value_InitString(&result, text != nullptr ? text : "");
+  RValue_InitString(&result, text != nullptr ? text : "");
 }
 // The font and sprite of the replace built-ins; false after reporting the one that is missing.
 bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
   *font = FontArg(args, 0, Read::kUnranged);
-  if (!Draw_FontExists(*font)) {
-    Value_RuntimeReportError("Trying to replace non-existing font.");
+  if (!Font_Exists(*font)) {
+    Runtime_ReportError("Trying to replace non-existing font.");
     return false;
   }
   *sprite = SpriteArg(args, 1);
   if (Sprite_Get(*sprite) == nullptr) {
-    Value_RuntimeReportError("Trying to replace font from non-existing sprite.");
+    Runtime_ReportError("Trying to replace font from non-existing sprite.");
     return false;
   }
   return true;
@@ -52,17 +52,17 @@ bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
 }  // namespace
 
 void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Value_ArgGetString(args, 0);
-  const float size = Value_ArgGetFloat(args, 1);
-  const bool bold = Value_ArgGetBool(args, 2);
-  const bool italic = Value_ArgGetBool(args, 3);
-  const int32_t first = Value_ArgGetInt32(args, 4);
-  const int32_t last = Value_ArgGetInt32(args, 5);
-  SetFontRef(result, Draw_FontAdd(name, size, bold, italic, first, last));
+  const char* name = Arg_GetString(args, 0);
+  const float size = Arg_GetFloat(args, 1);
+  const bool bold = Arg_GetBool(args, 2);
+  const bool italic = Arg_GetBool(args, 3);
+  const int32_t first = Arg_GetInt32(args, 4);
+  const int32_t last = Arg_GetInt32(args, 5);
+  SetFontRef(result, Font_Add(name, size, bold, italic, first, last));
 }
 
 void F_font_add_enable_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Font_AntiAliasDefault = Value_ArgGetBool(args, 0);
+  Font_AntiAliasDefault = Arg_GetBool(args, 0);
 }
 
 void F_font_add_get_enable_aa(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -72,46 +72,46 @@ void F_font_add_get_enable_aa(RValue& result, CInstance*, CInstance*, int, RValu
 void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t sprite = SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
-    Value_RuntimeReportError("Trying to create font from non-existing sprite.");
+    Runtime_ReportError("Trying to create font from non-existing sprite.");
     return;
   }
-  const int32_t first = Value_ArgGetInt32(args, 1);
-  const bool proportional = Value_ArgGetBool(args, 2);
-  const int32_t separation = Value_ArgGetInt32(args, 3);
-  SetFontRef(result, Draw_FontAddSprite(sprite, first, proportional, separation));
+  const int32_t first = Arg_GetInt32(args, 1);
+  const bool proportional = Arg_GetBool(args, 2);
+  const int32_t separation = Arg_GetInt32(args, 3);
+  SetFontRef(result, Font_AddSprite(sprite, first, proportional, separation));
 }
 
 void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t sprite = SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
-    Value_RuntimeReportError("Trying to create font from non-existing sprite.");
+    Runtime_ReportError("Trying to create font from non-existing sprite.");
     return;
   }
-  const char* characters = Value_ArgGetString(args, 1);
-  const bool proportional = Value_ArgGetBool(args, 2);
-  const int32_t separation = Value_ArgGetInt32(args, 3);
-  SetFontRef(result, Draw_FontAddSpriteExt(sprite, characters, proportional, separation));
+  const char* characters = Arg_GetString(args, 1);
+  const bool proportional = Arg_GetBool(args, 2);
+  const int32_t separation = Arg_GetInt32(args, 3);
+  SetFontRef(result, Font_AddSpriteExt(sprite, characters, proportional, separation));
 }
 
 void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   FontSetReal(result, 0.0);
   int32_t font, sprite;
   if (!ReplaceTargets(args, &font, &sprite)) return;
-  const int32_t first = Value_ArgGetInt32(args, 2);
-  const bool proportional = Value_ArgGetBool(args, 3);
-  const int32_t separation = Value_ArgGetInt32(args, 4);
+  const int32_t first = Arg_GetInt32(args, 2);
+  const bool proportional = Arg_GetBool(args, 3);
+  const int32_t separation = Arg_GetInt32(args, 4);
   FontSetReal(result,
-               Draw_FontReplaceSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
+               Font_ReplaceSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
 }
 
 void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   FontSetReal(result, 0.0);
   int32_t font, sprite;
   if (!ReplaceTargets(args, &font, &sprite)) return;
-  const char* characters = Value_ArgGetString(args, 2);
-  const bool proportional = Value_ArgGetBool(args, 3);
-  const int32_t separation = Value_ArgGetInt32(args, 4);
-  FontSetReal(result, Draw_FontReplaceSpriteExt(font, sprite, characters, proportional, separation)
+  const char* characters = Arg_GetString(args, 2);
+  const bool proportional = Arg_GetBool(args, 3);
+  const int32_t separation = Arg_GetInt32(args, 4);
+  FontSetReal(result, Font_ReplaceSpriteExt(font, sprite, characters, proportional, separation)
                            ? 1.0
                            : 0.0);
 }
@@ -119,48 +119,48 @@ void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RVal
 void F_font_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   FontSetReal(result, 0.0);
   const int32_t font = FontArg(args, 0, Read::kUnranged);
-  if (!Draw_FontExists(font)) {
-    Value_RuntimeReportError("Trying to delete non-existing font.");
+  if (!Font_Exists(font)) {
+    Runtime_ReportError("Trying to delete non-existing font.");
     return;
   }
-  FontSetReal(result, Draw_FontDelete(font) ? 1.0 : 0.0);
+  FontSetReal(result, Font_Delete(font) ? 1.0 : 0.0);
 }
 
 void F_font_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  FontSetReal(result, Draw_FontExists(FontArg(args, 0, Read::kSilent)) ? 1.0 : 0.0);
+  FontSetReal(result, Font_Exists(FontArg(args, 0, Read::kSilent)) ? 1.0 : 0.0);
 }
 
 void F_font_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  SetText(result, Draw_FontGetName(FontArg(args, 0, Read::kUnranged)));
+  SetText(result, Font_GetName(FontArg(args, 0, Read::kUnranged)));
 }
 
 void F_font_get_fontname(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
   SetText(result, f != nullptr ? f->GetFaceName() : "");
 }
 
 void F_font_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr ? static_cast<double>(f->GetSize()) : 0.0);
 }
 
 void F_font_get_bold(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr && f->GetBold() ? 1.0 : 0.0);
 }
 
 void F_font_get_italic(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr && f->GetItalic() ? 1.0 : 0.0);
 }
 
 void F_font_get_first(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr ? f->GetFirst() : -1.0);
 }
 
 void F_font_get_last(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr ? f->GetLast() : -1.0);
 }
 

@@ -59,7 +59,7 @@ TEST_F(FontBuiltins, SpriteFontsCoverOneCharacterPerFrameAndASpace) {
   EXPECT_EQ(Invoke(F_font_get_last, {FontRef(f)}).real(), 43.0);   // 32 + 11 glyphs
   EXPECT_EQ(Invoke(F_font_get_size, {FontRef(f)}).real(), 12.0);
   EXPECT_EQ(Invoke(F_font_get_bold, {FontRef(f)}).real(), 0.0);
-  const CFontBw* font = Draw_FontGet(f);
+  const CFontBw* font = Font_Get(f);
   ASSERT_EQ(font->glyphs.size(), 11u);
   for (const FontGlyph& g : font->glyphs) EXPECT_EQ(g.shift, 14) << g.character;  // width + 2
 
@@ -67,7 +67,7 @@ TEST_F(FontBuiltins, SpriteFontsCoverOneCharacterPerFrameAndASpace) {
   const int32_t g = RefIndex(
       Invoke(F_font_add_sprite_ext, {Num(4), Str("ABCDEFGHIJKLMN P"), Num(0), Num(0)}).value);
   EXPECT_EQ(g, 1);
-  EXPECT_EQ(Draw_FontGet(g)->glyphs.size(), 10u);
+  EXPECT_EQ(Font_Get(g)->glyphs.size(), 10u);
   EXPECT_EQ(Invoke(F_font_get_first, {FontRef(g)}).real(), 65.0);
 }
 
@@ -77,8 +77,8 @@ TEST_F(FontBuiltins, DeletedFontsLeaveTheirSlotEmptyAndAddsAppend) {
   EXPECT_EQ(Invoke(F_font_delete, {FontRef(0)}).real(), 1.0);
   EXPECT_EQ(Invoke(F_font_exists, {FontRef(0)}).real(), 0.0);
   EXPECT_EQ(Invoke(F_font_get_name, {FontRef(0)}).text(), "<undefined>");
-  EXPECT_EQ(Draw_FontCount(), 2);
-  EXPECT_EQ(Draw_FontFind("__newfont1"), 1);
+  EXPECT_EQ(Font_Count(), 2);
+  EXPECT_EQ(Font_Find("__newfont1"), 1);
   EXPECT_EQ(RefIndex(Invoke(F_font_add_sprite, {Num(4), Num(48), Num(1), Num(0)}).value), 2);
 
   auto again = Invoke(F_font_delete, {FontRef(0)});
@@ -115,7 +115,7 @@ TEST_F(FontBuiltins, MissingSpritesAndFontsAreReported) {
   }
   auto replaced = Invoke(F_font_replace_sprite, {FontRef(0), Num(4), Num(97), Num(1), Num(0)});
   EXPECT_EQ(replaced.real(), 1.0);
-  EXPECT_EQ(Draw_FontGet(0)->glyphs.back().character, 106);  // 'a' .. 'j'
+  EXPECT_EQ(Font_Get(0)->glyphs.back().character, 106);  // 'a' .. 'j'
   EXPECT_EQ(Invoke(F_font_get_name, {FontRef(0)}).text(), "__newfont0") << "the slot keeps its name";
 }
 
@@ -127,7 +127,7 @@ TEST_F(FontBuiltins, FontFilesAreOpenedWithFreeTypeAndMissingOnesGiveNoFont) {
   EXPECT_EQ(missing, -1);
   EXPECT_NE(console.find("FreeType :: unable to find font file no_such_font.ttf"),
             std::string::npos);
-  EXPECT_EQ(Draw_FontCount(), 0);
+  EXPECT_EQ(Font_Count(), 0);
 
   Invoke(F_font_add_enable_aa, {Num(0)});
   EXPECT_EQ(Invoke(F_font_add_get_enable_aa, {}).real(), 0.0);
@@ -142,8 +142,8 @@ TEST_F(FontBuiltins, FontFilesAreOpenedWithFreeTypeAndMissingOnesGiveNoFont) {
   EXPECT_EQ(Invoke(F_font_get_italic, {FontRef(f)}).real(), 0.0);
   EXPECT_EQ(Invoke(F_font_get_first, {FontRef(f)}).real(), 0.0);
   EXPECT_EQ(Invoke(F_font_get_last, {FontRef(f)}).real(), 255.0);
-  EXPECT_EQ(Draw_FontGet(f)->antialias, 0);
-  EXPECT_GT(Draw_FontGet(f)->lineHeight, 0);
+  EXPECT_EQ(Font_Get(f)->antialias, 0);
+  EXPECT_GT(Font_Get(f)->lineHeight, 0);
   // A name with a folder part is never looked up among the system fonts.
   EXPECT_EQ(RefIndex(Invoke(F_font_add, {Str("../fonts/truetype/dejavu/DejaVuSans.ttf"), Num(12),
                                        Num(0), Num(0), Num(32), Num(127)})

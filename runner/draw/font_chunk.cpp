@@ -107,7 +107,7 @@ void CFontBw::LoadFromChunkOld(const bw::ChunkView& c, uint32_t r) {
 }
 
 namespace bw {
-void Draw_FontLoadChunk(const ChunkView& c, uint8_t formatVersion) {
+void Font_LoadChunk(const ChunkView& c, uint8_t formatVersion) {
   const uint32_t n = c.ListCount();
   std::vector<std::unique_ptr<CFontBw>> fonts(n);
   std::vector<std::string> names(n);

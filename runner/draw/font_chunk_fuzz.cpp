@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()),
                             static_cast<uint32_t>(image.size()), 8, body, "FONT");
   try {
-    bw::Draw_FontLoadChunk(chunk, version);
-    for (int32_t i = 0; i < bw::Draw_FontCount(); ++i) {
-      const CFontBw* font = bw::Draw_FontGet(i);
+    bw::Font_LoadChunk(chunk, version);
+    for (int32_t i = 0; i < bw::Font_Count(); ++i) {
+      const CFontBw* font = bw::Font_Get(i);
       if (font == nullptr) continue;
       for (const FontGlyph& g : font->glyphs) {
         if (font->GetGlyph(g.character) == nullptr) __builtin_trap();

@@ -76,7 +76,7 @@ class FontChunk : public ::testing::Test {
     uint32_t body = 0, length = 0;
     if (!datawin::FindWrittenChunk(file_, "FONT", &body, &length)) return "no chunk";
     try {
-      Draw_FontLoadChunk(
+      Font_LoadChunk(
           ChunkView(static_cast<const uint8_t*>(file_.data()), static_cast<uint32_t>(file_.size()),
                     body, length, "FONT"),
           version_);
@@ -105,13 +105,13 @@ class FontChunk : public ::testing::Test {
 TEST_F(FontChunk, RoundTripOfTheLongLayout) {
   Build(TwoFonts(), 17);
   ASSERT_EQ(Load(), "");
-  ASSERT_EQ(Draw_FontCount(), 3);
-  EXPECT_FALSE(Draw_FontExists(1));
-  EXPECT_STREQ(Draw_FontGetName(0), "fntBody");
-  EXPECT_STREQ(Draw_FontGetName(1), "<undefined>");
-  EXPECT_EQ(Draw_FontFind("fntTitle"), 2);
+  ASSERT_EQ(Font_Count(), 3);
+  EXPECT_FALSE(Font_Exists(1));
+  EXPECT_STREQ(Font_GetName(0), "fntBody");
+  EXPECT_STREQ(Font_GetName(1), "<undefined>");
+  EXPECT_EQ(Font_Find("fntTitle"), 2);
 
-  const CFontBw* f = Draw_FontGet(0);
+  const CFontBw* f = Font_Get(0);
   ASSERT_NE(f, nullptr);
   EXPECT_STREQ(f->GetFaceName(), "Body Face");
   EXPECT_EQ(f->GetSize(), 14.5f);
@@ -152,7 +152,7 @@ TEST_F(FontChunk, RoundTripOfTheLongLayout) {
   EXPECT_EQ(f->FindKerning('W', v), nullptr);
   EXPECT_EQ(f->GetGlyph('q')->character, 0x25AF);
 
-  const CFontBw* t = Draw_FontGet(2);
+  const CFontBw* t = Font_Get(2);
   EXPECT_TRUE(t->GetItalic());
   EXPECT_EQ(t->lineHeight, 40);
   EXPECT_EQ(t->pageEntry, nullptr);
@@ -164,13 +164,13 @@ TEST_F(FontChunk, RoundTripOfTheShortLayout) {
   fonts[0].size = -9.0f;  // an integer, taken with its sign
   Build(fonts, 16);
   ASSERT_EQ(Load(), "");
-  const CFontBw* f = Draw_FontGet(0);
+  const CFontBw* f = Font_Get(0);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->GetSize(), -9.0f);
   EXPECT_EQ(f->ascender, 0);
   EXPECT_FALSE(f->IsSDFEnabled());
   EXPECT_EQ(f->lineHeight, 15);
-  EXPECT_EQ(Draw_FontGet(2)->lineHeight, 0) << "the short layout always takes the tallest glyph";
+  EXPECT_EQ(Font_Get(2)->lineHeight, 0) << "the short layout always takes the tallest glyph";
   EXPECT_EQ(f->FindKerning('A', f->GetGlyph('V'))->amount, -2);
 }
 
@@ -190,7 +190,7 @@ TEST_F(FontChunk, GlyphsAndPairsStoredOutOfOrderAreAllFound) {
   PutU32(v + 18, pairT);
   PutU32(v + 22, pairA);
   ASSERT_EQ(Load(), "");
-  const CFontBw* f = Draw_FontGet(0);
+  const CFontBw* f = Font_Get(0);
   ASSERT_NE(f, nullptr);
   for (uint32_t c : {uint32_t{'A'}, uint32_t{'V'}, uint32_t{0x25AF}})
     EXPECT_EQ(f->GetGlyph(c)->character, c);
@@ -240,7 +240,7 @@ TEST_F(FontChunk, DamagedRecordsAreRefusedAndLeaveTheTableEmpty) {
     c.damage(this, RecordAt(0));
     const std::string error = Load();
     EXPECT_NE(error.find("FONT"), std::string::npos) << c.what << ": " << error;
-    EXPECT_EQ(Draw_FontCount(), 0) << c.what;
+    EXPECT_EQ(Font_Count(), 0) << c.what;
   }
 }
 
@@ -268,7 +268,7 @@ TEST_F(FontChunk, ManifestFontsCarryTheirPageImage) {
   std::filesystem::remove_all(dir);
 
   ASSERT_EQ(Load(), "");
-  const CFontBw* f = Draw_FontGet(Draw_FontFind("fntSmall"));
+  const CFontBw* f = Font_Get(Font_Find("fntSmall"));
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->GetBold());
   EXPECT_EQ(f->lineHeight, 2);

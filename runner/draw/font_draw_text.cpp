@@ -41,14 +41,14 @@ struct Corners {
   uint32_t c[4];
 };
 Corners Gradient(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float a, float b) {
-  return {{Base_ColourMerge(c1, c2, a), Base_ColourMerge(c1, c2, b), Base_ColourMerge(c4, c3, b),
-           Base_ColourMerge(c4, c3, a)}};
+  return {{Colour_Merge(c1, c2, a), Colour_Merge(c1, c2, b), Colour_Merge(c4, c3, b),
+           Colour_Merge(c4, c3, a)}};
 }
 // The corner colours of a line's glyph quads (TL, TR, BR, BL), copied out of the draw code's
 // shared set, which tags the corners when the corner-tag switch is on.
 struct QuadCorners {
   uint32_t c[4];
-  QuadCorners(uint32_t colour, float alpha) { std::copy_n(Graphics_DrawQuadColours(colour, alpha), 4, c); }
+  QuadCorners(uint32_t colour, float alpha) { std::copy_n(Draw_QuadColours(colour, alpha), 4, c); }
 };
 
 // The glyph texture of a page or run-time font, loaded, with its texel size; null texture when
@@ -59,8 +59,8 @@ struct GlyphTexture {
 };
 GlyphTexture FontTexture(const CFontBw* font) {
   const int32_t index = font->GetTexture();
-  if (index < 0 || !Graphics_TextureEnsureLoaded(index, false, false, false, true)) return {};
-  const TextureEntry* e = Graphics_TextureGet(index, false, false, false, true);
+  if (index < 0 || !GR_Texture_EnsureLoaded(index, false, false, false, true)) return {};
+  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
   if (e == nullptr || e->texture == nullptr) return {};
   return {e->texture, e->texelWidth, e->texelHeight};
 }
@@ -437,10 +437,10 @@ void FontDrawTextDrawPart(const CFontBw* font, const FontGlyph* g, float x, floa
   const float left = g->x - 1.0f, top = g->y - 1.0f;
   const float w = g->width + 2.0f, h = g->height + 2.0f;
   if (font->pageEntry != nullptr) {
-    Graphics_TPEDrawGeneral(const_cast<TexturePageEntry*>(font->pageEntry), left, top, w, h, x, y, xs,
+    GR_TPE_DrawGeneral(const_cast<TexturePageEntry*>(font->pageEntry), left, top, w, h, x, y, xs,
                             ys, radians, c[0], c[1], c[2], c[3], alpha);
   } else {
-    Graphics_TextureDrawGeneral(font->textureIndex, left, top, w, h, x, y, xs, ys, radians, c[0], c[1],
+    GR_Texture_DrawGeneral(font->textureIndex, left, top, w, h, x, y, xs, ys, radians, c[0], c[1],
                                 c[2], c[3], alpha);
   }
 }

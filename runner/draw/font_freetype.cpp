@@ -53,14 +53,14 @@ std::string SystemFontPath(const char* name) {
 // The save area first, then the game's bundle, then the system fonts.
 bool FindFontFile(const char* name, std::vector<uint8_t>* bytes) {
   int32_t size = 0;
-  uint8_t* data = Io_LoadSaveReadSaveFile(name, &size);
-  if (data == nullptr) data = Io_LoadSaveReadBundleFile(name, &size);
+  uint8_t* data = LoadSave_ReadSaveFile(name, &size);
+  if (data == nullptr) data = LoadSave_ReadBundleFile(name, &size);
   if (data != nullptr) {
     bytes->assign(data, data + size);
     std::free(data);
     return true;
   }
-  return Draw_FontReadSystemFile(name, bytes);
+  return Font_ReadSystemFile(name, bytes);
 }
 }  // namespace
 
@@ -94,15 +94,15 @@ void Draw_FontStartFreeType() {
 
 }  // namespace bw
 
-bool bw::Draw_FontSystemFileExists(const char* name) {
+bool bw::Font_SystemFileExists(const char* name) {
   return !bw::SystemFontPath(name).empty();
 }
 
-bool bw::Draw_FontReadSystemFile(const char* name, std::vector<uint8_t>* bytes) {
+bool bw::Font_ReadSystemFile(const char* name, std::vector<uint8_t>* bytes) {
   const std::string path = bw::SystemFontPath(name);
   if (path.empty()) return false;
   int32_t size = 0;
-  uint8_t* data = bw::Io_FileReadWhole(path.c_str(), &size);
+  uint8_t* data = bw::File_ReadWhole(path.c_str(), &size);
   if (data == nullptr) return false;
   bytes->assign(data, data + size);
   std::free(data);

@@ -17,6 +17,6 @@ void Draw_FontStartFreeType();
 
 // The system font folders (/usr/share/fonts and /usr/local/share/fonts, searched below) stand
 // in for the Windows fonts folder: a plain file name, or that name with ".ttf" appended.
-bool Draw_FontSystemFileExists(const char* name);
-bool Draw_FontReadSystemFile(const char* name, std::vector<uint8_t>* bytes);
+bool Font_SystemFileExists(const char* name);
+bool Font_ReadSystemFile(const char* name, std::vector<uint8_t>* bytes);
 }  // namespace bw

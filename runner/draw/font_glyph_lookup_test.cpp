@@ -105,7 +105,7 @@ TEST(FontGlyphLookup, SpriteFontGlyphsAreFoundByCharacter) {
   digits.width = 10;
   digits.height = 14;
   Sprite_TablePut(2, &digits);
-  CFontBw* font = Draw_FontGet(Draw_FontAddSprite(2, '0', false, 1));
+  CFontBw* font = Font_Get(Font_AddSprite(2, '0', false, 1));
   ASSERT_NE(font, nullptr);
   struct Case {
     uint32_t character;

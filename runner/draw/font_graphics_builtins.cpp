@@ -25,23 +25,23 @@ constexpr int32_t kMinSpread = 2, kMaxSpread = 32;
 // The font of a handle argument: outside the table the reader reports; an empty slot gives null
 // for the built-in's own message.
 CFontBw* FontGraphicsFontArg(const RValue* args) {
-  return Draw_FontGet(Value_ArgGetHandleInRange(args, 0, kHandleFont, Draw_FontCount(), nullptr, false, false));
+  return Font_Get(Arg_GetHandleInRange(args, 0, kHandleFont, Font_Count(), nullptr, false, false));
 }
 
 // A new plain struct in v, held as a collector root until PopStruct.
 VxObjectBase* PushStruct(RValue* v) {
   v->flags = 0;
-  Value_InitNewStruct(v);
-  Value_StructInitPlain(v->obj);
-  Value_GCRootsPush(v->obj);
+  RValue_InitNewStruct(v);
+  Struct_InitPlain(v->obj);
+  GCRoots_Push(v->obj);
   return v->obj;
 }
-void PopStruct() { Value_GCRootsPop(1); }
+void PopStruct() { GCRoots_Pop(1); }
 
 // Stores v (taking its reference over) as the member name.
 void TakeMember(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
-  Value_ReleaseIfRef(v);
+  RValue_ReleaseIfRef(v);
 }
 
 void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
@@ -70,7 +70,7 @@ void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
       RValue kerning;
       kerning.flags = 0;
       kerning.kind = KIND_UNDEFINED;
-      Value_ArrayValueFromReals(kerning, static_cast<int32_t>(pairs.size()), pairs.data());
+      ArrayValue_FromReals(kerning, static_cast<int32_t>(pairs.size()), pairs.data());
       TakeMember(s, "kerning", &kerning);
     }
   }
@@ -81,14 +81,14 @@ void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
 void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Value_RuntimeReportError("trying to get texture from non-existing font");
+    Runtime_ReportError("trying to get texture from non-existing font");
     return;
   }
-  const FontGlyph* g = font->GetGlyph(static_cast<uint32_t>(Value_ArgGetInt32(args, 1)), true);
+  const FontGlyph* g = font->GetGlyph(static_cast<uint32_t>(Arg_GetInt32(args, 1)), true);
   if (g == nullptr) return;
   const int32_t pageX = font->pageEntry != nullptr ? font->pageEntry->x : 0;
   const int32_t pageY = font->pageEntry != nullptr ? font->pageEntry->y : 0;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   VxObjectBase* s = PushStruct(&result);
   s->SetReal("x", g->x + pageX, 0);
   s->SetReal("y", g->y + pageY, 0);
@@ -96,43 +96,43 @@ void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CFontBw* font = Draw_FontGet(Value_ArgGetInt32(args, 0));
+  CFontBw* font = Font_Get(Arg_GetInt32(args, 0));
   if (font == nullptr) {
-    Value_RuntimeReportError("font_enable_effects() - font not found");
+    Runtime_ReportError("font_enable_effects() - font not found");
     return;
   }
-  font->effects.effectsEnabled = Value_ArgGetBool(args, 1);
-  if (argc > 2 && args[2].Kind() == KIND_OBJECT) Draw_FontApplyEffectParams(font, args[2].obj);
+  font->effects.effectsEnabled = Arg_GetBool(args, 1);
+  if (argc > 2 && args[2].Kind() == KIND_OBJECT) Font_ApplyEffectParams(font, args[2].obj);
 }
 
 void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Value_RuntimeReportError("font_enable_sdf() - font not found");
+    Runtime_ReportError("font_enable_sdf() - font not found");
     return;
   }
   if (!font->HasGlyphCache()) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "font_enable_sdf() - SDF rendering mode can only be dynamically enabled\\disabled for "
         "freetype fonts added using font_add()");
     return;
   }
-  font->SetSDFEnabled(Value_ArgGetBool(args, 1));
+  font->SetSDFEnabled(Arg_GetBool(args, 1));
 }
 
 void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Value_RuntimeReportError("font_sdf_spread() - font not found");
+    Runtime_ReportError("font_sdf_spread() - font not found");
     return;
   }
   if (!font->HasGlyphCache()) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "font_sdf_spread() - SDF spread value can only be changed for freetype fonts added using "
         "font_add()");
     return;
   }
-  const int32_t spread = Value_ArgGetInt32(args, 1);
+  const int32_t spread = Arg_GetInt32(args, 1);
   if (spread < kMinSpread || spread > kMaxSpread) {
     Value_MainConsolePrintf(
         "font_sdf_spread() - specified spread value %d out of range (must be between %d and %d)\n",
@@ -145,7 +145,7 @@ void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Value_RuntimeReportError("font_get_sdf_enabled() - font not found");
+    Runtime_ReportError("font_get_sdf_enabled() - font not found");
     return;
   }
   Value_ResultSetReal(result, font->IsSDFEnabled() ? 1.0 : 0.0);
@@ -154,7 +154,7 @@ void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue*
 void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Value_RuntimeReportError("font_get_sdf_spread() - font not found");
+    Runtime_ReportError("font_get_sdf_spread() - font not found");
     return;
   }
   Value_ResultSetReal(result, font->GetSDFSpread());
@@ -163,10 +163,10 @@ void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* 
 void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Value_RuntimeReportError("trying to get texture from non-existing font");
+    Runtime_ReportError("trying to get texture from non-existing font");
     return;
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_PTR;
   // The page entry when there is one, else the run-time texture index carried as the pointer.
@@ -178,12 +178,12 @@ void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Value_RuntimeReportError("trying to get texture from non-existing font");
+    Runtime_ReportError("trying to get texture from non-existing font");
     return;
   }
   double uvs[4] = {0, 0, 1, 1};
   const TexturePageEntry* e = font->pageEntry;
-  const TextureEntry* page = e != nullptr ? Graphics_TextureGetEntry(e->textureIndex) : nullptr;
+  const TextureEntry* page = e != nullptr ? GR_Texture_GetEntry(e->textureIndex) : nullptr;
   if (page != nullptr && page->textureWidth > 0 && page->textureHeight > 0) {
     const double w = page->textureWidth, h = page->textureHeight;
     uvs[0] = e->x / w;
@@ -191,13 +191,13 @@ void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     uvs[2] = (e->x + e->width) / w;
     uvs[3] = (e->y + e->height) / h;
   }
-  Value_ArrayValueFromReals(result, 4, uvs);
+  ArrayValue_FromReals(result, 4, uvs);
 }
 
 void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) return;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   VxObjectBase* s = PushStruct(&result);
   s->SetReal("ascenderOffset", font->ascenderOffset, 0);
   s->SetReal("ascender", font->ascender, 0);
@@ -219,7 +219,7 @@ void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   for (const FontGlyph& g : font->glyphs) {
     char name[8];
     char* cursor = name;
-    Base_Utf8PutChar(&cursor, g.character);
+    Utf8_PutChar(&cursor, g.character);
     *cursor = 0;
     RValue glyph;
     GlyphStruct(*font, g, &glyph);
@@ -233,13 +233,13 @@ void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }  // namespace bw
 
 void bw::Draw_FontGraphicsBuiltinsRegister() {
-  Value_FunctionAdd("font_cache_glyph", bw::F_font_cache_glyph, 2);
-  Value_FunctionAdd("font_enable_effects", bw::F_font_enable_effects, 2);
-  Value_FunctionAdd("font_enable_sdf", bw::F_font_enable_sdf, 2);
-  Value_FunctionAdd("font_get_uvs", bw::F_font_get_uvs, 2);
-  Value_FunctionAdd("font_get_info", bw::F_font_get_info, 1);
-  Value_FunctionAdd("font_get_sdf_enabled", bw::F_font_get_sdf_enabled, 1);
-  Value_FunctionAdd("font_get_sdf_spread", bw::F_font_get_sdf_spread, 1);
-  Value_FunctionAdd("font_get_texture", bw::F_font_get_texture, 1);
-  Value_FunctionAdd("font_sdf_spread", bw::F_font_sdf_spread, 2);
+  Function_Add("font_cache_glyph", bw::F_font_cache_glyph, 2);
+  Function_Add("font_enable_effects", bw::F_font_enable_effects, 2);
+  Function_Add("font_enable_sdf", bw::F_font_enable_sdf, 2);
+  Function_Add("font_get_uvs", bw::F_font_get_uvs, 2);
+  Function_Add("font_get_info", bw::F_font_get_info, 1);
+  Function_Add("font_get_sdf_enabled", bw::F_font_get_sdf_enabled, 1);
+  Function_Add("font_get_sdf_spread", bw::F_font_get_sdf_spread, 1);
+  Function_Add("font_get_texture", bw::F_font_get_texture, 1);
+  Function_Add("font_sdf_spread", bw::F_font_sdf_spread, 2);
 }

@@ -36,14 +36,14 @@ RValue FontRef(int32_t index) {
 RValue Bool(bool b) {
   RValue v;
   v.flags = 0;
-  Value_InitBool(&v, b ? 1 : 0);
+  RValue_InitBool(&v, b ? 1 : 0);
   return v;
 }
 // The member of a struct value as a real; NaN when it is missing.
 double Member(const RValue& s, const char* name) {
   if (s.Kind() != KIND_OBJECT) return std::nan("");
   const RValue* m = VxObjectBase::FindSlotByName(s.obj, name);
-  return m != nullptr ? Value_ToReal(m) : std::nan("");
+  return m != nullptr ? RValue_ToReal(m) : std::nan("");
 }
 const RValue* MemberValue(const RValue& s, const char* name) {
   return s.Kind() == KIND_OBJECT ? VxObjectBase::FindSlotByName(s.obj, name) : nullptr;
@@ -54,7 +54,7 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(32, 32));
-    Draw_FontInit();
+    Font_Init();
     Sprite_TableClear();
     g_console.clear();
     savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
@@ -64,10 +64,10 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
     digits_.width = 8;
     digits_.height = 10;
     Sprite_TablePut(0, &digits_);
-    Draw_FontAddSprite(0, '0', false, 0);
-    Draw_FontAddSprite(0, '0', false, 0);
-    Draw_FontDelete(0);
-    runtime_ = Draw_FontAdd("DejaVuSans", 16, false, false, 32, 127);
+    Font_AddSprite(0, '0', false, 0);
+    Font_AddSprite(0, '0', false, 0);
+    Font_Delete(0);
+    runtime_ = Font_Add("DejaVuSans", 16, false, false, 32, 127);
     ASSERT_EQ(runtime_, 2) << g_console;
   }
   void TearDown() override {
@@ -81,8 +81,8 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
   static RValue Params(const std::vector<std::pair<const char*, double>>& members) {
     RValue v;
     v.flags = 0;
-    Value_InitNewStruct(&v);
-    Value_StructInitPlain(v.obj);
+    RValue_InitNewStruct(&v);
+    Struct_InitPlain(v.obj);
     for (const auto& [name, value] : members) v.obj->SetReal(name, value, 0);
     return v;
   }
@@ -138,7 +138,7 @@ TEST_F(FontGraphicsBuiltins, RunTimeFontInfoAndGlyphCaching) {
     EXPECT_EQ(Member(info.value, "freetype"), 1.0);
     EXPECT_EQ(Member(info.value, "size"), 16.0);
     EXPECT_EQ(Member(info.value, "spriteIndex"), -1.0);
-    EXPECT_EQ(Member(info.value, "texture"), Draw_FontGet(runtime_)->GetTexture());
+    EXPECT_EQ(Member(info.value, "texture"), Font_Get(runtime_)->GetTexture());
     EXPECT_STREQ(Value_StringText(MemberValue(info.value, "name")), "DejaVuSans");
     EXPECT_EQ(Member(info.value, "sdfSpread"), 8.0);
     EXPECT_EQ(Member(*MemberValue(info.value, "effectParams"), "coreColour"), 4294967295.0);
@@ -154,11 +154,11 @@ TEST_F(FontGraphicsBuiltins, RunTimeFontInfoAndGlyphCaching) {
     ASSERT_NE(MemberValue(*v, "kerning"), nullptr);
     EXPECT_EQ(MemberValue(*v, "kerning")->Kind(), KIND_ARRAY);
     EXPECT_EQ(MemberValue(*a, "kerning") == nullptr,
-              Draw_FontGet(runtime_)->GetGlyph('A')->kerningCount == 0);
+              Font_Get(runtime_)->GetGlyph('A')->kerningCount == 0);
     EXPECT_NE(MemberValue(*glyphs, "\xE2\x96\xAF"), nullptr) << "U+25AF named in UTF-8";
   }
   auto first = Invoke(F_font_cache_glyph, {FontRef(runtime_), Num('A')});
-  const FontGlyph* a = Draw_FontGet(runtime_)->GetGlyph('A');
+  const FontGlyph* a = Font_Get(runtime_)->GetGlyph('A');
   EXPECT_GE(a->x, 2);
   EXPECT_EQ(Member(first.value, "x"), a->x);
   EXPECT_EQ(Member(first.value, "y"), a->y);
@@ -173,13 +173,13 @@ TEST_F(FontGraphicsBuiltins, RunTimeFontInfoAndGlyphCaching) {
   std::vector<double> got;
   for (int32_t i = 0; i < 4; ++i) {
     RValue e;
-    Value_GetIndexed(&e, &uvs.value, nullptr, i);
+    RValue_GetIndexed(&e, &uvs.value, nullptr, i);
     got.push_back(e.real);
   }
   EXPECT_EQ(got, (std::vector<double>{0, 0, 1, 1}));
   auto texture = Invoke(F_font_get_texture, {FontRef(runtime_)});
   EXPECT_EQ(texture.value.Kind(), KIND_PTR);
-  EXPECT_EQ(reinterpret_cast<intptr_t>(texture.value.ptr), Draw_FontGet(runtime_)->textureIndex);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(texture.value.ptr), Font_Get(runtime_)->textureIndex);
 }
 
 TEST_F(FontGraphicsBuiltins, SpriteFontGlyphsNameTheirFrames) {
@@ -194,12 +194,12 @@ TEST_F(FontGraphicsBuiltins, SpriteFontGlyphsNameTheirFrames) {
   auto uvs = Invoke(F_font_get_uvs, {FontRef(1)});
   // A destination that holds nothing to release: the read looks at its kind first.
   RValue e{};
-  Value_GetIndexed(&e, &uvs.value, nullptr, 2);
+  RValue_GetIndexed(&e, &uvs.value, nullptr, 2);
   EXPECT_EQ(e.real, 1.0);
 }
 
 TEST_F(FontGraphicsBuiltins, SdfSwitchesAndSpreadLimits) {
-  CFontBw* f = Draw_FontGet(runtime_);
+  CFontBw* f = Font_Get(runtime_);
   EXPECT_EQ(Invoke(F_font_get_sdf_enabled, {FontRef(runtime_)}).real(), 0.0);
   Invoke(F_font_cache_glyph, {FontRef(runtime_), Num('A')});
   EXPECT_EQ(Invoke(F_font_enable_sdf, {FontRef(runtime_), Bool(true)}).error, "");
@@ -220,7 +220,7 @@ TEST_F(FontGraphicsBuiltins, SdfSwitchesAndSpreadLimits) {
 }
 
 TEST_F(FontGraphicsBuiltins, EffectSettingsAreClampedAndReadBack) {
-  CFontBw* f = Draw_FontGet(runtime_);
+  CFontBw* f = Font_Get(runtime_);
   Invoke(F_font_enable_effects, {Num(runtime_), Bool(true)});
   EXPECT_TRUE(f->effects.effectsEnabled) << "no struct: the stored settings are kept";
   EXPECT_EQ(f->effects.glowEnd, 32.0f);

@@ -24,7 +24,7 @@ class RuntimeFont : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(64, 64));
-    Draw_FontInit();
+    Font_Init();
     g_console.clear();
     savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
     Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
@@ -38,13 +38,13 @@ class RuntimeFont : public ::testing::Test {
     dts::CloseDevice();
   }
   CFontBw* Add(float size, int32_t last = 127) {
-    CFontBw* f = Draw_FontGet(Draw_FontAdd("DejaVuSans", size, false, false, 32, last));
+    CFontBw* f = Font_Get(Font_Add("DejaVuSans", size, false, false, 32, last));
     EXPECT_NE(f, nullptr) << g_console;
     return f;
   }
   // The alpha of the cache texture's CPU copy at (x, y).
   static int Alpha(const CFontBw* f, int32_t x, int32_t y) {
-    const GPUTexture* t = Graphics_TextureGetEntry(f->textureIndex)->texture;
+    const GPUTexture* t = GR_Texture_GetEntry(f->textureIndex)->texture;
     return t->pixelBlock[(static_cast<size_t>(y) * t->width + x) * 4 + 3];
   }
   // Alpha counts over a glyph's cell: how many pixels are fully covered, partly covered, empty.
@@ -83,7 +83,7 @@ TEST_F(RuntimeFont, LoadsAGlyphTableWithoutRenderingAnything) {
   EXPECT_GT(m->width, 10);
   EXPECT_GT(m->shift, m->width - 1);
   EXPECT_EQ(f->GetGlyph(0x4E00)->character, 0x25AF) << "a CJK character the face lacks";
-  EXPECT_EQ(Draw_FontAdd("no-such-font-file", 12, false, false, 32, 127), -1);
+  EXPECT_EQ(Font_Add("no-such-font-file", 12, false, false, 32, 127), -1);
   EXPECT_NE(g_console.find("FreeType :: unable to find font file no-such-font-file"),
             std::string::npos);
 }
@@ -138,7 +138,7 @@ TEST_F(RuntimeFont, DrawingAGlyphRendersItIntoItsCacheCell) {
 
   // The device texture holds the cell: drawn to the back buffer, the block's middle is white.
   ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(64));
-  ASSERT_TRUE(Graphics_TextureDrawPart(f->textureIndex, float(blockX - 2), float(blockY - 2), 48, 48, 0,
+  ASSERT_TRUE(GR_Texture_DrawPart(f->textureIndex, float(blockX - 2), float(blockY - 2), 48, 48, 0,
                                        0, 1, 1, 0, 0xFFFFFF, 1));
   const int32_t cx = 2 + block->width / 2;
   const int32_t cy = 2 + block->height - 4;

@@ -40,7 +40,7 @@ SdfState& FontSdfState() {
   return state;
 }
 
-ShaderAsset* FindShader(const char* name) { return Draw_ShaderGet(Draw_ShaderFindByName(name)); }
+ShaderAsset* FindShader(const char* name) { return Shader_Get(Shader_FindByName(name)); }
 // A uniform under its name or "_" + name; -1 when absent.
 int32_t FindUniform(const ShaderAsset* shader, const char* name) {
   if (shader == nullptr) return -1;
@@ -63,7 +63,7 @@ double Threshold(double distance, double f) {
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_FontFindSDFShaders() {
+void bw::Font_FindSDFShaders() {
   bw::SdfState& s = bw::FontSdfState();
   s = bw::SdfState{};
   s.shaders[bw::kPlain] = bw::FindShader("__vx_sdf_shader");
@@ -84,13 +84,13 @@ int32_t Draw_FontActiveSDFMode() { return FontSdfState().active; }
 
 }  // namespace bw
 
-bool bw::Draw_FontUsesShadowPass(const CFontBw* font, const FontEffectSettings* settings) {
+bool bw::Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings) {
   if (font == nullptr || bw::Draw_ShaderPending() != nullptr || !font->IsSDFEnabled()) return false;
   const FontEffectSettings& e = settings != nullptr ? *settings : font->effects;
   return e.effectsEnabled && e.dropShadowEnabled;
 }
 
-void bw::Draw_FontBeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
+void bw::Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
   if (font == nullptr) return;
   if (font->HasGlyphCache() && font->GetSDFSpread() != bw::Draw_FontCurrentSDFSpread()) {
     // Glyphs rendered during this draw take the font's spread.
@@ -108,8 +108,8 @@ void bw::Draw_FontBeginSDF(CFontBw* font, bool shadowPass, const FontEffectSetti
                                                            : bw::kEffect;
   ShaderAsset* shader = s.shaders[mode];
   if (shader == nullptr || s.active != bw::kNone) return;
-  Draw_ShaderSetPending(shader);
-  Draw_ShaderCommit();
+  Shader_SetPending(shader);
+  Shader_Commit();
   const double f = 1.0 / (2.0 * font->GetSDFSpread());
   if (mode == bw::kEffect) {
     const int32_t* u = s.effectUniforms;
@@ -138,14 +138,14 @@ void bw::Draw_FontBeginSDF(CFontBw* font, bool shadowPass, const FontEffectSetti
   s.active = mode;
 }
 
-void bw::Draw_FontEndSDF() {
+void bw::Font_EndSDF() {
   bw::SdfState& s = bw::FontSdfState();
   if (s.active == bw::kNone) return;
   RenderStateManager& states = bw::Graphics_RenderStates();
   states.SetSamplerState(s.savedStage, kSsMagFilter, s.savedMag);
   states.SetSamplerState(s.savedStage, kSsMinFilter, s.savedMin);
-  Draw_ShaderSetPending(nullptr);
-  Draw_ShaderCommit();
+  Shader_SetPending(nullptr);
+  Shader_Commit();
   s.active = bw::kNone;
 }
 
@@ -167,21 +167,21 @@ float Clamp(float v, float low, float high) {
   return v > low ? v : low;
 }
 void ReadFloat(VxObjectBase* params, const char* name, float* field, float low, float high) {
-  if (const RValue* v = FontSdfMember(params, name)) *field = Clamp(Value_ArgGetFloat(v, 0), low, high);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Clamp(Arg_GetFloat(v, 0), low, high);
 }
 void ReadFloat(VxObjectBase* params, const char* name, float* field) {
-  if (const RValue* v = FontSdfMember(params, name)) *field = Value_ArgGetFloat(v, 0);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetFloat(v, 0);
 }
 void ReadColour(VxObjectBase* params, const char* name, const char* alternative, uint32_t* field) {
-  if (const RValue* v = FontSdfMember(params, name, alternative)) *field = Value_ArgGetUInt32(v, 0);
+  if (const RValue* v = FontSdfMember(params, name, alternative)) *field = Arg_GetUInt32(v, 0);
 }
 void ReadBool(VxObjectBase* params, const char* name, bool* field) {
-  if (const RValue* v = FontSdfMember(params, name)) *field = Value_ArgGetBool(v, 0);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetBool(v, 0);
 }
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_FontApplyEffectParams(CFontBw* font, VxObjectBase* params) {
+void bw::Font_ApplyEffectParams(CFontBw* font, VxObjectBase* params) {
   if (font == nullptr || params == nullptr) return;
   FontEffectSettings& e = font->effects;
   bw::ReadFloat(params, "thickness", &e.thickness, -32.0f, 32.0f);
@@ -206,9 +206,9 @@ void bw::Draw_FontApplyEffectParams(CFontBw* font, VxObjectBase* params) {
 
 void CFontBw::GetEffectParams(RValue* out) const {
   out->flags = 0;
-  bw::Value_InitNewStruct(out);
+  bw::RValue_InitNewStruct(out);
   VxObjectBase* s = out->obj;
-  bw::Value_StructInitPlain(s);
+  bw::Struct_InitPlain(s);
   const FontEffectSettings& e = effects;
   s->SetReal("thickness", e.thickness, 0);
   s->SetReal("coreColour", e.coreColour, 0);

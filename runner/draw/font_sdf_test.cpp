@@ -32,14 +32,14 @@ class SdfFont : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(64, 64));
-    Draw_FontInit();
+    Font_Init();
     Draw_ShaderSelectionReset();
     Add("__vx_sdf_shader", kFontSdfPlainPixel);
     Add("__vx_sdf_effect_shader", kFontSdfEffectPixel);
     Add("__vx_sdf_blur_shader", kFontSdfBlurPixel);
     Add("shGame", kFontSdfPlainPixel);
-    Draw_FontFindSDFShaders();
-    font_ = Draw_FontGet(Draw_FontAdd("DejaVuSans", 40, false, false, 32, 127));
+    Font_FindSDFShaders();
+    font_ = Font_Get(Font_Add("DejaVuSans", 40, false, false, 32, 127));
     ASSERT_NE(font_, nullptr);
     font_->SetSDFEnabled(true);
     g_console.clear();
@@ -47,13 +47,13 @@ class SdfFont : public ::testing::Test {
     Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
   }
   void TearDown() override {
-    Draw_FontEndSDF();
+    Font_EndSDF();
     Draw_FontSetCurrentSDFSpread(8);
     Value_RuntimeHooks().mainConsoleWrite = savedConsole_;
     Draw_FontsClear();
     Draw_ShaderSelectionReset();
     Graphics_ShadersClear();
-    Draw_FontFindSDFShaders();
+    Font_FindSDFShaders();
     dts::CloseDevice();
   }
   static void Add(const char* name, const char* pixel) {
@@ -61,7 +61,7 @@ class SdfFont : public ::testing::Test {
     a->name = name;
     a->vertexText = kFontSdfVertex;
     a->pixelText = pixel;
-    ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(a.get())) << name << ": " << a->errorText;
+    ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get())) << name << ": " << a->errorText;
     Draw_ShaderAssets().push_back(std::move(a));
   }
   static ShaderAsset* Shader(int32_t i) { return Draw_ShaderAssets()[static_cast<size_t>(i)].get(); }
@@ -94,11 +94,11 @@ TEST_F(SdfFont, TheSettingsChooseTheShaderOfEachPass) {
   for (const Case& c : cases) {
     font_->effects.effectsEnabled = c.effects;
     font_->effects.dropShadowEnabled = c.shadow;
-    EXPECT_EQ(Draw_FontUsesShadowPass(font_, nullptr), c.usesShadowPass);
-    Draw_FontBeginSDF(font_, c.shadowPass, nullptr);
+    EXPECT_EQ(Font_UsesShadowPass(font_, nullptr), c.usesShadowPass);
+    Font_BeginSDF(font_, c.shadowPass, nullptr);
     EXPECT_EQ(Draw_FontActiveSDFMode(), c.mode);
     EXPECT_EQ(Graphics_ShaderCurrent(), Shader(c.mode));
-    Draw_FontEndSDF();
+    Font_EndSDF();
     EXPECT_EQ(Draw_FontActiveSDFMode(), -1);
     EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
   }
@@ -107,22 +107,22 @@ TEST_F(SdfFont, TheSettingsChooseTheShaderOfEachPass) {
   own.effectsEnabled = true;
   own.dropShadowEnabled = true;
   font_->effects = FontEffectSettings{};
-  EXPECT_TRUE(Draw_FontUsesShadowPass(font_, &own));
-  Draw_FontBeginSDF(font_, true, &own);
+  EXPECT_TRUE(Font_UsesShadowPass(font_, &own));
+  Font_BeginSDF(font_, true, &own);
   EXPECT_EQ(Draw_FontActiveSDFMode(), 2);
-  Draw_FontEndSDF();
-  EXPECT_FALSE(Draw_FontUsesShadowPass(nullptr, &own));
+  Font_EndSDF();
+  EXPECT_FALSE(Font_UsesShadowPass(nullptr, &own));
 }
 
 TEST_F(SdfFont, AGameShaderDrawsTheTextAsItIs) {
   font_->effects.effectsEnabled = true;
   font_->effects.dropShadowEnabled = true;
-  Draw_ShaderSetPending(Shader(3));
-  EXPECT_FALSE(Draw_FontUsesShadowPass(font_, nullptr));
-  Draw_FontBeginSDF(font_, false, nullptr);
+  Shader_SetPending(Shader(3));
+  EXPECT_FALSE(Font_UsesShadowPass(font_, nullptr));
+  Font_BeginSDF(font_, false, nullptr);
   EXPECT_EQ(Draw_FontActiveSDFMode(), -1);
   EXPECT_EQ(Draw_ShaderPending(), Shader(3));
-  Draw_FontEndSDF();
+  Font_EndSDF();
   EXPECT_EQ(Draw_ShaderPending(), Shader(3)) << "nothing to undo";
 }
 
@@ -140,7 +140,7 @@ TEST_F(SdfFont, UniformsCarryThresholdsAndColours) {
   e.dropShadowEnabled = true;
   e.dropShadowSoftness = 4;
   e.dropShadowColour = 0x000000FFu;
-  Draw_FontBeginSDF(font_, false, nullptr);  // spread 8: one pixel is 1/16 of the field
+  Font_BeginSDF(font_, false, nullptr);  // spread 8: one pixel is 1/16 of the field
   EXPECT_FLOAT_EQ(Uniform(1, "bw_SDF_Core_Thresh"), 0.375f);
   EXPECT_FLOAT_EQ(Uniform(1, "bw_SDF_Outline_Thresh"), 0.125f);
   EXPECT_FLOAT_EQ(Uniform(1, "bw_SDF_Glow_MinMax", 0), 0.001f) << "clamped";
@@ -150,12 +150,12 @@ TEST_F(SdfFont, UniformsCarryThresholdsAndColours) {
   EXPECT_FLOAT_EQ(Uniform(1, "bw_SDF_Core_Col", 1), 128.0f / 255.0f);
   EXPECT_FLOAT_EQ(Uniform(1, "bw_SDF_Core_Col", 2), 1.0f);
   EXPECT_FLOAT_EQ(Uniform(1, "bw_SDF_Core_Col", 3), 0.5f);
-  Draw_FontEndSDF();
-  Draw_FontBeginSDF(font_, true, nullptr);
+  Font_EndSDF();
+  Font_BeginSDF(font_, true, nullptr);
   EXPECT_FLOAT_EQ(Uniform(2, "bw_SDF_Blur_MinMax", 0), 0.25f);
   EXPECT_FLOAT_EQ(Uniform(2, "bw_SDF_Blur_MinMax", 1), 0.5f);
   EXPECT_FLOAT_EQ(Uniform(2, "bw_SDF_Blur_Col", 0), 1.0f);
-  Draw_FontEndSDF();
+  Font_EndSDF();
 }
 
 TEST_F(SdfFont, SamplerFiltersAreLinearOnlyWhileDrawing) {
@@ -164,30 +164,30 @@ TEST_F(SdfFont, SamplerFiltersAreLinearOnlyWhileDrawing) {
     states.SetSamplerState(stage, kSsMagFilter, 0);
     states.SetSamplerState(stage, kSsMinFilter, 0);
   }
-  Draw_FontBeginSDF(font_, false, nullptr);
+  Font_BeginSDF(font_, false, nullptr);
   const int32_t stage = bw::Graphics_BaseTextureStage();
   EXPECT_EQ(states.GetSamplerState(stage, kSsMagFilter), 1);
   EXPECT_EQ(states.GetSamplerState(stage, kSsMinFilter), 1);
-  Draw_FontEndSDF();
+  Font_EndSDF();
   EXPECT_EQ(states.GetSamplerState(stage, kSsMagFilter), 0);
   EXPECT_EQ(states.GetSamplerState(stage, kSsMinFilter), 0);
 }
 
 TEST_F(SdfFont, DrawingSetsFreeTypeToTheFontsSpread) {
   font_->SetSDFSpread(12);
-  Draw_FontBeginSDF(font_, false, nullptr);
-  Draw_FontEndSDF();
+  Font_BeginSDF(font_, false, nullptr);
+  Font_EndSDF();
   EXPECT_EQ(Draw_FontCurrentSDFSpread(), 12);
   const FontGlyph* wide = font_->GetGlyph('I', true);
   const int32_t width12 = wide->width;
   font_->sdfSpread = 40;  // more than FreeType takes
-  Draw_FontBeginSDF(font_, false, nullptr);
-  Draw_FontEndSDF();
+  Font_BeginSDF(font_, false, nullptr);
+  Font_EndSDF();
   EXPECT_EQ(g_console, "Could not set spread value of 40 for SDF rendering of font DejaVuSans\n");
   EXPECT_EQ(Draw_FontCurrentSDFSpread(), 12);
   font_->SetSDFSpread(4);
-  Draw_FontBeginSDF(font_, false, nullptr);
-  Draw_FontEndSDF();
+  Font_BeginSDF(font_, false, nullptr);
+  Font_EndSDF();
   EXPECT_EQ(font_->GetGlyph('I', true)->width, width12 - 16);
 }
 
@@ -200,18 +200,18 @@ TEST_F(SdfFont, TheEffectShaderDrawsCoreAndOutlineFromTheField) {
   const FontGlyph* g = font_->GetGlyph('I', true);
   ASSERT_GE(g->x, 0);
   // The stem's left edge on the middle row: where the field crosses one half.
-  const GPUTexture* t = Graphics_TextureGetEntry(font_->textureIndex)->texture;
+  const GPUTexture* t = GR_Texture_GetEntry(font_->textureIndex)->texture;
   const int32_t row = g->y + g->height / 2;
   int32_t edge = g->x;
   while (edge < g->x + g->width && t->pixelBlock[(size_t(row) * t->width + edge) * 4 + 3] < 128)
     ++edge;
   ASSERT_LT(edge, g->x + g->width / 2);
   ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(64));
-  Draw_FontBeginSDF(font_, false, nullptr);
+  Font_BeginSDF(font_, false, nullptr);
   // The glyph's cell drawn at the view's top-left, one texel per pixel.
-  ASSERT_TRUE(Graphics_TextureDrawPart(font_->textureIndex, float(g->x), float(g->y), 60, 60, 0, 0, 1,
+  ASSERT_TRUE(GR_Texture_DrawPart(font_->textureIndex, float(g->x), float(g->y), 60, 60, 0, 0, 1,
                                        1, 0, 0xFFFFFF, 1));
-  Draw_FontEndSDF();
+  Font_EndSDF();
   const int32_t y = row - g->y;
   const int32_t x = edge - g->x;
   EXPECT_EQ(dts::BackBufferPixel(x + 2, y), 0xFFFFFFFFu) << "inside the stem: the core";
@@ -236,20 +236,20 @@ TEST_F(SdfFont, TheShadersOfTheGameDataFileAreFoundByName) {
   std::vector<uint8_t> file = w.Finish();
   uint32_t body = 0, length = 0;
   ASSERT_TRUE(datawin::FindWrittenChunk(file, "SHDR", &body, &length));
-  ASSERT_TRUE(Draw_ShaderLoadChunk(
+  ASSERT_TRUE(Shader_LoadChunk(
       ChunkView(file.data(), static_cast<uint32_t>(file.size()), body, length, "SHDR")));
-  Draw_FontFindSDFShaders();
+  Font_FindSDFShaders();
   font_->effects.effectsEnabled = true;
   font_->effects.outlineEnabled = true;
-  Draw_FontBeginSDF(font_, false, nullptr);
+  Font_BeginSDF(font_, false, nullptr);
   EXPECT_EQ(Draw_FontActiveSDFMode(), 1);
   EXPECT_EQ(Graphics_ShaderCurrent(), Shader(2));
   EXPECT_FLOAT_EQ(Uniform(2, "bw_SDF_DrawOutline"), 1.0f);
-  Draw_FontEndSDF();
+  Font_EndSDF();
   font_->effects.effectsEnabled = false;
-  Draw_FontBeginSDF(font_, false, nullptr);
+  Font_BeginSDF(font_, false, nullptr);
   EXPECT_EQ(Draw_FontActiveSDFMode(), -1) << "no plain shader in this file";
-  Draw_FontEndSDF();
+  Font_EndSDF();
 }
 
 }  // namespace bw::font_sdf_test

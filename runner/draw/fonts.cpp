@@ -39,7 +39,7 @@ std::string SpriteCharacters(int32_t sprite, int32_t first) {
   for (int32_t i = 0; i < s->frameCount; ++i) {
     char bytes[4];
     char* end = bytes;
-    Base_Utf8PutChar(&end, static_cast<uint32_t>(std::max(first + i, 0)));
+    Utf8_PutChar(&end, static_cast<uint32_t>(std::max(first + i, 0)));
     text.append(bytes, end);
   }
   return text;
@@ -84,7 +84,7 @@ CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int3
   }
   spriteIndex = sprite;
   std::vector<uint32_t> codes;
-  for (const char* p = characters; p != nullptr && *p != 0;) codes.push_back(bw::Base_Utf8GetChar(&p));
+  for (const char* p = characters; p != nullptr && *p != 0;) codes.push_back(bw::Utf8_GetChar(&p));
   const bool hasSpace = std::find(codes.begin(), codes.end(), 32u) != codes.end();
   const size_t n = std::min(codes.size(), static_cast<size_t>(s->frameCount));
   const size_t total = hasSpace ? n : n + 1;
@@ -129,7 +129,7 @@ void CFontBw::Clear() {
   bw::Draw_TextLineCacheForgetFont(this);
   // The cache renders from the face, so it goes first.
   glyphCache.reset();
-  if (ownedPageEntry != nullptr) bw::Graphics_TextureFree(ownedPageEntry->textureIndex);
+  if (ownedPageEntry != nullptr) bw::GR_Texture_Free(ownedPageEntry->textureIndex);
   ownedPageEntry.reset();
   if (face != nullptr) FT_Done_Face(static_cast<FT_Face>(face));
   face = nullptr;
@@ -160,29 +160,29 @@ int32_t CFontBw::GetTexture() const {
   return pageEntry != nullptr ? pageEntry->textureIndex : textureIndex;
 }
 
-CFontBw* bw::Draw_FontGet(int32_t index) {
+CFontBw* bw::Font_Get(int32_t index) {
   const auto& fonts = bw::Table().fonts;
   if (index < 0 || index >= static_cast<int32_t>(fonts.size())) return nullptr;
   return fonts[static_cast<size_t>(index)];
 }
 
-bool bw::Draw_FontExists(int32_t index) { return Draw_FontGet(index) != nullptr; }
+bool bw::Font_Exists(int32_t index) { return Font_Get(index) != nullptr; }
 
-int32_t bw::Draw_FontCount() { return static_cast<int32_t>(bw::Table().fonts.size()); }
+int32_t bw::Font_Count() { return static_cast<int32_t>(bw::Table().fonts.size()); }
 
-int32_t bw::Draw_FontCountLoaded() {
+int32_t bw::Font_CountLoaded() {
   int32_t n = 0;
-  for (int32_t i = 0; i < Draw_FontCount(); ++i) n += Draw_FontExists(i) ? 1 : 0;
+  for (int32_t i = 0; i < Font_Count(); ++i) n += Font_Exists(i) ? 1 : 0;
   return n;
 }
 
-const char* bw::Draw_FontGetName(int32_t index) {
+const char* bw::Font_GetName(int32_t index) {
   const auto& t = bw::Table();
-  if (Draw_FontGet(index) == nullptr || !t.named[static_cast<size_t>(index)]) return "<undefined>";
+  if (Font_Get(index) == nullptr || !t.named[static_cast<size_t>(index)]) return "<undefined>";
   return t.names[static_cast<size_t>(index)].c_str();
 }
 
-int32_t bw::Draw_FontFind(const char* name) {
+int32_t bw::Font_Find(const char* name) {
   const auto& t = bw::Table();
   if (name == nullptr) return -1;
   for (size_t i = 0; i < t.fonts.size(); ++i) {
@@ -191,7 +191,7 @@ int32_t bw::Draw_FontFind(const char* name) {
   return -1;
 }
 
-void bw::Draw_FontListIds(std::vector<int32_t>& out) {
+void bw::Font_ListIds(std::vector<int32_t>& out) {
   const auto& fonts = bw::Table().fonts;
   for (size_t i = 0; i < fonts.size(); ++i) {
     if (fonts[i] != nullptr) out.push_back(static_cast<int32_t>(i));
@@ -206,40 +206,40 @@ void* const* Draw_FontTable() {
 
 }  // namespace bw
 
-int32_t bw::Draw_FontAdd(const char* name, float size, bool bold, bool italic, int32_t first,
+int32_t bw::Font_Add(const char* name, float size, bool bold, bool italic, int32_t first,
                          int32_t last) {
   return bw::AddFont(
       std::make_unique<CFontBw>(name, size, bold, italic, first, last));
 }
 
-int32_t bw::Draw_FontAddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
+int32_t bw::Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
   const std::string text = bw::SpriteCharacters(sprite, first);
   return bw::AddFont(
       std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
 }
 
-int32_t bw::Draw_FontAddSpriteExt(int32_t sprite, const char* characters, bool proportional,
+int32_t bw::Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional,
                               int32_t separation) {
   return bw::AddFont(
       std::make_unique<CFontBw>(sprite, characters, proportional, separation));
 }
 
-bool bw::Draw_FontReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
+bool bw::Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
                             int32_t separation) {
   const std::string text = bw::SpriteCharacters(sprite, first);
   return bw::ReplaceFont(
       font, std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
 }
 
-bool bw::Draw_FontReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
+bool bw::Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
                                bool proportional, int32_t separation) {
   return bw::ReplaceFont(
       font, std::make_unique<CFontBw>(sprite, characters, proportional, separation));
 }
 
-bool bw::Draw_FontDelete(int32_t index) {
+bool bw::Font_Delete(int32_t index) {
   auto& t = bw::Table();
-  if (Draw_FontGet(index) == nullptr) return false;
+  if (Font_Get(index) == nullptr) return false;
   delete t.fonts[static_cast<size_t>(index)];
   t.fonts[static_cast<size_t>(index)] = nullptr;
   t.names[static_cast<size_t>(index)].clear();
@@ -259,7 +259,7 @@ void bw::Draw_FontTableReplace(std::vector<std::unique_ptr<CFontBw>> fonts,
 }
 
 // Before a load the font table starts empty, with FreeType started and its spread read.
-void bw::Draw_FontInit() {
+void bw::Font_Init() {
   bw::Draw_FontStartFreeType();
   bw::Draw_FontsClear();
 }

@@ -158,32 +158,32 @@ class CFontBw {
 extern bool Font_AntiAliasDefault;
 
 namespace bw {
-CFontBw* Draw_FontGet(int32_t index);  // null outside the table or for an empty slot
-bool Draw_FontExists(int32_t index);
-int32_t Draw_FontCount();  // slots, empty ones included
-int32_t Draw_FontCountLoaded();  // fonts in the table
-const char* Draw_FontGetName(int32_t index);  // "<undefined>" when there is no such font
-int32_t Draw_FontFind(const char* name);
-void Draw_FontListIds(std::vector<int32_t>& out);
+CFontBw* Font_Get(int32_t index);  // null outside the table or for an empty slot
+bool Font_Exists(int32_t index);
+int32_t Font_Count();  // slots, empty ones included
+int32_t Font_CountLoaded();  // fonts in the table
+const char* Font_GetName(int32_t index);  // "<undefined>" when there is no such font
+int32_t Font_Find(const char* name);
+void Font_ListIds(std::vector<int32_t>& out);
 
 // Each add gives the new font's index (its name "__newfont<index>"), or -1.
-int32_t Draw_FontAdd(const char* name, float size, bool bold, bool italic, int32_t first,
+int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first,
                      int32_t last);
-int32_t Draw_FontAddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);
-int32_t Draw_FontAddSpriteExt(int32_t sprite, const char* characters, bool proportional,
+int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);
+int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional,
                               int32_t separation);
 // The slot keeps its name; false when the font is not in the table or the sprite font fails.
-bool Draw_FontReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
+bool Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
                             int32_t separation);
-bool Draw_FontReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
+bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
                                bool proportional, int32_t separation);
-bool Draw_FontDelete(int32_t index);
+bool Font_Delete(int32_t index);
 
 // Before a game data load: FreeType started and the table emptied.
-void Draw_FontInit();
+void Font_Init();
 // The FONT chunk reader (the game data file's format version chooses the record layout); the
 // table holds its fonts only once the whole chunk has been read.
-void Draw_FontLoadChunk(const ChunkView& chunk, uint8_t formatVersion);
+void Font_LoadChunk(const ChunkView& chunk, uint8_t formatVersion);
 // The table replaced by these slots (null slots stay empty) and their names.
 void Draw_FontTableReplace(std::vector<std::unique_ptr<CFontBw>> fonts, std::vector<std::string> names);
 // The table's slots, for the argument readers' validity test.

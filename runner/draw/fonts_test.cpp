@@ -41,7 +41,7 @@ class SpriteFonts : public ::testing::Test {
 };
 
 TEST_F(SpriteFonts, ProportionalGlyphsSpanTheirFramesImage) {
-  const CFontBw* f = Draw_FontGet(Draw_FontAddSpriteExt(1, "abc", true, 1));
+  const CFontBw* f = Font_Get(Font_AddSpriteExt(1, "abc", true, 1));
   ASSERT_NE(f, nullptr);
   EXPECT_STREQ(f->GetFaceName(), "sprGlyphs");
   EXPECT_EQ(f->spriteIndex, 1);
@@ -62,7 +62,7 @@ TEST_F(SpriteFonts, ProportionalGlyphsSpanTheirFramesImage) {
     EXPECT_EQ(g->offset, c.offset) << c.character;
     EXPECT_EQ(g->height, 16);
   }
-  const CFontBw* fixed = Draw_FontGet(Draw_FontAddSpriteExt(1, "abc", false, 1));
+  const CFontBw* fixed = Font_Get(Font_AddSpriteExt(1, "abc", false, 1));
   for (const FontGlyph& g : fixed->glyphs) {
     EXPECT_EQ(g.shift, 21);
     EXPECT_EQ(g.offset, 0);
@@ -73,12 +73,12 @@ TEST_F(SpriteFonts, FindTakesTheLowestIndexOfAName) {
   std::vector<std::unique_ptr<CFontBw>> fonts;
   for (int i = 0; i < 4; ++i) fonts.push_back(i == 0 ? nullptr : std::make_unique<CFontBw>());
   Draw_FontTableReplace(std::move(fonts), {"fntA", "fntA", "fntB", "fntA"});
-  EXPECT_EQ(Draw_FontFind("fntA"), 1) << "the empty slot's name is not found";
-  EXPECT_EQ(Draw_FontFind("fntB"), 2);
-  EXPECT_EQ(Draw_FontCountLoaded(), 3);
-  EXPECT_TRUE(Draw_FontDelete(1));
-  EXPECT_EQ(Draw_FontFind("fntA"), 3);
-  EXPECT_EQ(Draw_FontCount(), 4);
+  EXPECT_EQ(Font_Find("fntA"), 1) << "the empty slot's name is not found";
+  EXPECT_EQ(Font_Find("fntB"), 2);
+  EXPECT_EQ(Font_CountLoaded(), 3);
+  EXPECT_TRUE(Font_Delete(1));
+  EXPECT_EQ(Font_Find("fntA"), 3);
+  EXPECT_EQ(Font_Count(), 4);
 }
 
 }  // namespace bw::fonts_test

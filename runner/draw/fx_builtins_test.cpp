@@ -224,7 +224,7 @@ TEST_F(FxHeap, AnEffectKeepsItsHostAliveAndTheyGoTogether) {
   auto* fx = new EffectInstance(testing_support::NewStruct(), nullptr);
   VxObjectBase* host = fx->host;
   testing_support::StoreObject(global, 1, fx);
-  Value_GCCollect(4);
+  GC_Collect(4);
   EXPECT_TRUE(testing_support::IsRegistered(host));
   testing_support::StoreObject(global, 1, nullptr);
 }

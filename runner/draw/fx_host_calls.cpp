@@ -9,28 +9,28 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/objects/script_calls.h"
 
-void bw::Draw_FXCallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args) {
-  const RValue* slot = Draw_StructGetMemberSlot(host, name, nullptr);
+void bw::FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args) {
+  const RValue* slot = Struct_GetMemberSlot(host, name, nullptr);
   if (slot == nullptr || !bw::Value_IsMethodValue(slot)) return;
   // The call may replace the member; the method it runs stays alive through this copy.
   RValue method;
-  bw::Value_CopyInit(&method, slot);
+  bw::RValue_CopyInit(&method, slot);
   RValue result;
   result.flags = 0;
   bw::Value_InitUndefined(&result);
-  bw::Value_MethodInvoke(host, &result, &method, argc, args);
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_ReleaseIfRef(&method);
+  bw::Method_Invoke(host, &result, &method, argc, args);
+  bw::RValue_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&method);
 }
 
-void bw::Draw_FXBroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly) {
+void bw::FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly) {
   if (room == nullptr) room = bw::g_currentRoom;
   if (room == nullptr) return;
   const std::vector<int32_t> ids = room->effectLayers;
   for (int32_t id : ids) {
-    RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id);
+    RoomLayer* layer = bw::RoomLayers_FindLayerById(room, id);
     if (layer == nullptr || (visibleOnly && !layer->visible)) continue;
-    if (VxObjectBase* host = Draw_FXGetFilterHost(&layer->effect)) Draw_FXCallHostMethod(host, name, 0, nullptr);
+    if (VxObjectBase* host = FX_GetFilterHost(&layer->effect)) FX_CallHostMethod(host, name, 0, nullptr);
   }
 }
 
@@ -39,9 +39,9 @@ namespace {
 
 // Calls the method of that name on the layer's effect host with the layer id, as a call of the
 // event (type, subtype) with the layer in place of the drawn object.
-void CallLayerEffectMethod(RoomLayer* layer, const char* name, int32_t eventType, int32_t subtype) {
+void Layer_CallEffectMethod(RoomLayer* layer, const char* name, int32_t eventType, int32_t subtype) {
   if (layer == nullptr || name == nullptr) return;
-  VxObjectBase* host = Draw_FXGetFilterHost(&layer->effect);
+  VxObjectBase* host = FX_GetFilterHost(&layer->effect);
   if (host == nullptr) return;
   EventContextScope scope;
   EventContext context = Base_EventContextGet();
@@ -52,16 +52,16 @@ void CallLayerEffectMethod(RoomLayer* layer, const char* name, int32_t eventType
   RValue id;
   id.flags = 0;
   Value_InitInt32(&id, layer->id);
-  Draw_FXCallHostMethod(host, name, 1, &id);
+  FX_CallHostMethod(host, name, 1, &id);
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Draw_EffectsDrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber) {
-  if (layer != nullptr && layer->effectEnabled) CallLayerEffectMethod(layer, "layer_begin", 8, drawEventNumber);
+  if (layer != nullptr && layer->effectEnabled) Layer_CallEffectMethod(layer, "layer_begin", 8, drawEventNumber);
 }
 
 void bw::Draw_EffectsDrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber) {
-  if (layer != nullptr && layer->effectEnabled) CallLayerEffectMethod(layer, "layer_end", 8, drawEventNumber);
+  if (layer != nullptr && layer->effectEnabled) Layer_CallEffectMethod(layer, "layer_end", 8, drawEventNumber);
 }

@@ -55,7 +55,7 @@ void GrowInk(GlyphCacheSlot* slot, int32_t x, int32_t y) {
   slot->inkBottom = static_cast<int16_t>(std::max<int32_t>(slot->inkBottom, y + 1));
 }
 GPUTexture* GlyphCacheTexture(int32_t index) {
-  TextureEntry* e = index >= 0 ? Graphics_TextureGetEntry(index) : nullptr;
+  TextureEntry* e = index >= 0 ? GR_Texture_GetEntry(index) : nullptr;
   return e != nullptr ? e->texture : nullptr;
 }
 }  // namespace
@@ -65,11 +65,11 @@ GlyphCache::GlyphCache(void* face, int32_t side, int32_t glyphCount, int32_t spr
     : slotOf_(static_cast<size_t>(std::max(glyphCount, 0)), nullptr),
       face_(face),
       appliedSpread_(spread) {
-  const int32_t index = bw::Graphics_TextureCreate(side, side, false, false, 6);
+  const int32_t index = bw::GR_Texture_Create(side, side, false, false, 6);
   GPUTexture* t = bw::GlyphCacheTexture(index);
   if (t == nullptr || t->pixelBlock == nullptr) {
-    if (index >= 0) bw::Graphics_TextureFree(index);
-    bw::Value_RuntimeReportError("Couldn't initialise glyph cache due to missing texture");
+    if (index >= 0) bw::GR_Texture_Free(index);
+    bw::Runtime_ReportError("Couldn't initialise glyph cache due to missing texture");
     return;
   }
   textureIndex_ = index;
@@ -83,7 +83,7 @@ GlyphCache::~GlyphCache() {
   if (textureIndex_ >= 0) {
     // Batched quads may still sample the texture.
     bw::Graphics::FlushBatch();
-    bw::Graphics_TextureFree(textureIndex_);
+    bw::GR_Texture_Free(textureIndex_);
   }
 }
 

@@ -30,9 +30,9 @@ class GraphicsRegistration : public CodeTest {
   };
   static bool Find(const char* name, Entry* out) {
     int id = -1;
-    if (!Value_FunctionFind(name, &id)) return false;
+    if (!Function_Find(name, &id)) return false;
     const char* n = nullptr;
-    Value_FunctionGetInfo(id, &n, &out->routine, &out->argc);
+    Function_GetInfo(id, &n, &out->routine, &out->argc);
     out->name = n;
     return true;
   }
@@ -41,7 +41,7 @@ class GraphicsRegistration : public CodeTest {
     for (int i = 0;; ++i) {
       Entry e;
       const char* n = nullptr;
-      Value_FunctionGetInfo(i, &n, &e.routine, &e.argc);
+      Function_GetInfo(i, &n, &e.routine, &e.argc);
       if (n == nullptr) break;
       e.name = n;
       out.push_back(e);
@@ -65,7 +65,7 @@ TEST_F(GraphicsRegistration, SpriteAndTextureFamiliesInTheirOrder) {
   int previousEnd = -1;
   for (const auto& run : runs) {
     int first = -1;
-    ASSERT_TRUE(Value_FunctionFind(run[0].first, &first)) << run[0].first;
+    ASSERT_TRUE(Function_Find(run[0].first, &first)) << run[0].first;
     EXPECT_GT(first, previousEnd) << "families keep the registrar's order";
     for (size_t k = 0; k < run.size(); ++k) {
       const Entry& e = all.at(size_t(first) + k);
@@ -194,28 +194,28 @@ TEST_F(GraphicsRegistration, SmallerCountsStillReadEveryArgument) {
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
   // The draw colour is black until a game is prepared: white shows on the black frame.
-  Base_DrawSetAlpha(1);
-  Base_DrawSetColour(0xFFFFFF);
+  Draw_SetAlpha(1);
+  Draw_SetColour(0xFFFFFF);
   RValue args[7];
   RValue* pointers[7];
   const double values[7] = {10, 10, 50, 50, 4, 4, 1};
   for (int i = 0; i < 7; ++i) {
     args[i].flags = 0;
-    Value_InitReal(&args[i], values[i]);
+    RValue_InitReal(&args[i], values[i]);
     pointers[i] = &args[i];
   }
   int id = -1;
-  ASSERT_TRUE(Value_FunctionFind("draw_roundrect_ext", &id));
+  ASSERT_TRUE(Function_Find("draw_roundrect_ext", &id));
   RValue result;
   result.flags = 0;
   Value_InitUndefined(&result);
-  Value_BuiltinCall(nullptr, nullptr, result, 7, id, pointers);
+  Builtin_Call(nullptr, nullptr, result, 7, id, pointers);
   EXPECT_EQ(device_test_support::BackBufferPixel(30, 30) & 0xffffffu, 0u) << "drawn hollow";
   // The top edge runs along the boundary between rows 10 and 11; the rasteriser lights one.
   EXPECT_NE((device_test_support::BackBufferPixel(30, 10) | device_test_support::BackBufferPixel(30, 11)) & 0xffffffu, 0u)
       << "its outline";
   Graphics::FlushBatch();
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   device_test_support::CloseDevice();
 }
 

@@ -11,7 +11,7 @@
 namespace bw {
 namespace {
 
-void MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv);
+void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv);
 
 struct PrimitiveBuilderPrimitive {
   int32_t kind = 0;
@@ -32,7 +32,7 @@ void PrimitiveBuilderAdd(float x, float y, float u, float v, uint32_t colour) {
   out.y = y;
   out.z = Base_DrawGetDepth();
   out.colour = colour;
-  MapPrimitiveUV(&out, u, v);
+  Draw_MapPrimitiveUV(&out, u, v);
 }
 
 // Whole primitives a count of vertices makes for each kind.
@@ -58,7 +58,7 @@ void bw::Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEnt
   p.textureWidth = p.textureHeight = 0;
   if (entry == nullptr) return;
   p.texture = entry->textureIndex;
-  if (const TextureEntry* e = Graphics_TextureGet(p.texture, false, false, false, true)) {
+  if (const TextureEntry* e = GR_Texture_Get(p.texture, false, false, false, true)) {
     p.textureWidth = static_cast<float>(e->imageWidth);
     p.textureHeight = static_cast<float>(e->imageHeight);
   }
@@ -69,7 +69,7 @@ namespace {
 
 // Writes u and v into the vertex, mapped into the current page entry's region when the
 // primitive was begun with one (as they stand otherwise).
-void MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
+void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
   const bw::PrimitiveBuilderPrimitive& p = bw::g_primitive;
   if (p.entry != nullptr && p.textureWidth > 0 && p.textureHeight > 0) {
     u = (static_cast<float>(p.entry->targetWidth) * u + static_cast<float>(p.entry->x)) / p.textureWidth;
@@ -82,13 +82,13 @@ void MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, bw::Base_DrawGetColour()); }
+void bw::Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, bw::Draw_GetColour()); }
 
 void bw::Draw_VertexColour(float x, float y, uint32_t colour, float alpha) {
   bw::PrimitiveBuilderAdd(x, y, 0, 0, bw::Base_ColourWithAlpha(colour, bw::Base_AlphaToByte(alpha)));
 }
 
-void bw::Draw_VertexTexture(float x, float y, float u, float v) { bw::PrimitiveBuilderAdd(x, y, u, v, bw::Base_DrawGetColour()); }
+void bw::Draw_VertexTexture(float x, float y, float u, float v) { bw::PrimitiveBuilderAdd(x, y, u, v, bw::Draw_GetColour()); }
 
 void bw::Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha) {
   bw::PrimitiveBuilderAdd(x, y, u, v, bw::Base_ColourWithAlpha(colour, bw::Base_AlphaToByte(alpha)));
@@ -99,7 +99,7 @@ void bw::Draw_PrimitiveEnd() {
   if (p.kind < 1 || p.kind > 6 || bw::WholePrimitives(p.kind, p.count) <= 0) return;
   GPUTexture* texture = nullptr;
   if (p.texture != -1) {
-    const TextureEntry* e = Graphics_TextureGet(p.texture, false, false, false, true);
+    const TextureEntry* e = GR_Texture_Get(p.texture, false, false, false, true);
     texture = e != nullptr ? e->texture : nullptr;
   }
   void* out = Graphics::AllocVerts(p.kind, texture, Graphics::kFormatTextured, p.count);

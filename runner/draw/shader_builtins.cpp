@@ -41,24 +41,24 @@ bool InTable(int32_t i) { return i >= 0 && static_cast<size_t>(i) < Draw_ShaderA
 
 // The shader record of an index argument; reports "Illegal shader handle" outside the table.
 bool ShaderAt(const RValue* args, int index, ShaderAsset** out) {
-  const int32_t i = Value_ArgGetInt32(args, index);
+  const int32_t i = Arg_GetInt32(args, index);
   if (!InTable(i)) {
-    Value_RuntimeReportError("Illegal shader handle");
+    Runtime_ReportError("Illegal shader handle");
     return false;
   }
-  *out = Draw_ShaderGet(i);
+  *out = Shader_Get(i);
   return true;
 }
 
 // Selects shader i (-1: none) and commits when the selection changed.
 void Select(int32_t i) {
   if (i == -1) {
-    Draw_ShaderSetPending(nullptr);
+    Shader_SetPending(nullptr);
   } else if (!InTable(i)) {
-    Value_RuntimeReportError("Illegal shader handle");
+    Runtime_ReportError("Illegal shader handle");
     return;
   } else {
-    Draw_ShaderSetPending(Draw_ShaderGet(i));
+    Shader_SetPending(Shader_Get(i));
   }
   CommitIfChanged();
 }
@@ -79,10 +79,10 @@ void UploadVector(int32_t handle, const double* values, int32_t n, bool integer)
 // The uniform setters' arguments after the handle, at most four, as reals.
 void SetVector(int argc, RValue* args, bool integer) {
   CommitIfChanged();
-  const int32_t handle = Value_ArgGetInt32(args, 0);
+  const int32_t handle = Arg_GetInt32(args, 0);
   double values[4] = {0, 0, 0, 0};
   int32_t n = 0;
-  for (int k = 1; k < argc && n < 4; ++k) values[n++] = Value_ArgGetReal(args, k);
+  for (int k = 1; k < argc && n < 4; ++k) values[n++] = Arg_GetReal(args, k);
   UploadVector(handle, values, n, integer);
 }
 
@@ -90,13 +90,13 @@ void SetVector(int argc, RValue* args, bool integer) {
 void SetVectorDirect(int argc, RValue** args, bool integer) {
   CommitIfChanged();
   if (argc < 1 || args == nullptr) return;
-  const int32_t handle = Value_ToInt32(args[0]);
+  const int32_t handle = RValue_ToInt32(args[0]);
   double values[4] = {0, 0, 0, 0};
   int32_t n = 0;
   for (int k = 1; k < argc && n < 4; ++k) {
     const RValue* v = args[k];
-    if (integer) values[n++] = Value_ToInt32(v);
-    else values[n++] = (v->kind & KIND_MASK) == KIND_REAL ? v->real : Value_ToReal(v);
+    if (integer) values[n++] = RValue_ToInt32(v);
+    else values[n++] = (v->kind & KIND_MASK) == KIND_REAL ? v->real : RValue_ToReal(v);
   }
   UploadVector(handle, values, n, integer);
 }
@@ -105,7 +105,7 @@ void SetVectorDirect(int argc, RValue** args, bool integer) {
 // commit.
 const ScriptArray* ArrayArgument(RValue* args) {
   if (args[1].Kind() != KIND_ARRAY || args[1].arr == nullptr) {
-    Value_RuntimeReportError("Illegal argument type");
+    Runtime_ReportError("Illegal argument type");
     return nullptr;
   }
   CommitIfChanged();
@@ -126,13 +126,13 @@ void Draw_ShaderSelectionReset() {
 }
 }  // namespace bw
 
-void bw::Draw_ShaderSetPending(ShaderAsset* shader) {
+void bw::Shader_SetPending(ShaderAsset* shader) {
   if (shader == bw::g_pending) return;
   bw::g_pending = shader;
   bw::g_changed = shader != bw::Graphics_ShaderCurrent();
 }
 
-void bw::Draw_ShaderCommit() {
+void bw::Shader_Commit() {
   Graphics::FlushBatch();
   bw::Apply();
 }
@@ -144,7 +144,7 @@ void Apply() {
   ShaderAsset* s = g_pending;
   Graphics_ShaderCurrent() = s;
   g_changed = false;
-  if (s != nullptr && !s->errorText.empty()) Graphics_ShaderReportCompileError(s);
+  if (s != nullptr && !s->errorText.empty()) Shader_ReportCompileError(s);
   if (s == nullptr) {
     bw::Graphics_BaseTextureStage() = 0;
     return;
@@ -196,18 +196,18 @@ void Apply() {
 }  // namespace
 
 
-void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { Select(Value_ArgGetInt32(args, 0)); }
+void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { Select(Arg_GetInt32(args, 0)); }
 
 void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t i = Value_ArgGetInt32(args, 0);
+  const int32_t i = Arg_GetInt32(args, 0);
   if (!InTable(i)) {
-    Value_RuntimeReportError("Illegal shader index %d", i);
+    Runtime_ReportError("Illegal shader index %d", i);
     return;
   }
-  if (const ShaderAsset* s = Draw_ShaderGet(i)) Base_ResultSetString(result, s->name.c_str());
+  if (const ShaderAsset* s = Shader_Get(i)) Base_ResultSetString(result, s->name.c_str());
 }
 
-void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_Direct_shader_reset(); }
+void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) { Direct_shader_reset(); }
 
 void F_shader_current(RValue& result, CInstance*, CInstance*, int, RValue*) {
   double index = -1;
@@ -225,14 +225,14 @@ void F_shader_get_uniform(RValue& result, CInstance*, CInstance*, int, RValue* a
   bw::Value_ResultSetReal(result, -1);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Value_ResultSetReal(result, Graphics::Shader_GetUniformIndex(s, Value_ArgGetString(args, 1)));
+  bw::Value_ResultSetReal(result, Graphics::Shader_GetUniformIndex(s, Arg_GetString(args, 1)));
 }
 
 void F_shader_get_sampler_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_ResultSetReal(result, -1);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Value_ResultSetReal(result, Graphics::Shader_GetSamplerIndex(s, Value_ArgGetString(args, 1)));
+  bw::Value_ResultSetReal(result, Graphics::Shader_GetSamplerIndex(s, Arg_GetString(args, 1)));
 }
 
 void F_shader_set_uniform_i(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -247,19 +247,19 @@ void F_shader_set_uniform_i_array(RValue&, CInstance*, CInstance*, int, RValue* 
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length <= 0) {
-    Value_RuntimeReportError("Illegal array count");
+    Runtime_ReportError("Illegal array count");
     return;
   }
   std::vector<int32_t> ints(static_cast<size_t>(a->length));
-  for (int32_t i = 0; i < a->length; ++i) ints[static_cast<size_t>(i)] = Value_ToInt32(&a->elements[i]);
-  Graphics::Shader_SetUniformIArray(Value_ArgGetInt32(args, 0), a->length, ints.data());
+  for (int32_t i = 0; i < a->length; ++i) ints[static_cast<size_t>(i)] = RValue_ToInt32(&a->elements[i]);
+  Graphics::Shader_SetUniformIArray(Arg_GetInt32(args, 0), a->length, ints.data());
 }
 
 void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length <= 0) {
-    Value_RuntimeReportError("Illegal array count");
+    Runtime_ReportError("Illegal array count");
     return;
   }
   // Games set arrays of many lights before every draw: the floats are kept between calls and the
@@ -269,28 +269,28 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
   float* out = floats.data();
   for (int32_t i = 0; i < a->length; ++i) {
     const RValue& e = a->elements[i];
-    out[i] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : Value_ToReal(&e));
+    out[i] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : RValue_ToReal(&e));
   }
   // The four after the last are read as zeros by a setter that rounds up to whole vectors.
   std::fill(out + a->length, out + a->length + 4, 0.0f);
-  Graphics::Shader_SetUniformFArray(Value_ArgGetInt32(args, 0), a->length, floats.data());
+  Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), a->length, floats.data());
 }
 
 void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = Value_ArgGetInt32(args, 1);
-  IBuffer* buffer = Io_BufferGet(index);
+  const int32_t index = Arg_GetInt32(args, 1);
+  IBuffer* buffer = Buffer_Get(index);
   if (buffer == nullptr) {
-    Value_RuntimeReportError("Illegal Buffer Index %d", index);
+    Runtime_ReportError("Illegal Buffer Index %d", index);
     return;
   }
-  const int32_t offset = Value_ArgGetInt32(args, 2);
+  const int32_t offset = Arg_GetInt32(args, 2);
   if (offset < 0) {
-    Value_RuntimeReportError("Illegal Buffer Offset %d", offset);
+    Runtime_ReportError("Illegal Buffer Offset %d", offset);
     return;
   }
-  const int32_t count = Value_ArgGetInt32(args, 3);
+  const int32_t count = Arg_GetInt32(args, 3);
   if (count <= 0 || static_cast<int64_t>(offset) + static_cast<int64_t>(count) * 4 > buffer->m_Size) {
-    Value_RuntimeReportError("Illegal Buffer Count %d. Trying to read outside of the buffer.", count);
+    Runtime_ReportError("Illegal Buffer Count %d. Trying to read outside of the buffer.", count);
     return;
   }
   Graphics::FlushBatch();
@@ -301,10 +301,10 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
   bw::Value_InitUndefined(&v);
   for (int32_t i = 0; i < count; ++i) {
     buffer->Peek(offset + 4 * i, 8, v);
-    floats[static_cast<size_t>(i)] = static_cast<float>(Value_ToReal(&v));
-    Value_ReleaseIfRef(&v);
+    floats[static_cast<size_t>(i)] = static_cast<float>(RValue_ToReal(&v));
+    RValue_ReleaseIfRef(&v);
   }
-  Graphics::Shader_SetUniformFArray(Value_ArgGetInt32(args, 0), count, floats.data());
+  Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), count, floats.data());
 }
 
 void F_shader_set_uniform_matrix(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -312,20 +312,20 @@ void F_shader_set_uniform_matrix(RValue&, CInstance*, CInstance*, int, RValue* a
   CommitIfChanged();
   Matrix4 world;
   Graphics::GetMatrix(kMatrixWorld, &world);
-  Graphics::Shader_SetUniformMatrix(Value_ArgGetInt32(args, 0), 1, world.m);
+  Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), 1, world.m);
 }
 
 void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length < 16) {
-    Value_RuntimeReportError("Illegal array count");
+    Runtime_ReportError("Illegal array count");
     return;
   }
   const int32_t matrices = a->length / 16;
   std::vector<float> floats(static_cast<size_t>(matrices) * 16);
-  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
-  Graphics::Shader_SetUniformMatrix(Value_ArgGetInt32(args, 0), matrices, floats.data());
+  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), matrices, floats.data());
 }
 
 void F_shader_is_compiled(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -341,29 +341,29 @@ void F_shaders_are_supported(RValue& result, CInstance*, CInstance*, int, RValue
 
 void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Graphics::FlushBatch();
-  const int32_t stage = Value_ArgGetInt32(args, 0);
+  const int32_t stage = Arg_GetInt32(args, 0);
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 1);
   if (t.pageEntry && t.texture < 0) return;
-  Graphics::SetTexture(stage, t.texture >= 0 ? Graphics_TextureGetGPUTexture(t.texture) : nullptr);
+  Graphics::SetTexture(stage, t.texture >= 0 ? GR_Texture_GetGPUTexture(t.texture) : nullptr);
 }
 
 void F_texture_get_texel_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  const TextureEntry* e = t.texture >= 0 ? Graphics_TextureGetEntry(t.texture) : nullptr;
+  const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
   bw::Value_ResultSetReal(result, e != nullptr ? e->texelWidth : 1.0);
 }
 
 void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  const TextureEntry* e = t.texture >= 0 ? Graphics_TextureGetEntry(t.texture) : nullptr;
+  const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
   bw::Value_ResultSetReal(result, e != nullptr ? e->texelHeight : 1.0);
 }
 
 }  // namespace bw
 
-void bw::Draw_Direct_shader_set(int32_t index) { bw::Select(index); }
+void bw::Direct_shader_set(int32_t index) { bw::Select(index); }
 
-void bw::Draw_Direct_shader_reset() {
+void bw::Direct_shader_reset() {
   // Nothing is sent here: the batch goes out under the shader its vertices were made with when
   // the next vertices, a changed value or the frame's end need it to.
   if (bw::g_pending != nullptr) {
@@ -373,27 +373,27 @@ void bw::Draw_Direct_shader_reset() {
   bw::CommitIfChanged();
 }
 
-void bw::Draw_Direct_shader_set_uniform_f(int argc, RValue** args) { bw::SetVectorDirect(argc, args, false); }
+void bw::Direct_shader_set_uniform_f(int argc, RValue** args) { bw::SetVectorDirect(argc, args, false); }
 
-void bw::Draw_Direct_shader_set_uniform_i(int argc, RValue** args) { bw::SetVectorDirect(argc, args, true); }
+void bw::Direct_shader_set_uniform_i(int argc, RValue** args) { bw::SetVectorDirect(argc, args, true); }
 
-void bw::Draw_ShaderRegisterBuiltins() {
-  bw::Value_FunctionAdd("shader_set", bw::F_shader_set, 1);
-  bw::Value_FunctionAdd("shader_get_name", bw::F_shader_get_name, 1);
-  bw::Value_FunctionAdd("shader_reset", bw::F_shader_reset, 1);
-  bw::Value_FunctionAdd("shader_current", bw::F_shader_current, 0);
-  bw::Value_FunctionAdd("shader_get_uniform", bw::F_shader_get_uniform, 2);
-  bw::Value_FunctionAdd("shader_get_sampler_index", bw::F_shader_get_sampler_index, 2);
-  bw::Value_FunctionAdd("shader_set_uniform_i", bw::F_shader_set_uniform_i, -1);
-  bw::Value_FunctionAdd("shader_set_uniform_i_array", bw::F_shader_set_uniform_i_array, 2);
-  bw::Value_FunctionAdd("shader_set_uniform_f", bw::F_shader_set_uniform_f, -1);
-  bw::Value_FunctionAdd("shader_set_uniform_f_array", bw::F_shader_set_uniform_f_array, 2);
-  bw::Value_FunctionAdd("shader_set_uniform_f_buffer", bw::F_shader_set_uniform_f_buffer, 4);
-  bw::Value_FunctionAdd("shader_set_uniform_matrix", bw::F_shader_set_uniform_matrix, 1);
-  bw::Value_FunctionAdd("shader_set_uniform_matrix_array", bw::F_shader_set_uniform_matrix_array, 2);
-  bw::Value_FunctionAdd("shader_is_compiled", bw::F_shader_is_compiled, 1);
-  bw::Value_FunctionAdd("shaders_are_supported", bw::F_shaders_are_supported, 0);
-  bw::Value_FunctionAdd("texture_set_stage", bw::F_texture_set_stage, 2);
-  bw::Value_FunctionAdd("texture_get_texel_width", bw::F_texture_get_texel_width, 1);
-  bw::Value_FunctionAdd("texture_get_texel_height", bw::F_texture_get_texel_height, 1);
+void bw::Shader_RegisterBuiltins() {
+  bw::Function_Add("shader_set", bw::F_shader_set, 1);
+  bw::Function_Add("shader_get_name", bw::F_shader_get_name, 1);
+  bw::Function_Add("shader_reset", bw::F_shader_reset, 1);
+  bw::Function_Add("shader_current", bw::F_shader_current, 0);
+  bw::Function_Add("shader_get_uniform", bw::F_shader_get_uniform, 2);
+  bw::Function_Add("shader_get_sampler_index", bw::F_shader_get_sampler_index, 2);
+  bw::Function_Add("shader_set_uniform_i", bw::F_shader_set_uniform_i, -1);
+  bw::Function_Add("shader_set_uniform_i_array", bw::F_shader_set_uniform_i_array, 2);
+  bw::Function_Add("shader_set_uniform_f", bw::F_shader_set_uniform_f, -1);
+  bw::Function_Add("shader_set_uniform_f_array", bw::F_shader_set_uniform_f_array, 2);
+  bw::Function_Add("shader_set_uniform_f_buffer", bw::F_shader_set_uniform_f_buffer, 4);
+  bw::Function_Add("shader_set_uniform_matrix", bw::F_shader_set_uniform_matrix, 1);
+  bw::Function_Add("shader_set_uniform_matrix_array", bw::F_shader_set_uniform_matrix_array, 2);
+  bw::Function_Add("shader_is_compiled", bw::F_shader_is_compiled, 1);
+  bw::Function_Add("shaders_are_supported", bw::F_shaders_are_supported, 0);
+  bw::Function_Add("texture_set_stage", bw::F_texture_set_stage, 2);
+  bw::Function_Add("texture_get_texel_width", bw::F_texture_get_texel_width, 1);
+  bw::Function_Add("texture_get_texel_height", bw::F_texture_get_texel_height, 1);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The shader table of the game and the shader selection: the pending shader that the next draws
 // should use and the bound shader whose program and built-in uniforms are applied. Selecting only
-// marks a shader pending; Draw_ShaderCommit binds it (flushing the batch first), which shader_set,
+// marks a shader pending; Shader_Commit binds it (flushing the batch first), which shader_set,
 // shader_reset and the uniform setters run when the selection changed.
 
 #include <cstdint>
@@ -15,19 +15,19 @@ ShaderAsset* Draw_ShaderPending();
 // No shader pending or bound, the shader table emptied (before the table is refilled).
 void Draw_ShaderSelectionReset();
 
-void Draw_ShaderSetPending(ShaderAsset* shader);
+void Shader_SetPending(ShaderAsset* shader);
 // Binds the pending shader: reports its compile error, records its base-texture stage for the
 // batch and uploads its built-in uniforms (matrices, lights, fog and alpha test).
-void Draw_ShaderCommit();
-void Draw_ShaderRegisterBuiltins();
+void Shader_Commit();
+void Shader_RegisterBuiltins();
 
 // The entry points compiled scripts call in place of the built-ins of the same names. The
-// uniform forms read the handle with Value_ToInt32 and each value with Value_ToReal or
-// Value_ToInt32, with no type errors of their own.
-void Draw_Direct_shader_set(int32_t index);
-void Draw_Direct_shader_reset();
-void Draw_Direct_shader_set_uniform_f(int argc, RValue** args);
-void Draw_Direct_shader_set_uniform_i(int argc, RValue** args);
+// uniform forms read the handle with RValue_ToInt32 and each value with RValue_ToReal or
+// RValue_ToInt32, with no type errors of their own.
+void Direct_shader_set(int32_t index);
+void Direct_shader_reset();
+void Direct_shader_set_uniform_f(int argc, RValue** args);
+void Direct_shader_set_uniform_i(int argc, RValue** args);
 
 
 #define BW_SHADER_BUILTIN(name) \

@@ -54,7 +54,7 @@ class ShaderDraw : public ::testing::Test {
   static void TearDownTestSuite() {
     Draw_ShaderSelectionReset();
     Graphics_ShadersClear();
-    Graphics_Shutdown();
+    GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
@@ -63,19 +63,19 @@ class ShaderDraw : public ::testing::Test {
     a->name = "shTint";
     a->vertexText = kVertex;
     a->pixelText = kPixel;
-    ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(a.get()));
+    ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get()));
     Draw_ShaderAssets().push_back(std::move(a));
     Graphics_RenderStates().Reset();
-    Graphics_SetViewArea(0, 0, kSize, kSize, 0);
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
     Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
     Graphics_RenderStates().Flush();
-    ASSERT_TRUE(Graphics_BeginFrame());
+    ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   }
   void TearDown() override {
     Call(F_shader_reset, {Num(0)});
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     Draw_ShaderSelectionReset();
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
@@ -123,7 +123,7 @@ TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   EXPECT_EQ(Graphics_ShaderCurrent(), Draw_ShaderAssets()[0].get()) << "unchanged";
   testing_io::CallResult name = Call(F_shader_get_name, {Num(0)});
   EXPECT_EQ(name.text(), "shTint");
-  Value_ReleaseIfRef(&name.value);
+  RValue_ReleaseIfRef(&name.value);
   EXPECT_EQ(Call(F_shader_get_name, {Num(3)}).error, "Illegal shader index 3");
   EXPECT_EQ(Call(F_shader_is_compiled, {Num(0)}).real(), 1);
   EXPECT_EQ(Call(F_shaders_are_supported, {}).real(), 1);
@@ -131,7 +131,7 @@ TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   auto broken = std::make_unique<ShaderAsset>();
   broken->name = "shBroken";
   broken->vertexText = "0(3) : error: no main";
-  EXPECT_FALSE(Graphics_ShaderInitBuiltinUniforms(broken.get()));
+  EXPECT_FALSE(Shader_InitBuiltinUniforms(broken.get()));
   Draw_ShaderAssets().push_back(std::move(broken));
   EXPECT_EQ(Call(F_shader_is_compiled, {Num(1)}).real(), 0);
   EXPECT_EQ(Call(F_shader_set, {Num(1)}).error, "0(3) : error: no main");
@@ -170,9 +170,9 @@ TEST_F(ShaderDraw, SelectDrawResetPerInstanceKeepsOneBatch) {
 TEST_F(ShaderDraw, ARebuiltDeviceRemakesTheShaderPrograms) {
   SelectTint(0, 0, 1, 0.5);
   ASSERT_NE(Graphics_ShaderCurrentCompiled(), nullptr);
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   Graphics::RecoverLostDevice();
-  ASSERT_TRUE(Graphics_BeginFrame());
+  ASSERT_TRUE(GR_BeginFrame());
   EXPECT_NE(Graphics_ShaderCurrentCompiled(), nullptr);
 }
 
@@ -242,7 +242,7 @@ TEST_F(ShaderDraw, CommitFillsTheBuiltinUniforms) {
       "void main() { v = bw_FogColour * (bw_FogStart + bw_RcpFogRange + float(bw_VS_FogEnabled) + bw_AlphaRefValue);\n"
       "  gl_Position = bw_Matrices[4] * vec4(in_Position, 1.0); }\n";
   a->pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(a.get()));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get()));
   ShaderAsset* fog = a.get();
   Draw_ShaderAssets().push_back(std::move(a));
   const auto word = [](float f) {

@@ -54,7 +54,7 @@ std::unique_ptr<ShaderAsset> ReadEntry(const ChunkView& c, uint32_t entry, int32
 }  // namespace
 }  // namespace bw
 
-bool bw::Draw_ShaderLoadChunk(const bw::ChunkView& c) {
+bool bw::Shader_LoadChunk(const bw::ChunkView& c) {
   const uint32_t n = c.ListCount();
   std::vector<std::unique_ptr<ShaderAsset>> table(n);
   for (uint32_t i = 0; i < n; ++i) {

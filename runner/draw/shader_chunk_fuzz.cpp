@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), 8, body,
                             "SHDR");
   try {
-    Draw_ShaderLoadChunk(chunk);
+    Shader_LoadChunk(chunk);
     const int32_t count = static_cast<int32_t>(bw::Draw_ShaderAssets().size());
     for (int32_t i = -1; i <= count; ++i) {
-      const char* name = bw::Draw_ShaderGetName(i);
-      if (bw::Draw_ShaderExists(i) && bw::Draw_ShaderFindByName(name) > i) __builtin_trap();
-      if (const ShaderAsset* s = bw::Draw_ShaderGet(i)) {
+      const char* name = bw::Shader_GetName(i);
+      if (bw::Shader_Exists(i) && bw::Shader_FindByName(name) > i) __builtin_trap();
+      if (const ShaderAsset* s = bw::Shader_Get(i)) {
         for (const char* a : s->attributeNames) {
           if (a != nullptr && std::strlen(a) > image.size()) __builtin_trap();
         }

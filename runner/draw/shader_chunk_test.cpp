@@ -71,9 +71,9 @@ RValue RealArray(const std::vector<double>& values) {
   RValue v;
   v.flags = 0;
   v.kind = KIND_ARRAY;
-  v.arr = Value_ScriptArrayCreate();
+  v.arr = ScriptArray_Create();
   Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
-  for (size_t i = 0; i < values.size(); ++i) Value_InitReal(&v.arr->elements[i], values[i]);
+  for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);
   return v;
 }
 
@@ -87,8 +87,8 @@ class ShaderChunk : public ::testing::Test {
   }
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize)); }
   void TearDown() override {
-    Draw_Direct_shader_reset();
-    Graphics_EndFrame(false);
+    Direct_shader_reset();
+    GR_EndFrame(false);
     Draw_ShaderSelectionReset();
     Graphics_ShadersClear();
   }
@@ -140,24 +140,24 @@ TEST_F(ShaderChunk, RecordsAndLookupsFollowTheChunk) {
   extended.extension = 0;
   datawin::ShaderRecord extendedFull = Drawing("shExtendedFull");
   extendedFull.extension = 2;
-  ASSERT_TRUE(Draw_ShaderLoadChunk(Write({Drawing("shDraw"), {}, vertexOnly, neither, extended, extendedFull},
+  ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shDraw"), {}, vertexOnly, neither, extended, extendedFull},
                                          {false, true})));
   ASSERT_EQ(Draw_ShaderAssets().size(), 6u);
-  EXPECT_FALSE(Draw_ShaderExists(1));
-  EXPECT_EQ(Draw_ShaderGet(1), nullptr);
-  EXPECT_EQ(Draw_ShaderGet(-1), nullptr);
-  EXPECT_EQ(Draw_ShaderGet(6), nullptr);
-  EXPECT_STREQ(Draw_ShaderGetName(-1), "<undefined>");
-  EXPECT_STREQ(Draw_ShaderGetName(1), "<undefined>");
-  EXPECT_STREQ(Draw_ShaderGetName(4), "shExtended");
-  EXPECT_EQ(Draw_ShaderFindByName("shNeither"), 3);
-  EXPECT_EQ(Draw_ShaderFindByName("SHDRAW"), -1) << "names match case-sensitively";
-  EXPECT_EQ(Draw_ShaderFindByName("<undefined>"), -1) << "empty slots are skipped";
+  EXPECT_FALSE(Shader_Exists(1));
+  EXPECT_EQ(Shader_Get(1), nullptr);
+  EXPECT_EQ(Shader_Get(-1), nullptr);
+  EXPECT_EQ(Shader_Get(6), nullptr);
+  EXPECT_STREQ(Shader_GetName(-1), "<undefined>");
+  EXPECT_STREQ(Shader_GetName(1), "<undefined>");
+  EXPECT_STREQ(Shader_GetName(4), "shExtended");
+  EXPECT_EQ(Shader_FindByName("shNeither"), 3);
+  EXPECT_EQ(Shader_FindByName("SHDRAW"), -1) << "names match case-sensitively";
+  EXPECT_EQ(Shader_FindByName("<undefined>"), -1) << "empty slots are skipped";
   std::vector<int32_t> indices{-7};
-  Draw_ShaderListIndices(indices);
+  Shader_ListIndices(indices);
   EXPECT_EQ(indices, (std::vector<int32_t>{-7, 0, 2, 3, 4, 5}));
 
-  const ShaderAsset* draw = Draw_ShaderGet(0);
+  const ShaderAsset* draw = Shader_Get(0);
   EXPECT_EQ(draw->index, 0);
   ASSERT_EQ(draw->attributeNames.size(), 2u);
   EXPECT_STREQ(draw->attributeNames[1], "in_Colour");
@@ -165,16 +165,16 @@ TEST_F(ShaderChunk, RecordsAndLookupsFollowTheChunk) {
   EXPECT_TRUE(draw->errorText.empty());
   EXPECT_GE(draw->builtins[kShaderMatrices], 0);
   EXPECT_EQ(Call(F_shader_is_compiled, {Num(0)}).real(), 1);
-  const ShaderAsset* lone = Draw_ShaderGet(2);
+  const ShaderAsset* lone = Shader_Get(2);
   EXPECT_EQ(lone->index, 2);
   EXPECT_EQ(lone->errorText, "0(1) : error: vertex");
   EXPECT_EQ(lone->errorInPixel, 0);
   EXPECT_EQ(lone->compiledIndex, -1);
-  EXPECT_EQ(Draw_ShaderGet(3)->errorText, "Invalid shader") << "no program text at all";
+  EXPECT_EQ(Shader_Get(3)->errorText, "Invalid shader") << "no program text at all";
   EXPECT_EQ(Call(F_shader_is_compiled, {Num(3)}).real(), 0);
-  EXPECT_EQ(Draw_ShaderGet(4)->sourceLanguage, 1) << "bit 31 of the type word marks the extension block";
-  EXPECT_GE(Draw_ShaderGet(4)->compiledIndex, 0);
-  EXPECT_STREQ(Draw_ShaderGet(5)->attributeNames[0], "in_Position") << "read past a full extension block";
+  EXPECT_EQ(Shader_Get(4)->sourceLanguage, 1) << "bit 31 of the type word marks the extension block";
+  EXPECT_GE(Shader_Get(4)->compiledIndex, 0);
+  EXPECT_STREQ(Shader_Get(5)->attributeNames[0], "in_Position") << "read past a full extension block";
   EXPECT_EQ(Call(F_shader_set, {Num(3)}).error, "Invalid shader");
 }
 
@@ -204,19 +204,19 @@ TEST_F(ShaderChunk, ShadersAreCompiledWhenFirstAskedForWithTheSameAnswers) {
       Call(F_shader_set_uniform_f, {Num(a.colour), Num(0.2), Num(0.4), Num(0.6), Num(1)});
       a.pixel = Drawn();
     }
-    Draw_Direct_shader_reset();
+    Direct_shader_reset();
     return a;
   };
   const int32_t orders[2][3] = {{0, 1, 2}, {2, 1, 0}};
   Answers seen[2][3];
   for (int32_t k = 0; k < 2; ++k) {
-    ASSERT_TRUE(Draw_ShaderLoadChunk(Write(records)));
+    ASSERT_TRUE(Shader_LoadChunk(Write(records)));
     for (const auto& s : Draw_ShaderAssets()) {
       EXPECT_TRUE(s->compileOnFirstUse) << s->name;
       EXPECT_EQ(s->compiledIndex, -1) << s->name << ": compiled by the load";
     }
-    EXPECT_TRUE(Draw_ShaderExists(2));
-    EXPECT_STREQ(Draw_ShaderGetName(2), "shB");
+    EXPECT_TRUE(Shader_Exists(2));
+    EXPECT_STREQ(Shader_GetName(2), "shB");
     EXPECT_TRUE(Draw_ShaderAssets()[2]->compileOnFirstUse) << "asking for the name compiles nothing";
     for (const int32_t i : orders[k]) seen[k][i] = ask(i);
   }
@@ -239,17 +239,17 @@ TEST_F(ShaderChunk, ShadersAreCompiledWhenFirstAskedForWithTheSameAnswers) {
 }
 
 TEST_F(ShaderChunk, AnEmptyChunkAndASecondChunkReplaceTheTable) {
-  ASSERT_TRUE(Draw_ShaderLoadChunk(Write({Drawing("shOld"), Drawing("shOld2")})));
+  ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shOld"), Drawing("shOld2")})));
   ASSERT_EQ(Call(F_shader_set, {Num(1)}).error, "");
   ASSERT_EQ(Call(F_shader_current, {}).real(), 1);
-  ASSERT_TRUE(Draw_ShaderLoadChunk(Write({Drawing("shNew")})));
+  ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shNew")})));
   EXPECT_EQ(Draw_ShaderAssets().size(), 1u);
-  EXPECT_EQ(Draw_ShaderFindByName("shOld2"), -1);
-  EXPECT_EQ(Draw_ShaderFindByName("shNew"), 0);
+  EXPECT_EQ(Shader_FindByName("shOld2"), -1);
+  EXPECT_EQ(Shader_FindByName("shNew"), 0);
   EXPECT_EQ(Call(F_shader_current, {}).real(), -1) << "the selection went with the old records";
   EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
   ExpectColour(Drawn(), 0xffffffffu, "the built-in programs draw");
-  ASSERT_TRUE(Draw_ShaderLoadChunk(Write({})));
+  ASSERT_TRUE(Shader_LoadChunk(Write({})));
   EXPECT_TRUE(Draw_ShaderAssets().empty());
   EXPECT_EQ(Call(F_shader_set, {Num(0)}).error, "Illegal shader handle");
 }
@@ -257,7 +257,7 @@ TEST_F(ShaderChunk, AnEmptyChunkAndASecondChunkReplaceTheTable) {
 // Every offset, count and text of the chunk is checked: a damaged one ends the load with the
 // loader's error and the table stays as it was.
 TEST_F(ShaderChunk, DamagedChunksEndTheLoadAndKeepTheTable) {
-  ASSERT_TRUE(Draw_ShaderLoadChunk(Write({Drawing("shKept")})));
+  ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shKept")})));
   datawin::ShaderRecord extended = Drawing("shBad");
   extended.extension = 1;
   struct Case {
@@ -288,12 +288,12 @@ TEST_F(ShaderChunk, DamagedChunksEndTheLoadAndKeepTheTable) {
     std::memcpy(&entry, f.data() + view.BodyOffset() + 4, 4);
     c.damage(f, view.BodyOffset(), entry);
     try {
-      Draw_ShaderLoadChunk(view);
+      Shader_LoadChunk(view);
       ADD_FAILURE() << c.what << ": read without complaint";
     } catch (const GameDataError& e) {
       EXPECT_NE(std::string(e.what()).find("Game data chunk SHDR is damaged"), std::string::npos) << c.what;
     }
-    EXPECT_EQ(Draw_ShaderFindByName("shKept"), 0) << c.what;
+    EXPECT_EQ(Shader_FindByName("shKept"), 0) << c.what;
     EXPECT_EQ(Draw_ShaderAssets().size(), 1u) << c.what;
   }
 }
@@ -301,7 +301,7 @@ TEST_F(ShaderChunk, DamagedChunksEndTheLoadAndKeepTheTable) {
 // A shader from the data draws through shader_set; every kind of uniform setter reaches the
 // pixels, through the built-ins and the direct entry points.
 TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
-  ASSERT_TRUE(Draw_ShaderLoadChunk(Write({{}, Drawing("shShow")}, {true})));
+  ASSERT_TRUE(Shader_LoadChunk(Write({{}, Drawing("shShow")}, {true})));
   ASSERT_EQ(Call(F_shader_set, {Num(1)}).error, "");
   const auto handle = [](const char* name) {
     const double h = Call(F_shader_get_uniform, {Num(1), Str(name)}).real();
@@ -312,10 +312,10 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   const auto setMode = [&](double m) {
     RValue args[2];
     args[0].flags = args[1].flags = 0;
-    Value_InitReal(&args[0], mode);
-    Value_InitReal(&args[1], m);
+    RValue_InitReal(&args[0], mode);
+    RValue_InitReal(&args[1], m);
     RValue* list[2] = {&args[0], &args[1]};
-    Draw_Direct_shader_set_uniform_i(2, list);
+    Direct_shader_set_uniform_i(2, list);
   };
 
   setMode(0);
@@ -324,15 +324,15 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   {
     RValue args[5];
     for (RValue& a : args) a.flags = 0;
-    Value_InitReal(&args[0], handle("u_colour"));
-    Value_InitReal(&args[1], 0.6);
-    Value_InitReal(&args[2], 0.2);
-    Value_InitReal(&args[3], 0.4);
-    Value_InitReal(&args[4], 1);
+    RValue_InitReal(&args[0], handle("u_colour"));
+    RValue_InitReal(&args[1], 0.6);
+    RValue_InitReal(&args[2], 0.2);
+    RValue_InitReal(&args[3], 0.4);
+    RValue_InitReal(&args[4], 1);
     RValue* list[5] = {&args[0], &args[1], &args[2], &args[3], &args[4]};
-    Draw_Direct_shader_set_uniform_f(5, list);
+    Direct_shader_set_uniform_f(5, list);
   }
-  ExpectColour(Drawn(), 0xff663399u, "Draw_Direct_shader_set_uniform_f");
+  ExpectColour(Drawn(), 0xff663399u, "Direct_shader_set_uniform_f");
 
   Call(F_shader_set_uniform_i, {Num(mode), Num(1), Num(7)});
   Call(F_shader_set_uniform_f_array, {Num(handle("u_fa")), RealArray({0.2, 0.4, 0.6})});
@@ -358,26 +358,26 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   ExpectColour(Drawn(), 0xff663399u, "shader_set_uniform_matrix");
 
   setMode(4);
-  const int32_t buffer = Io_BufferCreate(8, 1, 1);
+  const int32_t buffer = Buffer_Create(8, 1, 1);
   const float floats[2] = {0.6f, 0.2f};
-  ASSERT_GE(Io_BufferWriteBytes(buffer, floats, 8), 0);
+  ASSERT_GE(Buffer_WriteBytes(buffer, floats, 8), 0);
   EXPECT_EQ(Call(F_shader_set_uniform_f_buffer, {Num(handle("u_buf")), Num(buffer), Num(0), Num(2)}).error, "");
   ExpectColour(Drawn(), 0xff003399u, "shader_set_uniform_f_buffer");
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 TEST_F(ShaderChunk, DirectSelectionMatchesTheBuiltins) {
-  ASSERT_TRUE(Draw_ShaderLoadChunk(Write({Drawing("shA"), Drawing("shB")})));
-  Draw_Direct_shader_set(1);
+  ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shA"), Drawing("shB")})));
+  Direct_shader_set(1);
   EXPECT_EQ(Call(F_shader_current, {}).real(), 1);
-  EXPECT_EQ(Graphics_ShaderCurrent(), Draw_ShaderGet(1)) << "committed at once";
-  EXPECT_EQ(ErrorOf([] { Draw_Direct_shader_set(2); }), "Illegal shader handle");
-  EXPECT_EQ(Graphics_ShaderCurrent(), Draw_ShaderGet(1)) << "unchanged";
-  Draw_Direct_shader_reset();
+  EXPECT_EQ(Graphics_ShaderCurrent(), Shader_Get(1)) << "committed at once";
+  EXPECT_EQ(ErrorOf([] { Direct_shader_set(2); }), "Illegal shader handle");
+  EXPECT_EQ(Graphics_ShaderCurrent(), Shader_Get(1)) << "unchanged";
+  Direct_shader_reset();
   EXPECT_EQ(Call(F_shader_current, {}).real(), -1);
   EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
-  Draw_Direct_shader_set(0);
-  Draw_Direct_shader_set(-1);
+  Direct_shader_set(0);
+  Direct_shader_set(-1);
   EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
 }
 

@@ -20,9 +20,9 @@ ShaderAsset* Slot(int32_t index) {
 void Compile(ShaderAsset& s) {
   if (s.vertexText != nullptr && s.pixelText != nullptr && !Graphics_DeviceExists()) return;
   s.compileOnFirstUse = false;
-  Graphics_ShaderInitBuiltinUniforms(&s);
+  Shader_InitBuiltinUniforms(&s);
   if (s.compiledIndex < 0 && s.errorText.empty()) {
-    Value_ConsoleDebugPrintf("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
+    Console_DebugPrintf("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
                              s.name.c_str());
     s.errorText = "Invalid shader";
   }
@@ -31,20 +31,20 @@ void Compile(ShaderAsset& s) {
 std::vector<std::unique_ptr<ShaderAsset>>& Draw_ShaderAssets() { return g_assets; }
 }  // namespace bw
 
-ShaderAsset* bw::Draw_ShaderGet(int32_t index) {
+ShaderAsset* bw::Shader_Get(int32_t index) {
   ShaderAsset* s = bw::Slot(index);
   if (s != nullptr && s->compileOnFirstUse) bw::Compile(*s);
   return s;
 }
 
-bool bw::Draw_ShaderExists(int32_t index) { return bw::Slot(index) != nullptr; }
+bool bw::Shader_Exists(int32_t index) { return bw::Slot(index) != nullptr; }
 
-const char* bw::Draw_ShaderGetName(int32_t index) {
+const char* bw::Shader_GetName(int32_t index) {
   const ShaderAsset* s = bw::Slot(index);
   return s != nullptr ? s->name.c_str() : "<undefined>";
 }
 
-int32_t bw::Draw_ShaderFindByName(const char* name) {
+int32_t bw::Shader_FindByName(const char* name) {
   if (name == nullptr) return -1;
   for (size_t i = 0; i < bw::g_assets.size(); ++i) {
     const ShaderAsset* s = bw::g_assets[i].get();
@@ -53,7 +53,7 @@ int32_t bw::Draw_ShaderFindByName(const char* name) {
   return -1;
 }
 
-void bw::Draw_ShaderListIndices(std::vector<int32_t>& out) {
+void bw::Shader_ListIndices(std::vector<int32_t>& out) {
   for (size_t i = 0; i < bw::g_assets.size(); ++i) {
     if (bw::g_assets[i] != nullptr) out.push_back(static_cast<int32_t>(i));
   }

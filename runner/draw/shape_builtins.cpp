@@ -13,10 +13,10 @@ namespace bw {
 namespace {
 // Coordinates, sizes and amounts are floats; colours 32-bit integers; flags true above 0.5,
 // except the few outline flags that are numbers tested for being above 0.
-inline float F(const RValue* a, int i) { return Value_ArgGetFloat(a, i); }
-inline uint32_t C(const RValue* a, int i) { return static_cast<uint32_t>(Value_ArgGetInt32(a, i)); }
-inline bool B(const RValue* a, int i) { return Value_ArgGetBool(a, i); }
-inline bool AboveZero(const RValue* a, int i) { return Value_ArgGetFloat(a, i) > 0.0f; }
+inline float F(const RValue* a, int i) { return Arg_GetFloat(a, i); }
+inline uint32_t C(const RValue* a, int i) { return static_cast<uint32_t>(Arg_GetInt32(a, i)); }
+inline bool B(const RValue* a, int i) { return Arg_GetBool(a, i); }
+inline bool AboveZero(const RValue* a, int i) { return Arg_GetFloat(a, i) > 0.0f; }
 constexpr float kRoundCorner = 10.0f;
 }  // namespace
 
@@ -37,7 +37,7 @@ void F_draw_line_width_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Draw_LineWidthColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), C(a, 5), C(a, 6));
 }
 void F_draw_rectangle(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Draw_Direct_draw_rectangle(F(a, 0), F(a, 1), F(a, 2), F(a, 3), B(a, 4));
+  Direct_draw_rectangle(F(a, 0), F(a, 1), F(a, 2), F(a, 3), B(a, 4));
 }
 void F_draw_rectangle_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Draw_RectangleColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), C(a, 4), C(a, 5), C(a, 6), C(a, 7),
@@ -85,55 +85,55 @@ void F_draw_button(RValue&, CInstance*, CInstance*, int, RValue* a) {
 void F_draw_healthbar(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const uint32_t minColour = C(a, 6), maxColour = C(a, 7);
   Draw_Healthbar(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), C(a, 5), minColour,
-                 Base_ColourMerge(minColour, maxColour, 0.5f), maxColour,
-                 Value_ArgGetInt32(a, 8), B(a, 9), B(a, 10));
+                 Colour_Merge(minColour, maxColour, 0.5f), maxColour,
+                 Arg_GetInt32(a, 8), B(a, 9), B(a, 10));
 }
 void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  const PathAsset* path = Base_PathAssetGet(Value_ArgGetInt32(a, 0));
+  const PathAsset* path = PathAsset_Get(Arg_GetInt32(a, 0));
   if (path == nullptr) {
-    Value_RuntimeReportError("Trying to drawn non-existing path.");
+    Runtime_ReportError("Trying to drawn non-existing path.");
     return;
   }
   const bool absolute = B(a, 3);
   const float x = absolute ? 0.0f : F(a, 1);
   const float y = absolute ? 0.0f : F(a, 2);
-  Draw_PathDraw(path, x, y, absolute, Base_DrawGetColour());
+  Draw_PathDraw(path, x, y, absolute, Draw_GetColour());
 }
 
 }  // namespace bw
 
 void bw::Draw_ShapeBuiltinsRegister() {
   using namespace bw;
-  Value_FunctionAdd("draw_point", F_draw_point, 2);
-  Value_FunctionAdd("draw_point_color", F_draw_point_colour, 3);
-  Value_FunctionAdd("draw_point_colour", F_draw_point_colour, 3);
-  Value_FunctionAdd("draw_line", F_draw_line, 4);
-  Value_FunctionAdd("draw_line_color", F_draw_line_colour, 6);
-  Value_FunctionAdd("draw_line_colour", F_draw_line_colour, 6);
-  Value_FunctionAdd("draw_line_width", F_draw_line_width, 5);
-  Value_FunctionAdd("draw_line_width_color", F_draw_line_width_colour, 7);
-  Value_FunctionAdd("draw_line_width_colour", F_draw_line_width_colour, 7);
-  Value_FunctionAdd("draw_rectangle", F_draw_rectangle, 5);
-  Value_FunctionAdd("draw_rectangle_color", F_draw_rectangle_colour, 9);
-  Value_FunctionAdd("draw_rectangle_colour", F_draw_rectangle_colour, 9);
-  Value_FunctionAdd("draw_roundrect", F_draw_roundrect, 5);
+  Function_Add("draw_point", F_draw_point, 2);
+  Function_Add("draw_point_color", F_draw_point_colour, 3);
+  Function_Add("draw_point_colour", F_draw_point_colour, 3);
+  Function_Add("draw_line", F_draw_line, 4);
+  Function_Add("draw_line_color", F_draw_line_colour, 6);
+  Function_Add("draw_line_colour", F_draw_line_colour, 6);
+  Function_Add("draw_line_width", F_draw_line_width, 5);
+  Function_Add("draw_line_width_color", F_draw_line_width_colour, 7);
+  Function_Add("draw_line_width_colour", F_draw_line_width_colour, 7);
+  Function_Add("draw_rectangle", F_draw_rectangle, 5);
+  Function_Add("draw_rectangle_color", F_draw_rectangle_colour, 9);
+  Function_Add("draw_rectangle_colour", F_draw_rectangle_colour, 9);
+  Function_Add("draw_roundrect", F_draw_roundrect, 5);
   // Registered with fewer arguments than the routine reads; calls pass them all.
-  Value_FunctionAdd("draw_roundrect_ext", F_draw_roundrect_ext, 5);
-  Value_FunctionAdd("draw_roundrect_color", F_draw_roundrect_colour, 7);
-  Value_FunctionAdd("draw_roundrect_colour", F_draw_roundrect_colour, 7);
-  Value_FunctionAdd("draw_roundrect_color_ext", F_draw_roundrect_colour_ext, 7);
-  Value_FunctionAdd("draw_roundrect_colour_ext", F_draw_roundrect_colour_ext, 7);
-  Value_FunctionAdd("draw_ellipse", F_draw_ellipse, 5);
-  Value_FunctionAdd("draw_ellipse_color", F_draw_ellipse_colour, 7);
-  Value_FunctionAdd("draw_ellipse_colour", F_draw_ellipse_colour, 7);
-  Value_FunctionAdd("draw_circle", F_draw_circle, 4);
-  Value_FunctionAdd("draw_circle_color", F_draw_circle_colour, 6);
-  Value_FunctionAdd("draw_circle_colour", F_draw_circle_colour, 6);
-  Value_FunctionAdd("draw_triangle", F_draw_triangle, 7);
-  Value_FunctionAdd("draw_triangle_color", F_draw_triangle_colour, 10);
-  Value_FunctionAdd("draw_triangle_colour", F_draw_triangle_colour, 10);
-  Value_FunctionAdd("draw_arrow", F_draw_arrow, 5);
-  Value_FunctionAdd("draw_button", F_draw_button, 5);
-  Value_FunctionAdd("draw_healthbar", F_draw_healthbar, 11);
-  Value_FunctionAdd("draw_path", F_draw_path, 4);
+  Function_Add("draw_roundrect_ext", F_draw_roundrect_ext, 5);
+  Function_Add("draw_roundrect_color", F_draw_roundrect_colour, 7);
+  Function_Add("draw_roundrect_colour", F_draw_roundrect_colour, 7);
+  Function_Add("draw_roundrect_color_ext", F_draw_roundrect_colour_ext, 7);
+  Function_Add("draw_roundrect_colour_ext", F_draw_roundrect_colour_ext, 7);
+  Function_Add("draw_ellipse", F_draw_ellipse, 5);
+  Function_Add("draw_ellipse_color", F_draw_ellipse_colour, 7);
+  Function_Add("draw_ellipse_colour", F_draw_ellipse_colour, 7);
+  Function_Add("draw_circle", F_draw_circle, 4);
+  Function_Add("draw_circle_color", F_draw_circle_colour, 6);
+  Function_Add("draw_circle_colour", F_draw_circle_colour, 6);
+  Function_Add("draw_triangle", F_draw_triangle, 7);
+  Function_Add("draw_triangle_color", F_draw_triangle_colour, 10);
+  Function_Add("draw_triangle_colour", F_draw_triangle_colour, 10);
+  Function_Add("draw_arrow", F_draw_arrow, 5);
+  Function_Add("draw_button", F_draw_button, 5);
+  Function_Add("draw_healthbar", F_draw_healthbar, 11);
+  Function_Add("draw_path", F_draw_path, 4);
 }

@@ -14,7 +14,7 @@
 namespace bw {
 namespace {
 
-void RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
+void Draw_RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
                     float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline);
 
 using Plain = Graphics::ColourVertex;
@@ -108,7 +108,7 @@ void RectangleFill(float x1, float y1, float x2, float y2, uint32_t word, bool o
 // Ordered corners with whole right and bottom edges made inclusive.
 void RoundRectBox(float x1, float y1, float x2, float y2, float cw, float ch, uint32_t centre,
                   uint32_t edge, bool outline) {
-  RoundRectShape(std::min(x1, x2), std::min(y1, y2), IncludeEdge(std::max(x1, x2)),
+  Draw_RoundRectShape(std::min(x1, x2), std::min(y1, y2), IncludeEdge(std::max(x1, x2)),
                  IncludeEdge(std::max(y1, y2)), cw, ch, centre, edge, outline);
 }
 
@@ -117,7 +117,7 @@ void RoundRectBox(float x1, float y1, float x2, float y2, float cw, float ch, ui
 
 void bw::Draw_Point(float x, float y) {
   bw::Plain* v = bw::PlainVerts(bw::kPoints, 1);
-  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), bw::Base_DrawGetColour()};
+  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), bw::Draw_GetColour()};
 }
 
 void bw::Draw_PointColour(float x, float y, uint32_t colour) {
@@ -126,7 +126,7 @@ void bw::Draw_PointColour(float x, float y, uint32_t colour) {
 }
 
 void bw::Draw_Line(float x1, float y1, float x2, float y2) {
-  const uint32_t c = bw::Base_DrawGetColour();
+  const uint32_t c = bw::Draw_GetColour();
   const float z = bw::Base_DrawGetDepth();
   bw::Plain* v = bw::PlainVerts(bw::kLines, 2);
   v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, c};
@@ -141,7 +141,7 @@ void bw::Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t colour
 }
 
 void bw::Draw_LineWidth(float x1, float y1, float x2, float y2, float width) {
-  const uint32_t c = bw::Base_DrawGetColour();
+  const uint32_t c = bw::Draw_GetColour();
   bw::LineWidthWords(x1, y1, x2, y2, width, c, c);
 }
 
@@ -158,13 +158,13 @@ void bw::Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t c
   bw::RectangleWords(x1, y1, x2, y2, c, outline);
 }
 
-void bw::Draw_Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline) {
-  bw::RectangleFill(x1, y1, x2, y2, bw::Base_DrawGetColour(), outline);
+void bw::Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline) {
+  bw::RectangleFill(x1, y1, x2, y2, bw::Draw_GetColour(), outline);
 }
 
 void bw::Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight,
                         bool outline) {
-  const uint32_t c = bw::Base_DrawGetColour();
+  const uint32_t c = bw::Draw_GetColour();
   bw::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, c, c, outline);
 }
 
@@ -178,7 +178,7 @@ namespace bw {
 namespace {
 
 // The ordered box; centre and edge are full words (alpha included).
-void RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
+void Draw_RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
                     float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline) {
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
   const float w = std::fabs((right + ox) - (left + ox));
@@ -187,7 +187,7 @@ void RoundRectShape(float left, float top, float right, float bottom, float corn
   const float cx = ((left + ox) + (right + ox)) / 2, cy = ((top + oy) + (bottom + oy)) / 2;
   const float dx = w / 2 - cw / 2, dy = h / 2 - ch / 2;
   const float rx = cw / 2, ry = ch / 2;
-  const int32_t n = bw::Base_DrawGetCirclePrecision(), q = n / 4;
+  const int32_t n = bw::Draw_GetCirclePrecision(), q = n / 4;
   const float* cs = bw::Base_DrawCircleCos();
   const float* sn = bw::Base_DrawCircleSin();
   // The four arcs share their boundary angles, which draws the straight edges between them;
@@ -222,13 +222,13 @@ void RoundRectShape(float left, float top, float right, float bottom, float corn
 }
 
 // Centre and edge are full words (alpha included).
-void EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
+void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
                    uint32_t edgeWord, bool outline) {
   const float ax = x1 + kShapeOffsetX, bx = x2 + kShapeOffsetX;
   const float ay = y1 + kShapeOffsetY, by = y2 + kShapeOffsetY;
   const float cx = (ax + bx) * 0.5f, cy = (ay + by) * 0.5f;
   const float rx = std::fabs((ax - bx) * 0.5f), ry = std::fabs((ay - by) * 0.5f);
-  const int32_t n = bw::Base_DrawGetCirclePrecision();
+  const int32_t n = bw::Draw_GetCirclePrecision();
   const float* cs = bw::Base_DrawCircleCos();
   const float* sn = bw::Base_DrawCircleSin();
   const float z = bw::Base_DrawGetDepth();
@@ -255,29 +255,29 @@ void EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
 }  // namespace bw
 
 void bw::Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline) {
-  const uint32_t c = bw::Base_DrawGetColour();
-  EllipseColour(x1, y1, x2, y2, c, c, outline);
+  const uint32_t c = bw::Draw_GetColour();
+  Draw_EllipseColour(x1, y1, x2, y2, c, c, outline);
 }
 
 void bw::Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colour1,
                                uint32_t colour2, bool outline) {
-  EllipseColour(x1, y1, x2, y2, bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
+  Draw_EllipseColour(x1, y1, x2, y2, bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
                 outline);
 }
 
 void bw::Draw_Circle(float x, float y, float r, bool outline) {
-  const uint32_t c = bw::Base_DrawGetColour();
-  EllipseColour(x - r, y - r, x + r, y + r, c, c, outline);
+  const uint32_t c = bw::Draw_GetColour();
+  Draw_EllipseColour(x - r, y - r, x + r, y + r, c, c, outline);
 }
 
 void bw::Draw_CircleColour(float x, float y, float r, uint32_t colour1, uint32_t colour2,
                            bool outline) {
-  EllipseColour(x - r, y - r, x + r, y + r, bw::WithDrawAlpha(colour1),
+  Draw_EllipseColour(x - r, y - r, x + r, y + r, bw::WithDrawAlpha(colour1),
                 bw::WithDrawAlpha(colour2), outline);
 }
 
 void bw::Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool outline) {
-  const uint32_t c = bw::Base_DrawGetColour();
+  const uint32_t c = bw::Draw_GetColour();
   bw::TriangleWords(x1, y1, x2, y2, x3, y3, c, c, c, outline);
 }
 
@@ -294,7 +294,7 @@ void bw::Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
   const float s = std::min(len, headSize);
   const float l = dx * s / len, m = dy * s / len;
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
-  const uint32_t c = bw::Base_DrawGetColour();
+  const uint32_t c = bw::Draw_GetColour();
   const float z = bw::Base_DrawGetDepth();
   bw::Plain* line = bw::PlainVerts(bw::kLines, 2);
   line[0] = {x1 + ox, y1 + oy, z, c};
@@ -310,7 +310,7 @@ void bw::Draw_Button(float x1, float y1, float x2, float y2, bool up) {
   const uint32_t dark = up ? 0x808080u : 0xFFFFFFu;
   Draw_TriangleColour(x1, y1, x2, y1, x1, y2, light, light, light, false);
   Draw_TriangleColour(x1, y2, x2, y1, x2, y2, dark, dark, dark, false);
-  const uint32_t c = bw::Base_DrawGetColour();
+  const uint32_t c = bw::Draw_GetColour();
   Draw_RectangleColour(x1 + 2, y1 + 2, x2 - 2, y2 - 2, c, c, c, c, false);
 }
 
@@ -330,8 +330,8 @@ void bw::Draw_Healthbar(float x1, float y1, float x2, float y2, float amount, ui
     case 3: y1 = y2 - (y2 - y1) * p; break;
     default: x2 = x1 + (x2 - x1) * p; break;
   }
-  const uint32_t bar = amount > 50.0f ? bw::Base_ColourMergeAlt(midColour, maxColour, (amount - 50.0f) / 50.0f)
-                                      : bw::Base_ColourMergeAlt(minColour, midColour, amount / 50.0f);
+  const uint32_t bar = amount > 50.0f ? bw::Colour_MergeAlt(midColour, maxColour, (amount - 50.0f) / 50.0f)
+                                      : bw::Colour_MergeAlt(minColour, midColour, amount / 50.0f);
   Draw_RectangleColour(x1, y1, x2, y2, bar, bar, bar, bar, false);
   if (showBorder) Draw_RectangleColour(x1, y1, x2, y2, 0, 0, 0, 0, true);
 }

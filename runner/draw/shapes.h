@@ -26,7 +26,7 @@ void Draw_LineWidthColour(float x1, float y1, float x2, float y2, float width, u
 // Colours top-left, top-right, bottom-right, bottom-left, each given the draw alpha.
 void Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1,
                           uint32_t colour2, uint32_t colour3, uint32_t colour4, bool outline);
-void Draw_Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline);
+void Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline);
 // Corner width and height are the full size of each corner's ellipse, limited to the box.
 void Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight,
                     bool outline);

@@ -31,16 +31,16 @@ class Shapes : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
-    Base_DrawInitCircleTables();
-    Base_DrawSetAlpha(1);
-    Base_DrawSetColour(kWhite);
-    Base_DrawSetDepth(0);
+    Draw_InitCircleTables();
+    Draw_SetAlpha(1);
+    Draw_SetColour(kWhite);
+    Draw_SetDepth(0);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
-    Graphics_EndFrame(false);
-    Base_DrawInitCircleTables();
-    Base_DrawSetAlpha(1);
+    GR_EndFrame(false);
+    Draw_InitCircleTables();
+    Draw_SetAlpha(1);
   }
   // The pixel's colour without its alpha byte.
   static uint32_t Rgb(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y) & 0xFFFFFFu; }
@@ -83,7 +83,7 @@ TEST_F(Shapes, FilledRectangleIncludesItsWholeRightAndBottomEdge) {
   };
   for (const Case& c : cases) {
     Graphics::Clear(0xFF000000u, 1, 0, 7);
-    Draw_Direct_draw_rectangle(c.x1, c.y1, c.x2, c.y2, false);
+    Direct_draw_rectangle(c.x1, c.y1, c.x2, c.y2, false);
     EXPECT_EQ(Row(5, 0, 12), c.row) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     EXPECT_EQ(Column(5, 0, 12), c.row) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
   }
@@ -115,11 +115,11 @@ TEST_F(Shapes, RectangleCornersInterpolateTheirColours) {
 }
 
 TEST_F(Shapes, DrawAlphaBlendsOverWhatIsThere) {
-  Base_DrawSetColour(kWhite);
-  Draw_Direct_draw_rectangle(0, 0, 20, 20, false);
-  Base_DrawSetAlpha(0.5f);  // alpha byte 127
-  Base_DrawSetColour(kRed);
-  Draw_Direct_draw_rectangle(10, 0, 30, 20, false);
+  Draw_SetColour(kWhite);
+  Direct_draw_rectangle(0, 0, 20, 20, false);
+  Draw_SetAlpha(0.5f);  // alpha byte 127
+  Draw_SetColour(kRed);
+  Direct_draw_rectangle(10, 0, 30, 20, false);
   Call(F_draw_circle_colour, {Num(50), Num(50), Num(8), Num(kGreen), Num(kGreen), Num(0)});
   const uint32_t overWhite = Rgb(15, 10), overBlack = Rgb(25, 10), circle = Rgb(50, 50);
   EXPECT_EQ(overWhite & 0xFF, 0xFFu);
@@ -178,13 +178,13 @@ TEST_F(Shapes, CirclesFollowThePrecisionFilledOrOutlined) {
   };
   for (const Case& c : {Case{24, false, 40, 72}, Case{24, false, 20, 6}, Case{64, false, 32, 6},
                         Case{24, true, 20, 25}, Case{8, false, 40, 24}, Case{64, true, 20, 65}}) {
-    Base_DrawSetCirclePrecision(c.precision);
+    Draw_SetCirclePrecision(c.precision);
     Graphics::FlushBatch();
     Call(F_draw_circle, {Num(32), Num(32), Num(c.radius), Num(c.outline)});
     EXPECT_EQ(PendingCount(), c.vertices) << c.precision << " " << c.outline << " " << c.radius;
   }
   Graphics::Clear(0xFF000000u, 1, 0, 7);
-  Base_DrawSetCirclePrecision(24);
+  Draw_SetCirclePrecision(24);
   Call(F_draw_circle, {Num(20), Num(20), Num(10), Num(0)});
   Call(F_draw_circle, {Num(44), Num(44), Num(10), Num(1)});
   EXPECT_TRUE(Lit(21, 21)) << "filled centre";
@@ -195,12 +195,12 @@ TEST_F(Shapes, CirclesFollowThePrecisionFilledOrOutlined) {
   // At precision 4 the circle is a diamond: a point of the circle's box at 45 degrees from the
   // centre lies outside it.
   Graphics::Clear(0xFF000000u, 1, 0, 7);
-  Base_DrawSetCirclePrecision(4);
+  Draw_SetCirclePrecision(4);
   Call(F_draw_circle, {Num(31), Num(31), Num(20), Num(0)});
   EXPECT_TRUE(Lit(32, 14));
   EXPECT_FALSE(Lit(19, 19)) << "a diamond has no round shoulder";
   Graphics::Clear(0xFF000000u, 1, 0, 7);
-  Base_DrawSetCirclePrecision(64);
+  Draw_SetCirclePrecision(64);
   Call(F_draw_circle, {Num(31), Num(31), Num(20), Num(0)});
   EXPECT_TRUE(Lit(19, 19)) << "a round circle has";
 }
@@ -245,10 +245,10 @@ TEST_F(Shapes, SmallFilledEllipsesAsOneQuadMatchTheirPolygonWithinAPixel) {
     EXPECT_EQ(PendingCount(), quad ? 6 : 3 * c.precision) << "the drawing taken";
     return device_test_support::BackBufferSquare(kSize);
   };
-  Base_DrawSetColour(kColour);
-  Base_DrawSetAlpha(0.5f);
+  Draw_SetColour(kColour);
+  Draw_SetAlpha(0.5f);
   for (const Case& c : cases) {
-    Base_DrawSetCirclePrecision(c.precision);
+    Draw_SetCirclePrecision(c.precision);
     const std::vector<uint32_t> polygon = draw(c, false), quad = draw(c, true);
     ASSERT_EQ(polygon.size(), size_t{kSize * kSize});
     ASSERT_EQ(quad.size(), size_t{kSize * kSize});
@@ -296,10 +296,10 @@ TEST_F(Shapes, SmallFilledCirclesStayPolygonsWhereTheQuadWouldShow) {
     void (*unset)();
   };
   const Case cases[] = {
-      {"filtered sampling", [] { Graphics_SetTextureInterpolation(true); }, [] { Graphics_SetTextureInterpolation(false); }},
+      {"filtered sampling", [] { GR_SetTextureInterpolation(true); }, [] { GR_SetTextureInterpolation(false); }},
       {"blending off", [] { Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0); },
        [] { Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1); }},
-      {"maximum blend", [] { Graphics_SetBlendMode(2); }, [] { Graphics_SetBlendMode(0); }},
+      {"maximum blend", [] { GR_SetBlendMode(2); }, [] { GR_SetBlendMode(0); }},
       {"depth written", [] { Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1); },
        [] { Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0); }},
       {"wireframe", [] { Graphics_RenderStates().SetRenderState(kRsFillMode, 2); },
@@ -379,7 +379,7 @@ TEST_F(Shapes, ArrowHasALineAndAHeadAtItsEnd) {
 }
 
 TEST_F(Shapes, ButtonShowsLightAndDarkHalvesAroundTheDrawColour) {
-  Base_DrawSetColour(kRed);
+  Draw_SetColour(kRed);
   Call(F_draw_button, {Num(0), Num(0), Num(40), Num(40), Num(1)});
   EXPECT_EQ(Rgb(1, 1), 0xFFFFFFu) << "light top-left when up";
   EXPECT_EQ(Rgb(39, 39), 0x808080u) << "dark bottom-right";

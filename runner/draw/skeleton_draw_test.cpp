@@ -50,7 +50,7 @@ class SkeletonDraw : public ::testing::Test {
       for (int x = 0; x < 16; ++x) page[size_t(y * 32 + x)] = 0xff00ff00u;
     for (int y = 0; y < 8; ++y)
       for (int x = 16; x < 20; ++x) page[size_t(y * 32 + x)] = 0xff0000ffu;
-    texture_ = Graphics_TextureCreateFromData(32, 32, reinterpret_cast<const uint8_t*>(page.data()),
+    texture_ = GR_Texture_CreateFromData(32, 32, reinterpret_cast<const uint8_t*>(page.data()),
                                               32 * 32 * 4, 6);
     data_ = skeleton_test::Load(texture_);
     ASSERT_TRUE(data_->IsValid()) << data_->GetError();
@@ -58,10 +58,10 @@ class SkeletonDraw : public ::testing::Test {
   void TearDown() override {
     Graphics::FlushBatch();
     data_.reset();
-    Graphics_TextureFree(texture_);
+    GR_Texture_Free(texture_);
     Sprite_SkeletonSetBlendModesEnabled(false);
     FrameClock::Reset();
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
   }
   static std::vector<Vertex> Pending() {
     return device_test_support::PendingVertices<Vertex>();
@@ -86,7 +86,7 @@ TEST_F(SkeletonDraw, SkeletonCoversItsRegionsWithTheirTexels) {
 }
 
 TEST_F(SkeletonDraw, ColourAndAlphaTintEveryVertex) {
-  Base_DrawSetDepth(0.5f);
+  Draw_SetDepth(0.5f);
   data_->DrawAnimation(nullptr, nullptr, 0, 24, 24, 1, 1, 0, 0x0000FF, 0.5f, nullptr, nullptr);
   const std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), 12u);  // two quads: body and hand (the bounding box draws nothing)
@@ -94,7 +94,7 @@ TEST_F(SkeletonDraw, ColourAndAlphaTintEveryVertex) {
     EXPECT_EQ(vertex.colour, 0x7F0000FFu);
     EXPECT_EQ(vertex.z, 0.5f);
   }
-  Base_DrawSetDepth(0);
+  Draw_SetDepth(0);
 }
 
 // At angle 90 a vertex 10 units right of the skeleton position ends 10 units above it.

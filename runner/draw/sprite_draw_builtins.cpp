@@ -20,7 +20,7 @@ constexpr int32_t kSpriteDrawWhite = 0xFFFFFF;
 
 // The frame argument; a negative frame drawn by an instance is that instance's current frame.
 float SpriteDrawFrame(CInstance* self, const RValue* args, int index) {
-  const float frame = Value_ArgGetFloat(args, index);
+  const float frame = Arg_GetFloat(args, index);
   if (frame < 0 && Value_IsInstanceObject(self)) return Sprite_InstanceGetImageIndex(self);
   return frame;
 }
@@ -32,14 +32,14 @@ float DirectFrame(CInstance* instance, float subimg) {
 }
 
 // Colours are 32-bit words; reals past the int32 range wrap rather than saturate.
-int32_t SpriteDrawColour(const RValue* args, int index) { return static_cast<int32_t>(Value_ArgGetUInt32(args, index)); }
+int32_t SpriteDrawColour(const RValue* args, int index) { return static_cast<int32_t>(Arg_GetUInt32(args, index)); }
 
 // The sprite of the handle argument (the handle reader reports bad indexes); null after
 // `message` (with the index, when it takes one) when the report returns and no sprite is there.
 CSprite* SpriteOrReport(const RValue* args, int index, const char* message) {
   const int32_t id = Sprite_ArgStrict(args, index);
   CSprite* s = Sprite_Get(id);
-  if (s == nullptr && message != nullptr) Value_RuntimeReportError(message, id);
+  if (s == nullptr && message != nullptr) Runtime_ReportError(message, id);
   return s;
 }
 constexpr const char* kUnableToRender = "Unable to render sprite %d\n";
@@ -47,11 +47,11 @@ constexpr const char* kUnableToRender = "Unable to render sprite %d\n";
 // Refuses vector and skeleton sprites with the built-in's own texts; true when refused.
 bool Refused(const CSprite* s, const char* builtin) {
   if (Sprite_IsVector(s)) {
-    Value_RuntimeReportError("%s: not supported for vector sprites", builtin);
+    Runtime_ReportError("%s: not supported for vector sprites", builtin);
     return true;
   }
   if (s->kind == SpriteKind::Skeleton) {
-    Value_RuntimeReportError("%s: not supported for skeleton based sprites", builtin);
+    Runtime_ReportError("%s: not supported for skeleton based sprites", builtin);
     return true;
   }
   return false;
@@ -59,7 +59,7 @@ bool Refused(const CSprite* s, const char* builtin) {
 // Skeleton sprites are reported but drawn when the report returns.
 void WarnSkeleton(const CSprite* s, const char* builtin) {
   if (s->kind == SpriteKind::Skeleton)
-    Value_RuntimeReportError("%s: not supported for skeleton based sprites", builtin);
+    Runtime_ReportError("%s: not supported for skeleton based sprites", builtin);
 }
 
 // The instance whose skeleton a transformed draw shows: the drawing instance when it draws its
@@ -95,9 +95,9 @@ void DrawSelf(CInstance* instance) {
 }
 
 void DrawPart(CSprite* s, float frame, const RValue* args) {
-  s->RenderPart(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
-                Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7), 1, 1, kSpriteDrawWhite,
-                Base_DrawGetAlpha());
+  s->RenderPart(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1, kSpriteDrawWhite,
+                Draw_GetAlpha());
 }
 
 }  // namespace
@@ -108,27 +108,27 @@ void F_draw_sprite(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  s->Render(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3));
+  s->Render(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
 }
 
 void F_draw_sprite_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  RenderExt(s, OwnSpriteInstance(self, s->index), frame, Value_ArgGetFloat(args, 2),
-                 Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5),
-                 Value_ArgGetFloat(args, 6), SpriteDrawColour(args, 7), Value_ArgGetFloat(args, 8));
+  RenderExt(s, OwnSpriteInstance(self, s->index), frame, Arg_GetFloat(args, 2),
+                 Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
+                 Arg_GetFloat(args, 6), SpriteDrawColour(args, 7), Arg_GetFloat(args, 8));
 }
 
 void F_draw_sprite_general(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, nullptr);
   if (s == nullptr || Refused(s, "draw_sprite_general")) return;
-  s->RenderGeneral(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
-                   Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
-                   Value_ArgGetFloat(args, 8), Value_ArgGetFloat(args, 9), Value_ArgGetFloat(args, 10),
+  s->RenderGeneral(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                   Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+                   Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), Arg_GetFloat(args, 10),
                    SpriteDrawColour(args, 11), SpriteDrawColour(args, 12), SpriteDrawColour(args, 13),
-                   SpriteDrawColour(args, 14), Value_ArgGetFloat(args, 15));
+                   SpriteDrawColour(args, 14), Arg_GetFloat(args, 15));
 }
 
 void F_draw_sprite_part(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -142,23 +142,23 @@ void F_draw_sprite_part_ext(RValue&, CInstance* self, CInstance*, int, RValue* a
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, nullptr);
   if (s == nullptr || Refused(s, "draw_sprite_part_ext")) return;
-  s->RenderPart(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
-                Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
-                Value_ArgGetFloat(args, 8), Value_ArgGetFloat(args, 9), SpriteDrawColour(args, 10),
-                Value_ArgGetFloat(args, 11));
+  s->RenderPart(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+                Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), SpriteDrawColour(args, 10),
+                Arg_GetFloat(args, 11));
 }
 
 void F_draw_sprite_pos(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, nullptr);
   if (s == nullptr) {
-    Value_RuntimeReportError("Trying to draw non-existing sprite.");
+    Runtime_ReportError("Trying to draw non-existing sprite.");
     return;
   }
   if (Refused(s, "draw_sprite_pos")) return;
-  s->RenderPos(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
-               Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
-               Value_ArgGetFloat(args, 8), Value_ArgGetFloat(args, 9), -1, Value_ArgGetFloat(args, 10));
+  s->RenderPos(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+               Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+               Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), -1, Arg_GetFloat(args, 10));
 }
 
 void F_draw_sprite_stretched(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -166,8 +166,8 @@ void F_draw_sprite_stretched(RValue&, CInstance* self, CInstance*, int, RValue* 
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_stretched");
-  s->RenderStretched(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
-                     Value_ArgGetFloat(args, 5), kSpriteDrawWhite, Base_DrawGetAlpha());
+  s->RenderStretched(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                     Arg_GetFloat(args, 5), kSpriteDrawWhite, Draw_GetAlpha());
 }
 
 void F_draw_sprite_stretched_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -175,8 +175,8 @@ void F_draw_sprite_stretched_ext(RValue&, CInstance* self, CInstance*, int, RVal
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_stretched_ext");
-  s->RenderStretched(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
-                     Value_ArgGetFloat(args, 5), SpriteDrawColour(args, 6), Value_ArgGetFloat(args, 7));
+  s->RenderStretched(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                     Arg_GetFloat(args, 5), SpriteDrawColour(args, 6), Arg_GetFloat(args, 7));
 }
 
 // Tiling covers the current room; with no room there is nothing to cover and nothing is read.
@@ -186,9 +186,9 @@ void F_draw_sprite_tiled(RValue&, CInstance* self, CInstance*, int, RValue* args
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_tiled");
-  s->RenderTiled(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), 1, 1, true, true, 0, 0,
+  s->RenderTiled(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), 1, 1, true, true, 0, 0,
                  float(bw::g_currentRoom->width), float(bw::g_currentRoom->height), kSpriteDrawWhite,
-                 Base_DrawGetAlpha());
+                 Draw_GetAlpha());
 }
 
 void F_draw_sprite_tiled_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -197,59 +197,59 @@ void F_draw_sprite_tiled_ext(RValue&, CInstance* self, CInstance*, int, RValue* 
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_tiled_ext");
-  s->RenderTiled(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
-                 Value_ArgGetFloat(args, 5), true, true, 0, 0, float(bw::g_currentRoom->width),
-                 float(bw::g_currentRoom->height), SpriteDrawColour(args, 6), Value_ArgGetFloat(args, 7));
+  s->RenderTiled(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                 Arg_GetFloat(args, 5), true, true, 0, 0, float(bw::g_currentRoom->width),
+                 float(bw::g_currentRoom->height), SpriteDrawColour(args, 6), Arg_GetFloat(args, 7));
 }
 
 }  // namespace bw
 
-void bw::Draw_Direct_draw_self(CInstance* instance) { bw::DrawSelf(instance); }
+void bw::Direct_draw_self(CInstance* instance) { bw::DrawSelf(instance); }
 
-void bw::Draw_Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y) {
+void bw::Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y) {
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr) {
-    bw::Value_RuntimeReportError(bw::kUnableToRender, sprite);
+    bw::Runtime_ReportError(bw::kUnableToRender, sprite);
     return;
   }
   s->Render(subimg, x, y);
 }
 
-void bw::Draw_Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
+void bw::Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
                                      float xscale, float yscale, float rot, int32_t colour, float alpha) {
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr) {
-    bw::Value_RuntimeReportError(bw::kUnableToRender, sprite);
+    bw::Runtime_ReportError(bw::kUnableToRender, sprite);
     return;
   }
   bw::RenderExt(s, bw::OwnSpriteInstance(instance, sprite), subimg, x, y, xscale, yscale, rot,
                  colour & 0xFFFFFF, alpha);
 }
 
-void bw::Draw_Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
+void bw::Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
                                       float top, float width, float height, float x, float y) {
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr) return;
-  s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, bw::kSpriteDrawWhite, bw::Base_DrawGetAlpha());
+  s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, bw::kSpriteDrawWhite, bw::Draw_GetAlpha());
 }
 
 namespace bw {
 
 void Draw_SpriteDrawBuiltinsRegister() {
-  Value_FunctionAdd("draw_self", F_draw_self, 0);
-  Value_FunctionAdd("draw_sprite", F_draw_sprite, 4);
-  Value_FunctionAdd("draw_sprite_tiled", F_draw_sprite_tiled, 4);
-  Value_FunctionAdd("draw_sprite_stretched", F_draw_sprite_stretched, 6);
-  Value_FunctionAdd("draw_sprite_stretched_ext", F_draw_sprite_stretched_ext, 8);
-  Value_FunctionAdd("draw_sprite_part", F_draw_sprite_part, 8);
-  Value_FunctionAdd("draw_sprite_tiled_ext", F_draw_sprite_tiled_ext, 8);
-  Value_FunctionAdd("draw_sprite_ext", F_draw_sprite_ext, 9);
-  Value_FunctionAdd("draw_sprite_pos", F_draw_sprite_pos, 11);
-  Value_FunctionAdd("draw_sprite_part_ext", F_draw_sprite_part_ext, 12);
-  Value_FunctionAdd("draw_sprite_general", F_draw_sprite_general, 16);
+  Function_Add("draw_self", F_draw_self, 0);
+  Function_Add("draw_sprite", F_draw_sprite, 4);
+  Function_Add("draw_sprite_tiled", F_draw_sprite_tiled, 4);
+  Function_Add("draw_sprite_stretched", F_draw_sprite_stretched, 6);
+  Function_Add("draw_sprite_stretched_ext", F_draw_sprite_stretched_ext, 8);
+  Function_Add("draw_sprite_part", F_draw_sprite_part, 8);
+  Function_Add("draw_sprite_tiled_ext", F_draw_sprite_tiled_ext, 8);
+  Function_Add("draw_sprite_ext", F_draw_sprite_ext, 9);
+  Function_Add("draw_sprite_pos", F_draw_sprite_pos, 11);
+  Function_Add("draw_sprite_part_ext", F_draw_sprite_part_ext, 12);
+  Function_Add("draw_sprite_general", F_draw_sprite_general, 16);
 }
 
 }  // namespace bw

@@ -29,14 +29,14 @@ BW_SPRITE_DRAW_BUILTIN(draw_sprite_general);
 
 
 // draw_self for that instance; nothing for null.
-void Draw_Direct_draw_self(CInstance* instance);
+void Direct_draw_self(CInstance* instance);
 // A negative subimg takes the instance's image index when `instance` is an instance (compiled
 // code passes its self, which may be a struct).
-void Draw_Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y);
+void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y);
 // The colour is masked to its low 24 bits.
-void Draw_Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
+void Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
                             float xscale, float yscale, float rot, int32_t colour, float alpha);
 // draw_sprite_part without the sprite-kind checks.
-void Draw_Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
+void Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
                              float top, float width, float height, float x, float y);
 }  // namespace bw

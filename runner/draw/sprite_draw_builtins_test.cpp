@@ -25,7 +25,7 @@ class SpriteDrawBuiltins : public SpriteDrawTest {
   static RValue N(double v) {
     RValue r;
     r.flags = 0;
-    Value_InitReal(&r, v);
+    RValue_InitReal(&r, v);
     return r;
   }
   // Calls the built-in with reals; the first argument is the sprite's index.
@@ -68,15 +68,15 @@ TEST_F(SpriteDrawBuiltins, DrawSpriteTakesTheInstanceFrameForANegativeSubimg) {
   Call(F_draw_sprite, nullptr, {double(s->index), -1, 20, 20});
   EXPECT_EQ(Pixel(21, 21), kRgbWhite);
   Discard();
-  Draw_Direct_draw_sprite(inst, s->index, -1, 20, 20);
+  Direct_draw_sprite(inst, s->index, -1, 20, 20);
   EXPECT_EQ(Pixel(27, 27), kRgbBlue);
   Discard();
   // Compiled code hands its self, a struct in a struct's method: it has no frame to give.
   auto* structSelf = reinterpret_cast<CInstance*>(NewStruct());
-  Draw_Direct_draw_sprite(structSelf, s->index, -1, 20, 20);
+  Direct_draw_sprite(structSelf, s->index, -1, 20, 20);
   EXPECT_EQ(Pixel(27, 27), kRgbWhite);
   Discard();
-  Draw_Direct_draw_sprite_part(structSelf, s->index, -1, 0, 0, 4, 4, 20, 20);
+  Direct_draw_sprite_part(structSelf, s->index, -1, 0, 0, 4, 4, 20, 20);
   EXPECT_EQ(Pixel(21, 21), kRgbWhite);
 }
 
@@ -90,7 +90,7 @@ TEST_F(SpriteDrawBuiltins, DrawSpriteExtRotatesScalesAndBlends) {
   EXPECT_EQ(Pixel(32, 32), 0u) << "where the unturned frame would be";
   EXPECT_EQ(Pixel(24, 12), 0u);
   Discard();
-  Draw_Direct_draw_sprite_ext(nullptr, s->index, 0, 20, 30, 1, 1, 0, 0x7f0000ff, 1);
+  Direct_draw_sprite_ext(nullptr, s->index, 0, 20, 30, 1, 1, 0, 0x7f0000ff, 1);
   EXPECT_EQ(Pixel(22, 32), kRgbRed) << "the direct form keeps the colour's low 24 bits";
 }
 
@@ -103,7 +103,7 @@ TEST_F(SpriteDrawBuiltins, DrawSpriteExtRestoresTheCurrentDrawInstance) {
   Sprite_SkeletonSetCurrentInstance(outer);
   Call(F_draw_sprite_ext, own, {double(s->index), 0, 20, 20, 1, 1, 0, 0xffffff, 1});
   EXPECT_EQ(Sprite_SkeletonCurrentInstance(), outer);
-  Draw_Direct_draw_sprite_ext(own, s->index, 0, 20, 20, 1, 1, 0, 0xffffff, 1);
+  Direct_draw_sprite_ext(own, s->index, 0, 20, 20, 1, 1, 0, 0xffffff, 1);
   EXPECT_EQ(Sprite_SkeletonCurrentInstance(), outer);
   Sprite_SkeletonSetCurrentInstance(nullptr);
 }
@@ -116,7 +116,7 @@ TEST_F(SpriteDrawBuiltins, DrawSpritePartDrawsTheRegionAtThePoint) {
   EXPECT_EQ(Pixel(14, 12), 0u);
   EXPECT_EQ(Pixel(9, 12), 0u) << "the origin is not used";
   Discard();
-  Draw_Direct_draw_sprite_part(nullptr, s->index, 0, 0, 0, 4, 8, 10, 10);
+  Direct_draw_sprite_part(nullptr, s->index, 0, 0, 0, 4, 8, 10, 10);
   EXPECT_EQ(Pixel(11, 11), kRgbRed);
   Discard();
   // Cyan keeps the green half green.
@@ -196,7 +196,7 @@ TEST_F(SpriteDrawBuiltins, DrawSelfDrawsTheInstanceWithItsPendingFrames) {
   EXPECT_EQ(Sprite_SkeletonCurrentInstance(), nullptr);
   Discard();
   inst->frameDelta = 1;
-  Draw_Direct_draw_self(inst);
+  Direct_draw_self(inst);
   EXPECT_EQ(Pixel(22, 22), kRgbGreen);
   EXPECT_EQ(inst->frameDelta, 0.0f);
   Discard();
@@ -248,7 +248,7 @@ TEST_F(SpriteDrawBuiltins, FormsRefuseTheKindsTheyCannotDraw) {
   }
   // A sprite index naming no sprite: the handle reader's report comes first.
   EXPECT_NE(ErrorOf([&] { Call(F_draw_sprite, nullptr, {9999, 0, 0, 0}); }), "<none>");
-  EXPECT_EQ(ErrorOf([&] { Draw_Direct_draw_sprite(nullptr, 9999, 0, 0, 0); }), "Unable to render sprite 9999\n");
+  EXPECT_EQ(ErrorOf([&] { Direct_draw_sprite(nullptr, 9999, 0, 0, 0); }), "Unable to render sprite 9999\n");
 }
 
 }  // namespace sprite_draw_builtin_cases

@@ -33,13 +33,13 @@ namespace {
 
 VxObjectBase* NewStruct(RValue* v) {
   v->flags = 0;
-  Value_InitNewStruct(v);
+  RValue_InitNewStruct(v);
   return v->obj;
 }
 // Stores the value under the name and lets go of the caller's reference.
 void SpriteInfoPut(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
-  Value_ReleaseIfRef(v);
+  RValue_ReleaseIfRef(v);
 }
 void PutReal(VxObjectBase* s, const char* name, double value) { s->SetReal(name, value, 0); }
 void PutBool(VxObjectBase* s, const char* name, bool value) { s->SetBool(name, value, 0); }
@@ -56,26 +56,26 @@ class ListValue {
  public:
   ListValue() {
     v_.flags = 0;
-    Value_InitReal(&v_, 0);
+    RValue_InitReal(&v_, 0);
   }
-  ~ListValue() { Value_ReleaseIfRefNoThrow(&v_); }
+  ~ListValue() { RValue_ReleaseIfRefNoThrow(&v_); }
   ListValue(const ListValue&) = delete;
   ListValue& operator=(const ListValue&) = delete;
   void Add(RValue* element) {
     if (v_.Kind() != KIND_ARRAY) Value_ResultSetNewArray(v_, 0);
-    Value_ArrayValueAppend(&v_, element);
-    Value_ReleaseIfRef(element);
+    ArrayValue_Append(&v_, element);
+    RValue_ReleaseIfRef(element);
   }
   void AddReal(double value) {
     RValue e;
     e.flags = 0;
-    Value_InitReal(&e, value);
+    RValue_InitReal(&e, value);
     Add(&e);
   }
   void AddString(const char* text) {
     RValue e;
     e.flags = 0;
-    Value_InitString(&e, text);
+    RValue_InitString(&e, text);
     Add(&e);
   }
   // A new struct appended to the list, to be filled by the caller.
@@ -164,9 +164,9 @@ void PutSlots(VxObjectBase* info, const SkeletonSpriteData& skeleton) {
     for (const std::string& n : skeleton.GetSlotAttachmentNames(sd->name.c_str())) {
       RValue text;
       text.flags = 0;
-      Value_InitString(&text, n.c_str());
-      Value_ArrayValueAppend(&names, &text);
-      Value_ReleaseIfRef(&text);
+      RValue_InitString(&text, n.c_str());
+      ArrayValue_Append(&names, &text);
+      RValue_ReleaseIfRef(&text);
     }
     SpriteInfoPut(slot, "attachments", &names);
   }
@@ -277,7 +277,7 @@ void* FramePointer(const CSprite* s, int32_t frame) {
   return reinterpret_cast<void*>(static_cast<intptr_t>(t.texture));
 }
 void SetPointer(RValue& result, void* p) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_PTR;
   result.ptr = p;
@@ -287,12 +287,12 @@ void SetPointer(RValue& result, void* p) {
 bool TexturelessKind(RValue& result, const CSprite* s) {
   if (Sprite_IsVector(s)) {
     Value_ResultSetReal(result, -1);
-    Value_RuntimeReportError("sprite_get_texture: not supported for vector sprites");
+    Runtime_ReportError("sprite_get_texture: not supported for vector sprites");
     return true;
   }
   if (s->kind == SpriteKind::Skeleton) {
     Value_ResultSetReal(result, -1);
-    Value_RuntimeReportError("sprite_get_texture: not supported for skeleton based sprites");
+    Runtime_ReportError("sprite_get_texture: not supported for skeleton based sprites");
     return true;
   }
   return false;
@@ -303,21 +303,21 @@ bool TexturelessKind(RValue& result, const CSprite* s) {
 void F_sprite_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) return;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   BuildInfo(NewStruct(&result), s);
 }
 
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  int32_t frame = Value_ArgGetInt32(args, 1);
+  int32_t frame = Arg_GetInt32(args, 1);
   if (frame < 0 && bw::Value_IsInstanceObject(self))
     frame = static_cast<int32_t>(std::floor(Sprite_InstanceGetImageIndex(self)));
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
-    Value_RuntimeReportError("%s", kNoSprite);
+    Runtime_ReportError("%s", kNoSprite);
     return;
   }
   if (s->kind != SpriteKind::Bitmap) {
-    Value_RuntimeReportError("sprite_get_uvs: not supported for vector sprites");
+    Runtime_ReportError("sprite_get_uvs: not supported for vector sprites");
     return;
   }
   double uvs[8];
@@ -325,18 +325,18 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
   if (s->frames != nullptr) {
     if (const TexturePageEntry* entry = s->GetFrameTexture(frame).entry) {
       const TexturePageEntry e = Draw_PageEntryRead(entry);
-      if (const TextureEntry* page = Graphics_TextureGet(e.textureIndex, false, false, false, true))
+      if (const TextureEntry* page = GR_Texture_Get(e.textureIndex, false, false, false, true))
         Draw_PageEntryUVs(e, *page, uvs);
     }
   }
-  Value_ArrayValueFromReals(result, 8, uvs);
+  ArrayValue_FromReals(result, 8, uvs);
 }
 
 void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t frame = Value_ArgGetInt32(args, 1);
+  const int32_t frame = Arg_GetInt32(args, 1);
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
-    Value_RuntimeReportError("%s", kNoSprite);
+    Runtime_ReportError("%s", kNoSprite);
     return;
   }
   if (TexturelessKind(result, s)) return;
@@ -345,10 +345,10 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
 
 }  // namespace bw
 
-void bw::Draw_Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
+void bw::Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
   const CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr) {
-    bw::Value_RuntimeReportError("%s", bw::kNoSprite);
+    bw::Runtime_ReportError("%s", bw::kNoSprite);
     return;
   }
   bw::TexturelessKind(result, s);
@@ -358,9 +358,9 @@ void bw::Draw_Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t 
 namespace bw {
 
 void Draw_SpriteInfoBuiltinsRegister() {
-  Value_FunctionAdd("sprite_get_info", F_sprite_get_info, 1);
-  Value_FunctionAdd("sprite_get_uvs", F_sprite_get_uvs, 2);
-  Value_FunctionAdd("sprite_get_texture", F_sprite_get_texture, 2);
+  Function_Add("sprite_get_info", F_sprite_get_info, 1);
+  Function_Add("sprite_get_uvs", F_sprite_get_uvs, 2);
+  Function_Add("sprite_get_texture", F_sprite_get_texture, 2);
 }
 
 }  // namespace bw

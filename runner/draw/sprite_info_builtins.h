@@ -19,5 +19,5 @@ void F_sprite_get_texture(RValue& result, CInstance* self, CInstance* other, int
 
 // sprite_get_texture for compiled scripts: the same reports, but the pointer is also given for
 // vector and skeleton sprites when the reports return.
-void Draw_Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame);
+void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame);
 }  // namespace bw

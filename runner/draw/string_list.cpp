@@ -28,7 +28,7 @@ int32_t TStringList::Decode(const char* text) {
   const char* cursor = source;
   while (*cursor != 0 && n < room) {
     // A malformed sequence that decodes to 0 is dropped: a 0 inside the buffer would end a line.
-    const uint32_t c = bw::Base_Utf8GetChar(&cursor);
+    const uint32_t c = bw::Utf8_GetChar(&cursor);
     if (c != 0) buffer[n++] = c;
   }
   buffer[n] = 0;

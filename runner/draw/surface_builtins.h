@@ -10,7 +10,7 @@ class CInstance;
 
 namespace bw {
 // The compiled scripts' entry for surface_set_target: depth surface -1 is the surface itself.
-bool Draw_Direct_surface_set_target(int32_t surface, int32_t depthSurface);
+bool Direct_surface_set_target(int32_t surface, int32_t depthSurface);
 
 
 #define BW_SURFACE_BUILTIN(name) \

@@ -74,9 +74,9 @@ TEST_F(SurfaceBuiltins, CreateRefusesBadSizesAndFormats) {
   const CallResult made = Call(F_SurfaceCreate, {Num(5), Num(3)});
   ASSERT_EQ(made.value.Kind(), KIND_REF);
   const int32_t id = RefIndex(made.value);
-  EXPECT_EQ(Graphics_SurfaceGetFormat(id), 6);
-  EXPECT_EQ(Graphics_SurfaceGetWidth(id), 5);
-  EXPECT_EQ(Graphics_SurfaceGetHeight(id), 3);
+  EXPECT_EQ(Surface_GetFormat(id), 6);
+  EXPECT_EQ(Surface_GetWidth(id), 5);
+  EXPECT_EQ(Surface_GetHeight(id), 3);
   EXPECT_EQ(Base_DebugQueuedMessages(),
             std::vector<std::string>{"Create 5x3 surface (id " + std::to_string(id) + ")"});
 
@@ -89,7 +89,7 @@ TEST_F(SurfaceBuiltins, IdsOnlyMoveForward) {
   ASSERT_GE(a, 0);
   EXPECT_EQ(b, a + 1);
   EXPECT_EQ(Call(F_SurfaceFree, {Surf(a)}).error, "");
-  EXPECT_FALSE(Graphics_SurfaceExists(a));
+  EXPECT_FALSE(Surface_Exists(a));
   EXPECT_EQ(Create(2, 2), b + 1);
 }
 
@@ -100,7 +100,7 @@ TEST_F(SurfaceBuiltins, ResizeRemakesAsRgba8AndRefusesWhatItMust) {
   const CallResult ok = Call(F_SurfaceResize, {Surf(s), Num(8), Num(6)});
   EXPECT_EQ(ok.error, "");
   EXPECT_EQ(ok.real(), 1.0);
-  EXPECT_EQ(Graphics_SurfaceGetFormat(s), 6);
+  EXPECT_EQ(Surface_GetFormat(s), 6);
   EXPECT_EQ(Call(F_SurfaceGetWidth, {Surf(s)}).real(), 8.0);
   EXPECT_EQ(Call(F_SurfaceGetHeight, {Surf(s)}).real(), 6.0);
   EXPECT_EQ(Base_DebugQueuedMessages(),
@@ -121,14 +121,14 @@ TEST_F(SurfaceBuiltins, ResizeRemakesAsRgba8AndRefusesWhatItMust) {
     EXPECT_EQ(r.error, c.error) << c.what;
     EXPECT_EQ(r.value.Kind(), KIND_UNDEFINED) << c.what;
   }
-  EXPECT_EQ(Graphics_SurfaceGetWidth(s), 8);
+  EXPECT_EQ(Surface_GetWidth(s), 8);
 
-  ASSERT_TRUE(Graphics_SurfacePushTarget(0, s, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
   EXPECT_EQ(Call(F_SurfaceResize, {Surf(s), Num(2), Num(2)}).error,
             "Surface in use via surface_set_target(). It can not be resized until it has been "
             "removed from the surface stack.");
-  ASSERT_TRUE(Graphics_SurfacePopTarget());
-  EXPECT_EQ(Graphics_SurfaceGetWidth(s), 8);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(Surface_GetWidth(s), 8);
 
   // The application surface is resized by room drawing at its next frame.
   ApplicationSurfaceState& app = Graphics_SurfaceApplication();
@@ -139,10 +139,10 @@ TEST_F(SurfaceBuiltins, ResizeRemakesAsRgba8AndRefusesWhatItMust) {
   EXPECT_TRUE(app.resizePending);
   EXPECT_EQ(app.pendingWidth, 20);
   EXPECT_EQ(app.pendingHeight, 10);
-  EXPECT_EQ(Graphics_SurfaceGetWidth(s), 8);
+  EXPECT_EQ(Surface_GetWidth(s), 8);
   // Nor can a script free it.
   EXPECT_EQ(Call(F_SurfaceFree, {Surf(s)}).error, "");
-  EXPECT_TRUE(Graphics_SurfaceExists(s));
+  EXPECT_TRUE(Surface_Exists(s));
   app = ApplicationSurfaceState{};
 }
 
@@ -153,10 +153,10 @@ TEST_F(SurfaceBuiltins, FreeWaitsUntilTheSurfaceLeavesTheStack) {
   EXPECT_EQ(Call(F_SurfaceFree, {Surf(s)}).error,
             "Surface in use via surface_set_target(). It can not be freed until it has been "
             "removed from the surface stack.");
-  EXPECT_TRUE(Graphics_SurfaceExists(s));
+  EXPECT_TRUE(Surface_Exists(s));
   EXPECT_EQ(Call(F_SurfaceResetTarget, {}).real(), 1.0);
   EXPECT_EQ(Call(F_SurfaceFree, {Surf(s)}).error, "");
-  EXPECT_FALSE(Graphics_SurfaceExists(s));
+  EXPECT_FALSE(Surface_Exists(s));
   EXPECT_EQ(Base_DebugQueuedMessages(),
             std::vector<std::string>{"Free surface (id " + std::to_string(s) + ")"});
   EXPECT_EQ(Call(F_SurfaceFree, {Num(-1)}).error, "");
@@ -177,7 +177,7 @@ TEST_F(SurfaceBuiltins, QueriesAnswerForPresentAndAbsentSurfaces) {
 
   const CallResult texture = Call(F_SurfaceGetTexture, {Surf(s)});
   EXPECT_EQ(texture.value.Kind(), KIND_INT64);
-  EXPECT_EQ(texture.value.i64, Graphics_SurfaceGetTexture(s));
+  EXPECT_EQ(texture.value.i64, Surface_GetTexture(s));
   EXPECT_GE(texture.value.i64, 0);
   const CallResult depth = Call(F_SurfaceGetTextureDepth, {Surf(s)});
   EXPECT_EQ(depth.value.Kind(), KIND_INT64);
@@ -197,7 +197,7 @@ TEST_F(SurfaceBuiltins, QueriesAnswerForPresentAndAbsentSurfaces) {
   const int32_t flat = Create(2, 2);
   EXPECT_EQ(Call(F_SurfaceHasDepth, {Surf(flat)}).real(), 0.0);
   EXPECT_EQ(Call(F_SurfaceGetTextureDepth, {Surf(flat)}).value.i64, -1);
-  EXPECT_TRUE(Graphics_SurfaceHasDepth(s));
+  EXPECT_TRUE(Surface_HasDepth(s));
 
   const std::pair<int32_t, double> formats[] = {{6, 1},  {7, 0},  {8, 0},  {9, 1},
                                                 {11, 1}, {15, 1}, {16, 0}, {-1, 0}};
@@ -234,19 +234,19 @@ TEST_F(SurfaceBuiltins, TargetBuiltinsPushPopAndAnswer) {
   EXPECT_EQ(Call(F_SurfaceGetTargetExt, {Num(2)}).real(), b);
   EXPECT_EQ(Call(F_SurfaceGetTargetExt, {Num(4)}).real(), -1.0);
 
-  EXPECT_TRUE(Draw_Direct_surface_set_target(a, -1));
-  EXPECT_EQ(Graphics_SurfaceGetTargetDepth(), a);
-  EXPECT_TRUE(Graphics_SurfacePopTarget());
+  EXPECT_TRUE(Direct_surface_set_target(a, -1));
+  EXPECT_EQ(Surface_GetTargetDepth(), a);
+  EXPECT_TRUE(Surface_PopTarget());
 }
 
 // Dropping the device's resources takes every surface with it (the stack let go of them);
 // scripts then see them gone and make new ones, which draw as before.
 TEST_F(SurfaceBuiltins, SurfacesLostWithTheDeviceAreMadeAgain) {
   const int32_t s = Create(4, 4);
-  ASSERT_TRUE(Graphics_SurfacePushTarget(0, s, -1));
-  ASSERT_TRUE(Graphics_ResetDisplay());
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  ASSERT_TRUE(GR_ResetDisplay());
   EXPECT_EQ(Call(F_SurfaceExists, {Surf(s)}).real(), 0.0);
-  EXPECT_EQ(Graphics_SurfaceGetTarget(), -1);
+  EXPECT_EQ(Surface_GetTarget(), -1);
   EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 
   const int32_t again = Create(4, 4);
@@ -292,7 +292,7 @@ TEST_F(SurfaceBuiltinsHeadless, UnsupportedFormatsAndTargetsAreRefused) {
   EXPECT_EQ(Call(F_SurfaceCreate, {Num(4), Num(4), Num(11)}).error,
             "Platform doesn't support surface created with format 11\n");
   EXPECT_EQ(Call(F_SurfaceFormatIsSupported, {Num(11)}).real(), 0.0);
-  const int32_t s = Graphics_SurfaceCreate(4, 4, -1, 6);
+  const int32_t s = Surface_Create(4, 4, -1, 6);
   ASSERT_GE(s, 0);
   ::testing::internal::CaptureStderr();
   const CallResult set = Call(F_SurfaceSetTarget, {Surf(s)});
@@ -302,7 +302,7 @@ TEST_F(SurfaceBuiltinsHeadless, UnsupportedFormatsAndTargetsAreRefused) {
             std::string::npos)
       << console;
   EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
-  Graphics_SurfaceFreeAll();
+  Surface_FreeAll();
 }
 
 // The names and registered argument counts of both surface families, each bound to a routine.
@@ -332,11 +332,11 @@ TEST_F(SurfaceBuiltinsHeadless, FamiliesRegisterTheirNamesAndCounts) {
   };
   for (const auto& [name, count] : names) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
     const char* registered = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = -99;
-    Value_FunctionGetInfo(id, &registered, &routine, &argc);
+    Function_GetInfo(id, &registered, &routine, &argc);
     EXPECT_EQ(argc, count) << name;
     EXPECT_NE(routine, nullptr) << name;
   }

@@ -30,13 +30,13 @@ class SurfaceDrawing : public SurfaceTest {
   // An 8 x 8 picture: red, its right half green, a white 2 x 2 corner at the top left.
   void SetUp() override {
     SurfaceTest::SetUp();
-    picture_ = Graphics_SurfaceCreate(8, 8, -1, 6);
+    picture_ = Surface_Create(8, 8, -1, 6);
     ASSERT_GE(picture_, 0);
-    ASSERT_TRUE(Graphics_SurfacePushTarget(0, picture_, -1));
+    ASSERT_TRUE(Surface_PushTarget(0, picture_, -1));
     Graphics::Clear(kRed, 1, 0, 1);
     Fill(4, 0, 4, 8, kGreen);
     Fill(0, 0, 2, 2, kWhite);
-    ASSERT_TRUE(Graphics_SurfacePopTarget());
+    ASSERT_TRUE(Surface_PopTarget());
   }
   void TearDown() override {
     g_currentRoom = nullptr;

@@ -24,53 +24,53 @@ bool DrawnAsWaitingPictures(int32_t id, float x, float y, float xScale, float yS
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_SurfaceDrawSimple(int32_t id, float x, float y, float alpha) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(id);
+void bw::Surface_DrawSimple(int32_t id, float x, float y, float alpha) {
+  const SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr || bw::DrawnAsWaitingPictures(id, x, y, 1, 1, 0xFFFFFFu, alpha)) return;
-  Graphics_TextureDrawSimple(e->texture, x, y, alpha);
+  GR_Texture_DrawSimple(e->texture, x, y, alpha);
 }
 
-void bw::Draw_SurfaceDraw(int32_t id, float x, float y, float xScale, float yScale, float angle,
+void bw::Surface_Draw(int32_t id, float x, float y, float xScale, float yScale, float angle,
                           uint32_t colour, float alpha) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(id);
-  if (e != nullptr) Graphics_TextureDraw(e->texture, 0, 0, x, y, xScale, yScale, angle, colour, alpha);
+  const SurfaceEntry* e = Surface_Get(id);
+  if (e != nullptr) GR_Texture_Draw(e->texture, 0, 0, x, y, xScale, yScale, angle, colour, alpha);
 }
 
-void bw::Draw_SurfaceDrawGeneral(int32_t id, float left, float top, float width, float height, float x,
+void bw::Surface_DrawGeneral(int32_t id, float left, float top, float width, float height, float x,
                                  float y, float xScale, float yScale, float angle, uint32_t c1, uint32_t c2,
                                  uint32_t c3, uint32_t c4, float alpha) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(id);
+  const SurfaceEntry* e = Surface_Get(id);
   if (e != nullptr)
-    Graphics_TextureDrawGeneral(e->texture, left, top, width, height, x, y, xScale, yScale, angle, c1,
+    GR_Texture_DrawGeneral(e->texture, left, top, width, height, x, y, xScale, yScale, angle, c1,
                                 c2, c3, c4, alpha);
 }
 
-void bw::Draw_SurfaceDrawPart(int32_t id, float left, float top, float width, float height, float x,
+void bw::Surface_DrawPart(int32_t id, float left, float top, float width, float height, float x,
                               float y, float xScale, float yScale, uint32_t colour, float alpha) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(id);
+  const SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr) {
-    bw::Value_RuntimeReportError("Trying to use non-existing surface.");
+    bw::Runtime_ReportError("Trying to use non-existing surface.");
     return;
   }
-  Graphics_TextureDrawPart(e->texture, left, top, width, height, x, y, xScale, yScale, 0, colour, alpha);
+  GR_Texture_DrawPart(e->texture, left, top, width, height, x, y, xScale, yScale, 0, colour, alpha);
 }
 
-void bw::Draw_SurfaceDrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour,
+void bw::Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour,
                                    float alpha) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(id);
+  const SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr || width <= 0 || height <= 0 || e->width <= 0 || e->height <= 0) return;
   if (bw::DrawnAsWaitingPictures(id, x, y, width / static_cast<float>(e->width),
                                                          height / static_cast<float>(e->height), colour, alpha))
     return;
-  Graphics_TextureDraw(e->texture, 0, 0, x, y, width / static_cast<float>(e->width),
+  GR_Texture_Draw(e->texture, 0, 0, x, y, width / static_cast<float>(e->width),
                        height / static_cast<float>(e->height), 0, colour, alpha);
 }
 
-void bw::Draw_SurfaceDrawTiled(int32_t id, float x, float y, float xScale, float yScale, bool tileH,
+void bw::Surface_DrawTiled(int32_t id, float x, float y, float xScale, float yScale, bool tileH,
                                bool tileV, float areaLeft, float areaTop, float areaWidth, float areaHeight,
                                uint32_t colour, float alpha) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(id);
+  const SurfaceEntry* e = Surface_Get(id);
   if (e != nullptr)
-    Graphics_TextureDrawTiled(e->texture, 0, 0, x, y, xScale, yScale, tileH, tileV, areaLeft, areaTop,
+    GR_Texture_DrawTiled(e->texture, 0, 0, x, y, xScale, yScale, tileH, tileV, areaLeft, areaTop,
                               areaWidth, areaHeight, colour, alpha);
 }

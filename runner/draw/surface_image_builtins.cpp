@@ -28,21 +28,21 @@ namespace {
 constexpr int32_t kRgba8 = 6;
 
 int32_t SurfaceAt(const RValue* args, int index) {
-  return Value_ArgGetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
+  return Arg_GetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
 }
 
-void ReportMissingSurface() { Value_RuntimeReportError("Trying to use non-existing surface."); }
+void ReportMissingSurface() { Runtime_ReportError("Trying to use non-existing surface."); }
 
 // The source's region drawn at (x, y) of the destination, opaque, with no blending or depth
 // test, the destination set as the target for the while.
 void CopyRegion(int32_t destination, int32_t x, int32_t y, int32_t source, int32_t left,
                 int32_t top, int32_t width, int32_t height) {
-  if (!Graphics_SurfaceExists(destination) || !Graphics_SurfaceExists(source)) {
+  if (!Surface_Exists(destination) || !Surface_Exists(source)) {
     ReportMissingSurface();
     return;
   }
   // A refused push has put nothing on the stack for a pop to take off.
-  if (!Graphics_SurfacePushTarget(0, destination, -1)) return;
+  if (!Surface_PushTarget(0, destination, -1)) return;
   RenderStateManager& states = Graphics_RenderStates();
   states.PushStates();
   states.SetRenderState(kRsBlendEnable, 0);
@@ -52,7 +52,7 @@ void CopyRegion(int32_t destination, int32_t x, int32_t y, int32_t source, int32
                            static_cast<float>(left), static_cast<float>(top),
                            static_cast<float>(width), static_cast<float>(height));
   states.PopStates(false);
-  Graphics_SurfacePopTarget();
+  Surface_PopTarget();
 }
 
 // The pixel value of (x, y), 0 on failure; false when the surface is absent (reported).
@@ -65,11 +65,11 @@ bool ReadPixelValue(RValue& result, const RValue* args) {
     return false;
   }
   const std::vector<uint8_t> pixel =
-      Graphics::ReadTextureRegion(t, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), 1, 1);
-  if (Draw_SurfacePixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
-    Value_RuntimeReportError(
+      Graphics::ReadTextureRegion(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
+  if (Surface_PixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
+    Runtime_ReportError(
         "F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",
-        Graphics_SurfaceFormatName(t->format));
+        Surface_FormatName(t->format));
   return true;
 }
 
@@ -82,13 +82,13 @@ void SaveRegion(int32_t id, const char* name, int32_t x, int32_t y, int32_t widt
     return;
   }
   if (t->format != kRgba8) {
-    Value_RuntimeReportError("%s: surface format is %s but must be %s", routine,
-                             Graphics_SurfaceFormatName(t->format), "surface_rgba8unorm");
+    Runtime_ReportError("%s: surface format is %s but must be %s", routine,
+                             Surface_FormatName(t->format), "surface_rgba8unorm");
     return;
   }
   const std::vector<uint8_t> pixels = Graphics::ReadTextureRegion(t, x, y, width, height);
   if (pixels.empty()) return;
-  Graphics_WritePNGFile(name, pixels.data(), width, height);
+  write_png_file(name, pixels.data(), width, height);
 }
 
 // A rectangle of the back buffer as an opaque PNG.
@@ -96,14 +96,14 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
                     const char* builtin) {
   uint32_t* pixels = nullptr;
   int32_t format = 0;
-  if (!Graphics_ScreenReadRect(x, y, width, height, &pixels, &format) || pixels == nullptr) return;
+  if (!Screen_ReadRect(x, y, width, height, &pixels, &format) || pixels == nullptr) return;
   if (format == kRgba8) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
-    Graphics_WritePNGFile(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
+    write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
   } else {
-    Value_RuntimeReportError("%s() trying to save screen from surface with unsupported format %s",
-                             builtin, Graphics_SurfaceFormatName(format));
+    Runtime_ReportError("%s() trying to save screen from surface with unsupported format %s",
+                             builtin, Surface_FormatName(format));
   }
   std::free(pixels);
 }
@@ -112,15 +112,15 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
 
 void F_SurfaceCopy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = SurfaceAt(args, 0), source = SurfaceAt(args, 3);
-  CopyRegion(destination, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), source, 0, 0,
-                      Graphics_SurfaceGetWidth(source), Graphics_SurfaceGetHeight(source));
+  CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source, 0, 0,
+                      Surface_GetWidth(source), Surface_GetHeight(source));
 }
 
 void F_SurfaceCopyPart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = SurfaceAt(args, 0), source = SurfaceAt(args, 3);
-  CopyRegion(destination, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), source,
-                      Value_ArgGetInt32(args, 4), Value_ArgGetInt32(args, 5), Value_ArgGetInt32(args, 6),
-                      Value_ArgGetInt32(args, 7));
+  CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source,
+                      Arg_GetInt32(args, 4), Arg_GetInt32(args, 5), Arg_GetInt32(args, 6),
+                      Arg_GetInt32(args, 7));
 }
 
 void F_SurfaceGetPixelExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -140,29 +140,29 @@ void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 void F_SurfaceSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceAt(args, 0);
-  const char* name = Value_ArgGetString(args, 1);
-  SaveRegion(id, name, 0, 0, Graphics_SurfaceGetWidth(id), Graphics_SurfaceGetHeight(id), "F_SurfaceSave");
+  const char* name = Arg_GetString(args, 1);
+  SaveRegion(id, name, 0, 0, Surface_GetWidth(id), Surface_GetHeight(id), "F_SurfaceSave");
 }
 
 void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceAt(args, 0);
-  const char* name = Value_ArgGetString(args, 1);
-  const int32_t x = Value_ArgGetInt32(args, 2), y = Value_ArgGetInt32(args, 3);
-  const int32_t width = Value_ArgGetInt32(args, 4), height = Value_ArgGetInt32(args, 5);
+  const char* name = Arg_GetString(args, 1);
+  const int32_t x = Arg_GetInt32(args, 2), y = Arg_GetInt32(args, 3);
+  const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
   SaveRegion(id, name, x, y, width, height, "F_SurfaceSavePart");
 }
 
 void F_ScreenSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Value_ArgGetString(args, 0);
+  const char* name = Arg_GetString(args, 0);
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  Graphics_WindowGetAppSurfaceRect(&left, &top, &right, &bottom);
+  Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
   SaveScreenRect(name, left, top, right - left, bottom - top, "screen_save");
 }
 
 void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Value_ArgGetString(args, 0);
-  int32_t x = Value_ArgGetInt32(args, 1), y = Value_ArgGetInt32(args, 2);
-  int32_t width = Value_ArgGetInt32(args, 3), height = Value_ArgGetInt32(args, 4);
+  const char* name = Arg_GetString(args, 0);
+  int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
+  int32_t width = Arg_GetInt32(args, 3), height = Arg_GetInt32(args, 4);
   if (x < 0) {
     width += x;
     x = 0;
@@ -171,8 +171,8 @@ void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
     height += y;
     y = 0;
   }
-  width = std::min(width, Graphics_WindowGetClientWidth() - x);
-  height = std::min(height, Graphics_WindowGetClientHeight() - y);
+  width = std::min(width, Window_GetClientWidth() - x);
+  height = std::min(height, Window_GetClientHeight() - y);
   if (width <= 0 || height <= 0) return;
   SaveScreenRect(name, x, y, width, height, "screen_save_part");
 }

@@ -33,7 +33,7 @@ namespace dts = bw::device_test_support;
 
 // A new surface whose pixels are the given bytes (rows top first, in the format's layout).
 int32_t SurfaceOf(int32_t w, int32_t h, int32_t format, const std::vector<uint8_t>& bytes) {
-  const int32_t id = Graphics_SurfaceCreate(w, h, -1, format);
+  const int32_t id = Surface_Create(w, h, -1, format);
   EXPECT_GE(id, 0);
   EXPECT_TRUE(Graphics_SurfaceWritePixels(id, false, bytes.data(), static_cast<int32_t>(bytes.size())));
   return id;
@@ -92,7 +92,7 @@ TEST_F(SurfaceImages, CopiesReplaceThePixelsWithoutBlending) {
 
   // The copies left the target, the viewport and the clip where they were.
   EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
-  EXPECT_EQ(Graphics_SurfaceGetTarget(), -1);
+  EXPECT_EQ(Surface_GetTarget(), -1);
   Fill(0, 0, kFrameSize, kFrameSize, 0xff00ff00u);
   EXPECT_EQ(dts::BackBufferPixel(kFrameSize - 1, kFrameSize - 1), 0xff00ff00u);
   for (const auto& args : {std::vector<RValue>{Surf(999), Num(0), Num(0), Surf(source)},
@@ -151,22 +151,22 @@ TEST(SurfacePixelValue, EachFormatHasItsValue) {
     RValue v;
     v.flags = 0;
     Value_InitUndefined(&v);
-    EXPECT_EQ(Draw_SurfacePixelToValue(v, c.pixel.data(), c.format), 1) << c.format;
+    EXPECT_EQ(Surface_PixelToValue(v, c.pixel.data(), c.format), 1) << c.format;
     if (c.array.empty()) {
       EXPECT_EQ(v.Kind(), KIND_REAL) << c.format;
       EXPECT_EQ(v.real, c.real) << c.format;
     } else {
       EXPECT_EQ(Reals(v), c.array) << c.format;
     }
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
   }
   RValue v;
   v.flags = 0;
   Value_InitUndefined(&v);
   const uint8_t any[16] = {};
-  EXPECT_EQ(Draw_SurfacePixelToValue(v, any, 7), -1);
+  EXPECT_EQ(Surface_PixelToValue(v, any, 7), -1);
   EXPECT_EQ(v.real, 0.0);
-  EXPECT_EQ(Draw_SurfacePixelToValue(v, nullptr, 6), 0);
+  EXPECT_EQ(Surface_PixelToValue(v, nullptr, 6), 0);
   EXPECT_EQ(v.Kind(), KIND_REAL);
 }
 
@@ -211,7 +211,7 @@ TEST_F(SurfaceImages, ScreenSavesAreOpaqueAndClippedToTheWindow) {
   Fill(0, 0, 2, 1, 0xff0000ffu);
   Graphics::FlushBatch();
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  Graphics_WindowGetAppSurfaceRect(&left, &top, &right, &bottom);
+  Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
   EXPECT_EQ(Call(F_ScreenSave, {Str("screen.png")}).error, "");
   const CBitmap32 screen = Decoded(SavedFile("screen.png"));
   EXPECT_EQ(screen.width, right - left);
@@ -243,20 +243,20 @@ TEST_F(SurfaceImages, BitmapsCutFromSurfacesAreTransparentOutside) {
   std::vector<uint32_t> words(10 * 2);
   for (size_t i = 0; i < words.size(); ++i) words[i] = 0xff000000u | static_cast<uint32_t>(i + 1);
   const int32_t s = SurfaceOf(10, 2, 6, Words(words));
-  std::unique_ptr<TBitmap> cut = Graphics_SurfaceScreenshotPart(s, -2, 1, 4, 1);
+  std::unique_ptr<TBitmap> cut = GR_Surface_Screenshot_Part(s, -2, 1, 4, 1);
   ASSERT_NE(cut, nullptr);
   const CBitmap32 got = CBitmap32::CreateFrom32BitBitmap(cut.get(), false, false);
   EXPECT_EQ(got.pixels, (std::vector<uint32_t>{0, 0, words[10], words[11]}));
 
-  std::unique_ptr<TBitmap> inside = Graphics_SurfaceScreenshotPart(s, 3, 0, 2, 2);
+  std::unique_ptr<TBitmap> inside = GR_Surface_Screenshot_Part(s, 3, 0, 2, 2);
   ASSERT_NE(inside, nullptr);
   EXPECT_EQ(CBitmap32::CreateFrom32BitBitmap(inside.get(), false, false).pixels,
             (std::vector<uint32_t>{words[3], words[4], words[13], words[14]}));
 
   const int32_t single = SurfaceOf(2, 2, 12, {1, 2, 3, 4});
-  EXPECT_EQ(Graphics_SurfaceScreenshotPart(single, 0, 0, 1, 1), nullptr);
-  EXPECT_EQ(Graphics_SurfaceScreenshotPart(999, 0, 0, 1, 1), nullptr);
-  EXPECT_EQ(Graphics_SurfaceScreenshotPart(s, 0, 0, 2000000000, 2000000000), nullptr);
+  EXPECT_EQ(GR_Surface_Screenshot_Part(single, 0, 0, 1, 1), nullptr);
+  EXPECT_EQ(GR_Surface_Screenshot_Part(999, 0, 0, 1, 1), nullptr);
+  EXPECT_EQ(GR_Surface_Screenshot_Part(s, 0, 0, 2000000000, 2000000000), nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace bw {
 namespace {
 
 float HalfToFloat(uint16_t half) {
-  const uint32_t bits = Io_HalfToFloat(half);
+  const uint32_t bits = Half_ToFloat(half);
   float f;
   std::memcpy(&f, &bits, 4);
   return f;
@@ -19,7 +19,7 @@ float HalfToFloat(uint16_t half) {
 
 void SetFourReals(RValue& result, const float channels[4]) {
   const double reals[4] = {channels[0], channels[1], channels[2], channels[3]};
-  Value_ArrayValueFromReals(result, 4, reals);
+  ArrayValue_FromReals(result, 4, reals);
 }
 
 // A 4-bit channel widened to 8 bits.
@@ -31,7 +31,7 @@ uint32_t Widen(uint32_t nibble) {
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Draw_SurfacePixelToValue(RValue& result, const void* pixel, int32_t format) {
+int32_t bw::Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) {
   bw::Value_ResultSetReal(result, 0);
   if (pixel == nullptr) return 0;
   const auto* bytes = static_cast<const uint8_t*>(pixel);

@@ -10,5 +10,5 @@
 namespace bw {
 // Sets the result to the real 0 first; 1 after a conversion, 0 when there is no pixel data,
 // -1 for a format with no conversion. `pixel` holds one pixel in the format's own layout.
-int32_t Draw_SurfacePixelToValue(RValue& result, const void* pixel, int32_t format);
+int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format);
 }  // namespace bw

@@ -76,32 +76,32 @@ void PopClip(float w, float h) {
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_TextDrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
+void bw::Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
                             int32_t frameWidth, int32_t frameHeight, uint32_t alignment, bool wrap,
                             float characterSpacing, float lineSpacing, float extra, const void*,
                             bool fromSequence) {
-  const int32_t savedFont = Draw_TextGetFont();
-  const uint32_t savedColour = bw::Base_DrawGetColour();
-  const float savedAlpha = bw::Base_DrawGetAlpha();
-  Draw_TextSetFont(font);
-  bw::Base_DrawSetColour(colour);
-  bw::Base_DrawSetAlpha(alpha);
-  Draw_TextSelectFont();
+  const int32_t savedFont = Text_GetFont();
+  const uint32_t savedColour = bw::Draw_GetColour();
+  const float savedAlpha = bw::Draw_GetAlpha();
+  Text_SetFont(font);
+  bw::Draw_SetColour(colour);
+  bw::Draw_SetAlpha(alpha);
+  Text_SelectFont();
 
   TStringList lines;
   float width = 0, height = 0;
-  Draw_TextLayoutElement(text, &lines, frameWidth, frameHeight, alignment, wrap, characterSpacing,
+  Text_LayoutElement(text, &lines, frameWidth, frameHeight, alignment, wrap, characterSpacing,
                          lineSpacing, extra, &width, &height);
   const bool clip = wrap && (width > static_cast<float>(frameWidth) + 2 ||
                              height > static_cast<float>(frameHeight) + 2);
   const float clipW = static_cast<float>(frameWidth) + 1, clipH = static_cast<float>(frameHeight) + 1;
   if (clip) bw::PushClip(clipW, clipH);
-  Draw_TextDrawLayout(0, 0, &lines, characterSpacing, nullptr, fromSequence);
+  Text_DrawLayout(0, 0, &lines, characterSpacing, nullptr, fromSequence);
   if (clip) bw::PopClip(clipW, clipH);
 
-  Draw_TextSetFont(savedFont);
-  bw::Base_DrawSetColour(savedColour);
-  bw::Base_DrawSetAlpha(savedAlpha);
+  Text_SetFont(savedFont);
+  bw::Draw_SetColour(savedColour);
+  bw::Draw_SetAlpha(savedAlpha);
 }
 
 int32_t bw::Draw_TextClipDepth() { return bw::g_clipDepth; }

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 namespace bw {
-// frameWidth and frameHeight in whole pixels; the alignment word as Draw_TextLayoutElement reads it;
+// frameWidth and frameHeight in whole pixels; the alignment word as Text_LayoutElement reads it;
 // extra is the layout's paragraph spacing; key and fromSequence come from sequence text tracks
 // (key unused here, fromSequence draws on the baseline).
-void Draw_TextDrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
+void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
                         int32_t frameWidth, int32_t frameHeight, uint32_t alignment, bool wrap,
                         float characterSpacing, float lineSpacing, float extra, const void* key,
                         bool fromSequence);

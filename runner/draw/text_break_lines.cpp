@@ -15,7 +15,7 @@ bool IsBreak(uint32_t c) { return c == kTextBreakLinesCR || c == kLF; }
 
 // U+2007 (figure space) and U+00A0 (no-break space) are meant to hold words together, so they
 // are not whitespace here; the terminating 0 is.
-bool bw::Draw_TextIsWhitespace(uint32_t c) {
+bool bw::Text_IsWhitespace(uint32_t c) {
   switch (c) {
     case 0: case 9: case 10: case 11: case 12: case 13: case 32: case 0x85: case 0x1680:
     case 0x180E: case 0x2028: case 0x2029: case 0x205F: case 0x3000:
@@ -25,7 +25,7 @@ bool bw::Draw_TextIsWhitespace(uint32_t c) {
   }
 }
 
-void bw::Draw_TextBreakLines(const char* text, int32_t widthLimit, TStringList* list) {
+void bw::Text_BreakLines(const char* text, int32_t widthLimit, TStringList* list) {
   list->Clear();
   const int32_t n = list->Decode(text);
   if (n < 1) return;
@@ -74,19 +74,19 @@ void bw::Draw_TextBreakLines(const char* text, int32_t widthLimit, TStringList* 
         return;
       } else {
         int32_t breakAt = pos;
-        if (pos != n && !Draw_TextIsWhitespace(buf[pos]) && pos > lineStart) {
+        if (pos != n && !Text_IsWhitespace(buf[pos]) && pos > lineStart) {
           int32_t k = pos - 1;
           while (k > lineStart && buf[k] != bw::kSpace) --k;
           if (k == lineStart) {
             // The word is longer than the line: it stays whole and overflows.
-            while (!Draw_TextIsWhitespace(buf[breakAt])) ++breakAt;
+            while (!Text_IsWhitespace(buf[breakAt])) ++breakAt;
           } else {
             breakAt = k;
           }
         }
         if (breakAt > lineStart) {
           int32_t trailing = breakAt;
-          while (trailing > lineStart && Draw_TextIsWhitespace(buf[trailing - 1])) --trailing;
+          while (trailing > lineStart && Text_IsWhitespace(buf[trailing - 1])) --trailing;
           if (trailing < breakAt) buf[trailing] = 0;
           buf[breakAt] = 0;
           list->Append(buf + lineStart);

@@ -10,7 +10,7 @@ namespace bw {
 void Draw_TextBuiltinsRegister();
 
 // No checking: straight to the text state.
-void Draw_Direct_draw_set_font(int32_t font);
-void Draw_Direct_draw_set_halign(int32_t align);
-void Draw_Direct_draw_set_valign(int32_t align);
+void Direct_draw_set_font(int32_t font);
+void Direct_draw_set_halign(int32_t align);
+void Direct_draw_set_valign(int32_t align);
 }  // namespace bw

@@ -22,9 +22,9 @@ struct TextDrawFrame {
   int32_t separation;
 
   TextDrawFrame(const char* text, int32_t separationArg, int32_t widthLimit) {
-    Draw_TextSelectFont();
+    Text_SelectFont();
     font = Draw_TextFontInUse();
-    Draw_TextBreakLines(text, widthLimit, &lines);
+    Text_BreakLines(text, widthLimit, &lines);
     lineHeight = font->GetLineHeight();
     separation = separationArg < 0 ? lineHeight : separationArg;
   }
@@ -35,22 +35,22 @@ struct TextDrawFrame {
 template <class Pass>
 void RunPasses(CFontBw* font, const FontEffectSettings* settings, Pass pass) {
   const bool sdf = font->IsSDFEnabled();
-  if (Draw_FontUsesShadowPass(font, settings)) {
+  if (Font_UsesShadowPass(font, settings)) {
     const FontEffectSettings& effects = settings != nullptr ? *settings : font->effects;
-    if (sdf) Draw_FontBeginSDF(font, true, settings);
+    if (sdf) Font_BeginSDF(font, true, settings);
     pass(effects.dropShadowOffsetX, effects.dropShadowOffsetY);
-    if (sdf) Draw_FontEndSDF();
+    if (sdf) Font_EndSDF();
   }
-  if (sdf) Draw_FontBeginSDF(font, false, settings);
+  if (sdf) Font_BeginSDF(font, false, settings);
   pass(0.0f, 0.0f);
-  if (sdf) Draw_FontEndSDF();
+  if (sdf) Font_EndSDF();
 }
 
-uint32_t DrawColourRGB() { return Base_DrawGetColour() & 0xFFFFFFu; }
+uint32_t DrawColourRGB() { return Draw_GetColour() & 0xFFFFFFu; }
 
 // The horizontal shift of a line for the current alignment, in whole pixels toward zero.
 int32_t AlignShift(const CFontBw* font, const uint32_t* text) {
-  switch (Draw_TextGetHAlign()) {
+  switch (Text_GetHAlign()) {
     case 1: return font->MeasureLine(text, 0.0f) / 2;
     case 2: return font->MeasureLine(text, 0.0f);
     default: return 0;
@@ -74,7 +74,7 @@ void DrawTransformedLines(TextDrawFrame& f, float x, float y, float xScale, floa
   const float stepX = r.sn * yScale * static_cast<float>(f.separation);
   const float stepY = r.cs * yScale * static_cast<float>(f.separation);
   const float n = static_cast<float>(f.lines.count);
-  switch (Draw_TextGetVAlign()) {
+  switch (Text_GetVAlign()) {
     case 1: x -= n * stepX * 0.5f; y -= n * stepY * 0.5f; break;
     case 2: x -= n * stepX; y -= n * stepY; break;
     default: break;
@@ -86,7 +86,7 @@ void DrawTransformedLines(TextDrawFrame& f, float x, float y, float xScale, floa
     for (const TextLine* line = f.lines.first; line != nullptr; line = line->next) {
       if (line->text[0] != 0) {
         const float w = static_cast<float>(f.font->MeasureLine(line->text, 0.0f));
-        const int32_t h = Draw_TextGetHAlign();
+        const int32_t h = Text_GetHAlign();
         const float d = h == 1 ? -w * xScale * 0.5f : h == 2 ? -w * xScale : 0.0f;
         drawLine(startX + d * r.cs, startY - d * r.sn, line->text, glyphXScale, glyphYScale);
       }
@@ -99,16 +99,16 @@ void DrawTransformedLines(TextDrawFrame& f, float x, float y, float xScale, floa
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_TextDraw(float x, float y, const char* text, int32_t separation, int32_t widthLimit) {
+void bw::Text_Draw(float x, float y, const char* text, int32_t separation, int32_t widthLimit) {
   bw::TextDrawFrame f(text, separation, widthLimit);
   const int32_t n = f.lines.count;
-  switch (Draw_TextGetVAlign()) {
+  switch (Text_GetVAlign()) {
     case 1: y -= static_cast<float>(f.lineHeight / 2 + ((n - 1) * f.separation) / 2); break;
     case 2: y -= static_cast<float>(f.lineHeight + (n - 1) * f.separation); break;
     default: break;
   }
   const uint32_t colour = bw::DrawColourRGB();
-  const float alpha = bw::Base_DrawGetAlpha();
+  const float alpha = bw::Draw_GetAlpha();
   bw::RunPasses(f.font, nullptr, [&](float ox, float oy) {
     int32_t k = 0;
     for (const TextLine* line = f.lines.first; line != nullptr; line = line->next, ++k) {
@@ -120,11 +120,11 @@ void bw::Draw_TextDraw(float x, float y, const char* text, int32_t separation, i
   });
 }
 
-void bw::Draw_TextDrawColour(float x, float y, const char* text, int32_t separation, int32_t widthLimit,
+void bw::Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t widthLimit,
                              uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
   bw::TextDrawFrame f(text, separation, widthLimit);
   const int32_t n = f.lines.count;
-  switch (Draw_TextGetVAlign()) {
+  switch (Text_GetVAlign()) {
     case 1: y -= static_cast<float>((n * f.separation) / 2); break;
     case 2: y -= static_cast<float>(n * f.separation); break;
     default: break;
@@ -140,11 +140,11 @@ void bw::Draw_TextDrawColour(float x, float y, const char* text, int32_t separat
   });
 }
 
-void bw::Draw_TextDrawTransformed(float x, float y, const char* text, int32_t separation,
+void bw::Text_DrawTransformed(float x, float y, const char* text, int32_t separation,
                                   int32_t widthLimit, float xScale, float yScale, float angle) {
   bw::TextDrawFrame f(text, separation, widthLimit);
   const uint32_t colour = bw::DrawColourRGB();
-  const float alpha = bw::Base_DrawGetAlpha();
+  const float alpha = bw::Draw_GetAlpha();
   bw::DrawTransformedLines(f, x, y, xScale, yScale, angle,
                             [&](float lx, float ly, const uint32_t* line, float xs, float ys) {
                               f.font->DrawTextTransformed(lx, ly, line, xs, ys, angle, colour,
@@ -152,7 +152,7 @@ void bw::Draw_TextDrawTransformed(float x, float y, const char* text, int32_t se
                             });
 }
 
-void bw::Draw_TextDrawTransformedColour(float x, float y, const char* text, int32_t separation,
+void bw::Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation,
                                         int32_t widthLimit, float xScale, float yScale, float angle,
                                         uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
   bw::TextDrawFrame f(text, separation, widthLimit);
@@ -163,13 +163,13 @@ void bw::Draw_TextDrawTransformedColour(float x, float y, const char* text, int3
                             });
 }
 
-void bw::Draw_TextDrawLayout(float x, float y, const TStringList* lines, float characterSpacing,
+void bw::Text_DrawLayout(float x, float y, const TStringList* lines, float characterSpacing,
                              const FontEffectSettings* settings, bool baseline) {
   if (lines == nullptr) return;
-  Draw_TextSelectFont();
+  Text_SelectFont();
   CFontBw* font = bw::Draw_TextFontInUse();
   const uint32_t colour = bw::DrawColourRGB();
-  const float alpha = bw::Base_DrawGetAlpha();
+  const float alpha = bw::Draw_GetAlpha();
   bw::RunPasses(font, settings, [&](float ox, float oy) {
     for (const TextLine* line = lines->first; line != nullptr; line = line->next) {
       if (line->text == nullptr || line->text[0] == 0) continue;

@@ -42,28 +42,28 @@ class TextDraw : public sprite_draw_test::SpriteDrawTest {
   void SetUp() override {
     SpriteDrawTest::SetUp();
     Draw_FontsClear();
-    Draw_TextResetState();
+    Text_ResetState();
     // A red, B green, C blue, U+25AF white.
     const CSprite* colours = StripSprite(7, 8, 0, 0, {kRed, kGreen, kBlue, kWhite});
-    boxed_ = Draw_FontAddSpriteExt(colours->index, "ABC\xE2\x96\xAF", false, 0);
-    plain_ = Draw_FontAddSpriteExt(colours->index, "ABC", false, 0);
+    boxed_ = Font_AddSpriteExt(colours->index, "ABC\xE2\x96\xAF", false, 0);
+    plain_ = Font_AddSpriteExt(colours->index, "ABC", false, 0);
     const CSprite* white = StripSprite(7, 8, 0, 0, {kWhite, kWhite});
-    white_ = Draw_FontAddSpriteExt(white->index, "AB", false, 0);
-    Draw_TextSetFont(boxed_);
+    white_ = Font_AddSpriteExt(white->index, "AB", false, 0);
+    Text_SetFont(boxed_);
     Draw_TextBuiltinsRegister();
   }
   void TearDown() override {
-    Draw_TextResetState();
+    Text_ResetState();
     Draw_FontsClear();
     SpriteDrawTest::TearDown();
   }
   static void Call(const char* name, std::vector<RValue> args) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
     const char* n = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
+    Function_GetInfo(id, &n, &routine, &argc);
     testing_io::Invoke(routine, std::move(args));
   }
   // Channels of a pixel, 0xBBGGRR.
@@ -84,7 +84,7 @@ TEST_F(TextDraw, MissingCharactersDrawTheBoxOrNothingAndSpacesOnlyAdvance) {
   EXPECT_EQ(Pixel(13, 18), kBlack);
   Discard();
   // Without a box glyph the character is skipped: no frame and no advance.
-  Draw_TextSetFont(plain_);
+  Text_SetFont(plain_);
   Call("draw_text", {Num(10), Num(30), Str("A\xE2\x98\x83" "B")});
   EXPECT_EQ(Pixel(13, 33), R);
   EXPECT_EQ(Pixel(20, 33), G);
@@ -208,10 +208,10 @@ std::vector<int32_t> LitBox() {
 }
 
 TEST_F(TextDraw, RunTimeFontGlyphsAreQuadsFromTheGlyphCache) {
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 16, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
-  Draw_TextSetFont(font);
-  CFontBw* f = Draw_FontGet(font);
+  Text_SetFont(font);
+  CFontBw* f = Font_Get(font);
   const int32_t advance = f->GetCharAdvance('I');
   ASSERT_GT(advance, 0);
   Call("draw_text", {Num(10), Num(10), Str("I")});
@@ -241,10 +241,10 @@ TEST_F(TextDraw, RunTimeFontGlyphsAreQuadsFromTheGlyphCache) {
 // With the corner-tag switch on, each glyph quad's corners carry their tags like any textured
 // quad's.
 TEST_F(TextDraw, GlyphQuadCornersCarryTheirTagsWhenSwitchedOn) {
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 16, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
-  Draw_TextSetFont(font);
-  Base_DrawSetColour(0xFFFFFFFFu);
+  Text_SetFont(font);
+  Draw_SetColour(0xFFFFFFFFu);
   Graphics_DrawSetCornerTags(true);
   Call("draw_text", {Num(10), Num(10), Str("I")});
   Graphics_DrawSetCornerTags(false);
@@ -257,10 +257,10 @@ TEST_F(TextDraw, GlyphQuadCornersCarryTheirTagsWhenSwitchedOn) {
 }
 
 TEST_F(TextDraw, RunTimeFontLinesAreKerned) {
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 16, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
-  Draw_TextSetFont(font);
-  CFontBw* f = Draw_FontGet(font);
+  Text_SetFont(font);
+  CFontBw* f = Font_Get(font);
   const FontKerningPair* pair = f->FindKerning('A', f->GetGlyph('V', true));
   ASSERT_NE(pair, nullptr) << "DejaVu Sans kerns A before V";
   ASSERT_NE(pair->amount, 0);
@@ -273,10 +273,10 @@ TEST_F(TextDraw, RunTimeFontLinesAreKerned) {
 }
 
 TEST_F(TextDraw, RunTimeFontGlyphsInEveryForm) {
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 16, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
-  Draw_TextSetFont(font);
-  const int32_t advance = Draw_FontGet(font)->GetCharAdvance('I');
+  Text_SetFont(font);
+  const int32_t advance = Font_Get(font)->GetCharAdvance('I');
   Call("draw_text", {Num(10), Num(10), Str("I")});
   const std::vector<int32_t> plain = LitBox();
   ASSERT_GE(plain[0], 10);
@@ -309,8 +309,8 @@ TEST_F(TextDraw, RunTimeFontGlyphsInEveryForm) {
   // A laid-out element: the character spacing moves the second glyph on.
   TStringList list;
   float widest = 0, total = 0;
-  Draw_TextLayoutElement("II", &list, 100, 100, 0, false, 5, 0, 0, &widest, &total);
-  Draw_TextDrawLayout(10, 10, &list, 5, nullptr, false);
+  Text_LayoutElement("II", &list, 100, 100, 0, false, 5, 0, 0, &widest, &total);
+  Text_DrawLayout(10, 10, &list, 5, nullptr, false);
   const std::vector<int32_t> spaced = LitBox();
   EXPECT_EQ(spaced[0], plain[0]);
   EXPECT_EQ(spaced[2], plain[2] + advance + 5);
@@ -347,12 +347,12 @@ void UnderWorld(float dx, float dy, float scale, const std::function<void()>& dr
 // stencil test that always passes keeps whole quads and changes no colour, so it is the
 // reference.
 TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 16, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
-  Draw_TextSetFont(font);
+  Text_SetFont(font);
   TStringList list;
   float widest = 0, total = 0;
-  Draw_TextLayoutElement("gT,^_", &list, 100, 100, 0, false, 3, 0, 0, &widest, &total);
+  Text_LayoutElement("gT,^_", &list, 100, 100, 0, false, 3, 0, 0, &widest, &total);
   struct Case {
     const char* name;
     std::function<void()> draw;
@@ -371,7 +371,7 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
          Call("draw_text_transformed",
               {Num(0.5), Num(1), Str("bq;\nM%"), Num(1.5), Num(1.5), Num(0)});
        }},
-      {"laid out", [&list] { Draw_TextDrawLayout(2, 40, &list, 3, nullptr, false); }},
+      {"laid out", [&list] { Text_DrawLayout(2, 40, &list, 3, nullptr, false); }},
       // Whole drawing coordinates that are not whole pixels keep the pixel around the ink.
       {"draw_text under a world moved half a pixel",
        [] { UnderWorld(0.5f, 0.5f, 1, [] { Call("draw_text", {Num(1), Num(2), Str("Ag%j_\nQy^'|")}); }); }},
@@ -381,8 +381,8 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
   for (const bool linear : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (linear ? ", bilinear" : ", nearest"));
-      Graphics_SetTextureInterpolation(linear);
-      Base_DrawSetColour(0xFF40C0FFu);
+      GR_SetTextureInterpolation(linear);
+      Draw_SetColour(0xFF40C0FFu);
       Graphics_RenderStates().SetRenderState(kRsStencilEnable, 1);
       c.draw();
       const std::vector<uint32_t> whole = Screen();
@@ -429,9 +429,9 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
 // interpolating filter is on, with the pixels that filter gives; anywhere else (off the pixel
 // grid, scaled) the filter in use samples them. Every printable character is drawn each way.
 TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSamePixels) {
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 16, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
-  Draw_TextSetFont(font);
+  Text_SetFont(font);
   struct Case {
     const char* name;
     float x, y, worldDx, worldScale, fontScale;
@@ -446,8 +446,8 @@ TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSameP
       {"under a world scaled 2", 1, 2, 0, 2, 1, false},
       {"font scale 2", 1, 2, 0, 1, 2, false},
   };
-  Graphics_SetTextureInterpolation(true);
-  Base_DrawSetColour(0xFF40C0FFu);
+  GR_SetTextureInterpolation(true);
+  Draw_SetColour(0xFF40C0FFu);
   for (const Case& c : cases) {
     for (int32_t first = 33; first < 127; first += 12) {
       std::string text;
@@ -456,7 +456,7 @@ TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSameP
         text += char(k);
       }
       SCOPED_TRACE(std::string(c.name) + ": " + text);
-      Draw_FontGet(font)->scaleX = Draw_FontGet(font)->scaleY = c.fontScale;
+      Font_Get(font)->scaleX = Font_Get(font)->scaleY = c.fontScale;
       // The world stays until the pixels are read: setting it sends the batch.
       auto world = [](float dx, float scale) {
         Matrix4 m;
@@ -475,7 +475,7 @@ TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSameP
       Call("draw_text", {Num(c.x), Num(c.y), Str(text.c_str())});
       // The glyphs wait in the batch under the filters the stage had when they were added.
       EXPECT_EQ(Graphics_RenderStates().GetAppliedSamplerState(0, kSsMagFilter), c.direct ? 0 : 1);
-      EXPECT_TRUE(Graphics_IsTextureInterpolating());
+      EXPECT_TRUE(GR_IsTextureInterpolating());
       const std::vector<uint32_t> got = Screen();
       Discard();
       world(0, 1);
@@ -486,15 +486,15 @@ TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSameP
       }
     }
   }
-  Draw_FontGet(font)->scaleX = Draw_FontGet(font)->scaleY = 1;
+  Font_Get(font)->scaleX = Font_Get(font)->scaleY = 1;
 }
 
 // Where transparent pixels do reach the target (blending off), the whole image is drawn: the
 // rows above a lower-case letter take the text colour.
 TEST_F(TextDraw, RunTimeGlyphsDrawTheirWholeImageWhenBlendingIsOff) {
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 16, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
-  Draw_TextSetFont(font);
+  Text_SetFont(font);
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0);
   Call("draw_text", {Num(10), Num(10), Str("a")});
   const std::vector<Graphics::TexturedVertex> v = Pending();
@@ -505,7 +505,7 @@ TEST_F(TextDraw, RunTimeGlyphsDrawTheirWholeImageWhenBlendingIsOff) {
 }
 
 TEST_F(TextDraw, TheFontsScaleWidensGlyphsAndAdvancesFromTheSameStart) {
-  Draw_FontGet(boxed_)->scaleX = 2.0f;
+  Font_Get(boxed_)->scaleX = 2.0f;
   Call("draw_text", {Num(10), Num(10), Str("AB")});
   EXPECT_EQ(Pixel(9, 12), kBlack);
   EXPECT_EQ(Pixel(10, 12), R);
@@ -517,7 +517,7 @@ TEST_F(TextDraw, TheFontsScaleWidensGlyphsAndAdvancesFromTheSameStart) {
 }
 
 TEST_F(TextDraw, GradientsRunAcrossTheWholeLineAndDownEachLine) {
-  Draw_TextSetFont(white_);
+  Text_SetFont(white_);
   // Red on the left to blue on the right, over the 14 pixels of "AB".
   Call("draw_text_colour", {Num(10), Num(2), Str("AB"), Num(R), Num(B), Num(B), Num(R), Num(1)});
   const uint32_t left = Pixel(10, 5), middle = Pixel(17, 5), right = Pixel(23, 5);
@@ -537,8 +537,8 @@ TEST_F(TextDraw, GradientsRunAcrossTheWholeLineAndDownEachLine) {
 }
 
 TEST_F(TextDraw, PlainTextTakesTheDrawColour) {
-  Draw_TextSetFont(white_);
-  Base_DrawSetColour(0xFF00FF00u);
+  Text_SetFont(white_);
+  Draw_SetColour(0xFF00FF00u);
   Call("draw_text", {Num(10), Num(10), Str("A")});
   EXPECT_EQ(Pixel(12, 12), G);
 }
@@ -546,15 +546,15 @@ TEST_F(TextDraw, PlainTextTakesTheDrawColour) {
 TEST_F(TextDraw, LaidOutElementsDrawWithCharacterSpacing) {
   TStringList list;
   float widest = 0, total = 0;
-  Draw_TextLayoutElement("AB C", &list, 100, 100, 0, true, 2, 0, 0, &widest, &total);
-  Draw_TextDrawLayout(10, 10, &list, 2, nullptr, false);
+  Text_LayoutElement("AB C", &list, 100, 100, 0, true, 2, 0, 0, &widest, &total);
+  Text_DrawLayout(10, 10, &list, 2, nullptr, false);
   EXPECT_EQ(Pixel(12, 12), R);
   EXPECT_EQ(Pixel(17, 12), kBlack);  // the 2-pixel gap after A
   EXPECT_EQ(Pixel(21, 12), G);
   EXPECT_EQ(Pixel(39, 12), B);
   Discard();
   // Text tracks place their lines on the baseline: one line height lower for a sprite font.
-  Draw_TextDrawLayout(10, 30, &list, 2, nullptr, true);
+  Text_DrawLayout(10, 30, &list, 2, nullptr, true);
   EXPECT_EQ(Pixel(12, 37), kBlack);
   EXPECT_EQ(Pixel(12, 38), R);
   EXPECT_EQ(Pixel(12, 45), R);
@@ -570,16 +570,16 @@ struct RunTimeForm {
 };
 std::vector<RunTimeForm> RunTimeForms() {
   return {
-      {"draw_text", [](const char* t) { Draw_TextDraw(2, 4, t, -1, -1); }},
-      {"draw_text_transformed upright", [](const char* t) { Draw_TextDrawTransformed(2, 4, t, -1, -1, 1, 1, 0); }},
+      {"draw_text", [](const char* t) { Text_Draw(2, 4, t, -1, -1); }},
+      {"draw_text_transformed upright", [](const char* t) { Text_DrawTransformed(2, 4, t, -1, -1, 1, 1, 0); }},
       {"draw_text_transformed turned",
-       [](const char* t) { Draw_TextDrawTransformed(4, 60, t, -1, -1, 1, 1, 30); }},
+       [](const char* t) { Text_DrawTransformed(4, 60, t, -1, -1, 1, 1, 30); }},
       {"laid-out element",
        [](const char* t) {
          TStringList list;
          float widest = 0, total = 0;
-         Draw_TextLayoutElement(t, &list, 1000, 1000, 0, false, 1, 0, 0, &widest, &total);
-         Draw_TextDrawLayout(2, 4, &list, 1, nullptr, false);
+         Text_LayoutElement(t, &list, 1000, 1000, 0, false, 1, 0, 0, &widest, &total);
+         Text_DrawLayout(2, 4, &list, 1, nullptr, false);
        }},
   };
 }
@@ -587,9 +587,9 @@ std::vector<RunTimeForm> RunTimeForms() {
 TEST_F(TextDraw, RunTimeGlyphsRenderedPartWayThroughALineDrawAsOnceCached) {
   for (const RunTimeForm& form : RunTimeForms()) {
     SCOPED_TRACE(form.name);
-    const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 12, false, false, 32, 127);
+    const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
     ASSERT_GE(font, 0);
-    Draw_TextSetFont(font);
+    Text_SetFont(font);
     Discard();
     form.draw("Wq&Wq%g@");
     const std::vector<uint32_t> first = Screen();
@@ -600,8 +600,8 @@ TEST_F(TextDraw, RunTimeGlyphsRenderedPartWayThroughALineDrawAsOnceCached) {
     EXPECT_EQ(first, cached);
     EXPECT_GT(std::count_if(cached.begin(), cached.end(), [](uint32_t p) { return (p & 0xffu) > 0x80u; }), 0);
     Discard();
-    Draw_TextSetFont(-1);
-    Draw_FontDelete(font);
+    Text_SetFont(-1);
+    Font_Delete(font);
   }
 }
 
@@ -610,9 +610,9 @@ TEST_F(TextDraw, RunTimeGlyphsRenderedPartWayThroughALineDrawAsOnceCached) {
 // otherwise be its picture's one quad).
 TEST_F(TextDraw, ALineLeavesOneQuadPerInkedGlyphInTheBatch) {
   Draw_TextLineCacheAllowed() = false;
-  const int32_t font = Draw_FontAdd("DejaVuSans.ttf", 12, false, false, 32, 127);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
   ASSERT_GE(font, 0);
-  Draw_TextSetFont(font);
+  Text_SetFont(font);
   for (const RunTimeForm& form : RunTimeForms()) {
     for (const int32_t pairs : {1, 3, 400}) {
       SCOPED_TRACE(std::string(form.name) + ", " + std::to_string(pairs) + " pairs");
@@ -627,8 +627,8 @@ TEST_F(TextDraw, ALineLeavesOneQuadPerInkedGlyphInTheBatch) {
       Discard();
     }
   }
-  Draw_TextSetFont(-1);
-  Draw_FontDelete(font);
+  Text_SetFont(-1);
+  Font_Delete(font);
   Draw_TextLineCacheAllowed() = true;
 }
 
@@ -642,13 +642,13 @@ TEST_F(TextDraw, WrappedBlocksOverflowingTheirFrameAreClipped) {
   for (const Case& c : {Case{14, W}, Case{13, kBlack}}) {
     SCOPED_TRACE(c.frameHeight);
     Discard();
-    Draw_TextDrawBlock("A\nA", white_, 0xFFFFFF, 1, 7, c.frameHeight, 0, true, 0, 0, 0, nullptr,
+    Text_DrawBlock("A\nA", white_, 0xFFFFFF, 1, 7, c.frameHeight, 0, true, 0, 0, 0, nullptr,
                        false);
     EXPECT_EQ(Pixel(3, 12), W);
     EXPECT_EQ(Pixel(3, 15), c.lastRows);
     EXPECT_EQ(Draw_TextClipDepth(), 0);
-    EXPECT_EQ(Draw_TextGetFont(), boxed_);  // the font in use is put back
-    Draw_TextDraw(20, 8, "A", -1, -1);  // later drawing is not clipped
+    EXPECT_EQ(Text_GetFont(), boxed_);  // the font in use is put back
+    Text_Draw(20, 8, "A", -1, -1);  // later drawing is not clipped
     EXPECT_EQ(Pixel(23, 15), R);
   }
 }

@@ -116,11 +116,11 @@ TextLine* WrapParagraph(Layout& out, uint32_t* buf, Paragraph para, float frameW
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_TextLayoutElement(const char* text, TStringList* list, int32_t frameWidth,
+void bw::Text_LayoutElement(const char* text, TStringList* list, int32_t frameWidth,
                                 int32_t frameHeight, uint32_t alignment, bool wrap,
                                 float characterSpacing, float lineSpacing, float paragraphSpacing,
                                 float* widest, float* totalHeight) {
-  Draw_TextSelectFont();
+  Text_SelectFont();
   list->Clear();
   const int32_t n = list->Decode(text);
   uint32_t* buf = list->buffer;

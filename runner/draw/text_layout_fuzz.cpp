@@ -37,19 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sprite.width = 6;
     sprite.height = 10;
     bw::Sprite_TablePut(0, &sprite);
-    font = bw::Draw_FontAddSpriteExt(0, "ae \xE2\x96\xAFx-#", false, 0);
-    for (FontGlyph& g : bw::Draw_FontGet(font)->glyphs) g.shift = static_cast<int16_t>(3 + g.character % 7);
-    bw::Draw_TextSetFont(font);
+    font = bw::Font_AddSpriteExt(0, "ae \xE2\x96\xAFx-#", false, 0);
+    for (FontGlyph& g : bw::Font_Get(font)->glyphs) g.shift = static_cast<int16_t>(3 + g.character % 7);
+    bw::Text_SetFont(font);
   }
   if (size < 2) return 0;
   const int32_t limit = static_cast<int8_t>(data[0]);
   const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
   TStringList list;
-  bw::Draw_TextSelectFont();
-  bw::Draw_TextBreakLines(text.c_str(), limit, &list);
+  bw::Text_SelectFont();
+  bw::Text_BreakLines(text.c_str(), limit, &list);
   CheckLines(list);
   float widest = 0, total = 0;
-  bw::Draw_TextLayoutElement(text.c_str(), &list, limit, 50, data[1], (data[1] & 0x80) != 0, 1, 2, 3,
+  bw::Text_LayoutElement(text.c_str(), &list, limit, 50, data[1], (data[1] & 0x80) != 0, 1, 2, 3,
                              &widest, &total);
   CheckLines(list);
   return 0;

@@ -42,18 +42,18 @@ class TextLayout : public code_test::CodeTest {
     sprite_.width = 10;
     sprite_.height = 16;
     Sprite_TablePut(0, &sprite_);
-    font_ = Draw_FontAddSpriteExt(0, kLetters, false, 0);
-    boxed_ = Draw_FontAddSpriteExt(0, (std::string(kLetters) + "\xE2\x96\xAF").c_str(), false, 2);
-    Draw_TextSetFont(font_);
-    Draw_TextSetHAlign(0);
-    Draw_TextSetVAlign(0);
+    font_ = Font_AddSpriteExt(0, kLetters, false, 0);
+    boxed_ = Font_AddSpriteExt(0, (std::string(kLetters) + "\xE2\x96\xAF").c_str(), false, 2);
+    Text_SetFont(font_);
+    Text_SetHAlign(0);
+    Text_SetVAlign(0);
     ConsoleText().clear();
     Base_ConsoleSetHostCallback([](const char* text) { ConsoleText() += text; });
     Draw_TextBuiltinsRegister();
   }
   void TearDown() override {
     Base_ConsoleSetHostCallback(nullptr);
-    Draw_TextResetState();
+    Text_ResetState();
     Draw_FontsClear();
     Sprite_TableClear();
     CodeTest::TearDown();
@@ -63,8 +63,8 @@ class TextLayout : public code_test::CodeTest {
   }
   static std::vector<std::string> Lines(const char* text, int32_t limit) {
     TStringList list;
-    Draw_TextSelectFont();
-    Draw_TextBreakLines(text, limit, &list);
+    Text_SelectFont();
+    Text_BreakLines(text, limit, &list);
     return Texts(list);
   }
   static std::vector<std::string> Texts(const TStringList& list) {
@@ -134,20 +134,20 @@ TEST_F(TextLayout, ALimitTooSmallForOneCharacterStopsWithAConsoleLine) {
 TEST_F(TextLayout, WhitespaceIsTheListedCodePoints) {
   for (uint32_t c : {0u, 9u, 10u, 11u, 12u, 13u, 32u, 0x85u, 0x1680u, 0x180Eu, 0x2000u, 0x2006u,
                      0x2008u, 0x200Du, 0x2028u, 0x2029u, 0x205Fu, 0x3000u})
-    EXPECT_TRUE(Draw_TextIsWhitespace(c)) << c;
+    EXPECT_TRUE(Text_IsWhitespace(c)) << c;
   for (uint32_t c : {0x2007u, 0xA0u, 0x200Eu, uint32_t('a'), 0xFEFFu, 8u, 14u})
-    EXPECT_FALSE(Draw_TextIsWhitespace(c)) << c;
+    EXPECT_FALSE(Text_IsWhitespace(c)) << c;
 }
 
 TEST_F(TextLayout, MeasuringUsesAdvancesScaleAndTheBoxForMissingCharacters) {
-  CFontBw* font = Draw_FontGet(font_);
+  CFontBw* font = Font_Get(font_);
   const uint32_t ab[] = {'a', 'b', 0}, snow[] = {'a', 0x2603, 'b', 0};
   EXPECT_EQ(font->MeasureLine(ab, 0.0f), 20);
   EXPECT_EQ(font->MeasureLine(ab, 3.0f), 23);  // spacing between characters, not after the last
   EXPECT_EQ(font->MeasureLine(snow, 0.0f), 20);  // no box glyph: a missing character is 0 wide
-  EXPECT_EQ(Draw_FontGet(boxed_)->MeasureLine(snow, 0.0f), 36);  // 12 each with the box
+  EXPECT_EQ(Font_Get(boxed_)->MeasureLine(snow, 0.0f), 36);  // 12 each with the box
   EXPECT_EQ(font->GetCharAdvance(0x2603), 0);
-  EXPECT_EQ(Draw_FontGet(boxed_)->GetCharAdvance(0x2603), 12);
+  EXPECT_EQ(Font_Get(boxed_)->GetCharAdvance(0x2603), 12);
   // The running total is truncated after every step.
   font->scaleX = 0.35f;
   EXPECT_EQ(font->MeasureLine(ab, 0.5f), 6);
@@ -173,7 +173,7 @@ TEST_F(TextLayout, StringMeasuresFollowLinesSeparationAndLimits) {
   EXPECT_EQ(real(widthExt, {Str("ab"), Num(0), Num(-0.5)}), 20.0);  // -1: no wrapping
   EXPECT_EQ(real(widthExt, {Str("ab"), Num(0), Num(2.5)}), 0.0);    // 3: nothing fits
   EXPECT_NE(ConsoleText().find("with width 3 - unable"), std::string::npos);
-  Draw_FontGet(font_)->scaleY = 2.0f;
+  Font_Get(font_)->scaleY = 2.0f;
   EXPECT_EQ(real(height, {Str("a")}), 32.0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(TextLayout, TextStateKeepsOnlyKnownValuesAndFallsBackToTheDefaultFont) {
   call(Builtin("draw_set_valign"), {Num(1)});
   EXPECT_EQ(call(Builtin("draw_get_valign"), {}).real, 1.0);
   call(Builtin("draw_set_valign"), {Num(-1)});
-  EXPECT_EQ(Draw_TextGetVAlign(), 0);
+  EXPECT_EQ(Text_GetVAlign(), 0);
 
   call(Builtin("draw_set_font"), {Num(boxed_)});
   RValue font = call(Builtin("draw_get_font"), {});
@@ -198,33 +198,33 @@ TEST_F(TextLayout, TextStateKeepsOnlyKnownValuesAndFallsBackToTheDefaultFont) {
   call(Builtin("draw_set_font"), {Num(40)});
   font = call(Builtin("draw_get_font"), {});
   EXPECT_EQ(static_cast<uint64_t>(font.i64), (0x1000006ull << 32) | 0xFFFFFFFFull);
-  Draw_TextSelectFont();
+  Text_SelectFont();
   EXPECT_NE(Draw_TextFontInUse(), nullptr);
   EXPECT_EQ(Draw_TextFontInUse(), Draw_TextFontInUse());
 
   // A current font deleted later falls back to the default font at the next measure.
-  Draw_Direct_draw_set_font(font_);
-  EXPECT_EQ(Draw_TextMeasureWidth("ab", -1, -1), 20);
-  Draw_FontDelete(font_);
-  EXPECT_EQ(Draw_TextGetFont(), font_);
+  Direct_draw_set_font(font_);
+  EXPECT_EQ(Text_MeasureWidth("ab", -1, -1), 20);
+  Font_Delete(font_);
+  EXPECT_EQ(Text_GetFont(), font_);
   // The default font is the built-in one: "ab" measures its two advances.
   const CFontBw* builtin = Draw_FontGetBuiltin();
-  EXPECT_EQ(Draw_TextMeasureWidth("ab", -1, -1),
+  EXPECT_EQ(Text_MeasureWidth("ab", -1, -1),
             builtin->GetGlyph('a')->shift + builtin->GetGlyph('b')->shift);
 
-  Draw_Direct_draw_set_halign(1);
-  Draw_Direct_draw_set_valign(2);
-  Draw_TextResetState();
-  EXPECT_EQ(Draw_TextGetFont(), -1);
-  EXPECT_EQ(Draw_TextGetHAlign(), 0);
-  EXPECT_EQ(Draw_TextGetVAlign(), 0);
+  Direct_draw_set_halign(1);
+  Direct_draw_set_valign(2);
+  Text_ResetState();
+  EXPECT_EQ(Text_GetFont(), -1);
+  EXPECT_EQ(Text_GetHAlign(), 0);
+  EXPECT_EQ(Text_GetVAlign(), 0);
 }
 
 TEST_F(TextLayout, ElementLayoutWrapsCollapsesDoubleSpacesAndStretches) {
   TStringList list;
   float widest = 0, total = 0;
   // Frame 55 fits "aa bb" (50); the two spaces before "cc" become one.
-  Draw_TextLayoutElement("aa bb  cc", &list, 55, 100, 3, true, 0, 0, 0, &widest, &total);
+  Text_LayoutElement("aa bb  cc", &list, 55, 100, 3, true, 0, 0, 0, &widest, &total);
   EXPECT_EQ(Texts(list), (V{"aa bb", "cc"}));
   ASSERT_EQ(list.count, 2);
   const TextLine* first = list.first;
@@ -244,7 +244,7 @@ TEST_F(TextLayout, ElementLayoutWrapsCollapsesDoubleSpacesAndStretches) {
 
   // A word too long for the frame is a line of its own; the double space after it leaves one
   // space at the start of the next line. Middle alignment moves every line by half the slack.
-  Draw_TextLayoutElement("abcdefgh   xy\n\nz", &list, 40, 100, 0x101, true, 0, 3, 7, &widest, &total);
+  Text_LayoutElement("abcdefgh   xy\n\nz", &list, 40, 100, 0x101, true, 0, 3, 7, &widest, &total);
   EXPECT_EQ(Texts(list), (V{"abcdefgh", " xy", "z"}));
   // Lines at 0, 19, then the empty paragraph (19 + 7), then z: 19 + 19 + 7 + 19 + 7.
   const float expectedTotal = 19 + 19 + 7 + 19 + 7 + 19 + 7 - 3 - 7;
@@ -259,7 +259,7 @@ TEST_F(TextLayout, ElementLayoutWrapsCollapsesDoubleSpacesAndStretches) {
 TEST_F(TextLayout, ElementLayoutWithoutWrappingIgnoresParagraphSpacingAndVerticalAlignment) {
   TStringList list;
   float widest = 0, total = 0;
-  Draw_TextLayoutElement("ab\r\nabcd", &list, 10, 100, 0x202, false, 1, 3, 7, &widest, &total);
+  Text_LayoutElement("ab\r\nabcd", &list, 10, 100, 0x202, false, 1, 3, 7, &widest, &total);
   EXPECT_EQ(Texts(list), (V{"ab", "abcd"}));
   EXPECT_FLOAT_EQ(total, 16 + 16 + 3);
   EXPECT_FLOAT_EQ(widest, 43.0f);  // character spacing between the four characters

@@ -28,17 +28,17 @@ class TextLineCache : public sprite_draw_test::SpriteDrawTest {
   void SetUp() override {
     SpriteDrawTest::SetUp();
     Draw_FontsClear();
-    Draw_TextResetState();
+    Text_ResetState();
     Draw_TextLineCacheClear();
-    font_ = Draw_FontAdd("DejaVuSans.ttf", 12, false, false, 32, 127);
+    font_ = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
     ASSERT_GE(font_, 0);
-    Draw_TextSetFont(font_);
-    Base_DrawSetColour(0xFFFFFFu);
-    Base_DrawSetAlpha(1.0f);
+    Text_SetFont(font_);
+    Draw_SetColour(0xFFFFFFu);
+    Draw_SetAlpha(1.0f);
   }
   void TearDown() override {
     Draw_TextLineCacheAllowed() = true;
-    Draw_TextResetState();
+    Text_ResetState();
     Draw_FontsClear();
     SpriteDrawTest::TearDown();
   }
@@ -124,15 +124,15 @@ TEST_F(TextLineCache, ALineDrawnAgainIsItsPicturesQuadsWithTheGlyphsPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Base_DrawSetColour(c.colour);
-    Base_DrawSetAlpha(c.alpha);
-    Draw_TextSetHAlign(c.halign);
-    Draw_TextSetVAlign(c.valign);
-    if (c.additive) Graphics_SetBlendMode(1);
+    Draw_SetColour(c.colour);
+    Draw_SetAlpha(c.alpha);
+    Text_SetHAlign(c.halign);
+    Text_SetVAlign(c.valign);
+    if (c.additive) GR_SetBlendMode(1);
     const float x = c.halign == 0 ? 2.0f : c.halign == 1 ? 32.0f : 62.0f;
     const float y = c.valign == 0 ? 4.0f : c.valign == 1 ? 32.0f : 60.0f;
-    EXPECT_EQ(DrawThrice([&] { Draw_TextDraw(x, y, c.text, -1, -1); }, c.background), c.quads);
-    Graphics_SetBlendMode(0);
+    EXPECT_EQ(DrawThrice([&] { Text_Draw(x, y, c.text, -1, -1); }, c.background), c.quads);
+    GR_SetBlendMode(0);
     Draw_TextLineCacheClear();
   }
 }
@@ -140,20 +140,20 @@ TEST_F(TextLineCache, ALineDrawnAgainIsItsPicturesQuadsWithTheGlyphsPixels) {
 // Off the pixel grid (or scaled) a line keeps its glyph quads; the same line on the grid is
 // pictured as before.
 TEST_F(TextLineCache, LinesOffThePixelGridOrScaledKeepTheirGlyphs) {
-  EXPECT_EQ(DrawThrice([] { Draw_TextDraw(2.5f, 4.25f, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 8);
-  EXPECT_EQ(DrawThrice([] { Draw_TextDrawTransformed(2, 4, "Wq&Wq%g@", -1, -1, 2, 1, 0); }, 0xff000000u), 8);
+  EXPECT_EQ(DrawThrice([] { Text_Draw(2.5f, 4.25f, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 8);
+  EXPECT_EQ(DrawThrice([] { Text_DrawTransformed(2, 4, "Wq&Wq%g@", -1, -1, 2, 1, 0); }, 0xff000000u), 8);
   EXPECT_EQ(Draw_TextLineCacheStats().pictures, 0);
-  EXPECT_EQ(DrawThrice([] { Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
+  EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
 }
 
 // A line that changes is drawn by its glyphs the first time and pictured the second; the old
 // picture stays for when it comes back.
 TEST_F(TextLineCache, AChangedLineIsDrawnByItsGlyphsAndThenPictured) {
-  EXPECT_EQ(DrawThrice([] { Draw_TextDraw(2, 4, "Score 10", -1, -1); }, 0xff000000u), 1);
+  EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Score 10", -1, -1); }, 0xff000000u), 1);
   NextFrame();
-  EXPECT_EQ(DrawThrice([] { Draw_TextDraw(2, 4, "Score 11", -1, -1); }, 0xff000000u), 1);
+  EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Score 11", -1, -1); }, 0xff000000u), 1);
   EXPECT_EQ(Draw_TextLineCacheStats().pictures, 2);
-  Draw_TextDraw(2, 4, "Score 10", -1, -1);
+  Text_Draw(2, 4, "Score 10", -1, -1);
   EXPECT_EQ(PendingQuads(), 1);
   Take(0xff000000u);
 }
@@ -165,7 +165,7 @@ TEST_F(TextLineCache, AChangedLineIsDrawnByItsGlyphsAndThenPictured) {
 TEST_F(TextLineCache, AFullAtlasMakesRoomFromTheLeastRecentlyDrawnAndStaysBounded) {
   Draw_TextLineCacheAllowed() = false;
   const std::string first = "The first of many lines, long enough to fill a shelf of the atlas quickly: 0";
-  Draw_TextDraw(1, 2, first.c_str(), -1, -1);
+  Text_Draw(1, 2, first.c_str(), -1, -1);
   const std::vector<uint32_t> reference = Take(0xff000000u);
   Draw_TextLineCacheAllowed() = true;
   const int64_t evictions = Draw_TextLineCacheStats().evictions;
@@ -173,8 +173,8 @@ TEST_F(TextLineCache, AFullAtlasMakesRoomFromTheLeastRecentlyDrawnAndStaysBounde
   for (int32_t i = 0; i < 600; ++i) {
     NextFrame();
     const std::string line = "The " + std::to_string(i) + " of many lines, long enough to fill a shelf of the atlas quickly";
-    Draw_TextDraw(1, 2, (i == 0 ? first : line).c_str(), -1, -1);
-    Draw_TextDraw(1, 2, (i == 0 ? first : line).c_str(), -1, -1);
+    Text_Draw(1, 2, (i == 0 ? first : line).c_str(), -1, -1);
+    Text_Draw(1, 2, (i == 0 ? first : line).c_str(), -1, -1);
     Take(0xff000000u);
     const TextLineCacheStats s = Draw_TextLineCacheStats();
     most = std::max(most, s.pictures);
@@ -187,10 +187,10 @@ TEST_F(TextLineCache, AFullAtlasMakesRoomFromTheLeastRecentlyDrawnAndStaysBounde
   EXPECT_LT(most, 4 * s.atlasMaxHeight / 12);
   EXPECT_LT(s.pending, 10);
   NextFrame();
-  Draw_TextDraw(1, 2, first.c_str(), -1, -1);
+  Text_Draw(1, 2, first.c_str(), -1, -1);
   EXPECT_GT(PendingQuads(), 20);
   EXPECT_EQ(Take(0xff000000u), reference);
-  Draw_TextDraw(1, 2, first.c_str(), -1, -1);
+  Text_Draw(1, 2, first.c_str(), -1, -1);
   EXPECT_EQ(PendingQuads(), 1);
   EXPECT_EQ(Take(0xff000000u), reference);
 }
@@ -202,9 +202,9 @@ TEST_F(TextLineCache, PicturesOfThisFrameAreNeverTakenForRoom) {
   int32_t byGlyphs = 0;
   for (int32_t i = 0; i < 400; ++i) {
     const std::string line = "Line " + std::to_string(i) + " of a single frame, wide enough to take a shelf";
-    Draw_TextDraw(1, 2, line.c_str(), -1, -1);
+    Text_Draw(1, 2, line.c_str(), -1, -1);
     Graphics::FlushBatch();
-    Draw_TextDraw(1, 2, line.c_str(), -1, -1);
+    Text_Draw(1, 2, line.c_str(), -1, -1);
     byGlyphs += PendingQuads() > 1 ? 1 : 0;
     Take(0xff000000u);
   }
@@ -214,35 +214,35 @@ TEST_F(TextLineCache, PicturesOfThisFrameAreNeverTakenForRoom) {
 
 // A font's pictures go with it: a font made in its place draws its own glyphs.
 TEST_F(TextLineCache, AFontsPicturesGoWhenItIsDeleted) {
-  EXPECT_EQ(DrawThrice([] { Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
+  EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
   EXPECT_EQ(Draw_TextLineCacheStats().pictures, 1);
-  Draw_TextSetFont(-1);
-  Draw_FontDelete(font_);
+  Text_SetFont(-1);
+  Font_Delete(font_);
   EXPECT_EQ(Draw_TextLineCacheStats().pictures, 0);
-  font_ = Draw_FontAdd("DejaVuSans.ttf", 16, true, false, 32, 127);
+  font_ = Font_Add("DejaVuSans.ttf", 16, true, false, 32, 127);
   ASSERT_GE(font_, 0);
-  Draw_TextSetFont(font_);
-  EXPECT_EQ(DrawThrice([] { Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
+  Text_SetFont(font_);
+  EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
 }
 
 // A device made again (its textures let go, as when the context is lost or the window remade)
 // finds the atlas' pixels where it left them: the next draw uploads them again.
 TEST_F(TextLineCache, AnAtlasTheDeviceLetGoOfIsMadeAgainFromItsPixels) {
   Draw_TextLineCacheAllowed() = false;
-  Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1);
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
   const std::vector<uint32_t> reference = Take(0xff000000u);
   Draw_TextLineCacheAllowed() = true;
-  Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1);
-  Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1);
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
   Take(0xff000000u);
-  Graphics_TextureFlushAll(true);
+  GR_Texture_FlushAll(true);
   ASSERT_NE(Draw_TextLineCacheAtlas(), nullptr);
   EXPECT_EQ(Draw_TextLineCacheAtlas()->resources, nullptr);
   // The glyph texture was let go too: until a draw has made it again its sampling is not known,
   // so the first draw may be the glyphs'.
-  Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1);
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
   EXPECT_EQ(Differing(Take(0xff000000u), reference), 0);
-  Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1);
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
   EXPECT_EQ(PendingQuads(), 1);
   EXPECT_EQ(Differing(Take(0xff000000u), reference), 0);
   EXPECT_NE(Draw_TextLineCacheAtlas()->resources, nullptr);
@@ -255,7 +255,7 @@ TEST_F(TextLineCache, ALineWiderThanTheAtlasKeepsItsGlyphs) {
   for (int32_t i = 0; i < 40; ++i) wide += "WWWWWWW ";
   const int32_t glyphs = 40 * 7;
   for (int32_t draw = 0; draw < 6; ++draw) {
-    Draw_TextDraw(2, 4, wide.c_str(), -1, -1);
+    Text_Draw(2, 4, wide.c_str(), -1, -1);
     EXPECT_EQ(PendingQuads(), glyphs) << "draw " << draw;
     Take(0xff000000u);
     // Remembered as refused from the second draw on (the first makes the glyph texture, so may

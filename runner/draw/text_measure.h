@@ -6,7 +6,7 @@
 namespace bw {
 // Line height + separation × (lines − 1), 0 without lines; a negative separation is the font's
 // line height.
-int32_t Draw_TextMeasureHeight(const char* text, int32_t separation, int32_t widthLimit);
+int32_t Text_MeasureHeight(const char* text, int32_t separation, int32_t widthLimit);
 // The widest line (separation does not matter), 0 without lines.
-int32_t Draw_TextMeasureWidth(const char* text, int32_t separation, int32_t widthLimit);
+int32_t Text_MeasureWidth(const char* text, int32_t separation, int32_t widthLimit);
 }  // namespace bw

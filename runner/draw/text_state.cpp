@@ -21,8 +21,8 @@ int32_t Alignment(int32_t value) { return value == 1 || value == 2 ? value : 0; 
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_TextSetFont(int32_t font) {
-  if (Draw_FontExists(font)) {
+void bw::Text_SetFont(int32_t font) {
+  if (Font_Exists(font)) {
     bw::State().font = font;
     return;
   }
@@ -30,13 +30,13 @@ void bw::Draw_TextSetFont(int32_t font) {
   bw::State().font = -1;
 }
 
-int32_t bw::Draw_TextGetFont() { return bw::State().font; }
-void bw::Draw_TextSetHAlign(int32_t align) { bw::State().hAlign = bw::Alignment(align); }
-void bw::Draw_TextSetVAlign(int32_t align) { bw::State().vAlign = bw::Alignment(align); }
-int32_t bw::Draw_TextGetHAlign() { return bw::State().hAlign; }
-int32_t bw::Draw_TextGetVAlign() { return bw::State().vAlign; }
+int32_t bw::Text_GetFont() { return bw::State().font; }
+void bw::Text_SetHAlign(int32_t align) { bw::State().hAlign = bw::Alignment(align); }
+void bw::Text_SetVAlign(int32_t align) { bw::State().vAlign = bw::Alignment(align); }
+int32_t bw::Text_GetHAlign() { return bw::State().hAlign; }
+int32_t bw::Text_GetVAlign() { return bw::State().vAlign; }
 
-void bw::Draw_TextResetState() {
+void bw::Text_ResetState() {
   bw::TextState& s = bw::State();
   s.font = -1;
   s.hAlign = 0;
@@ -45,14 +45,14 @@ void bw::Draw_TextResetState() {
 }
 
 // A current font deleted since it was set falls back to the default font here, silently.
-void bw::Draw_TextSelectFont() {
-  CFontBw* font = Draw_FontGet(bw::State().font);
+void bw::Text_SelectFont() {
+  CFontBw* font = Font_Get(bw::State().font);
   bw::State().inUse = font != nullptr ? font : bw::DefaultFont();
 }
 
 namespace bw {
 CFontBw* Draw_TextFontInUse() {
-  if (State().inUse == nullptr) Draw_TextSelectFont();
+  if (State().inUse == nullptr) Text_SelectFont();
   return State().inUse;
 }
 }  // namespace bw

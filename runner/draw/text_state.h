@@ -9,18 +9,18 @@ class CFontBw;
 namespace bw {
 // An index naming an existing font becomes current; any other value selects the default font
 // (-1) and makes sure it exists.
-void Draw_TextSetFont(int32_t font);
-int32_t Draw_TextGetFont();
+void Text_SetFont(int32_t font);
+int32_t Text_GetFont();
 // 1 and 2 are kept; anything else is 0 (left, top).
-void Draw_TextSetHAlign(int32_t align);
-void Draw_TextSetVAlign(int32_t align);
-int32_t Draw_TextGetHAlign();
-int32_t Draw_TextGetVAlign();
+void Text_SetHAlign(int32_t align);
+void Text_SetVAlign(int32_t align);
+int32_t Text_GetHAlign();
+int32_t Text_GetVAlign();
 // At game end: default font, left and top, the default draw colour at full alpha.
-void Draw_TextResetState();
+void Text_ResetState();
 // Picks the font in use for the next draw or measure.
-void Draw_TextSelectFont();
+void Text_SelectFont();
 
-// The font chosen by the last Draw_TextSelectFont; never null after it.
+// The font chosen by the last Text_SelectFont; never null after it.
 CFontBw* Draw_TextFontInUse();
 }  // namespace bw

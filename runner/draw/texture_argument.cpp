@@ -21,14 +21,14 @@ const TexturePageEntry* EntryOf(const RValue& arg, int64_t value) {
 }  // namespace
 
 const TexturePageEntry* Draw_TextureArgumentPageEntry(const RValue* args, int index) {
-  return EntryOf(args[index], Value_ArgGetNumberOrPointer(args, index));
+  return EntryOf(args[index], Arg_GetNumberOrPointer(args, index));
 }
 
 ResolvedTexture Draw_TextureArgumentResolve(const RValue* args, int index) {
-  const int64_t value = Value_ArgGetNumberOrPointer(args, index);
+  const int64_t value = Arg_GetNumberOrPointer(args, index);
   ResolvedTexture r;
   if (value >= -1 && value < Graphics_TextureTableCount()) {
-    if (value >= 0 && Graphics_TextureEnsureLoaded(static_cast<int32_t>(value), false, false, false, true))
+    if (value >= 0 && GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true))
       r.texture = static_cast<int32_t>(value);
     return r;
   }
@@ -36,7 +36,7 @@ ResolvedTexture Draw_TextureArgumentResolve(const RValue* args, int index) {
   if (r.entry == nullptr) return r;
   r.pageEntry = true;
   const int32_t page = Draw_PageEntryRead(r.entry).textureIndex;
-  if (Graphics_TextureEnsureLoaded(page, false, false, false, true)) r.texture = page;
+  if (GR_Texture_EnsureLoaded(page, false, false, false, true)) r.texture = page;
   return r;
 }
 

@@ -24,7 +24,7 @@ class TextureBuiltins : public SpriteDrawTest {
   static RValue N(double v) {
     RValue r;
     r.flags = 0;
-    Value_InitReal(&r, v);
+    RValue_InitReal(&r, v);
     return r;
   }
   static RValue P(const void* p) {
@@ -45,7 +45,7 @@ class TextureBuiltins : public SpriteDrawTest {
     std::vector<double> out;
     if (v.Kind() == KIND_ARRAY)
       for (int32_t i = 0; i < v.arr->length; ++i) out.push_back(v.arr->elements[i].real);
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
     return out;
   }
 };
@@ -93,7 +93,7 @@ TEST_F(TextureBuiltins, PreloadAndPriorityMakeTexturesReady) {
   const int32_t t = Texture(4, 4, Solid(4, 4, kRed));
   Call(F_texture_preload, {N(t)});
   Call(F_texture_set_priority, {N(t), N(5)});
-  EXPECT_TRUE(Graphics_TextureEnsureLoaded(t, false, false, false, true));
+  EXPECT_TRUE(GR_Texture_EnsureLoaded(t, false, false, false, true));
   // Unknown indexes are let through quietly.
   EXPECT_EQ(ErrorOf([&] { Call(F_texture_preload, {N(9999)}); }), "<none>");
 }

@@ -11,12 +11,12 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-int32_t bw::Ds_CsvLoadToGrid(const char* fileName) {
+int32_t bw::CSV_LoadToGrid(const char* fileName) {
   if (!fileName) return -1;
   int32_t size = 0;
   uint8_t* data = nullptr;
-  if (Io_LoadSaveSaveFileExists(fileName)) data = Io_LoadSaveReadSaveFile(fileName, &size);
-  if (!data) data = Io_LoadSaveReadBundleFile(fileName, &size);
+  if (LoadSave_SaveFileExists(fileName)) data = LoadSave_ReadSaveFile(fileName, &size);
+  if (!data) data = LoadSave_ReadBundleFile(fileName, &size);
   if (!data) return -1;
   bw::CsvTable table = bw::Io_ParseCsv(reinterpret_cast<const char*>(data), size);
   std::free(data);
@@ -35,8 +35,8 @@ BW_FILE_BUILTIN(load_csv) {
   (void)self, (void)other;
   bw::Value_AssignReal(&result, -1);
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    bw::Value_RuntimeReportErrorText("load_csv - parameter should be a filename");
+    bw::Runtime_ReportErrorText("load_csv - parameter should be a filename");
     return;
   }
-  bw::Value_AssignReal(&result, bw::Ds_CsvLoadToGrid(bw::Value_StringText(&args[0])));
+  bw::Value_AssignReal(&result, bw::CSV_LoadToGrid(bw::Value_StringText(&args[0])));
 }

@@ -9,7 +9,7 @@
 namespace bw {
 // Reads a CSV file (save area, else bundle) into a new ds_grid of strings; -1 when the file is
 // in neither area or holds no row.
-int32_t Ds_CsvLoadToGrid(const char* fileName);
+int32_t CSV_LoadToGrid(const char* fileName);
 }  // namespace bw
 
 BW_FILE_BUILTIN(load_csv);

@@ -16,7 +16,7 @@ namespace {
 
 class CsvFile : public testing_io::GameFolders {
  protected:
-  static int32_t Load(const char* name) { return Ds_CsvLoadToGrid(name); }
+  static int32_t Load(const char* name) { return CSV_LoadToGrid(name); }
   // The text put in a cell; null for a cell left at its default (the real 0) or outside.
   static const char* Cell(int32_t grid, int32_t x, int32_t y) {
     const CDS_Array2D* g = Ds_GridTable().Get(grid);

@@ -22,7 +22,7 @@ Hold::~Hold() { Ds_MutexUnlock(); }
 
 int32_t MapCreate() { return Ds_MapCreate(); }
 
-int32_t ListCreate() { return Ds_ListCreate(); }
+int32_t ListCreate() { return DsList_Create(); }
 
 int32_t MapFromTriples(int32_t count, ...) {
   va_list triples;
@@ -56,18 +56,18 @@ void ListAdd(int32_t list, const RValue* value) {
 bool MapFind(int32_t map, const char* key, RValue* out) {
   RValue k;
   k.flags = 0;
-  Value_InitString(&k, key != nullptr ? key : "");
+  RValue_InitString(&k, key != nullptr ? key : "");
   bool found = false;
   {
     DsLock hold;
     const CDS_Dictionary* m = Ds_MapTable().Get(map);
     if (const DsMapEntry* e = m != nullptr ? m->Find(&k) : nullptr) {
       out->flags = 0;
-      Value_CopyInit(out, &e->value);
+      RValue_CopyInit(out, &e->value);
       found = true;
     }
   }
-  Value_ReleaseIfRef(&k);
+  RValue_ReleaseIfRef(&k);
   return found;
 }
 
@@ -104,9 +104,9 @@ void GridSetString(int32_t grid, int32_t x, int32_t y, const char* text) {
   if (g == nullptr || !g->Contains(x, y)) return;
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, text != nullptr ? text : "");
+  RValue_InitString(&v, text != nullptr ? text : "");
   g->StoreAt(x, y, &v);
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
 }
 
 bool HandleIsValid(uint32_t typeCode, int32_t index) { return Ds_HandleIsValid(typeCode, index); }

@@ -17,13 +17,13 @@ TEST(DsAccess, AnIndexThatNamesNoContainerFindsAndChangesNothing) {
   EXPECT_FALSE(ds_access::MapExists(-1));
   RValue key, value;
   key.flags = value.flags = 0;
-  Value_InitReal(&key, 1);
-  Value_InitReal(&value, 2);
+  RValue_InitReal(&key, 1);
+  RValue_InitReal(&value, 2);
   EXPECT_FALSE(ds_access::MapAdd(kNone, &key, &value));
   ds_access::ListAdd(kNone, &value);
   RValue out;
   out.flags = 0;
-  Value_InitReal(&out, 7);
+  RValue_InitReal(&out, 7);
   EXPECT_FALSE(ds_access::MapFind(kNone, "id", &out));
   EXPECT_EQ(out.real, 7);  // untouched
   ds_access::MapDestroy(kNone);
@@ -64,13 +64,13 @@ TEST(DsAccess, FoundValuesAreCopiesThatOutliveTheirMap) {
   EXPECT_FALSE(ds_access::MapExists(map));
   EXPECT_STREQ(Value_StringText(&name), "maple");
   EXPECT_EQ(n.real, 3.0);
-  Value_ReleaseIfRef(&name);
+  RValue_ReleaseIfRef(&name);
 
   const int32_t list = ds_access::ListCreate();
   ASSERT_TRUE(ds_access::ListExists(list));
   RValue v;
   v.flags = 0;
-  Value_InitReal(&v, 5);
+  RValue_InitReal(&v, 5);
   ds_access::ListAdd(list, &v);
   ds_access::ListAdd(list, &v);
   int visits = 0;

@@ -14,7 +14,7 @@ namespace bw {
 template <class T>
 T* Ds_DsArg(const RValue* args, int index, DsHandleTable<T>& table, uint32_t typeCode,
          int32_t* handle = nullptr) {
-  const int32_t h = Value_ArgGetHandleInRange(args, index, typeCode, table.count,
+  const int32_t h = Arg_GetHandleInRange(args, index, typeCode, table.count,
                                               reinterpret_cast<void* const*>(table.slots), false, false);
   if (handle != nullptr) *handle = h;
   return table.Get(h);
@@ -23,13 +23,13 @@ T* Ds_DsArg(const RValue* args, int index, DsHandleTable<T>& table, uint32_t typ
 // A copy of a stored value into the result with the nested-container marks stripped (the whole
 // top byte of the kind word cleared).
 inline void Ds_DsResultCopyPlain(RValue& result, const RValue* stored) {
-  Value_CopyAssign(&result, stored);
+  RValue_CopyAssign(&result, stored);
   result.kind &= KIND_MASK;
 }
 
 inline void Ds_DsResultBool(RValue& result, bool b) {
-  Value_ReleaseIfRef(&result);
-  Value_InitBool(&result, b ? 1 : 0);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitBool(&result, b ? 1 : 0);
 }
 
 }  // namespace bw

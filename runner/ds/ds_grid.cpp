@@ -22,18 +22,18 @@
 namespace bw {
 namespace {
 
-double AsReal(const RValue* v) { return (v->kind & KIND_MASK) == KIND_REAL ? v->real : Value_ToReal(v); }
+double AsReal(const RValue* v) { return (v->kind & KIND_MASK) == KIND_REAL ? v->real : RValue_ToReal(v); }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Ds_GridApplyOp(int op, RValue* cell, const RValue* value) {
+void bw::DsGrid_ApplyOp(int op, RValue* cell, const RValue* value) {
   using bw::AsReal;
   switch (op) {
     case 1: {
       RValue copy;
-      bw::Value_CopyInit(&copy, value);
-      bw::Value_ReleaseIfRef(cell);
+      bw::RValue_CopyInit(&copy, value);
+      bw::RValue_ReleaseIfRef(cell);
       *cell = copy;
       return;
     }
@@ -43,24 +43,24 @@ void bw::Ds_GridApplyOp(int op, RValue* cell, const RValue* value) {
         const char* a = bw::Value_StringText(cell);
         const char* b = bw::Value_StringText(value);
         std::snprintf(buffer, sizeof buffer, "%s%s", a != nullptr ? a : "", b != nullptr ? b : "");
-        Value_AssignString(cell, buffer);
+        RValue_AssignString(cell, buffer);
       } else if ((cell->kind & KIND_MASK) != KIND_OBJECT && (value->kind & KIND_MASK) != KIND_OBJECT &&
                  cell->kind != KIND_STRING && value->kind != KIND_STRING) {
         const double sum = AsReal(cell) + AsReal(value);
-        bw::Value_ReleaseIfRef(cell);
+        bw::RValue_ReleaseIfRef(cell);
         cell->flags = 0;
-        bw::Value_InitReal(cell, sum);
+        bw::RValue_InitReal(cell, sum);
       } else {
-        Ds_GridApplyOp(1, cell, value);
+        DsGrid_ApplyOp(1, cell, value);
       }
       return;
     case 3:
       if (cell->kind == KIND_STRING || value->kind == KIND_STRING) return;
       {
         const double product = AsReal(cell) * AsReal(value);
-        bw::Value_ReleaseIfRef(cell);
+        bw::RValue_ReleaseIfRef(cell);
         cell->flags = 0;
-        bw::Value_InitReal(cell, product);
+        bw::RValue_InitReal(cell, product);
       }
       return;
     default: return;
@@ -77,7 +77,7 @@ CDS_Array2D::~CDS_Array2D() {
 void CDS_Array2D::Reset(int32_t width, int32_t height) {
   if (cells_ != nullptr) {
     const int64_t n = int64_t(width_) * height_;
-    for (int64_t i = 0; i < n; ++i) bw::Value_ReleaseIfRef(&cells_[i]);
+    for (int64_t i = 0; i < n; ++i) bw::RValue_ReleaseIfRef(&cells_[i]);
   }
   std::free(cells_);
   cells_ = nullptr;
@@ -106,11 +106,11 @@ void CDS_Array2D::Resize(int32_t width, int32_t height) {
       for (int32_t x = 0; x < width_ && x < ow; ++x) {
         const RValue* v = &old[int64_t(x) + int64_t(ow) * y];
         if (bw::Ds_DsIsManaged(v)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
-        bw::Value_CopyInit(Cell(x, y), v);
+        bw::RValue_CopyInit(Cell(x, y), v);
       }
   }
   if (old != nullptr) {
-    for (int64_t i = 0, n = int64_t(ow) * oh; i < n; ++i) bw::Value_ReleaseIfRef(&old[i]);
+    for (int64_t i = 0, n = int64_t(ow) * oh; i < n; ++i) bw::RValue_ReleaseIfRef(&old[i]);
     std::free(old);
   }
 }
@@ -121,7 +121,7 @@ void CDS_Array2D::Copy(const CDS_Array2D* source) {
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   if (cells_ == nullptr || source->cells_ == nullptr) return;
   bw::DsProxyRoot root(proxy_);
-  for (int64_t i = 0, n = int64_t(width_) * height_; i < n; ++i) bw::Value_CopyOver(&cells_[i], &source->cells_[i]);
+  for (int64_t i = 0, n = int64_t(width_) * height_; i < n; ++i) bw::RValue_CopyOver(&cells_[i], &source->cells_[i]);
 }
 
 void CDS_Array2D::StoreAt(int32_t x, int32_t y, const RValue* value) {
@@ -133,7 +133,7 @@ void CDS_Array2D::Fill(const RValue* value) {
   if (bw::Ds_DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t x = 0; x < width_; ++x)
-    for (int32_t y = 0; y < height_; ++y) bw::Ds_GridApplyOp(1, Cell(x, y), value);
+    for (int32_t y = 0; y < height_; ++y) bw::DsGrid_ApplyOp(1, Cell(x, y), value);
 }
 
 void CDS_Array2D::ApplyAt(int32_t gridIndex, int op, int32_t x, int32_t y, const RValue* value) {
@@ -144,7 +144,7 @@ void CDS_Array2D::ApplyAt(int32_t gridIndex, int op, int32_t x, int32_t y, const
   }
   if (bw::Ds_DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
-  bw::Ds_GridApplyOp(op, Cell(x, y), value);
+  bw::DsGrid_ApplyOp(op, Cell(x, y), value);
 }
 
 CDS_Array2D::Area CDS_Array2D::Rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
@@ -189,14 +189,14 @@ void CDS_Array2D::ApplyRegion(int op, int32_t x1, int32_t y1, int32_t x2, int32_
   if (bw::Ds_DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t x = a.x0; x <= a.x1; ++x)
-    for (int32_t y = a.y0; y <= a.y1; ++y) bw::Ds_GridApplyOp(op, Cell(x, y), value);
+    for (int32_t y = a.y0; y <= a.y1; ++y) bw::DsGrid_ApplyOp(op, Cell(x, y), value);
 }
 
 void CDS_Array2D::ApplyDisk(int op, double x, double y, double r, const RValue* value) {
   if (bw::Ds_DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   ForDisk(x, y, r, [&](int32_t cx, int32_t cy) {
-    bw::Ds_GridApplyOp(op, Cell(cx, cy), value);
+    bw::DsGrid_ApplyOp(op, Cell(cx, cy), value);
     return true;
   });
 }
@@ -226,11 +226,11 @@ void CDS_Array2D::ApplyGridRegion(int op, const CDS_Array2D* source, int32_t x1,
       if (s == d) {
         const RValue snapshot = *s;  // the same cell: work from its value as it was
         RValue held;
-        bw::Value_CopyInit(&held, &snapshot);
-        bw::Ds_GridApplyOp(op, d, &held);
-        bw::Value_ReleaseIfRef(&held);
+        bw::RValue_CopyInit(&held, &snapshot);
+        bw::DsGrid_ApplyOp(op, d, &held);
+        bw::RValue_ReleaseIfRef(&held);
       } else {
-        bw::Ds_GridApplyOp(op, d, s);
+        bw::DsGrid_ApplyOp(op, d, s);
       }
     }
   }
@@ -259,8 +259,8 @@ void CDS_Array2D::Best(RValue* result, const Area& a, bool disk, double x, doubl
   }
   if (best == nullptr) return;
   if (mixed) bw::Value_MainConsolePrintf("%s", warning);
-  bw::Value_ReleaseIfRef(result);
-  bw::Value_CopyInit(result, best);
+  bw::RValue_ReleaseIfRef(result);
+  bw::RValue_CopyInit(result, best);
 }
 
 void CDS_Array2D::RegionMax(RValue* result, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
@@ -301,7 +301,7 @@ void CDS_Array2D::RegionSum(RValue* result, int32_t x1, int32_t y1, int32_t x2, 
   for (int32_t x = a.x0; x <= a.x1; ++x)
     for (int32_t y = a.y0; y <= a.y1; ++y) {
       const RValue* c = Cell(x, y);
-      sum += c->kind == KIND_REAL ? c->real : bw::Value_ArgGetReal(c, 0);
+      sum += c->kind == KIND_REAL ? c->real : bw::Arg_GetReal(c, 0);
     }
   bw::Value_AssignReal(result, sum);
 }
@@ -379,7 +379,7 @@ void CDS_Array2D::SortByColumn(int32_t column, int sign) {
   for (int32_t i = 0; i < height_; ++i) rows[static_cast<size_t>(i)] = i;
   const double eps = bw::Ds_Precision();
   bw::Ds_DsSort(rows.data(), height_, [&](int32_t a, int32_t b) {
-    return bw::Value_Compare(Cell(column, a), Cell(column, b), eps, false) * sign < 0;
+    return bw::RValue_Compare(Cell(column, a), Cell(column, b), eps, false) * sign < 0;
   });
   const size_t rowBytes = sizeof(RValue) * static_cast<size_t>(width_);
   std::vector<RValue> copy(cells_, cells_ + int64_t(width_) * height_);
@@ -392,10 +392,10 @@ void CDS_Array2D::SortByColumn(int32_t column, int sign) {
 void CDS_Array2D::Shuffle() {
   if (cells_ == nullptr) return;
   for (int64_t n = int64_t(width_) * height_ * 8; n > 0; --n) {
-    const int32_t x1 = static_cast<int32_t>(bw::Io_RandomIntBelow(width_));
-    const int32_t x2 = static_cast<int32_t>(bw::Io_RandomIntBelow(width_));
-    const int32_t y1 = static_cast<int32_t>(bw::Io_RandomIntBelow(height_));
-    const int32_t y2 = static_cast<int32_t>(bw::Io_RandomIntBelow(height_));
+    const int32_t x1 = static_cast<int32_t>(bw::Random_IntBelow(width_));
+    const int32_t x2 = static_cast<int32_t>(bw::Random_IntBelow(width_));
+    const int32_t y1 = static_cast<int32_t>(bw::Random_IntBelow(height_));
+    const int32_t y2 = static_cast<int32_t>(bw::Random_IntBelow(height_));
     if (x1 == x2 && y1 == y2) continue;
     std::swap(*Cell(x1, y1), *Cell(x2, y2));  // references move with the values
   }
@@ -404,5 +404,5 @@ void CDS_Array2D::Shuffle() {
 void CDS_Array2D::GCMarkValues(VxObjectBase* by) const {
   if (cells_ == nullptr) return;
   for (int32_t y = 0; y < height_; ++y)
-    for (int32_t x = 0; x < width_; ++x) bw::Value_GCMarkValue(Cell(x, y), by);
+    for (int32_t x = 0; x < width_; ++x) bw::GC_MarkValue(Cell(x, y), by);
 }

@@ -9,7 +9,7 @@
 
 namespace bw {
 // Cell operations: 1 set, 2 add, 3 multiply; other codes do nothing.
-void Ds_GridApplyOp(int op, RValue* cell, const RValue* value);
+void DsGrid_ApplyOp(int op, RValue* cell, const RValue* value);
 }  // namespace bw
 
 class CDS_Array2D {

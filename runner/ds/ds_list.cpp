@@ -24,7 +24,7 @@ RValue* Ds_Regrow(RValue* items, int32_t from, int32_t to) {
   }
   auto* grown = static_cast<RValue*>(std::realloc(items, sizeof(RValue) * static_cast<size_t>(to)));
   if (grown == nullptr) {
-    Value_RuntimeReportError("Out of memory growing a data structure to %d items", to);
+    Runtime_ReportError("Out of memory growing a data structure to %d items", to);
     return items;
   }
   if (to > from) std::memset(grown + from, 0, sizeof(RValue) * static_cast<size_t>(to - from));
@@ -60,7 +60,7 @@ void CDS_List::Insert(int32_t index, const RValue* value) {
   if (count_ >= capacity_) GrowTo(count_ + 16);
   BW_ASSERT(count_ < capacity_, "an inserted item's move stays inside the list's capacity");
   std::memmove(&items_[index + 1], &items_[index], sizeof(RValue) * static_cast<size_t>(count_ - index));
-  bw::Value_InitUnset(&items_[index]);
+  bw::RValue_InitUnset(&items_[index]);
   items_[index].flags = 0;
   bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
   ++count_;
@@ -68,7 +68,7 @@ void CDS_List::Insert(int32_t index, const RValue* value) {
 
 void CDS_List::Delete(int32_t index) {
   if (index < 0 || index >= count_) return;
-  bw::Value_ReleaseIfRef(&items_[index]);
+  bw::RValue_ReleaseIfRef(&items_[index]);
   std::memmove(&items_[index], &items_[index + 1], sizeof(RValue) * static_cast<size_t>(count_ - index - 1));
   bw::Ds_DsSetReal0(&items_[count_ - 1]);
   --count_;
@@ -76,14 +76,14 @@ void CDS_List::Delete(int32_t index) {
 
 RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
   if (index < 0) {
-    bw::Value_RuntimeReportError("DS_LIST index is negative (%d)\n", index);
+    bw::Runtime_ReportError("DS_LIST index is negative (%d)\n", index);
     return nullptr;
   }
   if (index >= count_) count_ = index + 1;
   if (count_ >= capacity_) GrowTo(count_ + 16);
   if (out != nullptr) {
-    bw::Value_ReleaseIfRef(out);
-    bw::Value_CopyInit(out, &items_[index]);
+    bw::RValue_ReleaseIfRef(out);
+    bw::RValue_CopyInit(out, &items_[index]);
   }
   bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, false);
   return out;
@@ -91,10 +91,10 @@ RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
 
 void CDS_List::Replace(int32_t index, const RValue* value) {
   if (index < 0 || index >= count_) {
-    bw::Value_RuntimeReportError("ds_list_replace :: Trying to access an out-of-bounds index [| %d]", index);
+    bw::Runtime_ReportError("ds_list_replace :: Trying to access an out-of-bounds index [| %d]", index);
     return;
   }
-  bw::Value_ReleaseIfRef(&items_[index]);
+  bw::RValue_ReleaseIfRef(&items_[index]);
   bw::Value_InitUndefined(&items_[index]);
   bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
 }
@@ -120,7 +120,7 @@ void CDS_List::Sort(bool ascending) {
   const double eps = bw::Ds_Precision();
   auto compare = [eps](const RValue& a, const RValue& b) {
     if (a.kind == KIND_REAL && b.kind == KIND_REAL) return bw::Value_CompareReals(a.real, b.real, eps);
-    return bw::Value_Compare(&a, &b, eps, false);
+    return bw::RValue_Compare(&a, &b, eps, false);
   };
   if (ascending) {
     bw::Ds_DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) < 0; });
@@ -147,7 +147,7 @@ void CDS_List::Copy(const CDS_List* source) {
   }
   if (source == this) return;
   for (int32_t i = 0; i < capacity_; ++i) {
-    bw::Value_ReleaseIfRef(&items_[i]);
+    bw::RValue_ReleaseIfRef(&items_[i]);
     bw::Ds_DsSetReal0(&items_[i]);
   }
   if (source->capacity_ != capacity_) GrowTo(source->capacity_);
@@ -155,7 +155,7 @@ void CDS_List::Copy(const CDS_List* source) {
   BW_ASSERT(count_ <= capacity_, "a copied list's items fit the capacity it took");
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_LIST, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyOver(&items_[i], &source->items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::RValue_CopyOver(&items_[i], &source->items_[i]);
 }
 
 bool CDS_List::ClearPlain() {
@@ -184,7 +184,7 @@ void CDS_List::Clear() {
       bw::Ds_NestedDestroy(&marked);
     }
     item->kind &= 0x0000ffffu;
-    bw::Value_ReleaseIfRef(item);
+    bw::RValue_ReleaseIfRef(item);
     bw::Value_InitUndefined(item);
   }
   // The slots past the count hold the real 0 already.
@@ -195,5 +195,5 @@ void CDS_List::Clear() {
 }
 
 void CDS_List::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&items_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::GC_MarkValue(&items_[i], by);
 }

@@ -18,7 +18,7 @@ namespace bw {
 namespace {
 
 // Keys hash with io's CRC-32 (eight bytes at a time).
-inline uint32_t Crc(const uint8_t* p, size_t n) { return Io_Crc32Block(p, static_cast<int32_t>(n)); }
+inline uint32_t Crc(const uint8_t* p, size_t n) { return Crc32_Block(p, static_cast<int32_t>(n)); }
 
 // Key equality for two keys of one hash: identical reals (not NaN), one string record and
 // byte-equal strings need no general comparison. The record test comes first: a key looked up
@@ -42,7 +42,7 @@ inline bool KeysEqual(const RValue* stored, const RValue* key) {
 }  // namespace
 }  // namespace bw
 
-uint32_t bw::Ds_MapKeyHash(const RValue* key) {
+uint32_t bw::DsMap_KeyHash(const RValue* key) {
   using bw::Crc;
   switch (key->kind & KIND_MASK) {
     case KIND_REAL: return Crc(reinterpret_cast<const uint8_t*>(&key->real), 8);
@@ -58,7 +58,7 @@ uint32_t bw::Ds_MapKeyHash(const RValue* key) {
     case KIND_UNDEFINED:
     case KIND_UNSET: return 0;
     default: {
-      const double d = Value_ToReal(key);
+      const double d = RValue_ToReal(key);
       return Crc(reinterpret_cast<const uint8_t*>(&d), 8);
     }
   }
@@ -246,8 +246,8 @@ void ChainedHash::Unlink(ChainedHashNode* node) {
 void ChainedHash::Clear(int disposal) {
   if (disposal == 1 || disposal == 3) {
     ForEachNode([](ChainedHashNode* n) {
-      bw::Value_ReleaseIfRef(&n->entry.key);
-      bw::Value_ReleaseIfRef(&n->entry.value);
+      bw::RValue_ReleaseIfRef(&n->entry.key);
+      bw::RValue_ReleaseIfRef(&n->entry.value);
     });
   }
   std::memset(buckets, 0, sizeof(Bucket) * static_cast<size_t>(bucketCount));
@@ -302,35 +302,35 @@ CDS_Dictionary::~CDS_Dictionary() {
 
 ChainedHashNode* CDS_Dictionary::NewEntry(uint32_t hash, const RValue* key, const RValue* value) {
   ChainedHashNode* node = hash_.Insert(hash);
-  bw::Value_CopyInit(&node->entry.key, key);
-  bw::Value_CopyInit(&node->entry.value, value);
+  bw::RValue_CopyInit(&node->entry.key, key);
+  bw::RValue_CopyInit(&node->entry.value, value);
   return node;
 }
 
 DsMapEntry* CDS_Dictionary::Find(const RValue* key) const {
-  ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
+  ChainedHashNode* n = hash_.Find(bw::DsMap_KeyHash(key), key);
   return n != nullptr ? &n->entry : nullptr;
 }
 
 DsMapEntry* CDS_Dictionary::FindText(const char* key) const {
   RValue k;
   k.flags = 0;
-  bw::Value_InitString(&k, key != nullptr ? key : "");
+  bw::RValue_InitString(&k, key != nullptr ? key : "");
   DsMapEntry* e = Find(&k);
-  bw::Value_ReleaseIfRef(&k);
+  bw::RValue_ReleaseIfRef(&k);
   return e;
 }
 
 bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
-  const uint32_t hash = bw::Ds_MapKeyHash(key);
+  const uint32_t hash = bw::DsMap_KeyHash(key);
   const bool managed = bw::Ds_DsIsManaged(key) || bw::Ds_DsIsManaged(value);
   if (!managed) {
     // Nothing here can reach the collector, so the node may be linked before it is filled.
     bool added;
     ChainedHashNode* node = hash_.InsertIfAbsent(hash, key, &added);
     if (!added) return false;
-    bw::Value_CopyInit(&node->entry.key, key);
-    bw::Value_CopyInit(&node->entry.value, value);
+    bw::RValue_CopyInit(&node->entry.key, key);
+    bw::RValue_CopyInit(&node->entry.value, value);
     return true;
   }
   if (hash_.Find(hash, key) != nullptr) return false;
@@ -343,11 +343,11 @@ bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
 bool CDS_Dictionary::AddKeyValue(const char* key, double real, const char* text) {
   RValue k, v;
   k.flags = v.flags = 0;
-  bw::Value_InitString(&k, key != nullptr ? key : "");
-  if (text != nullptr) bw::Value_InitString(&v, text); else bw::Value_InitReal(&v, real);
+  bw::RValue_InitString(&k, key != nullptr ? key : "");
+  if (text != nullptr) bw::RValue_InitString(&v, text); else bw::RValue_InitReal(&v, real);
   const bool added = Add(&k, &v);
-  bw::Value_ReleaseIfRef(&k);
-  bw::Value_ReleaseIfRef(&v);
+  bw::RValue_ReleaseIfRef(&k);
+  bw::RValue_ReleaseIfRef(&v);
   return added;
 }
 
@@ -355,29 +355,29 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
   const uint32_t k = key->kind & KIND_MASK;
   if (k > 15 || k == KIND_VEC3 || k == KIND_VEC4 || k == KIND_VEC44 || k == KIND_ACCESSOR ||
       k == KIND_NULL || k == KIND_ITERATOR)
-    bw::Value_RuntimeReportError("Illegal key type for ds_map");
+    bw::Runtime_ReportError("Illegal key type for ds_map");
   const bool managed = bw::Ds_DsIsManaged(key) || bw::Ds_DsIsManaged(value);
   if (managed) bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
-  const uint32_t hash = bw::Ds_MapKeyHash(key);
+  const uint32_t hash = bw::DsMap_KeyHash(key);
   ChainedHashNode* n = hash_.Find(hash, key);
   if (out != nullptr) {
-    bw::Value_ReleaseIfRef(out);
-    bw::Value_CopyInit(out, n != nullptr ? &n->entry.value : value);
+    bw::RValue_ReleaseIfRef(out);
+    bw::RValue_CopyInit(out, n != nullptr ? &n->entry.value : value);
   }
-  if (managed) bw::Value_GCRootsPush(proxy_);
+  if (managed) bw::GCRoots_Push(proxy_);
   if (n != nullptr) {
     // Snapshot both first: the given key or value may be the entry's own.
     RValue newKey, newValue;
-    bw::Value_CopyInit(&newKey, key);
-    bw::Value_CopyInit(&newValue, value);
-    bw::Value_ReleaseIfRef(&n->entry.key);
-    bw::Value_ReleaseIfRef(&n->entry.value);
+    bw::RValue_CopyInit(&newKey, key);
+    bw::RValue_CopyInit(&newValue, value);
+    bw::RValue_ReleaseIfRef(&n->entry.key);
+    bw::RValue_ReleaseIfRef(&n->entry.value);
     n->entry.key = newKey;
     n->entry.value = newValue;
   } else {
     NewEntry(hash, key, value);
   }
-  if (managed) bw::Value_GCRootsPopOne();
+  if (managed) bw::GCRoots_PopOne();
 }
 
 void CDS_Dictionary::StoreValue(DsMapEntry* entry, const RValue* value) {
@@ -385,7 +385,7 @@ void CDS_Dictionary::StoreValue(DsMapEntry* entry, const RValue* value) {
 }
 
 bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {
-  ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
+  ChainedHashNode* n = hash_.Find(bw::DsMap_KeyHash(key), key);
   if (n == nullptr) {
     Add(key, value);
     return false;
@@ -395,11 +395,11 @@ bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {
 }
 
 void CDS_Dictionary::Delete(const RValue* key) {
-  ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
+  ChainedHashNode* n = hash_.Find(bw::DsMap_KeyHash(key), key);
   if (n == nullptr) return;
   hash_.Unlink(n);
-  bw::Value_ReleaseIfRef(&n->entry.key);
-  bw::Value_ReleaseIfRef(&n->entry.value);
+  bw::RValue_ReleaseIfRef(&n->entry.key);
+  bw::RValue_ReleaseIfRef(&n->entry.value);
   hash_.FreeNode(n);
 }
 
@@ -415,7 +415,7 @@ DsMapEntry* CDS_Dictionary::LastEntry() const {
 
 DsMapEntry* CDS_Dictionary::NextEntry(const RValue* key) const {
   // The first entry in iteration order with the key's hash and an equal key is the lookup's answer.
-  ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
+  ChainedHashNode* n = hash_.Find(bw::DsMap_KeyHash(key), key);
   if (n == nullptr) return nullptr;
   ChainedHashNode* after = hash_.After(n);
   return after != nullptr ? &after->entry : nullptr;
@@ -440,7 +440,7 @@ void CDS_Dictionary::Copy(const CDS_Dictionary* source) {
 }
 
 void CDS_Dictionary::AppendRaw(const RValue* key, const RValue* value) {
-  NewEntry(bw::Ds_MapKeyHash(key), key, value);
+  NewEntry(bw::DsMap_KeyHash(key), key, value);
 }
 
 void CDS_Dictionary::Clear() {
@@ -462,7 +462,7 @@ void CDS_Dictionary::Clear() {
 
 void CDS_Dictionary::GCMarkValues(VxObjectBase* by) const {
   for (ChainedHashNode* n = hash_.First(); n != nullptr; n = hash_.After(n)) {
-    bw::Value_GCMarkValue(&n->entry.key, by);
-    bw::Value_GCMarkValue(&n->entry.value, by);
+    bw::GC_MarkValue(&n->entry.key, by);
+    bw::GC_MarkValue(&n->entry.value, by);
   }
 }

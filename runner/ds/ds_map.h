@@ -1,7 +1,7 @@
 #pragma once
 // CDS_Dictionary: the key-to-value map behind the ds_map built-ins and every async_load map.
 //
-// Keys hash by CRC-32 of the key value (Ds_MapKeyHash) into a fixed number of buckets; iteration
+// Keys hash by CRC-32 of the key value (DsMap_KeyHash) into a fixed number of buckets; iteration
 // runs over the buckets in index order and, inside a bucket, in insertion order. Adding never
 // replaces a key; Set and Replace do. Beside the fixed buckets, which only give the iteration
 // order, a lookup index keyed by the whole hash grows with the map, so finding a key stays a
@@ -88,7 +88,7 @@ struct ChainedHash {
 };
 
 namespace bw {
-uint32_t Ds_MapKeyHash(const RValue* key);
+uint32_t DsMap_KeyHash(const RValue* key);
 }  // namespace bw
 
 class CDS_Dictionary {

@@ -48,8 +48,8 @@ int32_t CDS_Priority::IndexOf(const RValue* value) const {
 }
 
 void CDS_Priority::RemoveAt(int32_t i) {
-  bw::Value_ReleaseIfRef(&values_[i]);
-  bw::Value_ReleaseIfRef(&priorities_[i]);
+  bw::RValue_ReleaseIfRef(&values_[i]);
+  bw::RValue_ReleaseIfRef(&priorities_[i]);
   const int32_t last = count_ - 1;
   values_[i] = values_[last];
   priorities_[i] = priorities_[last];
@@ -62,7 +62,7 @@ void CDS_Priority::DeleteBest(RValue* result, bool max) {
   bw::Value_AssignReal(result, 0.0);
   const int32_t best = Best(max);
   if (best < 0) return;
-  bw::Value_CopyAssign(result, &values_[best]);
+  bw::RValue_CopyAssign(result, &values_[best]);
   RemoveAt(best);
 }
 
@@ -100,8 +100,8 @@ void CDS_Priority::Copy(const CDS_Priority* source) {
   }
   if (source == this) return;
   for (int32_t i = 0; i < capacity_; ++i) {
-    bw::Value_ReleaseIfRef(&values_[i]);
-    bw::Value_ReleaseIfRef(&priorities_[i]);
+    bw::RValue_ReleaseIfRef(&values_[i]);
+    bw::RValue_ReleaseIfRef(&priorities_[i]);
   }
   values_ = bw::Ds_Regrow(values_, 0, source->capacity_);
   priorities_ = bw::Ds_Regrow(priorities_, 0, source->capacity_);
@@ -109,14 +109,14 @@ void CDS_Priority::Copy(const CDS_Priority* source) {
   count_ = source->count_;
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyInit(&values_[i], &source->values_[i]);
-  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyInit(&priorities_[i], &source->priorities_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::RValue_CopyInit(&values_[i], &source->values_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::RValue_CopyInit(&priorities_[i], &source->priorities_[i]);
 }
 
 void CDS_Priority::Clear() {
   for (int32_t i = 0; i < capacity_; ++i) {
-    bw::Value_ReleaseIfRef(&values_[i]);
-    bw::Value_ReleaseIfRef(&priorities_[i]);
+    bw::RValue_ReleaseIfRef(&values_[i]);
+    bw::RValue_ReleaseIfRef(&priorities_[i]);
   }
   std::free(values_);
   std::free(priorities_);
@@ -126,6 +126,6 @@ void CDS_Priority::Clear() {
 }
 
 void CDS_Priority::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&values_[i], by);
-  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&priorities_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::GC_MarkValue(&values_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::GC_MarkValue(&priorities_[i], by);
 }

@@ -52,19 +52,19 @@ void CDS_Queue::Copy(const CDS_Queue* source) {
     return;
   }
   if (source == this) return;
-  for (int32_t i = 0; i < allocated_; ++i) bw::Value_ReleaseIfRef(&items_[i]);
+  for (int32_t i = 0; i < allocated_; ++i) bw::RValue_ReleaseIfRef(&items_[i]);
   items_ = bw::Ds_Regrow(items_, 0, source->capacity_);
   allocated_ = capacity_ = source->capacity_;
   tail_ = source->tail_;
   head_ = source->head_;
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_QUEUE, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyInit(&items_[i], &source->items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::RValue_CopyInit(&items_[i], &source->items_[i]);
 }
 
 void CDS_Queue::Clear() {
   for (int32_t i = 0; i < allocated_; ++i) {
-    bw::Value_ReleaseIfRef(&items_[i]);
+    bw::RValue_ReleaseIfRef(&items_[i]);
     bw::Value_InitUndefined(&items_[i]);
     items_[i].flags = 0;
   }
@@ -74,5 +74,5 @@ void CDS_Queue::Clear() {
 }
 
 void CDS_Queue::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = head_; i < tail_; ++i) bw::Value_GCMarkValue(&items_[i], by);
+  for (int32_t i = head_; i < tail_; ++i) bw::GC_MarkValue(&items_[i], by);
 }

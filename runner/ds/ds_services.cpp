@@ -23,9 +23,9 @@ bool AddKeyed(int32_t map, const char* key, const RValue* value) {
   if (m == nullptr) return false;
   RValue k;
   k.flags = 0;
-  Value_InitString(&k, key != nullptr ? key : "");
+  RValue_InitString(&k, key != nullptr ? key : "");
   const bool added = m->Add(&k, value);
-  Value_ReleaseIfRef(&k);
+  RValue_ReleaseIfRef(&k);
   return added;
 }
 
@@ -40,20 +40,20 @@ bool AddSafe(int32_t map, const char* key, const RValue* value) {
 }  // namespace
 }  // namespace bw
 
-CDS_List* bw::Ds_ListGet(int32_t index) {
+CDS_List* bw::DsList_Get(int32_t index) {
   CDS_List* l = bw::Ds_ListTable().Get(index);
-  if (l == nullptr) Value_RuntimeReportError("Data structure with index does not exist.");
+  if (l == nullptr) Runtime_ReportError("Data structure with index does not exist.");
   return l;
 }
 
-int32_t bw::Ds_ListAllocIndex() { return bw::Ds_ListTable().AllocIndex(); }
+int32_t bw::DsList_AllocIndex() { return bw::Ds_ListTable().AllocIndex(); }
 
-int32_t bw::Ds_MapAllocIndex() {
+int32_t bw::DsMap_AllocIndex() {
   bw::DsLock hold;
   return bw::Ds_MapTable().AllocIndex();
 }
 
-CDS_Dictionary* bw::Ds_MapGet(int32_t index) {
+CDS_Dictionary* bw::DsMap_Get(int32_t index) {
   if (index < 0 || index >= bw::Ds_MapTable().capacity) return nullptr;
   bw::DsLock hold;
   return bw::Ds_MapTable().Get(index);
@@ -82,7 +82,7 @@ int32_t bw::Ds_GetGridUsage(int32_t* h, int32_t* n) { return bw::Ds_GridTable().
 int32_t bw::Ds_GetPriorityUsage(int32_t* h, int32_t* n) { return bw::Ds_PriorityTable().Usage(h, n); }
 int32_t bw::Ds_GetStackUsage(int32_t* h, int32_t* n) { return bw::Ds_StackTable().Usage(h, n); }
 
-int32_t bw::Ds_MapCreateFromTriples(int32_t count, ...) {
+int32_t bw::DsMap_CreateFromTriples(int32_t count, ...) {
   va_list ap;
   va_start(ap, count);
   const int32_t index = bw::Ds_MapCreateFromTripleList(count, ap);
@@ -99,56 +99,56 @@ int32_t bw::Ds_MapCreateFromTripleList(int32_t count, va_list triples) {
     map->AddKeyValue(key, real, text);
   }
   bw::DsLock hold;
-  const int32_t index = Ds_MapAllocIndex();
+  const int32_t index = DsMap_AllocIndex();
   Ds_MapTable().slots[index] = map;
   return index;
 }
 
-bool bw::Ds_MapAddRealSafe(int32_t map, const char* key, double value) {
+bool bw::DsMap_AddRealSafe(int32_t map, const char* key, double value) {
   const RValue v = bw::Value_RealOperand(value);
   return bw::AddSafe(map, key, &v);
 }
 
-bool bw::Ds_MapAddBoolSafe(int32_t map, const char* key, bool value) {
+bool bw::DsMap_AddBoolSafe(int32_t map, const char* key, bool value) {
   RValue v;
   v.flags = 0;
-  bw::Value_InitBool(&v, value ? 1 : 0);
+  bw::RValue_InitBool(&v, value ? 1 : 0);
   return bw::AddSafe(map, key, &v);
 }
 
-void bw::Ds_MapDestroy(int32_t map) { bw::Ds_MapDestroyIndex(map); }
+void bw::DsMap_Destroy(int32_t map) { bw::Ds_MapDestroyIndex(map); }
 
-bool bw::Ds_MapAddString(int32_t map, const char* key, const char* value) {
+bool bw::DsMap_AddString(int32_t map, const char* key, const char* value) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, value != nullptr ? value : "");
+  RValue_InitString(&v, value != nullptr ? value : "");
   const bool added = bw::AddKeyed(map, key, &v);
-  bw::Value_ReleaseIfRef(&v);
+  bw::RValue_ReleaseIfRef(&v);
   return added;
 }
 
-bool bw::Ds_MapAddReal(int32_t map, const char* key, double value) {
+bool bw::DsMap_AddReal(int32_t map, const char* key, double value) {
   const RValue v = bw::Value_RealOperand(value);
   return bw::AddKeyed(map, key, &v);
 }
 
-bool bw::Ds_MapAddInt64(int32_t map, const char* key, int64_t value) {
+bool bw::DsMap_AddInt64(int32_t map, const char* key, int64_t value) {
   const RValue v = bw::Value_Int64Operand(value);
   return bw::AddKeyed(map, key, &v);
 }
 
-bool bw::Ds_MapAddValue(int32_t map, const char* key, const RValue* value) {
+bool bw::DsMap_AddValue(int32_t map, const char* key, const RValue* value) {
   bw::DsLock hold;
   RValue arg;
   arg.flags = 0;
-  bw::Value_InitReal(&arg, map);
+  bw::RValue_InitReal(&arg, map);
   if (bw::Ds_DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP) == nullptr) return false;
   return bw::AddKeyed(map, key, value);
 }
 
-int32_t bw::Ds_ListCreate() { return bw::DsServicesListCreate(); }
+int32_t bw::DsList_Create() { return bw::DsServicesListCreate(); }
 
-void bw::Ds_ListAddInt64(int32_t list, int64_t value) {
+void bw::DsList_AddInt64(int32_t list, int64_t value) {
   RValue arg = bw::Value_RealOperand(list);
   if (CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) {
     const RValue v = bw::Value_Int64Operand(value);
@@ -156,7 +156,7 @@ void bw::Ds_ListAddInt64(int32_t list, int64_t value) {
   }
 }
 
-void bw::Ds_ListAddMap(int32_t list, int32_t map) {
+void bw::DsList_AddMap(int32_t list, int32_t map) {
   bw::DsLock hold;
   RValue arg = bw::Value_RealOperand(list);
   CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST);
@@ -166,17 +166,17 @@ void bw::Ds_ListAddMap(int32_t list, int32_t map) {
   l->GetItem(l->Size() - 1)->kind |= DS_MARK_MAP;
 }
 
-void bw::Ds_ListClear(int32_t list) {
+void bw::DsList_Clear(int32_t list) {
   bw::DsLock hold;
   RValue arg = bw::Value_RealOperand(list);
   if (CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) l->Clear();
 }
 
-void bw::Ds_MapAddList(int32_t map, const char* key, int32_t list) {
+void bw::DsMap_AddList(int32_t map, const char* key, int32_t list) {
   RValue args[3];
   args[0] = bw::Value_RealOperand(map);
   args[1].flags = 0;
-  Value_InitString(&args[1], key != nullptr ? key : "");
+  RValue_InitString(&args[1], key != nullptr ? key : "");
   args[2] = bw::Value_RealOperand(list);
   {
     bw::DsLock hold;
@@ -188,10 +188,10 @@ void bw::Ds_MapAddList(int32_t map, const char* key, int32_t list) {
       m->Add(&args[1], &marked);
     }
   }
-  bw::Value_ReleaseIfRef(&args[1]);
+  bw::RValue_ReleaseIfRef(&args[1]);
 }
 
-void bw::Ds_MapClear(int32_t map) {
+void bw::DsMap_Clear(int32_t map) {
   bw::DsLock hold;
   RValue arg = bw::Value_RealOperand(map);
   if (CDS_Dictionary* m = bw::Ds_DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) m->Clear();
@@ -201,7 +201,7 @@ namespace bw {
 
 int32_t Ds_MapCreate() {
   DsLock hold;
-  const int32_t index = Ds_MapAllocIndex();
+  const int32_t index = DsMap_AllocIndex();
   Ds_MapTable().slots[index] = new CDS_Dictionary;
   return index;
 }

@@ -17,10 +17,10 @@ class CDS_Priority;
 
 namespace bw {
 // Table access and allocation.
-CDS_List* Ds_ListGet(int32_t index);  // reports "Data structure with index does not exist."
-int32_t Ds_ListAllocIndex();
-int32_t Ds_MapAllocIndex();
-CDS_Dictionary* Ds_MapGet(int32_t index);
+CDS_List* DsList_Get(int32_t index);  // reports "Data structure with index does not exist."
+int32_t DsList_AllocIndex();
+int32_t DsMap_AllocIndex();
+CDS_Dictionary* DsMap_Get(int32_t index);
 CDS_Array2D** Ds_GetGridTable(int32_t* count);
 CDS_Queue** Ds_GetQueueTable(int32_t* count);
 CDS_Stack** Ds_GetStackTable(int32_t* count);
@@ -34,25 +34,25 @@ int32_t Ds_GetStackUsage(int32_t* highest, int32_t* length);
 
 // Maps of count triples {const char* key, double real, const char* text-or-null}; a repeated key
 // keeps its first value. The index of the new map.
-int32_t Ds_MapCreateFromTriples(int32_t count, ...);
+int32_t DsMap_CreateFromTriples(int32_t count, ...);
 int32_t Ds_MapCreateFromTripleList(int32_t count, va_list triples);
-bool Ds_MapAddRealSafe(int32_t map, const char* key, double value);
-bool Ds_MapAddBoolSafe(int32_t map, const char* key, bool value);
-void Ds_MapDestroy(int32_t map);
+bool DsMap_AddRealSafe(int32_t map, const char* key, double value);
+bool DsMap_AddBoolSafe(int32_t map, const char* key, bool value);
+void DsMap_Destroy(int32_t map);
 
 // Map filling (the index must name a map the caller made).
-bool Ds_MapAddString(int32_t map, const char* key, const char* value);
-bool Ds_MapAddReal(int32_t map, const char* key, double value);
-bool Ds_MapAddInt64(int32_t map, const char* key, int64_t value);
-bool Ds_MapAddValue(int32_t map, const char* key, const RValue* value);
+bool DsMap_AddString(int32_t map, const char* key, const char* value);
+bool DsMap_AddReal(int32_t map, const char* key, double value);
+bool DsMap_AddInt64(int32_t map, const char* key, int64_t value);
+bool DsMap_AddValue(int32_t map, const char* key, const RValue* value);
 
 // The extension interface.
-int32_t Ds_ListCreate();
-void Ds_ListAddInt64(int32_t list, int64_t value);
-void Ds_ListAddMap(int32_t list, int32_t map);
-void Ds_ListClear(int32_t list);
-void Ds_MapAddList(int32_t map, const char* key, int32_t list);
-void Ds_MapClear(int32_t map);
+int32_t DsList_Create();
+void DsList_AddInt64(int32_t list, int64_t value);
+void DsList_AddMap(int32_t list, int32_t map);
+void DsList_Clear(int32_t list);
+void DsMap_AddList(int32_t map, const char* key, int32_t list);
+void DsMap_Clear(int32_t map);
 
 // A new empty map in the first free slot; its index.
 int32_t Ds_MapCreate();

@@ -41,17 +41,17 @@ void CDS_Stack::Copy(const CDS_Stack* source) {
     return;
   }
   if (source == this) return;
-  for (int32_t i = 0; i < capacity_; ++i) bw::Value_ReleaseIfRef(&items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::RValue_ReleaseIfRef(&items_[i]);
   items_ = bw::Ds_Regrow(items_, 0, source->capacity_);
   capacity_ = source->capacity_;
   count_ = source->count_;
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_STACK, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyInit(&items_[i], &source->items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::RValue_CopyInit(&items_[i], &source->items_[i]);
 }
 
 void CDS_Stack::Clear() {
-  for (int32_t i = 0; i < count_; ++i) bw::Value_ReleaseIfRef(&items_[i]);
+  for (int32_t i = 0; i < count_; ++i) bw::RValue_ReleaseIfRef(&items_[i]);
   std::free(items_);
   items_ = nullptr;
   count_ = capacity_ = 0;
@@ -59,5 +59,5 @@ void CDS_Stack::Clear() {
 }
 
 void CDS_Stack::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&items_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::GC_MarkValue(&items_[i], by);
 }

@@ -30,7 +30,7 @@ DS_GCProxy::DS_GCProxy(int32_t kind, void* containerArg)
     : VxObjectBase(0, KIND_UNSET), containerKind(kind), container(containerArg) {
   RegisterWithCollector();
   objectKind = OBJECT_KIND_CONTAINER;
-  bw::Value_GlobalObjectContainerAdd(this);
+  bw::GlobalObjectContainer_Add(this);
 }
 
 bool DS_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -69,7 +69,7 @@ int Ds_Compare(const RValue* a, const RValue* b) {
     const char* tb = bw::Value_StringText(b);
     if (ta != nullptr && tb != nullptr && ta == tb) return 0;
   }
-  return Value_Compare(a, b, Ds_Precision(), false);
+  return RValue_Compare(a, b, Ds_Precision(), false);
 }
 
 DS_GCProxy* Ds_ProxyEnsure(DS_GCProxy*& proxy, int32_t kind, void* container) {
@@ -81,25 +81,25 @@ void Ds_ProxyDetach(DS_GCProxy*& proxy) {
   if (proxy == nullptr) return;
   proxy->containerKind = DS_KIND_DETACHED;
   proxy->container = nullptr;
-  Value_GlobalObjectContainerRemove(proxy);
+  GlobalObjectContainer_Remove(proxy);
   proxy = nullptr;
 }
 
 void Ds_Store(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, const RValue* v,
              bool slotEmpty) {
   if (!Ds_DsIsManaged(v) && !Ds_DsIsManaged(slot)) {
-    if (!slotEmpty) Value_ReleaseIfRef(slot);
-    Value_CopyInit(slot, v);
+    if (!slotEmpty) RValue_ReleaseIfRef(slot);
+    RValue_CopyInit(slot, v);
     return;
   }
   if (Ds_DsIsManaged(v)) Ds_ProxyEnsure(proxy, kind, container);
-  Value_GCRootsPush(proxy);
-  if (!slotEmpty) Value_ReleaseIfRef(slot);
-  Value_CopyOver(slot, v);
-  Value_GCRootsPopOne();
+  GCRoots_Push(proxy);
+  if (!slotEmpty) RValue_ReleaseIfRef(slot);
+  RValue_CopyOver(slot, v);
+  GCRoots_PopOne();
 }
 
-DsProxyRoot::DsProxyRoot(DS_GCProxy* proxy) { Value_GCRootsPush(proxy); }
-DsProxyRoot::~DsProxyRoot() { Value_GCRootsPopOne(); }
+DsProxyRoot::DsProxyRoot(DS_GCProxy* proxy) { GCRoots_Push(proxy); }
+DsProxyRoot::~DsProxyRoot() { GCRoots_PopOne(); }
 
 }  // namespace bw

@@ -57,7 +57,7 @@ inline bool Ds_DsIsManaged(const RValue* v) {
   return k == KIND_ARRAY || k == KIND_OBJECT || k == KIND_ACCESSOR;
 }
 
-// Value_Compare with the ds precision, non-strict; reals and same-length strings take a short
+// RValue_Compare with the ds precision, non-strict; reals and same-length strings take a short
 // path that gives the same answer.
 int Ds_Compare(const RValue* a, const RValue* b);
 inline bool Ds_DsEqual(const RValue* a, const RValue* b) { return Ds_Compare(a, b) == 0; }

@@ -16,19 +16,19 @@ class DsCollector : public testing_support::HeapTest {
     saved_ = g_globalObjectContainer;
     Value_GCSetAllocGeneration(4);
     g_globalObjectContainer = new GCObjectContainer();
-    Value_GCGenerationRemember(Value_GCGetGeneration(4), g_globalObjectContainer);
+    GCGeneration_Remember(Value_GCGetGeneration(4), g_globalObjectContainer);
     Value_GCSetAllocGeneration(0);
   }
   void TearDown() override {
-    Value_GCForgetObject(g_globalObjectContainer);
+    GC_ForgetObject(g_globalObjectContainer);
     g_globalObjectContainer->flags &= ~VXOBJ_GC_REMEMBERED;
     g_globalObjectContainer = saved_;
     HeapTest::TearDown();
   }
   static void CollectAll() {
-    Value_GCCollect(4);
+    GC_Collect(4);
     Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
   }
   GCObjectContainer* saved_ = nullptr;
 };

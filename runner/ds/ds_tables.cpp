@@ -93,7 +93,7 @@ void Ds_MutexUnlock() { DsMutex()->Unlock(); }
 void Ds_NestedDestroy(const RValue* v) {
   RValue plain = *v;
   plain.kind &= KIND_MASK;
-  const int32_t index = Value_ToInt32(&plain);
+  const int32_t index = RValue_ToInt32(&plain);
   DsLock hold;
   if ((v->kind & DS_MARK_MAP) != 0) {
     CDS_Dictionary* m = g_maps.Get(index);

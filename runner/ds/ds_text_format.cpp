@@ -51,10 +51,10 @@ struct Reader {
 void InitString(RValue* v, char* text) {
   v->flags = 0;
   if (text == nullptr) {
-    Value_InitString(v, "");
+    RValue_InitString(v, "");
     return;
   }
-  Value_InitString(v, text);
+  RValue_InitString(v, text);
   std::free(text);
 }
 
@@ -64,11 +64,11 @@ bool ReadOne(RValue* value, Reader& r);
 // that many values).
 bool ReadArray(RValue* value, Reader& r, int64_t n, bool rows) {
   if (!r.CountOk(n) || ++r.depth > kMaxDepth) return false;
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   value->flags = 0;
   value->kind = KIND_ARRAY;
   value->arr = array;
-  Value_GCRootsPush(array->owner);
+  GCRoots_Push(array->owner);
   bool ok = true;
   if (n > 0) Value_ScriptArrayResize(array, static_cast<int32_t>(n));
   for (int64_t i = 0; ok && i < n; ++i) {
@@ -80,10 +80,10 @@ bool ReadArray(RValue* value, Reader& r, int64_t n, bool rows) {
     } else {
       ok = ReadOne(&element, r);
     }
-    Value_CopyOver(&array->elements[i], &element);
-    Value_ReleaseIfRef(&element);
+    RValue_CopyOver(&array->elements[i], &element);
+    RValue_ReleaseIfRef(&element);
   }
-  Value_GCRootsPopOne();
+  GCRoots_PopOne();
   --r.depth;
   return ok;
 }
@@ -100,12 +100,12 @@ bool ReadOne(RValue* value, Reader& r) {
       InitString(value, text);
     } else {
       std::free(text);
-      Value_InitReal(value, d);
+      RValue_InitReal(value, d);
     }
     return true;
   }
   switch (kind) {
-    case KIND_REAL: Value_InitReal(value, r.stream->ReadDouble()); return true;
+    case KIND_REAL: RValue_InitReal(value, r.stream->ReadDouble()); return true;
     case KIND_STRING: {
       char* text = nullptr;
       r.stream->ReadString(&text);
@@ -138,7 +138,7 @@ bool ReadOne(RValue* value, Reader& r) {
     case KIND_UNDEFINED: return true;
     case KIND_INT32: bw::Value_InitInt32(value, r.stream->ReadInt32()); return true;
     default:
-      Value_ConsoleDebugPrintf("Attempting to ReadValue for unsupported type %d\n", kind);
+      Console_DebugPrintf("Attempting to ReadValue for unsupported type %d\n", kind);
       return true;
   }
 }
@@ -169,7 +169,7 @@ void Write(ByteStream* s, const RValue* v, int depth) {
     case KIND_REF: s->WriteInt64(v->i64); return;
     case KIND_UNDEFINED: return;
     case KIND_INT32: s->WriteInt32(v->i32); return;
-    default: Value_ConsoleDebugPrintf("Attempting to WriteValue for unsupported type %d\n", v->kind); return;
+    default: Console_DebugPrintf("Attempting to WriteValue for unsupported type %d\n", v->kind); return;
   }
 }
 
@@ -211,14 +211,14 @@ bool ReadColonForm(CDS_Dictionary* map, const char* text) {
       const bool isString = (flag & (1 << f)) != 0;
       const int n = FieldLength(p);
       if (n % 2 != 0 || (!isString && n > 16)) {
-        if (f == 1) Value_ReleaseIfRef(&fields[0]);
+        if (f == 1) RValue_ReleaseIfRef(&fields[0]);
         return false;
       }
       if (isString) {
         const char* cursor = p;
-        char* decoded = Ds_MapReadHexText(&cursor);
+        char* decoded = DsMap_ReadHexText(&cursor);
         if (decoded == nullptr) {
-          if (f == 1) Value_ReleaseIfRef(&fields[0]);
+          if (f == 1) RValue_ReleaseIfRef(&fields[0]);
           return false;
         }
         InitString(&fields[f], decoded);
@@ -227,27 +227,27 @@ bool ReadColonForm(CDS_Dictionary* map, const char* text) {
         for (int i = 0; i < n / 2; ++i) {
           const int hi = HexDigit(p[2 * i]), lo = HexDigit(p[2 * i + 1]);
           if (hi < 0 || lo < 0) {
-            if (f == 1) Value_ReleaseIfRef(&fields[0]);
+            if (f == 1) RValue_ReleaseIfRef(&fields[0]);
             return false;
           }
           bits |= static_cast<uint64_t>(hi * 16 + lo) << (8 * (7 - i));
         }
         double d;
         std::memcpy(&d, &bits, 8);
-        Value_InitReal(&fields[f], d);
+        RValue_InitReal(&fields[f], d);
       }
       p += n;
       if (f == 0) {
         if (*p != ':') {
-          Value_ReleaseIfRef(&fields[0]);
+          RValue_ReleaseIfRef(&fields[0]);
           return false;
         }
         ++p;
       }
     }
     map->AppendRaw(&fields[0], &fields[1]);
-    Value_ReleaseIfRef(&fields[0]);
-    Value_ReleaseIfRef(&fields[1]);
+    RValue_ReleaseIfRef(&fields[0]);
+    RValue_ReleaseIfRef(&fields[1]);
     if (*p == 0) return true;
     ++p;  // ','
     if (*p == 0) return true;
@@ -259,7 +259,7 @@ void StoreRead(bw::DsTextValues& read, int64_t i, DS_GCProxy*& proxy, int32_t ki
                RValue* slot) {
   RValue v = read.Take(i);
   Ds_Store(proxy, kind, container, slot, &v, true);
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
 }
 
 }  // namespace
@@ -268,12 +268,12 @@ void StoreRead(bw::DsTextValues& read, int64_t i, DS_GCProxy*& proxy, int32_t ki
 void bw::Ds_WriteValue(ByteStream* stream, const RValue* value) { bw::Write(stream, value, 0); }
 
 bool bw::Ds_ReadValue(RValue* value, ByteStream* stream, int mode) {
-  bw::Value_ReleaseIfRef(value);
+  bw::RValue_ReleaseIfRef(value);
   bw::Reader r{stream, mode};
   return bw::ReadOne(value, r);
 }
 
-char* bw::Ds_MapReadHexText(const char** cursor) {
+char* bw::DsMap_ReadHexText(const char** cursor) {
   const char* p = *cursor;
   const int n = bw::FieldLength(p);
   char* text = static_cast<char*>(std::calloc(static_cast<size_t>(n / 2) + 1, 1));
@@ -299,9 +299,9 @@ char* Ds_TextFromStream(const ByteStream& stream) {
 }
 
 DsTextValues::~DsTextValues() {
-  for (int64_t i = 0; i < count; ++i) Value_ReleaseIfRef(&values[i]);
+  for (int64_t i = 0; i < count; ++i) RValue_ReleaseIfRef(&values[i]);
   std::free(values);
-  if (rootsPushed > 0) Value_GCRootsPop(rootsPushed);
+  if (rootsPushed > 0) GCRoots_Pop(rootsPushed);
 }
 
 RValue DsTextValues::Take(int64_t i) {
@@ -358,7 +358,7 @@ bool Ds_ReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValue
     if (Ds_DsIsManaged(&out->values[i])) {
       // Held for the collector until the container takes it.
       const RValue* v = &out->values[i];
-      Value_GCRootsPush((v->kind & KIND_MASK) == KIND_ARRAY ? (v->arr != nullptr ? v->arr->owner : nullptr) : v->obj);
+      GCRoots_Push((v->kind & KIND_MASK) == KIND_ARRAY ? (v->arr != nullptr ? v->arr->owner : nullptr) : v->obj);
       ++out->rootsPushed;
     }
     if (!ok) return false;
@@ -481,7 +481,7 @@ bool CDS_Array2D::ReadFromText(const char* text, bool legacy) {
     for (int32_t y = 0; y < height_; ++y) {
       RValue v = read.Take(i++);
       StoreAt(x, y, &v);
-      bw::Value_ReleaseIfRef(&v);
+      bw::RValue_ReleaseIfRef(&v);
     }
   return true;
 }
@@ -510,8 +510,8 @@ bool CDS_Dictionary::ReadFromText(const char* text) {
     RValue k = read.Take(2 * int64_t(i));
     RValue v = read.Take(2 * int64_t(i) + 1);
     Add(&k, &v);
-    bw::Value_ReleaseIfRef(&k);
-    bw::Value_ReleaseIfRef(&v);
+    bw::RValue_ReleaseIfRef(&k);
+    bw::RValue_ReleaseIfRef(&v);
   }
   return true;
 }

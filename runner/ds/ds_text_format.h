@@ -25,7 +25,7 @@ bool Ds_ReadValue(RValue* value, ByteStream* stream, int mode);
 
 // A new text (std::free) decoded from the hexadecimal pairs before the next ':' or ',' or the end;
 // the cursor moves past them.
-char* Ds_MapReadHexText(const char** cursor);
+char* DsMap_ReadHexText(const char** cursor);
 
 // The text of a written stream (std::free).
 char* Ds_TextFromStream(const ByteStream& stream);

@@ -27,8 +27,8 @@ namespace bw {
 void Extensions_ExtensionBuiltinsRegisterNativeCalls();
 void Extensions_ExtensionBuiltinsRegisterQueries();
 
-std::string Extensions_GetVersionText(const char* extension);
-std::string Extensions_GetOptionText(const char* extension, const char* option);
-void Extensions_GetOptionValueByName(RValue* result, const char* extension, const char* option);
-double Extensions_GetOptionReal(const char* extension, const char* option);
+std::string Extension_GetVersionText(const char* extension);
+std::string Extension_GetOptionText(const char* extension, const char* option);
+void Extension_GetOptionValueByName(RValue* result, const char* extension, const char* option);
+double Extension_GetOptionReal(const char* extension, const char* option);
 }  // namespace bw

@@ -163,25 +163,25 @@ bool RunEntries(bool initialise) {
       // Self and other of the file's function: a throw-away instance of its own.
       CInstance* scratch = Value_RuntimeHooks().scratchInstance ? Value_RuntimeHooks().scratchInstance() : nullptr;
       // A script of that name runs in place of a native function of the same name.
-      const int script = Value_ScriptFindByName(("bws_Script_" + name).c_str());
+      const int script = Script_FindByName(("bws_Script_" + name).c_str());
       if (script >= 0) {
-        const bool ran = Value_ScriptRun(script, scratch, scratch, 0, &result, nullptr);
-        Value_ReleaseIfRef(&result);
+        const bool ran = Script_Run(script, scratch, scratch, 0, &result, nullptr);
+        RValue_ReleaseIfRef(&result);
         if (!ran) {
-          Value_RuntimeReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");
+          Runtime_ReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");
           return false;
         }
         continue;
       }
       CExtensionFunction* fn = package->FindFunction(name.c_str());
       if (fn == nullptr) {
-        Value_RuntimeReportError(initialise ? "Could not locate initialization function %s"
+        Runtime_ReportError(initialise ? "Could not locate initialization function %s"
                                        : "Could not locate finalization function %s",
                             name.c_str());
         return false;
       }
-      Extensions_Call(scratch, scratch, fn->id, 0, nullptr, &result);
-      Value_ReleaseIfRef(&result);
+      Extension_Call(scratch, scratch, fn->id, 0, nullptr, &result);
+      RValue_ReleaseIfRef(&result);
     }
   }
   return true;
@@ -206,7 +206,7 @@ CExtensionOption* CExtensionPackage::FindOption(const char* optionName) const {
 bool bw::Extensions_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                               uint32_t imageSize) {
   const bool read = bw::Extensions_ExtensionReadChunk(body, length, image, imageSize);
-  Extensions_BindNative();
+  Extension_BindNative();
   return read;
 }
 
@@ -245,23 +245,23 @@ bool bw::Extensions_ExtensionReadChunk(const uint8_t* body, uint32_t length, con
 
 const std::string& bw::Extensions_ExtensionChunkDamage() { return bw::g_damage; }
 
-bool bw::Extensions_Initialize() {
+bool bw::Extension_Initialize() {
   if (!bw::RunEntries(true)) return false;
   bw::Value_MainConsolePrintf("Done Extension_Initialize\n");
   return true;
 }
 
-bool bw::Extensions_Finalize() { return bw::RunEntries(false); }
+bool bw::Extension_Finalize() { return bw::RunEntries(false); }
 
-bool bw::Extensions_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
+bool bw::Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
                          RValue* result) {
   const int32_t native = bw::Extensions_ExtensionNativeIndex(id);
   if (native < 0) return false;
-  Extensions_DllCall(self, other, native, argc, args, result);
+  DLL_Call(self, other, native, argc, args, result);
   return true;
 }
 
-int bw::Extensions_FindFunctionId(const char* name) {
+int bw::Extension_FindFunctionId(const char* name) {
   if (name == nullptr) return -1;
   for (const auto& package : bw::g_packages) {
     if (!package) continue;
@@ -270,61 +270,61 @@ int bw::Extensions_FindFunctionId(const char* name) {
   return -1;
 }
 
-int32_t bw::Extensions_FindByName(const char* name) {
+int32_t bw::Extension_FindByName(const char* name) {
   if (name == nullptr) return -1;
   for (size_t i = 0; i < bw::g_packages.size(); ++i)
     if (bw::g_packages[i] && bw::g_packages[i]->name == name) return static_cast<int32_t>(i);
   return -1;
 }
 
-void bw::Extensions_GetVersion(int32_t index, RValue* out) {
+void bw::Extension_GetVersion(int32_t index, RValue* out) {
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return bw::Value_InitUndefined(out);
-  Value_InitString(out, p->version.c_str());
+  RValue_InitString(out, p->version.c_str());
 }
 
-void bw::Extensions_GetOptionCount(int32_t index, RValue* out) {
+void bw::Extension_GetOptionCount(int32_t index, RValue* out) {
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return bw::Value_InitUndefined(out);
-  bw::Value_InitReal(out, double(p->options.size()));
+  bw::RValue_InitReal(out, double(p->options.size()));
 }
 
-void bw::Extensions_GetOptionNames(int32_t index, RValue* out) {
+void bw::Extension_GetOptionNames(int32_t index, RValue* out) {
   bw::Value_InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return;
   for (size_t i = p->options.size(); i-- > 0;) {
     RValue name;
     name.flags = 0;
-    Value_InitString(&name, p->options[i]->name.c_str());
-    bw::Value_SetIndexed(out, &name, nullptr, static_cast<int32_t>(i));
-    Value_Release(&name);
+    RValue_InitString(&name, p->options[i]->name.c_str());
+    bw::RValue_SetIndexed(out, &name, nullptr, static_cast<int32_t>(i));
+    RValue_Release(&name);
   }
   if (p->options.empty()) {
-    out->arr = Value_ScriptArrayCreate();
+    out->arr = ScriptArray_Create();
     out->kind = KIND_ARRAY;
   }
 }
 
-void bw::Extensions_GetOptionValue(int32_t index, const char* option, RValue* out) {
+void bw::Extension_GetOptionValue(int32_t index, const char* option, RValue* out) {
   bw::Value_InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   CExtensionOption* o = p && option ? p->FindOption(option) : nullptr;
   if (o) bw::Extensions_ExtensionOptionDecode(*o, out);
 }
 
-void bw::Extensions_GetOptions(int32_t index, RValue* out) {
+void bw::Extension_GetOptions(int32_t index, RValue* out) {
   bw::Value_InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return;
-  bw::Value_InitNewStruct(out);
+  bw::RValue_InitNewStruct(out);
   out->obj->className = "___struct___";
   for (const auto& option : p->options) {
     RValue value;
     value.flags = 0;
-    Extensions_GetOptionValue(index, option->name.c_str(), &value);
+    Extension_GetOptionValue(index, option->name.c_str(), &value);
     VxObjectBase::SetValue(out->obj, option->name.c_str(), &value, 0);
-    bw::Value_ReleaseIfRef(&value);
+    bw::RValue_ReleaseIfRef(&value);
   }
 }
 
@@ -341,17 +341,17 @@ void Extensions_ExtensionOptionDecode(const CExtensionOption& option, RValue* ou
   Value_InitUndefined(out);
   const int32_t size = static_cast<int32_t>(option.value.size() * 3 / 4 + 4);
   std::vector<uint8_t> block(static_cast<size_t>(size), 0);
-  Io_Base64Decode(option.value.c_str(), size, block.data(), true);
+  Base64_Decode(option.value.c_str(), size, block.data(), true);
   const char* text = reinterpret_cast<const char*>(block.data());
   switch (option.type) {
     case 0:
-      Value_InitBool(out, std::strcmp(text, "True") == 0);
+      RValue_InitBool(out, std::strcmp(text, "True") == 0);
       break;
     case 1:
-      Value_InitReal(out, std::strtod(text, nullptr));
+      RValue_InitReal(out, std::strtod(text, nullptr));
       break;
     case 2:
-      Value_InitString(out, text);
+      RValue_InitString(out, text);
       break;
     default:
       break;

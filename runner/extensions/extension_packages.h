@@ -63,20 +63,20 @@ bool Extensions_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* i
                           uint32_t imageSize);
 // Runs each file's initialisation (finalisation) function; false, with the error reported,
 // when one cannot be found.
-bool Extensions_Initialize();
-bool Extensions_Finalize();
+bool Extension_Initialize();
+bool Extension_Finalize();
 // Calls extension function `id` (the interpreter's call of an id above 500000 passes the id less
 // 500000); false, with nothing called, when the index is out of range or names a function without
 // a native routine.
-bool Extensions_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
+bool Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
                      RValue* result);
-int Extensions_FindFunctionId(const char* name);
-int32_t Extensions_FindByName(const char* name);
-void Extensions_GetVersion(int32_t package, RValue* out);
-void Extensions_GetOptionCount(int32_t package, RValue* out);
-void Extensions_GetOptionNames(int32_t package, RValue* out);
-void Extensions_GetOptionValue(int32_t package, const char* option, RValue* out);
-void Extensions_GetOptions(int32_t package, RValue* out);
+int Extension_FindFunctionId(const char* name);
+int32_t Extension_FindByName(const char* name);
+void Extension_GetVersion(int32_t package, RValue* out);
+void Extension_GetOptionCount(int32_t package, RValue* out);
+void Extension_GetOptionNames(int32_t package, RValue* out);
+void Extension_GetOptionValue(int32_t package, const char* option, RValue* out);
+void Extension_GetOptions(int32_t package, RValue* out);
 
 // The reading half of Extensions_LoadChunk: the packages, with nothing bound.
 bool Extensions_ExtensionReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,

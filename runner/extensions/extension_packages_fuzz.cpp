@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t length = static_cast<uint32_t>(size);
   if (size >= 8 && std::memcmp(data, "FORM", 4) == 0 && !FindExtensionChunk(data, size, &body, &length)) return 0;
   bw::Extensions_ExtensionReadChunk(data + body, length, data, static_cast<uint32_t>(size));
-  bw::Extensions_FindFunctionId("f");
-  bw::Extensions_FindByName("");
+  bw::Extension_FindFunctionId("f");
+  bw::Extension_FindByName("");
   const auto& packages = bw::Extensions_ExtensionPackages();
   for (size_t i = 0; i < packages.size(); ++i) {
     if (!packages[i]) continue;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RValue v;
       v.flags = 0;
       bw::Extensions_ExtensionOptionDecode(*option, &v);
-      bw::Value_ReleaseIfRef(&v);
+      bw::RValue_ReleaseIfRef(&v);
     }
   }
   bw::Extensions_ExtensionClear();

@@ -93,7 +93,7 @@ void* OpenPath(const std::string& path) {
 
 std::string Resolved(const std::string& name) {
   char buffer[1024];
-  Extensions_ResolvePath(name.c_str(), buffer, sizeof buffer);
+  Extension_ResolvePath(name.c_str(), buffer, sizeof buffer);
   return buffer;
 }
 
@@ -114,20 +114,20 @@ int32_t CallbackMapCreate(int32_t count, ...) {
 bool CallbackMapAddReal(int32_t map, const char* key, double value) {
   RValue k, v;
   k.flags = v.flags = 0;
-  Value_InitString(&k, key);
-  Value_InitReal(&v, value);
+  RValue_InitString(&k, key);
+  RValue_InitReal(&v, value);
   const bool added = ds_access::MapAdd(map, &k, &v);
-  Value_Release(&k);
+  RValue_Release(&k);
   return added;
 }
 bool CallbackMapAddString(int32_t map, const char* key, const char* value) {
   RValue k, v;
   k.flags = v.flags = 0;
-  Value_InitString(&k, key);
-  Value_InitString(&v, value ? value : "");
+  RValue_InitString(&k, key);
+  RValue_InitString(&v, value ? value : "");
   const bool added = ds_access::MapAdd(map, &k, &v);
-  Value_Release(&k);
-  Value_Release(&v);
+  RValue_Release(&k);
+  RValue_Release(&v);
   return added;
 }
 
@@ -143,8 +143,8 @@ void CallInitialiseEntry(void* module, const char* path) {
       "_Z21VxExtensionInitialisePK17VxRunnerInterfacem",
   };
   for (const char* name : kNames) {
-    const int32_t index = Extensions_DllDefineFunction(module, path, name, 0, 0, nullptr, false);
-    const DLL_RFunction* f = Extensions_DllGetFunction(index);
+    const int32_t index = DLL_DefineFunction(module, path, name, 0, 0, nullptr, false);
+    const DLL_RFunction* f = DLL_GetFunction(index);
     if (f == nullptr || f->address == nullptr) continue;
     VxRunnerInterface record;
     Extensions_RunnerInterfaceFill(&record);
@@ -208,7 +208,7 @@ std::string LibraryPath(const std::string& name) {
 }  // namespace
 }  // namespace bw
 
-void bw::Extensions_ResolvePath(const char* name, char* out, int32_t size) {
+void bw::Extension_ResolvePath(const char* name, char* out, int32_t size) {
   if (size <= 0) return;
   const std::string path = bw::LibraryPath(name ? name : "");
   // A path cut short would name another file: refuse it instead.
@@ -219,13 +219,13 @@ void bw::Extensions_ResolvePath(const char* name, char* out, int32_t size) {
   std::memcpy(out, path.c_str(), path.size() + 1);
 }
 
-void* bw::Extensions_DllLoad(const char* name, char* pathOut, int32_t pathSize) {
+void* bw::DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
   if (bw::g_liveWallpaper) {
     bw::Value_MainConsolePrintf("Unable to load DLL %s in Live Wallpaper\n", name ? name : "");
     return nullptr;
   }
   const std::string given = name ? name : "";
-  Extensions_ResolvePath(given.c_str(), pathOut, pathSize);
+  Extension_ResolvePath(given.c_str(), pathOut, pathSize);
   const std::string first = pathOut;
   // A refused name (not a file of the game's) is never opened, so no code of it runs.
   void* module = first.empty() ? nullptr : bw::OpenPath(first);
@@ -260,7 +260,7 @@ void* bw::Extensions_DllLoad(const char* name, char* pathOut, int32_t pathSize) 
   const int code = errno;
   if (first != bw::g_lastInspectedPath) {
     bw::g_lastInspectedPath = first;
-    bw::g_lastInspection = bw::Extensions_DllInspectFile(first.c_str());
+    bw::g_lastInspection = bw::DLL_InspectFile(first.c_str());
   }
   bw::Value_MainConsolePrintf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")%s%s\n", first.c_str(),
                          code, system.empty() ? "?" : system.c_str(),
@@ -268,7 +268,7 @@ void* bw::Extensions_DllLoad(const char* name, char* pathOut, int32_t pathSize) 
   return nullptr;
 }
 
-void* bw::Extensions_DllFindSymbol(void* module, const char* name, int32_t* callKind, int32_t argCount,
+void* bw::DLL_FindSymbol(void* module, const char* name, int32_t* callKind, int32_t argCount,
                                    const int32_t* textFlags) {
   if (void* a = dlsym(module, name)) {
     *callKind = 0;
@@ -294,7 +294,7 @@ void* bw::Extensions_DllFindSymbol(void* module, const char* name, int32_t* call
   return a;
 }
 
-int32_t bw::Extensions_DllDefineFunction(void* module, const char* libraryPath, const char* functionName,
+int32_t bw::DLL_DefineFunction(void* module, const char* libraryPath, const char* functionName,
                                          int32_t, int32_t argCount, const int32_t* textFlags, bool returnsText) {
   if (module == nullptr || libraryPath == nullptr || functionName == nullptr) return -1;
   int32_t index = -1;
@@ -304,7 +304,7 @@ int32_t bw::Extensions_DllDefineFunction(void* module, const char* libraryPath, 
   }
   if (index < 0) {
     int32_t callKind = 0;
-    void* address = Extensions_DllFindSymbol(module, functionName, &callKind, argCount, textFlags);
+    void* address = DLL_FindSymbol(module, functionName, &callKind, argCount, textFlags);
     if (address == nullptr || callKind != 2) {
       if (argCount > 16) {
         bw::Value_DebugConsoleWrite(("ERROR :: Extension function " + std::string(functionName) +
@@ -352,23 +352,23 @@ int32_t bw::Extensions_DllDefineFunction(void* module, const char* libraryPath, 
   return index;
 }
 
-int32_t bw::Extensions_DllDefine(const char* library, const char* functionName, int32_t convention,
+int32_t bw::DLL_Define(const char* library, const char* functionName, int32_t convention,
                                  int32_t argCount, const int32_t* textFlags, bool returnsText) {
   char path[1024];
-  void* module = Extensions_DllLoad(library, path, sizeof path);
-  return Extensions_DllDefineFunction(module, path, functionName, convention, argCount, textFlags, returnsText);
+  void* module = DLL_Load(library, path, sizeof path);
+  return DLL_DefineFunction(module, path, functionName, convention, argCount, textFlags, returnsText);
 }
 
-DLL_RFunction* bw::Extensions_DllGetFunction(int32_t index) {
+DLL_RFunction* bw::DLL_GetFunction(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= bw::g_functions.size()) return nullptr;
   return bw::g_functions[index].get();
 }
 
-void bw::Extensions_DllCall(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args,
+void bw::DLL_Call(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args,
                             RValue* result) {
-  Value_Release(result);
-  bw::Value_InitReal(result, 0.0);
-  DLL_RFunction* f = Extensions_DllGetFunction(index);
+  RValue_Release(result);
+  bw::RValue_InitReal(result, 0.0);
+  DLL_RFunction* f = DLL_GetFunction(index);
   if (f == nullptr || f->module == nullptr) return;
   if (f->callKind == 2) {
     reinterpret_cast<bw::BuiltinShape>(f->address)(*result, self, other, argc, args);
@@ -379,22 +379,22 @@ void bw::Extensions_DllCall(CInstance* self, CInstance* other, int32_t index, in
   const char* p[16] = {};
   for (int32_t i = 0; i < argc; ++i) {
     const RValue& a = args[i];
-    if (bw::Value_KindIsNumberLike(a.Kind()) || a.Kind() == KIND_REF) d[i] = bw::Value_ArgGetReal(args, i);
+    if (bw::Value_KindIsNumberLike(a.Kind()) || a.Kind() == KIND_REF) d[i] = bw::Arg_GetReal(args, i);
     if (a.Kind() == KIND_PTR) p[i] = static_cast<const char*>(a.ptr);
     if (a.Kind() == KIND_STRING) p[i] = bw::Value_StringText(&a);
   }
   if (bw::g_callsDisabled) return;
   if (f->returnsText) {
     const char* text = bw::CallShape<const char*>(*f, d, p);
-    Value_InitString(result, text ? text : "");
+    RValue_InitString(result, text ? text : "");
   } else {
-    bw::Value_InitReal(result, bw::CallShape<double>(*f, d, p));
+    bw::RValue_InitReal(result, bw::CallShape<double>(*f, d, p));
   }
 }
 
-void bw::Extensions_DllFree(const char* library) {
+void bw::DLL_Free(const char* library) {
   char path[1024];
-  Extensions_ResolvePath(library, path, sizeof path);
+  Extension_ResolvePath(library, path, sizeof path);
   void* freed = nullptr;
   for (const auto& f : bw::g_functions) {
     if (f->libraryPath != path || f->module == nullptr) continue;
@@ -406,7 +406,7 @@ void bw::Extensions_DllFree(const char* library) {
   }
 }
 
-std::string bw::Extensions_DllInspectFile(const char* path) {
+std::string bw::DLL_InspectFile(const char* path) {
   struct stat st;
   if (path == nullptr || stat(path, &st) != 0) return "File doesn't exist.";
   if (S_ISDIR(st.st_mode)) return "Path points to a directory, not a file.";
@@ -436,7 +436,7 @@ std::string bw::Extensions_DllInspectFile(const char* path) {
   return text;
 }
 
-const char* bw::Extensions_PeMachineName(uint32_t machine) {
+const char* bw::PE_MachineName(uint32_t machine) {
   static const std::pair<uint32_t, const char*> kNames[] = {
       {0x1, "TARGET_HOST"}, {0x14c, "x86/I386"}, {0x162, "R3000"}, {0x166, "R4000"},
       {0x168, "R10000"}, {0x169, "WCEMIPSV2"}, {0x184, "ALPHA"}, {0x1a2, "SH3"},
@@ -451,7 +451,7 @@ const char* bw::Extensions_PeMachineName(uint32_t machine) {
   return "Unknown";
 }
 
-void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionName, const char* argument) {
+void bw::Extension_RunPreGraphicsInit(const char* files, const char* functionName, const char* argument) {
   const std::string list = files ? files : "";
   // The first piece of the list that exists in the save area or the bundle.
   std::string chosen;
@@ -460,21 +460,21 @@ void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionNa
     size_t bar = list.find('|', start);
     if (bar == std::string::npos) bar = list.size();
     const std::string piece = list.substr(start, bar - start);
-    if (!piece.empty() && (Io_LoadSaveSaveFileExists(piece.c_str()) || Io_LoadSaveBundleFileExists(piece.c_str())))
+    if (!piece.empty() && (LoadSave_SaveFileExists(piece.c_str()) || LoadSave_BundleFileExists(piece.c_str())))
       chosen = piece;
     start = bar + 1;
   }
   if (chosen.empty()) {
-    Value_ConsoleDebugPrintf("Failed to initialized extension, tried files: %s.\n", list.c_str());
+    Console_DebugPrintf("Failed to initialized extension, tried files: %s.\n", list.c_str());
     return;
   }
   char path[1024];
-  void* module = Extensions_DllLoad(chosen.c_str(), path, sizeof path);
+  void* module = DLL_Load(chosen.c_str(), path, sizeof path);
   if (module == nullptr) return;
   // One text argument: the plain name, "_name@4", then the built-in style.
   int32_t kind = 0;
   const int32_t textFlags[16] = {1};
-  void* address = Extensions_DllFindSymbol(module, functionName, &kind, 1, textFlags);
+  void* address = DLL_FindSymbol(module, functionName, &kind, 1, textFlags);
   if (address == nullptr) {
     bw::Value_MainConsolePrintf("Could not find function \"%s\" in \"%s\" with argument types [%s].\n", functionName,
                            path, "1");
@@ -485,16 +485,16 @@ void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionNa
     RValue result, arg;
     result.flags = arg.flags = 0;
     bw::Value_InitUndefined(&result);
-    Value_InitString(&arg, text);
+    RValue_InitString(&arg, text);
     reinterpret_cast<bw::BuiltinShape>(address)(result, nullptr, nullptr, 1, &arg);
-    Value_Release(&arg);
-    bw::Value_ReleaseIfRef(&result);
+    RValue_Release(&arg);
+    bw::RValue_ReleaseIfRef(&result);
     return;
   }
   reinterpret_cast<double (*)(const char*)>(address)(text);
 }
 
-void bw::Extensions_BindNative() {
+void bw::Extension_BindNative() {
   const auto& packages = bw::Extensions_ExtensionPackages();
   int32_t maxId = -1;
   for (const auto& p : packages) {
@@ -513,13 +513,13 @@ void bw::Extensions_BindNative() {
       const size_t dot = file->fileName.rfind('.');
       if (dot == std::string::npos || file->fileName.compare(dot + 1, 3, "bws") == 0) continue;
       char path[1024];
-      void* module = Extensions_DllLoad(file->fileName.c_str(), path, sizeof path);
+      void* module = DLL_Load(file->fileName.c_str(), path, sizeof path);
       for (const auto& fn : file->functions) {
         fn->package = p.get();
         int32_t flags[16];
         const int32_t n = std::clamp(fn->argCount, 0, 16);
         for (int32_t i = 0; i < 16; ++i) flags[i] = i < n && fn->ArgKind(i) == 1 ? 1 : 0;
-        const int32_t index = Extensions_DllDefineFunction(module, path, fn->externalName.c_str(),
+        const int32_t index = DLL_DefineFunction(module, path, fn->externalName.c_str(),
                                                            fn->kind == 12 ? 0 : 1, fn->argCount, flags,
                                                            fn->returnKind == 1);
         if (fn->id >= 0 && fn->id <= maxId) {

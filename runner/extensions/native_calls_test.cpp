@@ -126,7 +126,7 @@ TEST_F(NativeCalls, DefinitionsRefused) {
                                 Num(double(c.kinds.size()))};
     for (double k : c.kinds) args.push_back(Num(k));
     for (int i = 0; i < c.argsDropped; ++i) {
-      Value_ReleaseIfRef(&args.back());
+      RValue_ReleaseIfRef(&args.back());
       args.pop_back();
     }
     Called id = Invoke(external_define, args);
@@ -182,18 +182,18 @@ TEST_F(NativeCalls, LoadFailuresAreExplained) {
   const std::string dir = library_.substr(0, library_.rfind('/') + 1);
   char path[1024];
   // A name ending in .dll finds the library through the .so variants of the same stem.
-  EXPECT_NE(Extensions_DllLoad((dir + "libbw_test_extension.dll").c_str(), path, sizeof path), nullptr);
+  EXPECT_NE(DLL_Load((dir + "libbw_test_extension.dll").c_str(), path, sizeof path), nullptr);
   EXPECT_EQ(std::string(path), library_);
-  EXPECT_EQ(Extensions_DllLoad("nonexistent/thing.dll", path, sizeof path), nullptr);
+  EXPECT_EQ(DLL_Load("nonexistent/thing.dll", path, sizeof path), nullptr);
   EXPECT_NE(g_console.find("LoadLibraryW(\"nonexistent/thing.dll\") failed with error code"), std::string::npos);
   g_console.clear();
   Write(game_ + "empty.so", "");
-  EXPECT_EQ(Extensions_DllLoad("empty.so", path, sizeof path), nullptr);
+  EXPECT_EQ(DLL_Load("empty.so", path, sizeof path), nullptr);
   EXPECT_NE(g_console.find(". The file is empty."), std::string::npos) << g_console;
-  EXPECT_EQ(Extensions_DllInspectFile(library_.c_str()), "");
-  EXPECT_EQ(Extensions_DllInspectFile(dir.c_str()), "Path points to a directory, not a file.");
-  EXPECT_STREQ(Extensions_PeMachineName(0x14c), "x86/I386");
-  EXPECT_STREQ(Extensions_PeMachineName(0x1234), "Unknown");
+  EXPECT_EQ(DLL_InspectFile(library_.c_str()), "");
+  EXPECT_EQ(DLL_InspectFile(dir.c_str()), "Path points to a directory, not a file.");
+  EXPECT_STREQ(PE_MachineName(0x14c), "x86/I386");
+  EXPECT_STREQ(PE_MachineName(0x1234), "Unknown");
 }
 
 }  // namespace
@@ -230,17 +230,17 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   ASSERT_TRUE(LoadExtensionChunk(chunk, image));
   const double before = [] {
     RValue r = Num(0);
-    Extensions_Call(nullptr, nullptr, 1, 0, nullptr, &r);
+    Extension_Call(nullptr, nullptr, 1, 0, nullptr, &r);
     return r.real;
   }();
-  EXPECT_TRUE(Extensions_Initialize());
+  EXPECT_TRUE(Extension_Initialize());
   EXPECT_NE(g_console.find("Done Extension_Initialize\n"), std::string::npos);
   RValue r = Num(0);
-  ASSERT_TRUE(Extensions_Call(nullptr, nullptr, 1, 0, nullptr, &r));
+  ASSERT_TRUE(Extension_Call(nullptr, nullptr, 1, 0, nullptr, &r));
   EXPECT_EQ(r.real, before + 1);
-  EXPECT_EQ(Extensions_FindFunctionId("plus"), 2);
+  EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
   int id = 0;
-  ASSERT_TRUE(Value_FunctionFind("plus", &id)) << "the function table finds what the packages handed down";
+  ASSERT_TRUE(Function_Find("plus", &id)) << "the function table finds what the packages handed down";
   EXPECT_EQ(id, FUNCTION_ID_EXTENSION_BASE + 2);
 
   // The library's initialise entry got the runner interface record while it was bound.
@@ -263,14 +263,14 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_FALSE(base64(reinterpret_cast<const uint8_t*>("abc"), 3, out, 7));
   // A buffer with nothing used: true, no block, size 0; a missing buffer: false.
   auto copyOut = reinterpret_cast<bool (*)(int32_t, void**, int32_t*)>(entries[51]);
-  const int32_t empty = Io_BufferCreate(16, buffer_grow, 1);
+  const int32_t empty = Buffer_Create(16, buffer_grow, 1);
   void* block = reinterpret_cast<void*>(1);
   int32_t used = -1;
   EXPECT_TRUE(copyOut(empty, &block, &used));
   EXPECT_EQ(block, nullptr);
   EXPECT_EQ(used, 0);
   EXPECT_FALSE(copyOut(99999, &block, &used));
-  Io_BufferFree(empty);
+  Buffer_Free(empty);
   // Member names: two asked of five members writes two and answers five.
   auto newStruct = reinterpret_cast<void (*)(RValue*)>(entries[75]);
   auto setReal = reinterpret_cast<void (*)(RValue*, const char*, double)>(entries[77]);
@@ -283,7 +283,7 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_EQ(names(&s, written, &count), 5);
   EXPECT_EQ(count, 2);
   EXPECT_NE(written[1], nullptr);
-  Value_ReleaseIfRef(&s);
+  RValue_ReleaseIfRef(&s);
   // Entry 97 answers the game's extension flag as the options reader set it.
   auto flag = reinterpret_cast<bool (*)()>(entries[97]);
   const bool savedFlag = g_extensionOptionFlag;
@@ -327,22 +327,22 @@ class PreGraphicsInit : public GameFolders {
 };
 
 TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
-  Extensions_RunPreGraphicsInit("gone.so||pre.so|later.so", "PreGraphicsInitialisation", "the argument");
+  Extension_RunPreGraphicsInit("gone.so||pre.so|later.so", "PreGraphicsInitialisation", "the argument");
   const int32_t flags[16] = {};
-  const int32_t read = Extensions_DllDefine("pre.so", "pre_graphics_argument", 0, 0, flags, true);
+  const int32_t read = DLL_Define("pre.so", "pre_graphics_argument", 0, 0, flags, true);
   ASSERT_GE(read, 0) << g_console;
   RValue result = Num(0);
-  Extensions_DllCall(nullptr, nullptr, read, 0, nullptr, &result);
+  DLL_Call(nullptr, nullptr, read, 0, nullptr, &result);
   EXPECT_STREQ(Value_StringText(&result), "the argument");
-  Value_Release(&result);
+  RValue_Release(&result);
 
   g_console.clear();
-  Extensions_RunPreGraphicsInit("gone.so|other.so", "PreGraphicsInitialisation", "");
+  Extension_RunPreGraphicsInit("gone.so|other.so", "PreGraphicsInitialisation", "");
   EXPECT_EQ(g_console, "Failed to initialized extension, tried files: gone.so|other.so.\n");
   g_console.clear();
-  Extensions_RunPreGraphicsInit("pre.so", "NoSuchEntry", "");
+  Extension_RunPreGraphicsInit("pre.so", "NoSuchEntry", "");
   EXPECT_EQ(g_console, "Could not find function \"NoSuchEntry\" in \"" + game_ + "pre.so\" with argument types [1].\n");
-  Extensions_DllFree("pre.so");
+  DLL_Free("pre.so");
 }
 
 }  // namespace
@@ -378,8 +378,8 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   const size_t body = scpt.size();
   put(1);
   put(entryAt);
-  ASSERT_TRUE(Value_ScriptLoadChunk(scpt.data() + body, uint32_t(scpt.size() - body), scpt.data(), uint32_t(scpt.size())));
-  ASSERT_TRUE(Value_ScriptPrepareAll());
+  ASSERT_TRUE(Script_LoadChunk(scpt.data() + body, uint32_t(scpt.size() - body), scpt.data(), uint32_t(scpt.size())));
+  ASSERT_TRUE(Script_PrepareAll());
 
   datawin::ExtensionChunk chunk;
   datawin::ExtensionPackage p;
@@ -397,20 +397,20 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   alignas(16) static unsigned char scratch[16];
   auto savedScratch = Value_RuntimeHooks().scratchInstance;
   Value_RuntimeHooks().scratchInstance = [] { return reinterpret_cast<CInstance*>(scratch); };
-  EXPECT_TRUE(Extensions_Initialize());
+  EXPECT_TRUE(Extension_Initialize());
   Value_RuntimeHooks().scratchInstance = savedScratch;
   EXPECT_EQ(g_bootRuns, 1);
   EXPECT_EQ(g_bootSelf, reinterpret_cast<CInstance*>(scratch));
   EXPECT_EQ(g_bootOther, reinterpret_cast<CInstance*>(scratch));
   std::string error;
   try {
-    Extensions_Finalize();
+    Extension_Finalize();
   } catch (const VxBWSException& e) {
     error = ThrownMessage(e.Value());
   }
   EXPECT_EQ(error, "Could not locate finalization function Missing");
   Extensions_ExtensionClear();
-  Value_ScriptFree();
+  Script_Free();
   Value_SetCompiledRoutineTable(nullptr, 0);
 }
 

@@ -54,7 +54,7 @@ void OutputPrintf(const char* format, ...) {
 RValue RunnerInterfaceText(const char* text) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, text ? text : "");
+  RValue_InitString(&v, text ? text : "");
   return v;
 }
 
@@ -63,33 +63,33 @@ bool MapAddValue(int32_t map, const char* key, RValue* value) {
   RValue k = RunnerInterfaceText(key);
   ds_access::Hold hold;
   const bool added = ds_access::MapAdd(map, &k, value);
-  Value_Release(&k);
-  Value_ReleaseIfRef(value);
+  RValue_Release(&k);
+  RValue_ReleaseIfRef(value);
   return added;
 }
 
 // Runs a container built-in by name (the containers live above this layer).
 void RunBuiltin(const char* name, int32_t index) {
   int id = -1;
-  if (!Value_FunctionFind(name, &id)) return;
+  if (!Function_Find(name, &id)) return;
   const char* found = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(id, &found, &routine, &argc);
+  Function_GetInfo(id, &found, &routine, &argc);
   if (routine == nullptr) return;
   RValue result, arg;
   result.flags = arg.flags = 0;
   Value_InitUndefined(&result);
-  Value_InitReal(&arg, index);
+  RValue_InitReal(&arg, index);
   ds_access::Hold hold;
   routine(result, nullptr, nullptr, 1, &arg);
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
 }
 
 bool AddPath(PathList& list, const char* path, int32_t prefix) {
   if (path == nullptr) return false;
-  if (prefix ? Io_PathListMatchesPrefix(list, path) : Io_PathListMatches(list, path)) return false;
-  Io_PathListAdd(list, path, prefix);
+  if (prefix ? PathList_MatchesPrefix(list, path) : PathList_Matches(list, path)) return false;
+  PathList_Add(list, path, prefix);
   return true;
 }
 
@@ -126,66 +126,66 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   using bw::Entry;
   void** e = record->entries;
   std::memset(record, 0, sizeof *record);
-  e[0] = reinterpret_cast<void*>(&Value_ConsoleDebugPrintf);
+  e[0] = reinterpret_cast<void*>(&Console_DebugPrintf);
   e[1] = reinterpret_cast<void*>(&bw::OutputPrintf);
   e[2] = Entry([](const char* text) -> int { return Desktop_ShowMessageBox(text); });
-  e[3] = reinterpret_cast<void*>(&Value_RuntimeReportError);
+  e[3] = reinterpret_cast<void*>(&Runtime_ReportError);
   e[4] = Entry([](size_t size) -> void* { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); });
   e[5] = Entry([](void* block, size_t size) -> void* { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); });
   e[6] = Entry([](void* block) { MemoryManager::Free(block); });
-  e[7] = Entry([](const char* text) -> char* { return text ? Value_StringDuplicate(text) : nullptr; });
-  e[8] = reinterpret_cast<void*>(&bw::Value_ArgGetBool);
-  e[9] = reinterpret_cast<void*>(&bw::Value_ArgGetFloat);
-  e[10] = reinterpret_cast<void*>(&bw::Value_ArgGetReal);
-  e[11] = reinterpret_cast<void*>(&bw::Value_ArgGetInt32);
-  e[12] = reinterpret_cast<void*>(&Value_ArgGetUInt32);
-  e[13] = reinterpret_cast<void*>(&bw::Value_ArgGetInt64);
-  e[14] = reinterpret_cast<void*>(&Value_ArgGetPointer);
-  e[15] = reinterpret_cast<void*>(&Value_ArgGetNumberOrPointer);
-  e[16] = reinterpret_cast<void*>(&Value_ArgGetString);
-  e[17] = Entry([](const RValue* v) -> bool { return Value_ToBool(v); });
-  e[18] = Entry([](const RValue* v) -> double { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); });
-  e[19] = reinterpret_cast<void*>(&Value_ToPointer);
-  e[20] = Entry([](const RValue* v) -> int64_t { return Value_ToInt64(v); });
-  e[21] = Entry([](const RValue* v) -> int32_t { return bw::Value_ToInt32(v); });
-  e[22] = reinterpret_cast<void*>(&Value_Hash32);
+  e[7] = Entry([](const char* text) -> char* { return text ? String_Duplicate(text) : nullptr; });
+  e[8] = reinterpret_cast<void*>(&bw::Arg_GetBool);
+  e[9] = reinterpret_cast<void*>(&bw::Arg_GetFloat);
+  e[10] = reinterpret_cast<void*>(&bw::Arg_GetReal);
+  e[11] = reinterpret_cast<void*>(&bw::Arg_GetInt32);
+  e[12] = reinterpret_cast<void*>(&Arg_GetUInt32);
+  e[13] = reinterpret_cast<void*>(&bw::Arg_GetInt64);
+  e[14] = reinterpret_cast<void*>(&Arg_GetPointer);
+  e[15] = reinterpret_cast<void*>(&Arg_GetNumberOrPointer);
+  e[16] = reinterpret_cast<void*>(&Arg_GetString);
+  e[17] = Entry([](const RValue* v) -> bool { return RValue_ToBool(v); });
+  e[18] = Entry([](const RValue* v) -> double { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); });
+  e[19] = reinterpret_cast<void*>(&RValue_ToPointer);
+  e[20] = Entry([](const RValue* v) -> int64_t { return RValue_ToInt64(v); });
+  e[21] = Entry([](const RValue* v) -> int32_t { return bw::RValue_ToInt32(v); });
+  e[22] = reinterpret_cast<void*>(&RValue_Hash32);
   e[23] = Entry([](RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
-    bw::Value_SetIndexed(target, source, self, index);
+    bw::RValue_SetIndexed(target, source, self, index);
   });
   e[24] = Entry([](RValue* dest, RValue* source, VxObjectBase* self, int32_t index, bool byReference, bool grow) {
-    bw::Value_GetIndexed(dest, source, self, index, byReference, grow);
+    bw::RValue_GetIndexed(dest, source, self, index, byReference, grow);
   });
-  e[25] = Entry([](RValue* dest, const RValue* source) { bw::Value_Assign(dest, source); });
+  e[25] = Entry([](RValue* dest, const RValue* source) { bw::RValue_Assign(dest, source); });
   e[26] = Entry([](const RValue* v) -> int32_t { return static_cast<int32_t>(v->Kind()); });
   e[27] = Entry([](RValue* v) {
-    bw::Value_ReleaseIfRef(v);
+    bw::RValue_ReleaseIfRef(v);
     bw::Value_InitUndefined(v);
   });
-  e[28] = Entry([](RValue* v, const char* text) { Value_AssignString(v, text ? text : ""); });
+  e[28] = Entry([](RValue* v, const char* text) { RValue_AssignString(v, text ? text : ""); });
   e[29] = Entry([](RValue* v, int32_t count, const double* values) {
-    bw::Value_ReleaseIfRef(v);
+    bw::RValue_ReleaseIfRef(v);
     v->flags = 0;
     bw::Value_InitUndefined(v);
     for (int32_t i = count - 1; i >= 0; --i) {
       RValue element;
       element.flags = 0;
-      bw::Value_InitReal(&element, values[i]);
-      bw::Value_SetIndexed(v, &element, nullptr, i);
+      bw::RValue_InitReal(&element, values[i]);
+      bw::RValue_SetIndexed(v, &element, nullptr, i);
     }
   });
-  e[30] = Entry([](const char* name) -> int { return Value_ScriptFindByName(name); });
+  e[30] = Entry([](const char* name) -> int { return Script_FindByName(name); });
   e[31] = Entry([](int id, CInstance* self, CInstance* other, int argc, RValue* result, RValue* args) -> bool {
-    return Value_ScriptRun(id, self, other, argc, result, args);
+    return Script_Run(id, self, other, argc, result, args);
   });
-  e[32] = Entry([](const char* name, int* id) -> bool { return Value_FunctionFind(name, id); });
+  e[32] = Entry([](const char* name, int* id) -> bool { return Function_Find(name, id); });
   e[33] = Entry([](const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user) {
-    Async_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
+    LoadSave_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
   });
   e[34] = Entry([](const char* url, const char* body, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
-                   void* user) { Async_HttpPost(url, body, process, cleanup, user, Async_HttpConnectTimeout()); });
+                   void* user) { LoadSave_HttpPost(url, body, process, cleanup, user, Async_HttpConnectTimeout()); });
   e[35] = Entry([](const char* url, const char* method, const char* headers, const void* body,
                    AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user, int32_t size) {
-    Async_HttpRequest(url, method, headers, body, process, cleanup, user, Async_HttpConnectTimeout(), size, false);
+    LoadSave_HttpRequest(url, method, headers, body, process, cleanup, user, Async_HttpConnectTimeout(), size, false);
   });
   e[36] = Entry([](HTTP_REQ_CONTEXT* request, void* spriteRequest, int32_t* map) -> int32_t {
     auto f = Extensions_RunnerInterfaceUpcalls().spriteImageLoaded;
@@ -203,7 +203,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     return f(index, x, y, frames, flags);
   });
   e[39] = reinterpret_cast<void*>(&Platform_TimeMicroseconds);
-  e[40] = Entry([](int64_t microseconds, bool precise) { Io_PlatformSleepMicroseconds(microseconds, precise); });
+  e[40] = Entry([](int64_t microseconds, bool precise) { Platform_SleepMicroseconds(microseconds, precise); });
   e[41] = Entry([](const char* name) -> Mutex* { return new Mutex(name ? name : "ExtensionMutex"); });
   e[42] = Entry([](Mutex* m) { delete m; });
   e[43] = Entry([](Mutex* m) -> bool { return m != nullptr && m->Lock(); });
@@ -216,7 +216,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[48] = Entry([](int32_t map, const char* key, double value) -> bool {
     RValue v;
     v.flags = 0;
-    bw::Value_InitReal(&v, value);
+    bw::RValue_InitReal(&v, value);
     return bw::MapAddValue(map, key, &v);
   });
   e[49] = Entry([](int32_t map, const char* key, const char* text) -> bool {
@@ -226,12 +226,12 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[50] = Entry([](int32_t map, const char* key, int64_t value) -> bool {
     RValue v;
     v.flags = 0;
-    bw::Value_InitInt64(&v, value);
+    bw::RValue_InitInt64(&v, value);
     return bw::MapAddValue(map, key, &v);
   });
   e[51] = Entry([](int32_t index, void** block, int32_t* size) -> bool {
     bw::FrameLock hold;
-    IBuffer* b = Io_BufferGet(index);
+    IBuffer* b = Buffer_Get(index);
     if (b == nullptr) return false;
     *block = nullptr;
     *size = 0;
@@ -243,45 +243,45 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[52] = Entry([](int32_t index, int32_t offset, const uint8_t* bytes, int32_t length, bool mayGrow, bool wrap) -> int32_t {
     bw::FrameLock hold;
-    IBuffer* b = Io_BufferGet(index);
+    IBuffer* b = Buffer_Get(index);
     if (b == nullptr) return -1;
-    return Io_BufferCopyFromMemory(b, bytes, length, 0, length, offset, mayGrow, wrap, false);
+    return Buffer_CopyFromMemory(b, bytes, length, 0, length, offset, mayGrow, wrap, false);
   });
-  e[53] = reinterpret_cast<void*>(&Io_BufferCreate);
+  e[53] = reinterpret_cast<void*>(&Buffer_Create);
   e[54] = const_cast<void*>(static_cast<const void*>(&Extensions_ExtensionPackages()));
   e[55] = Async_RequestIdCounter();
   e[56] = Entry([]() -> int32_t { return bw::ds_access::ListCreate(); });
   e[57] = Entry([](int32_t map, const char* key, int32_t list) {
     RValue v;
     v.flags = 0;
-    bw::Value_InitReal(&v, list);
+    bw::RValue_InitReal(&v, list);
     v.kind |= bw::ds_access::kMarkList;
     bw::MapAddValue(map, key, &v);
   });
   e[58] = Entry([](int32_t list, int32_t map) {
     RValue v;
     v.flags = 0;
-    bw::Value_InitReal(&v, map);
+    bw::RValue_InitReal(&v, map);
     v.kind |= bw::ds_access::kMarkMap;
     bw::ds_access::Hold hold;
     bw::ds_access::ListAdd(list, &v);
   });
   e[59] = Entry([](int32_t map) { bw::RunBuiltin("ds_map_clear", map); });
   e[60] = Entry([](int32_t list) { bw::RunBuiltin("ds_list_clear", list); });
-  e[61] = Entry([](const char* name) -> bool { return Io_LoadSaveBundleFileExists(name); });
-  e[62] = Entry([](char* out, int size, const char* name) -> bool { return Io_LoadSaveResolveBundlePath(out, size, name) != 0; });
-  e[63] = Entry([](const char* name) -> bool { return Io_LoadSaveSaveFileExists(name); });
-  e[64] = Entry([](char* out, int size, const char* name) -> bool { return Io_LoadSaveResolveSavePath(out, size, name) != 0; });
+  e[61] = Entry([](const char* name) -> bool { return LoadSave_BundleFileExists(name); });
+  e[62] = Entry([](char* out, int size, const char* name) -> bool { return LoadSave_ResolveBundlePath(out, size, name) != 0; });
+  e[63] = Entry([](const char* name) -> bool { return LoadSave_SaveFileExists(name); });
+  e[64] = Entry([](char* out, int size, const char* name) -> bool { return LoadSave_ResolveSavePath(out, size, name) != 0; });
   e[65] = Entry([](const uint8_t* bytes, int32_t length, char* out, int32_t size) -> bool {
     const int32_t groups = (length + 2) / 3;
     if (size < 4 || size / 4 - 1 < groups) return false;
-    Io_Base64Encode(bytes, length, out, size);
+    Base64_Encode(bytes, length, out, size);
     return true;
   });
   e[66] = Entry([](int32_t list, int64_t value) {
     RValue v;
     v.flags = 0;
-    bw::Value_InitInt64(&v, value);
+    bw::RValue_InitInt64(&v, value);
     bw::ds_access::Hold hold;
     bw::ds_access::ListAdd(list, &v);
   });
@@ -289,12 +289,12 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[68] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedReadPaths, path, 0); });
   e[69] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedWritePaths, path, 1); });
   e[70] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedWritePaths, path, 0); });
-  e[71] = reinterpret_cast<void*>(&Value_KindName);
+  e[71] = reinterpret_cast<void*>(&RValue_KindName);
   e[72] = Entry([](int32_t map, const char* key, bool value) -> bool {
     if (key == nullptr || !bw::ds_access::MapExists(map)) return false;
     RValue v;
     v.flags = 0;
-    bw::Value_InitBool(&v, value);
+    bw::RValue_InitBool(&v, value);
     return bw::MapAddValue(map, key, &v);
   });
   e[73] = Entry([](int32_t map, const char* key, const RValue* value) {
@@ -302,7 +302,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue copy;
     copy.flags = 0;
     bw::Value_InitUndefined(&copy);
-    bw::Value_Assign(&copy, value);
+    bw::RValue_Assign(&copy, value);
     bw::MapAddValue(map, key, &copy);
   });
   e[74] = Entry([](int32_t map) {
@@ -310,9 +310,9 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     bw::ds_access::MapDestroy(map);
   });
   e[75] = Entry([](RValue* v) {
-    bw::Value_ReleaseIfRef(v);
+    bw::RValue_ReleaseIfRef(v);
     v->flags = 0;
-    bw::Value_InitNewStruct(v);
+    bw::RValue_InitNewStruct(v);
   });
   e[76] = Entry([](RValue* s, const char* name, bool value) {
     if (VxObjectBase* o = bw::StructOf(s)) o->SetBool(name, value, 0);
@@ -329,13 +329,13 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[80] = Entry([](RValue* s, const char* name, const char* text) {
     if (VxObjectBase* o = bw::StructOf(s)) o->SetString(name, text ? text : "", 0);
   });
-  e[81] = Entry([](const char* path) -> bool { return path && Io_PathListMatchesPrefix(AllowedReadPaths, path); });
-  e[82] = Entry([](const char* path) -> bool { return path && Io_PathListMatches(AllowedWritePaths, path); });
+  e[81] = Entry([](const char* path) -> bool { return path && PathList_MatchesPrefix(AllowedReadPaths, path); });
+  e[82] = Entry([](const char* path) -> bool { return path && PathList_Matches(AllowedWritePaths, path); });
   e[83] = Entry([](const char* path, int32_t prefix) {
-    if (path) Io_PathListAdd(AllowedReadPaths, path, prefix);
+    if (path) PathList_Add(AllowedReadPaths, path, prefix);
   });
-  e[84] = Entry([](const char* path) -> bool { return Io_DirectoryExists(path); });
-  e[85] = reinterpret_cast<void*>(&Io_BufferGet);
+  e[84] = Entry([](const char* path) -> bool { return Directory_Exists(path); });
+  e[85] = reinterpret_cast<void*>(&Buffer_Get);
   e[86] = Entry([](IBuffer* b) -> int32_t { return b ? b->m_Position : 0; });
   e[87] = Entry([](IBuffer* b) -> void* { return b ? b->m_pData : nullptr; });
   e[88] = Entry([]() -> const char* { return Io_FileSandboxSaveFolder().c_str(); });
@@ -355,7 +355,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
       for (int32_t i = 0; i < o->map->capacity; ++i) {
         const PropertyMapEntry& entry = o->map->entries[i];
         if (entry.hash == 0) continue;
-        if (written < room) names[written++] = Value_VariableGetName(entry.key);
+        if (written < room) names[written++] = Variable_GetName(entry.key);
         ++members;
       }
     }
@@ -366,35 +366,35 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue* v = &args[index];
     if (v->Kind() == KIND_OBJECT) return v;
     const BuiltinFunctionEntry* current = bw::Value_CurrentBuiltin();
-    Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
-                             current && current->name ? current->name : "", index + 1, Value_KindName(v));
+    Runtime_ReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
+                             current && current->name ? current->name : "", index + 1, RValue_KindName(v));
     return nullptr;
   });
-  e[94] = reinterpret_cast<void*>(&Extensions_GetOptionValueByName);
+  e[94] = reinterpret_cast<void*>(&Extension_GetOptionValueByName);
   e[95] = Entry([](const char* extension, const char* option) -> const char* {
     RValue v;
     v.flags = 0;
     bw::Value_InitUndefined(&v);
-    Extensions_GetOptionValueByName(&v, extension, option);
+    Extension_GetOptionValueByName(&v, extension, option);
     const char* text = bw::Value_StringText(&v);
     // The text stays with the option (the package keeps its decoded values only as base64).
     thread_local std::string kept;
     if (text == nullptr) {
-      bw::Value_ReleaseIfRef(&v);
+      bw::RValue_ReleaseIfRef(&v);
       return nullptr;
     }
     kept = text;
-    bw::Value_ReleaseIfRef(&v);
+    bw::RValue_ReleaseIfRef(&v);
     return kept.c_str();
   });
-  e[96] = reinterpret_cast<void*>(&Extensions_GetOptionReal);
+  e[96] = reinterpret_cast<void*>(&Extension_GetOptionReal);
   e[97] = Entry([]() -> bool { return g_extensionOptionFlag; });
   e[98] = Entry([](const RValue* v) -> int32_t {
     return v->Kind() == KIND_ARRAY ? (v->arr ? v->arr->length : 0) : -1;
   });
   e[99] = Entry([](const char* extension) -> const char* {
     thread_local std::string kept;
-    kept = bw::Extensions_GetVersionText(extension);
+    kept = bw::Extension_GetVersionText(extension);
     return kept.c_str();
   });
 }

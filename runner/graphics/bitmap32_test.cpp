@@ -100,7 +100,7 @@ TEST(GeneralBitmap, LockStrideCopiesAndLoaders) {
   EXPECT_EQ(copied[0], 7);
 
   const uint32_t pixels[2] = {0x80112233u, 0xFF445566u};
-  BitmapLoader* loader = Graphics_BitmapLoaderCreateFromPixels(pixels, 2, 1);
+  BitmapLoader* loader = BitmapLoader_CreateFromPixels(pixels, 2, 1);
   EXPECT_EQ(loader->GetFrame(1), nullptr);
   TBitmap* frame = loader->GetFrame(0);
   ASSERT_NE(frame, nullptr);

@@ -9,9 +9,9 @@
 #include "runner/io/mutex.h"
 #include "runner/value/objects/function_registry.h"
 
-void bw::Graphics_BufferRegisterBuiltins() {
+void bw::Buffer_RegisterBuiltins() {
   if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
-  bw::Io_BufferGet(-1);  // makes "Buffer_Alloc"
+  bw::Buffer_Get(-1);  // makes "Buffer_Alloc"
   struct Entry {
     const char* name;
     BuiltinRoutine routine;
@@ -63,5 +63,5 @@ void bw::Graphics_BufferRegisterBuiltins() {
       {"buffer_compress", bw::Io_Builtin_buffer_compress, 3},
       {"buffer_decompress", bw::Io_Builtin_buffer_decompress, 1},
   };
-  for (const Entry& e : kTable) bw::Value_FunctionAdd(e.name, e.routine, e.argc);
+  for (const Entry& e : kTable) bw::Function_Add(e.name, e.routine, e.argc);
 }

@@ -4,5 +4,5 @@
 // table whose order fixes their indexes.
 
 namespace bw {
-void Graphics_BufferRegisterBuiltins();
+void Buffer_RegisterBuiltins();
 }  // namespace bw

@@ -25,7 +25,7 @@ namespace {
 void BufferSurfaceReal(RValue& r, double d) { buffer_internal::SetReal(r, d); }
 
 void Bool(RValue& r, bool b) {
-  Value_Release(&r);
+  RValue_Release(&r);
   r.real = b ? 1.0 : 0.0;
   r.flags = 0;
   r.kind = KIND_BOOL;
@@ -37,7 +37,7 @@ void Bool(RValue& r, bool b) {
 void GetSurface(IBuffer* b, int32_t surface) {
   SurfacePixels info;
   if (!Graphics_SurfaceDescribe(surface, info)) return;
-  const int64_t row = int64_t(info.width) * Io_SurfaceFormatBytesPerPixel(info.format);
+  const int64_t row = int64_t(info.width) * Surface_FormatBytesPerPixel(info.format);
   const int64_t total = row * info.height;
   if (row <= 0 || total > INT32_MAX) return;
   std::vector<uint8_t> pixels(static_cast<size_t>(total));
@@ -63,7 +63,7 @@ bool GetSurfaceDepth(IBuffer* b, int32_t surface) {
 void SetSurface(IBuffer* b, int32_t surface, int32_t offset) {
   SurfacePixels info;
   if (!Graphics_SurfaceDescribe(surface, info) || offset < 0) return;
-  const int64_t total = int64_t(info.width) * info.height * Io_SurfaceFormatBytesPerPixel(info.format);
+  const int64_t total = int64_t(info.width) * info.height * Surface_FormatBytesPerPixel(info.format);
   if (int64_t(offset) + total > b->m_Size) return;
   Graphics_SurfaceWritePixels(surface, false, b->m_pData + offset, static_cast<int32_t>(total));
 }
@@ -84,10 +84,10 @@ namespace {
 bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
   *b = Io_BufferBuiltinArg(args, 0);
   if (*b == nullptr) return false;
-  *surface = Value_ArgGetHandle(args, 1, bw::kHandleSurface, false);
+  *surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
   // A surface whose texture is not ready exists; the transfer itself then does nothing.
-  if (!Graphics_SurfaceExists(*surface)) {
-    Value_RuntimeReportError("surface does not exist %d", *surface);
+  if (!Surface_Exists(*surface)) {
+    Runtime_ReportError("surface does not exist %d", *surface);
     return false;
   }
   return true;
@@ -99,7 +99,7 @@ void Graphics_Builtin_buffer_get_surface(RValue&, CInstance*, CInstance*, int, R
   IBuffer* b;
   int32_t surface;
   if (!SurfaceArgs(args, &b, &surface)) return;
-  b->Seek(buffer_seek_start, Value_ArgGetInt32(args, 2));
+  b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
   GetSurface(b, surface);
 }
 
@@ -108,7 +108,7 @@ void Graphics_Builtin_buffer_get_surface_depth(RValue& result, CInstance*, CInst
   IBuffer* b;
   int32_t surface;
   if (!SurfaceArgs(args, &b, &surface)) return;
-  b->Seek(buffer_seek_start, Value_ArgGetInt32(args, 2));
+  b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
   Bool(result, GetSurfaceDepth(b, surface));
 }
 
@@ -116,7 +116,7 @@ void Graphics_Builtin_buffer_set_surface(RValue&, CInstance*, CInstance*, int, R
   IBuffer* b;
   int32_t surface;
   if (!SurfaceArgs(args, &b, &surface)) return;
-  SetSurface(b, surface, Value_ArgGetInt32(args, 2));
+  SetSurface(b, surface, Arg_GetInt32(args, 2));
 }
 
 void Graphics_Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -124,29 +124,29 @@ void Graphics_Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInst
   IBuffer* b;
   int32_t surface;
   if (!SurfaceArgs(args, &b, &surface)) return;
-  Bool(result, SetSurfaceDepth(b, surface, Value_ArgGetInt32(args, 2)));
+  Bool(result, SetSurfaceDepth(b, surface, Arg_GetInt32(args, 2)));
 }
 
 namespace {
 
 // The checks shared by the vertex-buffer creators; false after a report.
 bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
-  const int32_t index = Value_ArgGetHandle(args, 0, bw::kHandleVertexBuffer, false);
+  const int32_t index = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
   if (!Graphics_VertexBufferDescribe(index, vb)) {
-    Value_RuntimeReportError("%sSpecified vertex buffer doesn't exist.", prefix);
+    Runtime_ReportError("%sSpecified vertex buffer doesn't exist.", prefix);
     return false;
   }
   if (vb.frozen) {
-    Value_RuntimeReportError("%sCan't create buffer from frozen vertex buffer.", prefix);
+    Runtime_ReportError("%sCan't create buffer from frozen vertex buffer.", prefix);
     return false;
   }
   if (vb.bytes == nullptr || vb.vertexCount <= 0 || (!ext && vb.stride <= 0)) {
-    Value_RuntimeReportError("%sCan't create buffer from empty vertex buffer.", prefix);
+    Runtime_ReportError("%sCan't create buffer from empty vertex buffer.", prefix);
     return false;
   }
-  const int32_t alignment = Value_ArgGetInt32(args, 2);
+  const int32_t alignment = Arg_GetInt32(args, 2);
   if (alignment < 1 || alignment > 1024) {
-    Value_RuntimeReportError("%sIllegal alignment size", prefix);
+    Runtime_ReportError("%sIllegal alignment size", prefix);
     return false;
   }
   return true;
@@ -157,15 +157,15 @@ bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, b
 bool CheckVertexRange(const char* prefix, const VertexBufferView& vb, int32_t start,
                       int32_t* count) {
   if (*count <= 0) {
-    Value_RuntimeReportError("%sSpecified number of verts invalid.", prefix);
+    Runtime_ReportError("%sSpecified number of verts invalid.", prefix);
     return false;
   }
   if (start < 0 || start >= vb.vertexCount) {
-    Value_RuntimeReportError("%sSpecified start vertex out of range.", prefix);
+    Runtime_ReportError("%sSpecified start vertex out of range.", prefix);
     return false;
   }
   if (vb.stride <= 0) {
-    Value_RuntimeReportError("%svertex format is invalid.", prefix);
+    Runtime_ReportError("%svertex format is invalid.", prefix);
     return false;
   }
   *count = std::min(*count, vb.vertexCount - start);
@@ -176,16 +176,16 @@ void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, 
                       int32_t start, int32_t count) {
   const int64_t bytes = int64_t(vb.stride) * count;
   if (bytes > INT32_MAX) return;
-  const int32_t index = Io_BufferCreate(static_cast<int32_t>(bytes), kind, alignment);
+  const int32_t index = Buffer_Create(static_cast<int32_t>(bytes), kind, alignment);
   if (index < 0) return;
   Io_BufferMakeReference(result, index);
-  IBuffer* b = Io_BufferGet(index);
+  IBuffer* b = Buffer_Get(index);
   if (b == nullptr) {
-    Value_RuntimeReportError("buffer_create_from_vertex_buffer: Error occurred created buffer");
+    Runtime_ReportError("buffer_create_from_vertex_buffer: Error occurred created buffer");
     return;
   }
   const int64_t total = int64_t(vb.stride) * vb.vertexCount;
-  Io_BufferCopyFromMemory(b, vb.bytes, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)),
+  Buffer_CopyFromMemory(b, vb.bytes, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)),
                           static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes), 0,
                           false, false, false);
 }
@@ -197,7 +197,7 @@ void Graphics_Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance
   BufferSurfaceReal(result, -1);
   VertexBufferView vb;
   if (!CheckVertexSource(args, "buffer_create_from_vertex_buffer: ", vb, false)) return;
-  MakeFromVertices(result, vb, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), 0, vb.vertexCount);
+  MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0, vb.vertexCount);
 }
 
 void Graphics_Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CInstance*, int,
@@ -206,42 +206,42 @@ void Graphics_Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInst
   VertexBufferView vb;
   const char* prefix = "buffer_create_from_vertex_buffer_ext: ";
   if (!CheckVertexSource(args, prefix, vb, true)) return;
-  const int32_t start = Value_ArgGetInt32(args, 3);
-  int32_t count = Value_ArgGetInt32(args, 4);
+  const int32_t start = Arg_GetInt32(args, 3);
+  int32_t count = Arg_GetInt32(args, 4);
   if (!CheckVertexRange(prefix, vb, start, &count)) return;
-  MakeFromVertices(result, vb, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), start, count);
+  MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), start, count);
 }
 
 void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* prefix = "buffer_copy_from_vertex_buffer: ";
   VertexBufferView vb;
-  const int32_t vbIndex = Value_ArgGetHandle(args, 0, bw::kHandleVertexBuffer, false);
+  const int32_t vbIndex = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
   if (!Graphics_VertexBufferDescribe(vbIndex, vb)) {
-    Value_RuntimeReportError("%sIllegal Vertex Buffer Index", prefix);
+    Runtime_ReportError("%sIllegal Vertex Buffer Index", prefix);
     return;
   }
   if (vb.frozen) {
-    Value_RuntimeReportError("%sCan't copy from frozen vertex buffer.", prefix);
+    Runtime_ReportError("%sCan't copy from frozen vertex buffer.", prefix);
     return;
   }
   if (vb.bytes == nullptr || vb.vertexCount <= 0) {
-    Value_RuntimeReportError("%sCan't copy from empty vertex buffer.", prefix);
+    Runtime_ReportError("%sCan't copy from empty vertex buffer.", prefix);
     return;
   }
-  const int32_t start = Value_ArgGetInt32(args, 1);
-  int32_t count = Value_ArgGetInt32(args, 2);
+  const int32_t start = Arg_GetInt32(args, 1);
+  int32_t count = Arg_GetInt32(args, 2);
   if (!CheckVertexRange(prefix, vb, start, &count)) return;
   IBuffer* dst = Io_BufferBuiltinArg(args, 3, nullptr, false);
   if (dst == nullptr) {
-    Value_RuntimeReportError("%sIllegal Destination Buffer Index", prefix);
+    Runtime_ReportError("%sIllegal Destination Buffer Index", prefix);
     return;
   }
   const int64_t total = int64_t(vb.stride) * vb.vertexCount;
   const int64_t bytes = int64_t(vb.stride) * count;
   if (total > INT32_MAX) return;
-  Io_BufferCopyFromMemory(dst, vb.bytes, static_cast<int32_t>(total),
+  Buffer_CopyFromMemory(dst, vb.bytes, static_cast<int32_t>(total),
                           static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes),
-                          Value_ArgGetInt32(args, 4), dst->m_Kind == buffer_grow, dst->m_Kind == buffer_wrap,
+                          Arg_GetInt32(args, 4), dst->m_Kind == buffer_grow, dst->m_Kind == buffer_wrap,
                           false);
 }
 

@@ -45,7 +45,7 @@ std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
 }
 
 std::vector<uint8_t> Bytes(int32_t buffer, int32_t offset, int32_t count) {
-  const IBuffer* b = Io_BufferGet(buffer);
+  const IBuffer* b = Buffer_Get(buffer);
   return std::vector<uint8_t>(b->m_pData + offset, b->m_pData + offset + count);
 }
 
@@ -59,7 +59,7 @@ int32_t BufferIndexOf(const RValue& v) {
 // stride gives it a format of stride / 4 one-float elements.
 void AddVertexBuffer(std::vector<uint8_t> bytes, int32_t vertexCount, int32_t stride, bool frozen) {
   const int32_t size = static_cast<int32_t>(bytes.size());
-  VertexBuffer* vb = Graphics_VertexBufferGet(Graphics_VertexBufferCreate(size > 0 ? size : 1));
+  VertexBuffer* vb = VertexBuffer_Get(VertexBuffer_Create(size > 0 ? size : 1));
   if (size > 0) std::memcpy(vb->data, bytes.data(), bytes.size());
   vb->vertexCount = vertexCount;
   vb->writePosition = size;
@@ -75,14 +75,14 @@ class BufferGraphics : public ::testing::Test {
   void SetUp() override { ClearTables(); }
   void TearDown() override { ClearTables(); }
   static void ClearTables() {
-    Io_BufferDeleteAll();
-    Graphics_SurfaceFreeAll();
+    Buffer_DeleteAll();
+    Surface_FreeAll();
     Graphics_VertexBuffersFree();
   }
   // A buffer whose every byte is `fill`.
   int32_t Filled(int32_t size, int32_t kind, uint8_t fill) {
-    const int32_t index = Io_BufferCreate(size, kind, 1);
-    std::memset(Io_BufferGet(index)->m_pData, fill, static_cast<size_t>(size));
+    const int32_t index = Buffer_Create(size, kind, 1);
+    std::memset(Buffer_Get(index)->m_pData, fill, static_cast<size_t>(size));
     return index;
   }
 };
@@ -102,7 +102,7 @@ class BufferSurfaces : public BufferGraphics {
   static std::vector<uint8_t> Pixels(int32_t id) {
     SurfacePixels info;
     Graphics_SurfaceDescribe(id, info);
-    std::vector<uint8_t> out(static_cast<size_t>(info.width * info.height * Io_SurfaceFormatBytesPerPixel(info.format)));
+    std::vector<uint8_t> out(static_cast<size_t>(info.width * info.height * Surface_FormatBytesPerPixel(info.format)));
     EXPECT_TRUE(Graphics_SurfaceReadPixels(id, false, out.data(), static_cast<int32_t>(out.size())));
     return out;
   }
@@ -110,7 +110,7 @@ class BufferSurfaces : public BufferGraphics {
     ASSERT_TRUE(Graphics_SurfaceWritePixels(id, false, bytes.data(), static_cast<int32_t>(bytes.size())));
   }
   static std::vector<float> Depths(int32_t id) {
-    const SurfaceEntry* e = Graphics_SurfaceGet(id);
+    const SurfaceEntry* e = Surface_Get(id);
     std::vector<float> out(static_cast<size_t>(e->width * e->height));
     EXPECT_TRUE(Graphics_SurfaceReadPixels(id, true, reinterpret_cast<uint8_t*>(out.data()),
                                    static_cast<int32_t>(out.size() * 4)));
@@ -135,28 +135,28 @@ TEST_F(BufferSurfaces, SurfaceColourBytesMoveBothWaysAtAnOffset) {
   for (const auto& f : formats) {
     SCOPED_TRACE(f.format);
     const int32_t total = 3 * 2 * f.bytesPerPixel;
-    ASSERT_EQ(Graphics_SurfaceCreate(3, 2, 1, f.format), 1);
+    ASSERT_EQ(Surface_Create(3, 2, 1, f.format), 1);
     SetPixels(1, FormatPattern(f.format, static_cast<size_t>(total), 1));
 
     const int32_t grow = Filled(4, buffer_grow, 0xEE);
     EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface, {Num(grow), Surf(1), Num(5)}).error, "");
     EXPECT_EQ(Bytes(grow, 5, total), FormatPattern(f.format, static_cast<size_t>(total), 1));
-    EXPECT_EQ(Io_BufferGet(grow)->m_Position, 5 + total);  // rows written at the position
+    EXPECT_EQ(Buffer_Get(grow)->m_Position, 5 + total);  // rows written at the position
 
     const int32_t src = Filled(3 + total, buffer_fixed, 0);
     const std::vector<uint8_t> upload = FormatPattern(f.format, static_cast<size_t>(total), 50);
-    std::memcpy(Io_BufferGet(src)->m_pData + 3, upload.data(), upload.size());
+    std::memcpy(Buffer_Get(src)->m_pData + 3, upload.data(), upload.size());
     EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface, {Num(src), Surf(1), Num(3)}).error, "");
     EXPECT_EQ(Pixels(1), upload);
-    EXPECT_EQ(Io_BufferGet(src)->m_Position, 0);  // uploads do not seek
+    EXPECT_EQ(Buffer_Get(src)->m_Position, 0);  // uploads do not seek
   }
-  EXPECT_EQ(Graphics_SurfaceCreate(3, 2, 2, 99), -1) << "no such format";
+  EXPECT_EQ(Surface_Create(3, 2, 2, 99), -1) << "no such format";
 }
 
 // A buffer that is too small takes the rows that fit and no more; an upload that does not fit
 // leaves the surface alone.
 TEST_F(BufferSurfaces, SurfaceTransfersStayInsideTheBuffer) {
-  ASSERT_EQ(Graphics_SurfaceCreate(2, 3, 2, 6), 2);  // rows of 8 bytes
+  ASSERT_EQ(Surface_Create(2, 3, 2, 6), 2);  // rows of 8 bytes
   SetPixels(2, Pattern(24, 9));
   const int32_t small = Filled(20, buffer_fixed, 0xAB);
   Call(Graphics_Builtin_buffer_get_surface, {Num(small), Surf(2), Num(0)});
@@ -183,22 +183,22 @@ TEST_F(BufferSurfaces, SurfaceTransfersStayInsideTheBuffer) {
 // Depth moves as one float (0 to 1) per pixel, whatever the colour format; a surface made
 // without a depth texture moves none.
 TEST_F(BufferSurfaces, DepthIsOneFloatPerPixelAndMissingDepthIsFalse) {
-  ASSERT_EQ(Graphics_SurfaceCreate(2, 2, 3, 12), 3);  // one colour byte per pixel
+  ASSERT_EQ(Surface_Create(2, 2, 3, 12), 3);  // one colour byte per pixel
   const float depths[4] = {0.0f, 0.25f, 0.5f, 1.0f};
   const int32_t b = Filled(32, buffer_fixed, 0);
-  std::memcpy(Io_BufferGet(b)->m_pData + 16, depths, 16);
+  std::memcpy(Buffer_Get(b)->m_pData + 16, depths, 16);
   EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(16)}).real(), 1.0);
   const std::vector<float> back = Depths(3);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(back[static_cast<size_t>(i)], depths[i], 1e-6) << i;
   CallResult got = Call(Graphics_Builtin_buffer_get_surface_depth, {Num(b), Surf(3), Num(0)});
   EXPECT_EQ(got.value.Kind(), KIND_BOOL);
   EXPECT_EQ(got.real(), 1.0);
-  EXPECT_EQ(Io_BufferGet(b)->m_Position, 16);
+  EXPECT_EQ(Buffer_Get(b)->m_Position, 16);
   EXPECT_EQ(Pixels(3), std::vector<uint8_t>(4, 0));  // colour untouched
   EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(17)}).real(), 0.0);
 
   Graphics_SurfaceDepthEnabled() = false;
-  ASSERT_EQ(Graphics_SurfaceCreate(2, 2, 4, 6), 4);
+  ASSERT_EQ(Surface_Create(2, 2, 4, 6), 4);
   Graphics_SurfaceDepthEnabled() = true;
   const std::vector<uint8_t> held = Bytes(b, 0, 32);
   EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface_depth, {Num(b), Surf(4), Num(0)}).real(), 0.0);
@@ -208,7 +208,7 @@ TEST_F(BufferSurfaces, DepthIsOneFloatPerPixelAndMissingDepthIsFalse) {
 
 // Without a device a surface exists (no error) but moves nothing; a freed one is reported.
 TEST_F(BufferGraphics, SurfaceWithoutADeviceMovesNothing) {
-  ASSERT_EQ(Graphics_SurfaceCreate(1, 1, 5, 6), 5);
+  ASSERT_EQ(Surface_Create(1, 1, 5, 6), 5);
   const int32_t b = Filled(8, buffer_fixed, 9);
   EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface, {Num(b), Surf(5), Num(0)}).error, "");
   EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
@@ -216,7 +216,7 @@ TEST_F(BufferGraphics, SurfaceWithoutADeviceMovesNothing) {
   EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
   EXPECT_EQ(Bytes(b, 0, 8), std::vector<uint8_t>(8, 9));
 
-  Graphics_SurfaceFree(5, false);
+  Surface_Free(5, false);
   EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).error,
             "surface does not exist 5");
 }
@@ -243,7 +243,7 @@ class VertexBuffers : public BufferGraphics {
 TEST_F(VertexBuffers, CreateCopiesTheVerticesIntoANewBuffer) {
   CallResult whole = Call(Graphics_Builtin_buffer_create_from_vertex_buffer, {Vb(0), Num(buffer_fixed), Num(4)});
   const int32_t all = BufferIndexOf(whole.value);
-  const IBuffer* a = Io_BufferGet(all);
+  const IBuffer* a = Buffer_Get(all);
   EXPECT_EQ(a->m_Size, 12);
   EXPECT_EQ(a->m_UsedSize, 12);
   EXPECT_EQ(a->m_Alignment, 4);
@@ -253,8 +253,8 @@ TEST_F(VertexBuffers, CreateCopiesTheVerticesIntoANewBuffer) {
   CallResult part = Call(Graphics_Builtin_buffer_create_from_vertex_buffer_ext,
                          {Vb(0), Num(buffer_grow), Num(1), Num(1), Num(5)});
   const int32_t tail = BufferIndexOf(part.value);
-  EXPECT_EQ(Io_BufferGet(tail)->m_Size, 8);
-  EXPECT_EQ(Io_BufferGet(tail)->m_Kind, buffer_grow);
+  EXPECT_EQ(Buffer_Get(tail)->m_Size, 8);
+  EXPECT_EQ(Buffer_Get(tail)->m_Kind, buffer_grow);
   EXPECT_EQ(Bytes(tail, 0, 8), Bytes(all, 4, 8));
 }
 
@@ -263,19 +263,19 @@ TEST_F(VertexBuffers, CopyWritesAtTheDestinationOffsetByItsKind) {
   Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(1), Num(2), Num(fixed), Num(1)});
   const std::vector<uint8_t> verts = Pattern(12, 100);
   EXPECT_EQ(Bytes(fixed, 1, 8), std::vector<uint8_t>(verts.begin() + 4, verts.end()));
-  EXPECT_EQ(Io_BufferGet(fixed)->m_pData[9], 0);
+  EXPECT_EQ(Buffer_Get(fixed)->m_pData[9], 0);
   // A fixed destination cuts the copy at its end; an offset past its end copies nothing.
   Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(fixed), Num(6)});
   EXPECT_EQ(Bytes(fixed, 6, 4), std::vector<uint8_t>(verts.begin(), verts.begin() + 4));
   const std::vector<uint8_t> held = Bytes(fixed, 0, 10);
   Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(fixed), Num(10)});
   EXPECT_EQ(Bytes(fixed, 0, 10), held);
-  EXPECT_EQ(Io_BufferGet(fixed)->m_Size, 10);
+  EXPECT_EQ(Buffer_Get(fixed)->m_Size, 10);
 
   // A grow destination grows to exactly offset + bytes; a wrap destination goes round its end.
   const int32_t grow = Filled(2, buffer_grow, 0);
   Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(3), Num(grow), Num(5)});
-  EXPECT_EQ(Io_BufferGet(grow)->m_Size, 17);
+  EXPECT_EQ(Buffer_Get(grow)->m_Size, 17);
   EXPECT_EQ(Bytes(grow, 5, 12), verts);
   const int32_t wrap = Filled(6, buffer_wrap, 0);
   Call(Graphics_Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(2), Num(1), Num(wrap), Num(4)});
@@ -332,7 +332,7 @@ TEST_F(VertexBuffers, RefusalsNameTheBuiltinAndTheFault) {
     EXPECT_EQ(Call(c.routine, c.args).error, c.error);
   }
   int32_t highest = 0;
-  EXPECT_EQ(Io_BufferCountUsed(&highest, nullptr), 1);  // no refused call made a buffer
+  EXPECT_EQ(Buffer_CountUsed(&highest, nullptr), 1);  // no refused call made a buffer
   EXPECT_EQ(Bytes(dst, 0, 16), std::vector<uint8_t>(16, 0));
 }
 

@@ -9,15 +9,15 @@
 Camera_GCProxy::Camera_GCProxy(bw::ViewCamera* owner) : VxObjectBase(0, KIND_UNSET), camera(owner) {
   RegisterWithCollector();
   objectKind = OBJECT_KIND_CONTAINER;
-  bw::Value_GlobalObjectContainerAdd(this);
+  bw::GlobalObjectContainer_Add(this);
 }
 
 bool Camera_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   if (camera != nullptr) {
-    bw::Value_GCMarkValue(&camera->beginScript, this);
-    bw::Value_GCMarkValue(&camera->endScript, this);
-    bw::Value_GCMarkValue(&camera->updateScript, this);
+    bw::GC_MarkValue(&camera->beginScript, this);
+    bw::GC_MarkValue(&camera->endScript, this);
+    bw::GC_MarkValue(&camera->updateScript, this);
   }
   return true;
 }
@@ -35,5 +35,5 @@ void Camera_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 void bw::Graphics_CameraProxyRelease(Camera_GCProxy* proxy) {
   if (proxy == nullptr) return;
   proxy->camera = nullptr;
-  Value_GlobalObjectContainerRemove(proxy);
+  GlobalObjectContainer_Remove(proxy);
 }

@@ -18,13 +18,13 @@ constexpr float kDegToRad = 0.017453292f;
 // The matrix's inverse, or the matrix itself when it has none.
 void InverseOrSame(Matrix4* out, const Matrix4& m) {
   *out = m;
-  Graphics_MatrixInvert(out);
+  Matrix_Invert(out);
 }
 
 bool Recombine(ViewCamera* c) {
-  Graphics_MatrixMultiply(&c->viewProjection, &c->view, &c->projection);
+  Matrix_Multiply(&c->viewProjection, &c->view, &c->projection);
   c->inverseViewProjection = c->viewProjection;
-  const bool inverted = Graphics_MatrixInvert(&c->inverseViewProjection);
+  const bool inverted = Matrix_Invert(&c->inverseViewProjection);
   c->UpdateIs2D();
   return inverted;
 }
@@ -58,8 +58,8 @@ void ViewCamera::UpdateIs2D() {
 void ViewCamera::BuildOrtho(float cx, float cy) {
   const float a = -(angle * kDegToRad);
   Matrix4 v, p;
-  Graphics_MatrixBuildLookAt(&v, cx, cy, kOrthoEyeZ, cx, cy, 0, std::sin(a), std::cos(a), 0);
-  Graphics_MatrixBuildOrtho(&p, viewW, viewH, 0, kFar);
+  Matrix_BuildLookAt(&v, cx, cy, kOrthoEyeZ, cx, cy, 0, std::sin(a), std::cos(a), 0);
+  Matrix_BuildOrtho(&p, viewW, viewH, 0, kFar);
   SetViewMat(v);
   SetProjMat(p);
   dirty = false;
@@ -72,8 +72,8 @@ void ViewCamera::BuildPerspective(float cx, float cy) {
   const float a = -(angle * kDegToRad);
   Matrix4 v, p;
   const float eyeDistance = viewW != 0 ? viewW : 1.0f;
-  Graphics_MatrixBuildLookAt(&v, cx, cy, -eyeDistance, cx, cy, 0, std::sin(a), std::cos(a), 0);
-  Graphics_MatrixBuildPerspective(&p, 1, viewW != 0 ? -(viewH / viewW) : 0, 1, kFar);
+  Matrix_BuildLookAt(&v, cx, cy, -eyeDistance, cx, cy, 0, std::sin(a), std::cos(a), 0);
+  Matrix_BuildPerspective(&p, 1, viewW != 0 ? -(viewH / viewW) : 0, 1, kFar);
   SetViewMat(v);
   SetProjMat(p);
   dirty = false;
@@ -88,12 +88,12 @@ void ViewCamera::RebuildFromRect() {
 }
 
 void ViewCamera::GetAppliedProjection(Matrix4* out) const {
-  Graphics_MatrixMultiply(out, &projection, &kFlipY);
+  Matrix_Multiply(out, &projection, &kFlipY);
 }
 
 void ViewCamera::Apply() {
   if (dirty) RebuildFromRect();
-  Graphics_SetViewAreaFromMatrices(&view, &projection, &inverseView, &inverseViewProjection);
+  GR_SetViewAreaFromMatrices(&view, &projection, &inverseView, &inverseViewProjection);
   Matrix4 flipped;
   GetAppliedProjection(&flipped);
   Graphics::SetMatrices(nullptr, &view, &flipped);

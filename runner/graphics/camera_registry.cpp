@@ -481,7 +481,7 @@ int32_t CameraRegistry::StartIndex() { return crd::R().startIndex; }
 }  // namespace bw
 
 // The state of a fresh process: no cameras, no default, one slot, the start index at 0.
-void bw::Graphics_CameraRegistryInit() {
+void bw::CameraRegistry_Init() {
   bw::CameraRegistry::Clear();
   bw::graphics::R().startIndex = 0;
   bw::graphics::R().slots.Reset();

@@ -115,5 +115,5 @@ CameraRegistryHooks& Graphics_CameraRegistryHooks();
 
 // Start-up: the registry emptied to one free slot, with no default camera and the start index
 // at 0.
-void Graphics_CameraRegistryInit();
+void CameraRegistry_Init();
 }  // namespace bw

@@ -22,7 +22,7 @@ namespace crd = graphics;
 void S32(IBuffer* b, int32_t v) { Io_BufferWriteNumber(b, buffer_s32, v); }
 void F32(IBuffer* b, float v) { Io_BufferWriteNumber(b, buffer_f32, v); }
 
-int32_t ScriptNumber(const RValue& v) { return v.Kind() == KIND_OBJECT ? -1 : Value_ToInt32(&v); }
+int32_t ScriptNumber(const RValue& v) { return v.Kind() == KIND_OBJECT ? -1 : RValue_ToInt32(&v); }
 
 void WriteCamera(IBuffer* b, const ViewCamera& c) {
   S32(b, c.id);
@@ -63,7 +63,7 @@ bool ReadCamera(IBuffer* b, ViewCamera* c) {
   for (RValue* v : {&c->beginScript, &c->endScript, &c->updateScript}) {
     int32_t script = -1;
     if (!ReadS32(b, &script)) return false;
-    Value_InitReal(v, script);
+    RValue_InitReal(v, script);
   }
   int32_t is2D = 0, dirty = 0;
   if (!ReadS32(b, &is2D) || !ReadS32(b, &dirty)) return false;

@@ -17,26 +17,26 @@ bool ViewCamera::CallScript(const RValue& value) {
   g_gameVars.eventObject = id;
   RValue result;
   result.flags = 0;
-  Value_InitReal(&result, 0);
+  RValue_InitReal(&result, 0);
   if (value.Kind() == KIND_OBJECT) {
     // The value is copied first: the script may replace the camera's own value while it runs.
     RValue method;
     method.flags = 0;
-    Value_InitReal(&method, 0);
-    Value_Assign(&method, &value);
-    Value_MethodInvoke(CameraRegistry::ScriptInstance(), &result, &method, 0, nullptr);
-    Value_ReleaseIfRef(&method);
+    RValue_InitReal(&method, 0);
+    RValue_Assign(&method, &value);
+    Method_Invoke(CameraRegistry::ScriptInstance(), &result, &method, 0, nullptr);
+    RValue_ReleaseIfRef(&method);
   } else {
-    int32_t script = Value_ToInt32(&value);
+    int32_t script = RValue_ToInt32(&value);
     if (script == -1) {
       g_gameVars.eventObject = savedEventObject;
       return false;
     }
     if (script < 100000) script += 100000;
     if (CInstance* self = CameraRegistry::ScriptInstance())
-      Value_ScriptRun(script, self, self, 0, &result, nullptr);
+      Script_Run(script, self, self, 0, &result, nullptr);
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   g_gameVars.eventObject = savedEventObject;
   return true;
 }

@@ -13,7 +13,7 @@ namespace bw {
 namespace {
 
 void Camera_ValidateScriptRef(const RValue& value, const char* builtinName) {
-  if (!Value_IsScriptValue(value)) Value_RuntimeReportError("%s :: invalid script reference", builtinName);
+  if (!Value_IsScriptValue(value)) Runtime_ReportError("%s :: invalid script reference", builtinName);
 }
 
 // An invalid value is reported and still stored, as scripts expect. Any value the collector
@@ -24,10 +24,10 @@ void Keep(ViewCamera* camera, RValue* field, const RValue& value) {
   if ((kind == KIND_OBJECT || kind == KIND_ARRAY) && camera->proxy == nullptr)
     camera->proxy = new Camera_GCProxy(camera);
   Camera_GCProxy* proxy = camera->proxy;
-  if (proxy != nullptr) Value_GCRootsPush(proxy);
-  Value_Assign(field, &value);
-  if (kind == KIND_OBJECT) Value_GCWriteBarrier(proxy, field->obj);
-  if (proxy != nullptr) Value_GCRootsPopOne();
+  if (proxy != nullptr) GCRoots_Push(proxy);
+  RValue_Assign(field, &value);
+  if (kind == KIND_OBJECT) GC_WriteBarrier(proxy, field->obj);
+  if (proxy != nullptr) GCRoots_PopOne();
 }
 
 // Stored before the report, which may unwind to a script's handler.

@@ -31,7 +31,7 @@ void Tag(uint32_t word, uint32_t out[4]) {
 }  // namespace
 }  // namespace bw
 
-const uint32_t* bw::Graphics_DrawQuadColours(uint32_t colour, float alpha) {
+const uint32_t* bw::Draw_QuadColours(uint32_t colour, float alpha) {
   if ((colour & 0xFFFFFFu) == 0xFFFFFFu) {
     if (std::fabs(static_cast<double>(alpha) - static_cast<double>(bw::g_whiteAlpha)) >
         static_cast<double>(0.0001f)) {

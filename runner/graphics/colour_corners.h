@@ -9,7 +9,7 @@
 namespace bw {
 // The corner set for the colour and alpha (0..1). White (low 24 bits all set) comes from a set
 // rebuilt only when the alpha changes. The set is shared: read it before the next call.
-const uint32_t* Graphics_DrawQuadColours(uint32_t colour, float alpha);
+const uint32_t* Draw_QuadColours(uint32_t colour, float alpha);
 
 
 // Whether quads are drawn with tagged corners (off at start).

@@ -11,7 +11,7 @@ bool IsDx10(const uint8_t* data) { return std::memcmp(data + 84, "DX10", 4) == 0
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_DDSCheckHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+bool bw::DDS_CheckHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
                                  int32_t* mipCount, int32_t* format, uint32_t* wordA, uint32_t* wordB) {
   if (data == nullptr || size < 128 || std::memcmp(data, "DDS ", 4) != 0) return false;
   if (bw::DdsImageWord(data + 4) != 124 || bw::DdsImageWord(data + 76) != 32 || bw::DdsImageWord(data + 80) != 4) return false;
@@ -34,7 +34,7 @@ bool bw::Graphics_DDSCheckHeader(const uint8_t* data, size_t size, int32_t* widt
   return true;
 }
 
-std::vector<uint8_t> bw::Graphics_DDSExtractData(const uint8_t* data, size_t size) {
+std::vector<uint8_t> bw::DDS_ExtractData(const uint8_t* data, size_t size) {
   if (data == nullptr || size < 128) return {};
   const size_t header = bw::IsDx10(data) ? 148 : 128;
   if (size <= header) return {};

@@ -53,7 +53,7 @@ class DepthOrder : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     for (GPUTexture*& t : s_textures) Graphics::FreeTexture(t), t = nullptr;
-    Graphics_Shutdown();
+    GR_Shutdown();
     Window_Destroy();
   }
   void TearDown() override {
@@ -64,14 +64,14 @@ class DepthOrder : public ::testing::Test {
   static void Fresh() {
     Graphics_RenderStates().Reset();
     Graphics_RenderStates().Flush();
-    Graphics_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
+    GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
     Graphics_DeviceSetViewport(0, 0, kDepthOrderSize, kDepthOrderSize, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, kDepthOrderSize, kDepthOrderSize);
   }
   // The frame after a scene drawn from a cleared frame.
   static std::vector<uint32_t> Draw(const std::function<void()>& scene) {
     Fresh();
-    EXPECT_TRUE(Graphics_BeginFrame());
+    EXPECT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     scene();
     Graphics::FlushBatch();
@@ -82,7 +82,7 @@ class DepthOrder : public ::testing::Test {
       pixels.assign(block, block + kDepthOrderSize * kDepthOrderSize);
       std::free(block);
     }
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     Fresh();
     return pixels;
   }
@@ -183,7 +183,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
          DepthQuad(-0.5f, -0.5f, 0.25f, 0.25f, 0xff00ff00u, flat09);
          Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
-         Graphics_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
+         GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
          Pile(0, 30, 15);
          IdentityMatrices();
          Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
@@ -200,7 +200,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Graphics_RenderStates().SetRenderState(kRsZFunc, 2);
          DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, flat095);
          Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
-         Graphics_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
+         GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
          Pile(0, 30, 18);
        }},
       {"a depth clear of part of the target between", true,
@@ -214,7 +214,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
       {"a surface drawn between", true,
        [] {
          Pile(0, 30, 21);
-         const int32_t id = Graphics_SurfaceCreate(32, 32, -1, 6);
+         const int32_t id = Surface_Create(32, 32, -1, 6);
          ASSERT_GE(id, 0);
          Graphics::PushRenderTarget();
          Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(id), Graphics_SurfaceDeviceDepth(id));
@@ -225,14 +225,14 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Quad(Graphics_SurfaceDeviceTexture(id), 4, 4, 36, 36);
          Pile(0, 30, 24);
          Graphics::FlushBatch();
-         Graphics_SurfaceFree(id, true);
+         Surface_Free(id, true);
        }},
       {"quads written corner by corner, as textured quads are", true,
        [] {
          Pile(0, 30, 46);  // starts the orders: a lone quad does not
          for (int32_t i = 0; i < 40; ++i) {
            const float x = static_cast<float>(i % 8) * 6, y = static_cast<float>(i / 8) * 9;
-           Graphics_TextureDrawQuad(s_textures[i & 1], x, y, x + 20, y + 1, x + 17, y + 23, x - 2, y + 15, 0, 0, 1,
+           GR_Texture_DrawQuad(s_textures[i & 1], x, y, x + 20, y + 1, x + 17, y + 23, x - 2, y + 15, 0, 0, 1,
                                     1, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu);
          }
        }},
@@ -294,7 +294,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
       // Quads that nearer ones hide are left out: the views and states that decide it.
       {"a turned view, where quads hide nothing", true,
        [] {
-         Graphics_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 30.0f);
+         GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 30.0f);
          Pile(0, 3000, 40);
        }},
       {"a viewport and scissor away from the corner", true,
@@ -342,7 +342,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
 // A surface's depth is the script's to read: the orders given to its quads are gone whenever it
 // is read, bound or not, and what a script wrote with the depth test stays.
 TEST_F(DepthOrder, ASurfacesDepthReadsAsTheScriptLeftIt) {
-  const int32_t id = Graphics_SurfaceCreate(32, 32, -1, 6);
+  const int32_t id = Surface_Create(32, 32, -1, 6);
   ASSERT_GE(id, 0);
   const auto allOf = [](const std::vector<float>& depths, float value) {
     if (depths.size() != 32u * 32u) return false;
@@ -351,7 +351,7 @@ TEST_F(DepthOrder, ASurfacesDepthReadsAsTheScriptLeftIt) {
     return true;
   };
   Fresh();
-  ASSERT_TRUE(Graphics_BeginFrame());
+  ASSERT_TRUE(GR_BeginFrame());
   Graphics::PushRenderTarget();
   Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(id), Graphics_SurfaceDeviceDepth(id));
   Graphics_DeviceSetViewport(0, 0, 32, 32, 0, 1);
@@ -370,15 +370,15 @@ TEST_F(DepthOrder, ASurfacesDepthReadsAsTheScriptLeftIt) {
   Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(id), Graphics_SurfaceDeviceDepth(id));
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   Pile(0, 200, 50);
-  const int32_t fresh = Graphics_SurfaceCreate(32, 32, -1, 6);
+  const int32_t fresh = Surface_Create(32, 32, -1, 6);
   ASSERT_GE(fresh, 0);
   Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(fresh), Graphics_SurfaceDeviceDepth(fresh));
   Graphics::PopRenderTarget();
   EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Graphics_SurfaceDeviceDepth(id)), 1.0f)) << "left for a new surface";
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   Fresh();
-  Graphics_SurfaceFree(fresh, true);
-  Graphics_SurfaceFree(id, true);
+  Surface_Free(fresh, true);
+  Surface_Free(id, true);
 }
 
 
@@ -451,11 +451,11 @@ TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
   };
   const auto drawOn = [&](const Scene& scene, bool onDemand) {
     bw::Graphics_DepthOnDemand() = onDemand;
-    const int32_t id = Graphics_SurfaceCreate(kSide, kSide, -1, 6);
+    const int32_t id = Surface_Create(kSide, kSide, -1, 6);
     Drawn d;
     if (id < 0) return d;
     Fresh();
-    EXPECT_TRUE(Graphics_BeginFrame());
+    EXPECT_TRUE(GR_BeginFrame());
     Graphics::PushRenderTarget();
     Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(id), Graphics_SurfaceDeviceDepth(id));
     Graphics_DeviceSetViewport(0, 0, kSide, kSide, 0, 1);
@@ -466,9 +466,9 @@ TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
     Graphics::PopRenderTarget();
     d.colour = Graphics::ReadTextureRegion(Graphics_SurfaceDeviceTexture(id), 0, 0, kSide, kSide);
     d.depth = Graphics::ReadDepthTexture(Graphics_SurfaceDeviceDepth(id));
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     Fresh();
-    Graphics_SurfaceFree(id, true);
+    Surface_Free(id, true);
     return d;
   };
   for (const Scene& scene : scenes) {
@@ -678,16 +678,16 @@ TEST(BuiltinOrderedVariants, AreMadeByTheFirstBatchThatDrawsWithThem) {
   for (const Row& row : rows) {
     Graphics_RenderStates().Reset();
     Graphics_RenderStates().Flush();
-    Graphics_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
+    GR_SetViewArea(0, 0, kDepthOrderSize, kDepthOrderSize, 0);
     Graphics_DeviceSetViewport(0, 0, kDepthOrderSize, kDepthOrderSize, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, kDepthOrderSize, kDepthOrderSize);
-    ASSERT_TRUE(Graphics_BeginFrame()) << row.name;
+    ASSERT_TRUE(GR_BeginFrame()) << row.name;
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     const int32_t orderedBefore = Graphics_DepthOrderQuadsDrawn();
     quads(row.textured);
     Graphics::FlushBatch();
     EXPECT_GT(Graphics_DepthOrderQuadsDrawn(), orderedBefore) << row.name << ": the quads were ordered";
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     for (int32_t k = 0; k < 4; ++k)
       EXPECT_EQ(Graphics_VertexBatchProgramMade(2, programs[k]), row.made[k]) << row.name << ", program " << programs[k];
   }

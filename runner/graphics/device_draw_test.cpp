@@ -36,19 +36,19 @@ class DeviceDraw : public ::testing::Test {
     ASSERT_TRUE(Graphics_DeviceExists());
   }
   static void TearDownTestSuite() {
-    Graphics_Shutdown();
+    GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
     Graphics_RenderStates().Reset();
-    Graphics_SetViewArea(0, 0, kDeviceDrawSize, kDeviceDrawSize, 0);
+    GR_SetViewArea(0, 0, kDeviceDrawSize, kDeviceDrawSize, 0);
     Graphics_DeviceSetViewport(0, 0, kDeviceDrawSize, kDeviceDrawSize, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, kDeviceDrawSize, kDeviceDrawSize);
     Graphics_RenderStates().Flush();
-    ASSERT_TRUE(Graphics_BeginFrame());
+    ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   }
-  void TearDown() override { Graphics_EndFrame(false); }
+  void TearDown() override { GR_EndFrame(false); }
 
   // The pixel at (x, y) from the top-left, as 0xAABBGGRR.
   static uint32_t Pixel(int32_t x, int32_t y) {
@@ -103,16 +103,16 @@ TEST_F(DeviceDraw, ClearsWholeAndWithinTheViewport) {
 TEST_F(DeviceDraw, ResetClearsAndReadPixelStaysInsideTheArea) {
   ColourRect(0, 0, 8, 8, 0xffffffffu);
   uint32_t value = 1;
-  EXPECT_TRUE(Graphics_ReadPixel(2, 2, &value));
+  EXPECT_TRUE(GR_ReadPixel(2, 2, &value));
   EXPECT_EQ(value, 0xffffffffu);
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0);
-  EXPECT_TRUE(Graphics_ResetDisplay());
+  EXPECT_TRUE(GR_ResetDisplay());
   EXPECT_EQ(Graphics_D3DStateDesc().blendEnable, 0);  // every state forced onto the device
-  EXPECT_TRUE(Graphics_ReadPixel(2, 2, &value));
+  EXPECT_TRUE(GR_ReadPixel(2, 2, &value));
   EXPECT_EQ(value & 0xffffffu, 0u);  // the window's back buffer may keep no alpha
-  EXPECT_FALSE(Graphics_ReadPixel(kDeviceDrawSize, 2, &value));
+  EXPECT_FALSE(GR_ReadPixel(kDeviceDrawSize, 2, &value));
   EXPECT_EQ(value, 0u);
-  EXPECT_FALSE(Graphics_ReadPixel(-1, 0, &value));
+  EXPECT_FALSE(GR_ReadPixel(-1, 0, &value));
 }
 
 TEST_F(DeviceDraw, QuadsLandWhereTheViewPutsThem) {
@@ -121,7 +121,7 @@ TEST_F(DeviceDraw, QuadsLandWhereTheViewPutsThem) {
   EXPECT_EQ(Pixel(16, 40), 0xff000000u);
   EXPECT_EQ(Pixel(40, 12), 0xff000000u);
   // A rotated view area turns what is drawn: 180 degrees puts the rectangle bottom-right.
-  Graphics_SetViewArea(0, 0, kDeviceDrawSize, kDeviceDrawSize, 180);
+  GR_SetViewArea(0, 0, kDeviceDrawSize, kDeviceDrawSize, 180);
   ColourRect(8, 4, 24, 20, 0xffff0000u);
   EXPECT_EQ(Pixel(64 - 16, 64 - 12), 0xffff0000u);
 }
@@ -322,8 +322,8 @@ TEST_F(DeviceDraw, SamplersAreMadeAgainOnlyWhenTheirStatesChange) {
   const uint32_t texels[2] = {0xff0000ffu, 0xffff0000u};
   GPUTexture* t = Graphics::CreateTextureFromPixels(texels, sizeof texels, 2, 1, nullptr, 6);
   ASSERT_NE(t, nullptr);
-  const bool interpolating = Graphics_IsTextureInterpolating();
-  Graphics_SetTextureInterpolation(false);
+  const bool interpolating = GR_IsTextureInterpolating();
+  GR_SetTextureInterpolation(false);
   TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
   EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
   const int32_t made = bw::Graphics_SamplersMade();
@@ -333,11 +333,11 @@ TEST_F(DeviceDraw, SamplersAreMadeAgainOnlyWhenTheirStatesChange) {
   EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
   EXPECT_EQ(bw::Graphics_SamplersMade(), made);
   // Filtering turned on: a new sampler, and the texels blend near the middle.
-  Graphics_SetTextureInterpolation(true);
+  GR_SetTextureInterpolation(true);
   TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
   EXPECT_NE(Pixel(6, 2), 0xff0000ffu);
   EXPECT_GT(bw::Graphics_SamplersMade(), made);
-  Graphics_SetTextureInterpolation(interpolating);
+  GR_SetTextureInterpolation(interpolating);
   Graphics::FreeTexture(t);
 }
 
@@ -461,11 +461,11 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
     OwnTexture() { Place(false); }
     ~OwnTexture() { Place(true); }
     static void Place(bool onWindow) {
-      Graphics_EndFrame(false);
+      GR_EndFrame(false);
       Graphics_FrameOnWindowAllowed() = onWindow;
       Graphics_FrameMoveAllowed() = onWindow;
       Graphics::RecreateFrameTarget();
-      Graphics_BeginFrame();
+      GR_BeginFrame();
       Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     }
   } ownTexture;
@@ -536,21 +536,21 @@ TEST_F(DeviceDraw, FrameTargetKeepsEveryBitAndTheWindowShowsItPixelForPixel) {
 // A window whose drawable size changes gets a frame target of the new size at the next frame,
 // and the back buffer it is bound to reports that size.
 TEST_F(DeviceDraw, FrameTargetFollowsTheDrawableSize) {
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   PlatformWindow_SetClientSize(48, 40);
   int32_t dw = 0, dh = 0;
   ASSERT_TRUE(PlatformWindow_GetDrawableSize(&dw, &dh));
   ASSERT_NE(dw, kDeviceDrawSize);
-  ASSERT_TRUE(Graphics_BeginFrame());
+  ASSERT_TRUE(GR_BeginFrame());
   EXPECT_EQ(Graphics_FrameTarget()->width, dw);
   EXPECT_EQ(Graphics_FrameTarget()->height, dh);
   int32_t w = 0, h = 0;
   Graphics_DeviceTargetSize(&w, &h);
   EXPECT_EQ(w, dw);
   EXPECT_EQ(h, dh);
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   PlatformWindow_SetClientSize(kDeviceDrawSize, kDeviceDrawSize);
-  ASSERT_TRUE(Graphics_BeginFrame());
+  ASSERT_TRUE(GR_BeginFrame());
   EXPECT_EQ(Graphics_FrameTarget()->width, kDeviceDrawSize);
 }
 
@@ -570,9 +570,9 @@ TEST_F(DeviceDraw, RecordsOfFinishedFramesAreRewritten) {
     if (frame == 3) {
       EXPECT_EQ(Graphics_VertexBatchRingCount(), records);
     }
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     GlDevice_Finish();
-    ASSERT_TRUE(Graphics_BeginFrame());
+    ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   }
 }
@@ -582,11 +582,11 @@ TEST_F(DeviceDraw, RecordsOfFinishedFramesAreRewritten) {
 // while it trades is drawn into in its new storage. A trade either side of which is not a plain
 // colour texture of the other's size is refused, and nothing moves.
 TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
-  const int32_t ia = Graphics_TextureCreate(8, 8, true, false, 6), ib = Graphics_TextureCreate(8, 8, true, false, 6);
-  const int32_t ismall = Graphics_TextureCreate(4, 4, true, false, 6), iunmade = Graphics_TextureCreate(8, 8, true, false, 6);
-  GPUTexture* a = Graphics_TextureGetEntry(ia)->texture;
-  GPUTexture* b = Graphics_TextureGetEntry(ib)->texture;
-  GPUTexture* small = Graphics_TextureGetEntry(ismall)->texture;
+  const int32_t ia = GR_Texture_Create(8, 8, true, false, 6), ib = GR_Texture_Create(8, 8, true, false, 6);
+  const int32_t ismall = GR_Texture_Create(4, 4, true, false, 6), iunmade = GR_Texture_Create(8, 8, true, false, 6);
+  GPUTexture* a = GR_Texture_GetEntry(ia)->texture;
+  GPUTexture* b = GR_Texture_GetEntry(ib)->texture;
+  GPUTexture* small = GR_Texture_GetEntry(ismall)->texture;
   GPUTexture* depth = Graphics::CreateTexture(8, 8, 0, 0x4, 8);
   const auto fill = [](GPUTexture* t, uint32_t colour) {
     ASSERT_TRUE(Graphics::PushRenderTarget());
@@ -608,7 +608,7 @@ TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
     const char* what;
     GPUTexture* other;
   } const refusals[] = {{"another size", small},
-                        {"one not made on the device yet", Graphics_TextureGetEntry(iunmade)->texture},
+                        {"one not made on the device yet", GR_Texture_GetEntry(iunmade)->texture},
                         {"a depth texture", depth},
                         {"the frame target", Graphics_FrameTarget()},
                         {"itself", a}};
@@ -634,7 +634,7 @@ TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
   EXPECT_EQ(colourOf(a), kRed);
   EXPECT_EQ(colourOf(b), kBlue);
   Graphics::FreeTexture(depth);
-  for (const int32_t i : {ia, ib, ismall, iunmade}) Graphics_TextureFree(i);
+  for (const int32_t i : {ia, ib, ismall, iunmade}) GR_Texture_Free(i);
 }
 
 }  // namespace

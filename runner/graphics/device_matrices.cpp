@@ -11,12 +11,12 @@ void Graphics_DeviceMatricesCompose() {
   DeviceMatrices& d = Graphics_DeviceMatrices();
   Matrix4* mats = d.m;
   if (!d.clipPlaced) {
-    Graphics_MatrixMultiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+    Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
     return;
   }
   Matrix4 product;
-  Graphics_MatrixMultiply(&product, &mats[kMatrixWorldView], &mats[kMatrixProjection]);
-  Graphics_MatrixMultiply(&mats[kMatrixWorldViewProjection], &product, &d.clipPlacement);
+  Matrix_Multiply(&product, &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &product, &d.clipPlacement);
 }
 
 }  // namespace bw

@@ -10,7 +10,7 @@ bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_SurfaceIsFormatSupported(int32_t surfaceFormat) {
+bool bw::Surface_IsFormatSupported(int32_t surfaceFormat) {
   const int32_t deviceFormat = bw::Graphics_DeviceMapSurfaceFormat(surfaceFormat);
   if (bw::Graphics_DeviceExists()) {
     // 2D texture, shader sample, render target and blendable.
@@ -29,7 +29,7 @@ void bw::Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
   bw::Graphics_DeviceSetScissorRect(x, y, x + w, y + h);
 }
 
-void bw::Graphics_SetViewportAndScissor(int32_t x, int32_t y, int32_t width, int32_t height) {
+void bw::GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!bw::Graphics_DeviceExists()) return;
   bw::Graphics_BatchFlush();
   // The scissor goes with the viewport: one left from an earlier size (the window's first one,

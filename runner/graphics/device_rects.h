@@ -5,11 +5,11 @@
 #include <cstdint>
 
 namespace bw {
-bool Graphics_SurfaceIsFormatSupported(int32_t surfaceFormat);
+bool Surface_IsFormatSupported(int32_t surfaceFormat);
 void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h);
 void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h);
 // With a device: sends the batch, then sets the viewport and the scissor with it.
-void Graphics_SetViewportAndScissor(int32_t x, int32_t y, int32_t width, int32_t height);
+void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 
 
 struct DeviceRect {

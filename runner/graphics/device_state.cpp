@@ -162,7 +162,7 @@ DeviceLightBlock& Graphics_DeviceLights() { return g_deviceStateLights; }
 
 }  // namespace bw
 
-void bw::Graphics_D3DStateSetRenderState(int32_t index, int32_t value) {
+void bw::D3DState_SetRenderState(int32_t index, int32_t value) {
   D3DStateDesc& s = bw::g_desc;
   uint32_t& f = bw::g_dirty;
   switch (index) {
@@ -202,7 +202,7 @@ void bw::Graphics_D3DStateSetRenderState(int32_t index, int32_t value) {
   }
 }
 
-void bw::Graphics_D3DStateSetSamplerState(int32_t stage, int32_t state, int32_t value) {
+void bw::D3DState_SetSamplerState(int32_t stage, int32_t state, int32_t value) {
   if (stage < 0 || stage >= 8) return;
   D3DStateDesc& s = bw::g_desc;
   switch (state) {
@@ -220,7 +220,7 @@ void bw::Graphics_D3DStateSetSamplerState(int32_t stage, int32_t state, int32_t 
   if (bw::g_stageBound & (1u << stage)) bw::g_dirty |= kDirtySamplerFirst << stage;
 }
 
-void bw::Graphics_D3DStateResetDefaults() {
+void bw::D3DState_ResetDefaults() {
   D3DStateDesc& s = bw::g_desc;
   bw::g_dirty |= 0x3ffe;
   s.srcBlend = 2, s.destBlend = 1, s.srcBlendAlpha = 2, s.destBlendAlpha = 1;
@@ -232,9 +232,9 @@ void bw::Graphics_D3DStateResetDefaults() {
   s.fillMode = 3;
 }
 
-void bw::Graphics_D3DStateSave() { bw::g_saved = bw::g_desc; }
+void bw::D3DState_Save() { bw::g_saved = bw::g_desc; }
 
-void bw::Graphics_D3DStateRestore() {
+void bw::D3DState_Restore() {
   bw::g_desc = bw::g_saved;
   bw::g_lightingSelector = bw::g_desc.lightingEnable;
   bw::g_dirty |= 0x3ffe;

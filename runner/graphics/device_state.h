@@ -52,11 +52,11 @@ struct DeviceLightBlock {
 };
 
 namespace bw {
-void Graphics_D3DStateSetRenderState(int32_t index, int32_t value);
-void Graphics_D3DStateSetSamplerState(int32_t stage, int32_t state, int32_t value);
-void Graphics_D3DStateResetDefaults();
-void Graphics_D3DStateSave();
-void Graphics_D3DStateRestore();
+void D3DState_SetRenderState(int32_t index, int32_t value);
+void D3DState_SetSamplerState(int32_t stage, int32_t state, int32_t value);
+void D3DState_ResetDefaults();
+void D3DState_Save();
+void D3DState_Restore();
 
 D3DStateDesc& Graphics_D3DStateDesc();
 uint8_t Graphics_D3DStateLightingSelector();

@@ -40,24 +40,24 @@ using Graphics::TexturedVertex;
 // false, and the display queries still answer.
 TEST(DisplayHeadless, StartsWithoutADeviceAndFramesAnswerFalse) {
   ASSERT_FALSE(Window_Exists());
-  EXPECT_TRUE(Graphics_D3DInit(320, 200, 2));
+  EXPECT_TRUE(GR_D3D_Init(320, 200, 2));
   EXPECT_FALSE(Graphics_DeviceExists());
   EXPECT_TRUE(Graphics_DisplayGetState().vsync);  // the flags' vertical-sync bit
-  EXPECT_FALSE(Graphics_BeginFrame());
-  EXPECT_FALSE(Graphics_EndFrame(true));
+  EXPECT_FALSE(GR_BeginFrame());
+  EXPECT_FALSE(GR_EndFrame(true));
   uint32_t value = 7;
-  EXPECT_FALSE(Graphics_ReadPixel(0, 0, &value));
+  EXPECT_FALSE(GR_ReadPixel(0, 0, &value));
   EXPECT_EQ(value, 0u);
   int32_t w = 0, h = 0;
-  Graphics_GetBackbufferSize(&w, &h);
+  GR_GetBackbufferSize(&w, &h);
   EXPECT_EQ(w, 320);
   EXPECT_EQ(h, 200);
   EXPECT_TRUE(Graphics::ShadersSupported());
   int32_t l = 1, t = 1, r = 0, b = 0;
-  Graphics_DisplayGetMonitorRect(&l, &t, &r, &b);
+  Display_GetMonitorRect(&l, &t, &r, &b);
   EXPECT_GT(r - l, 0);  // the offscreen display
   EXPECT_GT(b - t, 0);
-  Graphics_Shutdown();
+  GR_Shutdown();
 }
 
 class DisplayDevice : public ::testing::Test {
@@ -68,7 +68,7 @@ class DisplayDevice : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     Graphics_DisplayGetState().antialias = 0;
-    Graphics_Shutdown();
+    GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
@@ -83,7 +83,7 @@ class DisplayDevice : public ::testing::Test {
     StartFrame();
   }
   void TearDown() override {
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     Base_FrameTiming() = timing_;
     Value_RuntimeHooks().mainConsoleWrite = saved_;
     Value_RuntimeHooks().errorConsoleWrite = savedError_;
@@ -92,8 +92,8 @@ class DisplayDevice : public ::testing::Test {
   static void StartFrame() {
     Graphics_RenderStates().Reset();
     Graphics_RenderStates().Flush();
-    ASSERT_TRUE(Graphics_BeginFrame());
-    Graphics_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
+    ASSERT_TRUE(GR_BeginFrame());
+    GR_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
     Graphics_DeviceSetViewport(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
@@ -152,19 +152,19 @@ TEST_F(DisplayDevice, AResetAtTheSameSizeKeepsTheFrameTargetAndClearsIt) {
   Graphics_RenderStates().SetRenderState(kRsZFunc, 4);
   Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, -100, 0xff00ff00u);  // near, green, everywhere
   EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x00ff00u);
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   GPUTexture* before = Graphics_FrameTarget();
   ASSERT_NE(before, nullptr);
   ASSERT_NE(before->resources, nullptr);
   const uint32_t texture = before->resources->texture;
-  ASSERT_TRUE(Graphics_ResetDisplay());
+  ASSERT_TRUE(GR_ResetDisplay());
   ASSERT_EQ(Graphics_FrameTarget(), before);
   EXPECT_EQ(before->resources->texture, texture);
 
   Graphics_RenderStates().Reset();
   Graphics_RenderStates().Flush();
-  ASSERT_TRUE(Graphics_BeginFrame());
-  Graphics_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
+  ASSERT_TRUE(GR_BeginFrame());
+  GR_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
   Graphics_DeviceSetViewport(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 1);
   Graphics_DeviceSetScissorRect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
   EXPECT_EQ(Pixel(40, 40), 0u);
@@ -182,15 +182,15 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
   DisplayState& ds = Graphics_DisplayGetState();
   const uint32_t mask = ds.multisampleMask;
   for (int32_t level : {0, 1, 2, 3, 4, 8, 16, 32}) {
-    Graphics_DisplaySetAntialias(level);
+    Display_SetAntialias(level);
     const bool supported = level != 0 && (static_cast<uint32_t>(level) & mask) != 0;
     EXPECT_EQ(ds.antialias, supported ? level : 0) << level;
   }
   EXPECT_EQ(PartlyCoveredEdgePixels(), 0);
   if ((mask & 4) == 0) GTEST_SKIP() << "the device keeps no 4-sample targets";
-  Graphics_DisplaySetAntialias(4);
-  Graphics_EndFrame(false);
-  ASSERT_TRUE(Graphics_ResetDisplay());
+  Display_SetAntialias(4);
+  GR_EndFrame(false);
+  ASSERT_TRUE(GR_ResetDisplay());
   StartFrame();
   GPUTexture* frame = Graphics_FrameTarget();
   ASSERT_NE(frame, nullptr);
@@ -208,7 +208,7 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
   EXPECT_EQ(window & 0xffffffu, 0x00ff00u);
 
   // A surface made meanwhile draws with the same samples and reads back resolved.
-  const int32_t surface = Graphics_SurfaceCreate(kDisplayDeviceSize, kDisplayDeviceSize, -1, 6);
+  const int32_t surface = Surface_Create(kDisplayDeviceSize, kDisplayDeviceSize, -1, 6);
   ASSERT_GE(surface, 0);
   GPUTexture* target = Graphics_SurfaceDeviceTexture(surface);
   ASSERT_TRUE(Graphics::PushRenderTarget());
@@ -227,11 +227,11 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
     if (red > 0 && red < 255) ++partial;
   }
   EXPECT_GT(partial, 0);
-  Graphics_SurfaceFree(surface, true);
+  Surface_Free(surface, true);
 
-  Graphics_DisplaySetAntialias(0);
-  Graphics_EndFrame(false);
-  ASSERT_TRUE(Graphics_ResetDisplay());
+  Display_SetAntialias(0);
+  GR_EndFrame(false);
+  ASSERT_TRUE(GR_ResetDisplay());
   StartFrame();
   EXPECT_EQ(Graphics_FrameTarget()->sampleCount, 1);
   EXPECT_EQ(PartlyCoveredEdgePixels(), 0);
@@ -249,10 +249,10 @@ TEST_F(DisplayDevice, PresentSwapsWithTheVsyncSetting) {
   for (const Case& c : cases) {
     Base_FrameTiming().timingMethod = c.timingMethod;
     Base_FrameTiming().swapInterval = c.vsyncCount;
-    Graphics_DisplaySetVsync(c.vsyncSwitch);
+    Display_SetVsync(c.vsyncSwitch);
     Rect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 0xff00ffffu);
     const int64_t before = Graphics_FramePacing().framesPresented;
-    ASSERT_TRUE(Graphics_EndFrame(true));
+    ASSERT_TRUE(GR_EndFrame(true));
     EXPECT_EQ(Graphics_FramePacing().framesPresented, before + 1);
     EXPECT_EQ(Graphics_FramePacing().lastInterval, c.interval) << c.timingMethod << " " << c.vsyncSwitch;
     EXPECT_EQ(Window_SwapInterval(), c.interval);
@@ -261,10 +261,10 @@ TEST_F(DisplayDevice, PresentSwapsWithTheVsyncSetting) {
   // A frame whose resize countdown is 1 is not presented.
   Base_FrameTiming().resizeCountdown = 1;
   const int64_t before = Graphics_FramePacing().framesPresented;
-  ASSERT_TRUE(Graphics_EndFrame(true));
+  ASSERT_TRUE(GR_EndFrame(true));
   EXPECT_EQ(Graphics_FramePacing().framesPresented, before);
   Base_FrameTiming().resizeCountdown = 0;
-  Graphics_DisplaySetVsync(false);
+  Display_SetVsync(false);
 }
 
 // Vertical-blank pacing at 30 frames a second, from no frame before, while it lives.
@@ -328,29 +328,29 @@ TEST_F(DisplayDevice, AnUnpacedRunsHeldBackFrameMovesTheClockOnInsteadOfWaiting)
 // target the new size; a render area asked larger than the window's mode is clamped, and the
 // same size twice changes nothing.
 TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
-  Graphics_EndFrame(false);
-  const int32_t surface = Graphics_SurfaceCreate(8, 8, -1, 6);
+  GR_EndFrame(false);
+  const int32_t surface = Surface_Create(8, 8, -1, 6);
   ASSERT_GE(surface, 0);
   PlatformWindow_SetClientSize(48, 40);
   int32_t dw = 0, dh = 0;
   ASSERT_TRUE(PlatformWindow_GetDrawableSize(&dw, &dh));
-  ASSERT_TRUE(Graphics_ResetDisplay());
-  EXPECT_FALSE(Graphics_SurfaceExists(surface));  // surfaces do not live through a display reset
+  ASSERT_TRUE(GR_ResetDisplay());
+  EXPECT_FALSE(Surface_Exists(surface));  // surfaces do not live through a display reset
   int32_t bw = 0, bh = 0;
-  Graphics_GetBackbufferSize(&bw, &bh);
+  GR_GetBackbufferSize(&bw, &bh);
   EXPECT_EQ(bw, dw);
   EXPECT_EQ(bh, dh);
-  EXPECT_EQ(Graphics_DisplayGetModeWidth(), dw);
+  EXPECT_EQ(Display_GetModeWidth(), dw);
   EXPECT_EQ(Graphics_FrameTarget()->width, dw);
   EXPECT_EQ(Graphics_FrameTarget()->height, dh);
-  Graphics_SetBackbufferSize(1000, 1000);
-  Graphics_GetBackbufferSize(&bw, &bh);
+  GR_SetBackbufferSize(1000, 1000);
+  GR_GetBackbufferSize(&bw, &bh);
   EXPECT_EQ(bw, dw);
   EXPECT_EQ(bh, dh);
   Graphics_DeviceSetViewport(1, 2, 3, 4, 0, 1);
-  Graphics_SetBackbufferSize(dw, dh);  // unchanged: the viewport stays
+  GR_SetBackbufferSize(dw, dh);  // unchanged: the viewport stays
   EXPECT_EQ(Graphics_DeviceViewport().x, 1);
-  ASSERT_TRUE(Graphics_BeginFrame());
+  ASSERT_TRUE(GR_BeginFrame());
   Graphics_DeviceSetViewport(0, 0, dw, dh, 0, 1);
   Graphics_DeviceSetScissorRect(0, 0, dw, dh);
   Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
@@ -358,9 +358,9 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
   uint32_t window = 0;
   ASSERT_TRUE(Graphics_DeviceReadWindowPixel(dw - 1, dh - 1, &window));
   EXPECT_EQ(window & 0xffffffu, 0xff0000u);
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   PlatformWindow_SetClientSize(kDisplayDeviceSize, kDisplayDeviceSize);
-  ASSERT_TRUE(Graphics_ResetDisplay());
+  ASSERT_TRUE(GR_ResetDisplay());
   StartFrame();
 }
 
@@ -368,7 +368,7 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
 // earlier, smaller size (the window's first one) no longer cuts what is drawn under it.
 TEST_F(DisplayDevice, AViewportBringsItsScissor) {
   Graphics_DeviceSetScissorRect(0, 0, 10, 7);
-  Graphics_SetViewportAndScissor(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
+  GR_SetViewport(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
   EXPECT_EQ(Graphics_DeviceScissor().w, kDisplayDeviceSize);
   EXPECT_EQ(Graphics_DeviceScissor().h, kDisplayDeviceSize);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
@@ -382,15 +382,15 @@ TEST_F(DisplayDevice, AViewportBringsItsScissor) {
 // on: the back buffer, the display's record of it and the viewport take the window's odd size,
 // and a quad over the back buffer's lower right quarter reaches the window's far corner.
 TEST_F(DisplayDevice, FramesFollowAWindowResizedWithoutAReset) {
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   PlatformWindow_SetClientSize(37, 23);
   int32_t dw = 0, dh = 0;
   ASSERT_TRUE(PlatformWindow_GetDrawableSize(&dw, &dh));
   ASSERT_EQ(dw, 37);
   ASSERT_EQ(dh, 23);
-  ASSERT_TRUE(Graphics_BeginFrame());
+  ASSERT_TRUE(GR_BeginFrame());
   int32_t bw = 0, bh = 0;
-  Graphics_GetBackbufferSize(&bw, &bh);
+  GR_GetBackbufferSize(&bw, &bh);
   EXPECT_EQ(bw, dw);
   EXPECT_EQ(bh, dh);
   EXPECT_EQ(Graphics_DisplayGetState().backBufferWidth, dw);
@@ -404,9 +404,9 @@ TEST_F(DisplayDevice, FramesFollowAWindowResizedWithoutAReset) {
   Rect(float(bw) / 2, float(bh) / 2, float(bw), float(bh), 0, 0xff0000ffu);
   EXPECT_EQ(Pixel(dw - 1, dh - 1) & 0xffffffu, 0x0000ffu);
   EXPECT_EQ(Pixel(0, 0) & 0xffffffu, 0u);
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   PlatformWindow_SetClientSize(kDisplayDeviceSize, kDisplayDeviceSize);
-  ASSERT_TRUE(Graphics_ResetDisplay());
+  ASSERT_TRUE(GR_ResetDisplay());
   StartFrame();
 }
 
@@ -449,7 +449,7 @@ TEST_F(DisplayDevice, FailedCallsAreReportedAndALostDeviceOnlyOnce) {
   g_displayDeviceConsole.clear();
   Graphics::CheckHResult(static_cast<int32_t>(0x80004005u), "later", "x.cpp", 4);
   EXPECT_EQ(g_displayDeviceConsole, "");
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   Graphics::RecoverLostDevice();  // a new device reports again
   g_displayDeviceConsole.clear();
   Graphics::CheckHResult(static_cast<int32_t>(0x80004005u), "later", "x.cpp", 4);
@@ -478,7 +478,7 @@ TEST_F(DisplayDevice, OpaqueSourcesGiveTheBlendedPixels) {
   };
   for (const Case& c : cases) {
     Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
-    Graphics_SetBlendMode(c.blendMode);
+    GR_SetBlendMode(c.blendMode);
     auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, c.texture, Graphics::kFormatTextured, 6));
     const uint32_t k = c.vertexColour;
     v[0] = {0, 0, k, 0, 0, 0}, v[1] = {1, 0, k, kDisplayDeviceSize, 0, 0}, v[2] = {0, 1, k, 0, kDisplayDeviceSize, 0};
@@ -492,7 +492,7 @@ TEST_F(DisplayDevice, OpaqueSourcesGiveTheBlendedPixels) {
   }
   // The hole of the second texture keeps the background under source-over blending.
   Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
-  Graphics_SetBlendMode(0);
+  GR_SetBlendMode(0);
   auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, holed, Graphics::kFormatTextured, 6));
   v[0] = {0, 0, ~0u, 0, 0, 0}, v[1] = {1, 0, ~0u, kDisplayDeviceSize, 0, 0}, v[2] = {0, 1, ~0u, 0, kDisplayDeviceSize, 0};
   v[3] = {1, 0, ~0u, kDisplayDeviceSize, 0, 0}, v[4] = {1, 1, ~0u, kDisplayDeviceSize, kDisplayDeviceSize, 0}, v[5] = {0, 1, ~0u, 0, kDisplayDeviceSize, 0};
@@ -515,20 +515,20 @@ TEST_F(DisplayDevice, ALostDeviceIsRebuiltAndDrawingGoesOn) {
   };
   quad();
   EXPECT_EQ(Pixel(20, 20) & 0xffffffu, 0x0000ffu);
-  const int32_t surface = Graphics_SurfaceCreate(8, 8, -1, 6);
+  const int32_t surface = Surface_Create(8, 8, -1, 6);
   ASSERT_GE(surface, 0);
   Graphics_RenderStates().SetRenderState(kRsAlphaTestRef, 77);
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
 
   Graphics::RecoverLostDevice();
   EXPECT_TRUE(Graphics_DeviceReady());
-  EXPECT_FALSE(Graphics_SurfaceExists(surface));
+  EXPECT_FALSE(Surface_Exists(surface));
   EXPECT_EQ(texture->resources, nullptr);  // remade on next use
   EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsAlphaTestRef), 77);
-  ASSERT_TRUE(Graphics_BeginFrame());
+  ASSERT_TRUE(GR_BeginFrame());
   Graphics_DeviceSetViewport(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0, 1);
   Graphics_DeviceSetScissorRect(0, 0, kDisplayDeviceSize, kDisplayDeviceSize);
-  Graphics_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
+  GR_SetViewArea(0, 0, kDisplayDeviceSize, kDisplayDeviceSize, 0);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   quad();
   EXPECT_EQ(Pixel(20, 20) & 0xffffffu, 0x0000ffu);

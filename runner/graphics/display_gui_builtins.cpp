@@ -33,7 +33,7 @@ int32_t DisplayGuiSize(int32_t set, float scale, int32_t window, int32_t surface
 // Inside the GUI pass a new size or scale shows from the next drawing on; elsewhere the next GUI
 // pass takes it up.
 void ApplyInGuiPass() {
-  if (Base_RoomDrawState().guiPass) Graphics_GuiApplyView();
+  if (Base_RoomDrawState().guiPass) Gui_ApplyView();
 }
 
 void F_AppSurfaceEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
@@ -42,21 +42,21 @@ void F_AppSurfaceEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
     g_settings.restoreWidth = ds.appSurfaceWidth;
     g_settings.restoreHeight = ds.appSurfaceHeight;
   }
-  ds.appSurfaceEnabled = Value_ArgGetReal(a, 0) > 0.5;
+  ds.appSurfaceEnabled = Arg_GetReal(a, 0) > 0.5;
 }
 void F_AppSurfaceIsEnabled(RValue& r, CInstance*, CInstance*, int, RValue*) {
   Value_AssignReal(&r, Graphics_DisplayGetState().appSurfaceEnabled ? 1 : 0);
 }
 void F_AppSurfaceDrawEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  g_settings.drawAppSurfaceAutomatically = Value_ArgGetReal(a, 0) > 0.5;
+  g_settings.drawAppSurfaceAutomatically = Arg_GetReal(a, 0) > 0.5;
 }
 void F_AppGetPosition(RValue& r, CInstance*, CInstance*, int, RValue*) {
   int32_t v[4] = {};
-  Graphics_WindowGetAppSurfaceRect(&v[0], &v[1], &v[2], &v[3]);
-  ScriptArray* array = Value_ScriptArrayCreate();
+  Window_GetAppSurfaceRect(&v[0], &v[1], &v[2], &v[3]);
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, 4);
-  for (int i = 0; i < 4; ++i) Value_InitReal(&array->elements[i], v[i]);
-  Value_ReleaseIfRef(&r);
+  for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], v[i]);
+  RValue_ReleaseIfRef(&r);
   r.arr = array;
   r.kind = KIND_ARRAY;
   r.flags = 0;
@@ -64,7 +64,7 @@ void F_AppGetPosition(RValue& r, CInstance*, CInstance*, int, RValue*) {
 void F_GuiWidth(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_GuiWidth()); }
 void F_GuiHeight(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_GuiHeight()); }
 void F_SetGuiSize(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  const int32_t w = Value_ArgGetInt32(a, 0), h = Value_ArgGetInt32(a, 1);
+  const int32_t w = Arg_GetInt32(a, 0), h = Arg_GetInt32(a, 1);
   Graphics_GuiResetSettings();
   g_settings.width = w;
   g_settings.height = h;
@@ -79,16 +79,16 @@ void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* a) {
   g_settings.restoreWidth = rw;
   g_settings.restoreHeight = rh;
   g_settings.maximise = true;
-  if (argc != 2 || Value_ArgGetFloat(a, 0) != -1.0f || Value_ArgGetFloat(a, 1) != -1.0f) {
-    if (argc >= 1) g_settings.scaleX = Value_ArgGetFloat(a, 0);
-    if (argc >= 2) g_settings.scaleY = Value_ArgGetFloat(a, 1);
-    if (argc >= 3) g_settings.offsetX = Value_ArgGetFloat(a, 2);
-    if (argc >= 4) g_settings.offsetY = Value_ArgGetFloat(a, 3);
+  if (argc != 2 || Arg_GetFloat(a, 0) != -1.0f || Arg_GetFloat(a, 1) != -1.0f) {
+    if (argc >= 1) g_settings.scaleX = Arg_GetFloat(a, 0);
+    if (argc >= 2) g_settings.scaleY = Arg_GetFloat(a, 1);
+    if (argc >= 3) g_settings.offsetX = Arg_GetFloat(a, 2);
+    if (argc >= 4) g_settings.offsetY = Arg_GetFloat(a, 3);
   }
   ApplyInGuiPass();
 }
-void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_OSGetDpiX()); }
-void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_OSGetDpiY()); }
+void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, OS_GetDpiX()); }
+void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, OS_GetDpiY()); }
 
 }  // namespace
 
@@ -114,27 +114,27 @@ int32_t Graphics_GuiHeight() {
 
 }  // namespace bw
 
-double bw::Graphics_OSGetDpiX() {
+double bw::OS_GetDpiX() {
   float x = 96, y = 96;
   bw::Platform_DisplayDpi(&x, &y);
   return x;
 }
-double bw::Graphics_OSGetDpiY() {
+double bw::OS_GetDpiY() {
   float x = 96, y = 96;
   bw::Platform_DisplayDpi(&x, &y);
   return y;
 }
 
 void bw::Graphics_DisplayGuiBuiltinsRegister() {
-  Value_FunctionAdd("application_surface_enable", F_AppSurfaceEnable, 1);
-  Value_FunctionAdd("application_surface_is_enabled", F_AppSurfaceIsEnabled, 0);
-  Value_FunctionAdd("application_surface_draw_enable", F_AppSurfaceDrawEnable, 1);
-  Value_FunctionAdd("application_get_position", F_AppGetPosition, 0);
-  Value_FunctionAdd("display_get_gui_width", F_GuiWidth, 0);
-  Value_FunctionAdd("display_get_gui_height", F_GuiHeight, 0);
-  Value_FunctionAdd("display_set_gui_size", F_SetGuiSize, 2);
-  Value_FunctionAdd("display_set_gui_maximise", F_SetGuiMaximise, 2);
-  Value_FunctionAdd("display_set_gui_maximize", F_SetGuiMaximise, 2);
-  Value_FunctionAdd("display_get_dpi_x", F_DpiX, 0);
-  Value_FunctionAdd("display_get_dpi_y", F_DpiY, 0);
+  Function_Add("application_surface_enable", F_AppSurfaceEnable, 1);
+  Function_Add("application_surface_is_enabled", F_AppSurfaceIsEnabled, 0);
+  Function_Add("application_surface_draw_enable", F_AppSurfaceDrawEnable, 1);
+  Function_Add("application_get_position", F_AppGetPosition, 0);
+  Function_Add("display_get_gui_width", F_GuiWidth, 0);
+  Function_Add("display_get_gui_height", F_GuiHeight, 0);
+  Function_Add("display_set_gui_size", F_SetGuiSize, 2);
+  Function_Add("display_set_gui_maximise", F_SetGuiMaximise, 2);
+  Function_Add("display_set_gui_maximize", F_SetGuiMaximise, 2);
+  Function_Add("display_get_dpi_x", F_DpiX, 0);
+  Function_Add("display_get_dpi_y", F_DpiY, 0);
 }

@@ -23,7 +23,7 @@ int32_t Graphics_GuiWidth();
 int32_t Graphics_GuiHeight();
 
 
-double Graphics_OSGetDpiX();
-double Graphics_OSGetDpiY();
+double OS_GetDpiX();
+double OS_GetDpiY();
 void Graphics_DisplayGuiBuiltinsRegister();
 }  // namespace bw

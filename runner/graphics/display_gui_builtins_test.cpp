@@ -17,7 +17,7 @@ class GuiSize : public ::testing::Test {
   void SetUp() override {
     block_ = *Graphics_WindowBlock();
     display_ = Graphics_DisplayGetState();
-    Value_FunctionClear();
+    Function_Clear();
     Graphics_DisplayGuiBuiltinsRegister();
     Graphics_GuiResetSettings();
     Graphics_WindowBlock()->clientWidth = 1280;
@@ -28,7 +28,7 @@ class GuiSize : public ::testing::Test {
   }
   void TearDown() override {
     Graphics_GuiResetSettings();
-    Value_FunctionClear();
+    Function_Clear();
     *Graphics_WindowBlock() = block_;
     Graphics_DisplayGetState() = display_;
   }

@@ -47,7 +47,7 @@ void Graphics_DisplayApplyPending() {
 
 }  // namespace bw
 
-void bw::Graphics_ApplyWindowSize() {
+void bw::GR_ApplyWindowSize() {
   const bw::WindowState& st = bw::Graphics_WindowState();
   if (bw::Graphics_WindowBlock()->fullscreen == 0 && st.requestedWidth > 0 && st.requestedHeight > 0) {
     bw::PlatformWindow_SetClientSize(st.requestedWidth, st.requestedHeight);
@@ -58,17 +58,17 @@ void bw::Graphics_ApplyWindowSize() {
     bw::Graphics_DisplayHooks().setBackbufferSize(w, h);
 }
 
-void bw::Graphics_DisplayFree() {}
+void bw::Display_Free() {}
 
-int32_t bw::Graphics_DisplayGetWidth() { return bw::Graphics_DisplayGetState().displayWidth; }
-int32_t bw::Graphics_DisplayGetHeight() { return bw::Graphics_DisplayGetState().displayHeight; }
+int32_t bw::Display_GetWidth() { return bw::Graphics_DisplayGetState().displayWidth; }
+int32_t bw::Display_GetHeight() { return bw::Graphics_DisplayGetState().displayHeight; }
 
-int32_t bw::Graphics_DisplayGetModeWidth() {
+int32_t bw::Display_GetModeWidth() {
   int32_t w = 0, h = 0;
   if (bw::PlatformWindow_GetDrawableSize(&w, &h)) return w;
   return bw::Graphics_WindowBlock()->clientWidth;
 }
-int32_t bw::Graphics_DisplayGetModeHeight() {
+int32_t bw::Display_GetModeHeight() {
   int32_t w = 0, h = 0;
   if (bw::PlatformWindow_GetDrawableSize(&w, &h)) return h;
   return bw::Graphics_WindowBlock()->clientHeight;
@@ -112,34 +112,34 @@ bool SetScreenCursor(int32_t x, int32_t y) {
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Graphics_DisplayGetMouseX() {
+int32_t bw::Display_GetMouseX() {
   int32_t x = 0, y = 0;
   GetScreenCursor(&x, &y);
   return x;
 }
-int32_t bw::Graphics_DisplayGetMouseY() {
+int32_t bw::Display_GetMouseY() {
   int32_t x = 0, y = 0;
   GetScreenCursor(&x, &y);
   return y;
 }
 
-void bw::Graphics_DisplaySetMouse(int32_t x, int32_t y) {
+void bw::Display_SetMouse(int32_t x, int32_t y) {
   if (bw::Graphics_WindowBlock()->hasFocus != 0) SetScreenCursor(x, y);
 }
 
-void bw::Graphics_DisplaySetAntialias(int32_t level) {
+void bw::Display_SetAntialias(int32_t level) {
   DisplayState& ds = bw::Graphics_DisplayGetState();
   ds.antialias = level != 0 && (static_cast<uint32_t>(level) & ds.multisampleMask) != 0 ? level : 0;
 }
 
-void bw::Graphics_DisplaySetVsync(bool on) { bw::Graphics_DisplayGetState().vsync = on; }
+void bw::Display_SetVsync(bool on) { bw::Graphics_DisplayGetState().vsync = on; }
 
-void bw::Graphics_DisplayGetMonitorRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
+void bw::Display_GetMonitorRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
   const std::vector<bw::DisplayRect> monitors = bw::Graphics_MonitorsList();
   int32_t x = 0, y = 0, w = 0, h = 0;
   bool overlaps = false;
   const int32_t best = bw::Window_GetGeometry(&x, &y, &w, &h)
-                           ? bw::Graphics_MonitorFindBest(monitors, bw::DisplayRect{x, y, w, h}, &overlaps)
+                           ? bw::Monitor_FindBest(monitors, bw::DisplayRect{x, y, w, h}, &overlaps)
                            : (monitors.empty() ? -1 : 0);
   if (best >= 0 && best < static_cast<int32_t>(monitors.size())) {
     const bw::DisplayRect& m = monitors[static_cast<size_t>(best)];
@@ -156,9 +156,9 @@ void bw::Graphics_DisplayGetMonitorRect(int32_t* left, int32_t* top, int32_t* ri
   *bottom = dh;
 }
 
-void bw::Graphics_DisplayGetMonitorSize(int32_t* width, int32_t* height) {
+void bw::Display_GetMonitorSize(int32_t* width, int32_t* height) {
   int32_t l = 0, t = 0, r = 0, b = 0;
-  Graphics_DisplayGetMonitorRect(&l, &t, &r, &b);
+  Display_GetMonitorRect(&l, &t, &r, &b);
   *width = r - l;
   *height = b - t;
 }

@@ -28,7 +28,7 @@ namespace bw {
 // record as it makes the back buffer), through these: the device fills them when the program
 // starts (graphics_device.cpp); unfilled, no device is there to reach.
 struct DisplayHooks {
-  void (*setBackbufferSize)(int32_t width, int32_t height) = nullptr;  // Graphics_SetBackbufferSize
+  void (*setBackbufferSize)(int32_t width, int32_t height) = nullptr;  // GR_SetBackbufferSize
   void (*applyDisplayMode)() = nullptr;                                // Graphics::ApplyDisplayMode
 };
 DisplayHooks& Graphics_DisplayHooks();
@@ -37,20 +37,20 @@ DisplayState& Graphics_DisplayGetState();
 // Reads the back-buffer and display sizes from the window.
 void Graphics_DisplayRefreshSizes();
 // Between frames: applies a pending window change (full screen, size) and clears it. A full
-// reset waits for the frame's resize countdown (Graphics_ResetDisplay).
+// reset waits for the frame's resize countdown (GR_ResetDisplay).
 void Graphics_DisplayApplyPending();
 
 // Applies the requested client size to the window in windowed mode.
-void Graphics_ApplyWindowSize();
+void GR_ApplyWindowSize();
 // Shutdown: the display keeps nothing that needs freeing beyond the device.
-void Graphics_DisplayFree();
+void Display_Free();
 
 // The display size (display_get_width, display_get_height).
-int32_t Graphics_DisplayGetWidth();
-int32_t Graphics_DisplayGetHeight();
+int32_t Display_GetWidth();
+int32_t Display_GetHeight();
 // The size the window is meant to have in its current mode.
-int32_t Graphics_DisplayGetModeWidth();
-int32_t Graphics_DisplayGetModeHeight();
+int32_t Display_GetModeWidth();
+int32_t Display_GetModeHeight();
 }  // namespace bw
 // While input is played back, the desktop cursor is the played-back pointer over the window where
 // it is now, so the desktop position less the window's gives the recorded pointer wherever the
@@ -59,14 +59,14 @@ int32_t Graphics_DisplayGetModeHeight();
 // cursor.
 namespace bw {
 void Graphics_DisplaySetPlaybackPointer(const int32_t* windowX, const int32_t* windowY);
-int32_t Graphics_DisplayGetMouseX();
-int32_t Graphics_DisplayGetMouseY();
-void Graphics_DisplaySetMouse(int32_t x, int32_t y);
+int32_t Display_GetMouseX();
+int32_t Display_GetMouseY();
+void Display_SetMouse(int32_t x, int32_t y);
 // The level becomes the antialiasing level when it is one the device supports, else 0.
-void Graphics_DisplaySetAntialias(int32_t level);
-void Graphics_DisplaySetVsync(bool on);
+void Display_SetAntialias(int32_t level);
+void Display_SetVsync(bool on);
 // The monitor nearest the window (left, top, right, bottom); the display size at the origin
 // when there is none.
-void Graphics_DisplayGetMonitorRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
-void Graphics_DisplayGetMonitorSize(int32_t* width, int32_t* height);
+void Display_GetMonitorRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+void Display_GetMonitorSize(int32_t* width, int32_t* height);
 }  // namespace bw

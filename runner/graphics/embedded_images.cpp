@@ -134,7 +134,7 @@ bool Graphics_EmbeddedTexturesLoadChunk(const bw::ChunkView& c) {
 
 }  // namespace bw
 
-const EmbeddedImage* bw::Graphics_EmbeddedTextureFind(const char* name, bool substring) {
+const EmbeddedImage* bw::EmbeddedTexture_Find(const char* name, bool substring) {
   if (name == nullptr) return nullptr;
   for (const EmbeddedImage& image : bw::S().list) {
     if (image.name == nullptr) continue;
@@ -144,7 +144,7 @@ const EmbeddedImage* bw::Graphics_EmbeddedTextureFind(const char* name, bool sub
   return nullptr;
 }
 
-void bw::Graphics_EmbeddedImagesRegister(const uint8_t* table) {
+void bw::EmbeddedImages_Register(const uint8_t* table) {
   bw::EmbeddedImagesState& s = bw::S();
   s.table = table;
   s.span = 0;
@@ -158,14 +158,14 @@ void bw::Graphics_EmbeddedImagesRegister(const uint8_t* table) {
 namespace bw {
 
 void Graphics_EmbeddedImagesRegisterBuiltin() {
-  Graphics_EmbeddedImagesRegister(nullptr);
+  EmbeddedImages_Register(nullptr);
   S().builtinPending = true;
 }
 
 }  // namespace bw
 
-GPUTexture* bw::Graphics_EmbeddedImageCreateTexture(int32_t image) {
-  if (bw::S().builtinPending) Graphics_EmbeddedImagesRegister(bw::Graphics_BuiltinImagesTable());
+GPUTexture* bw::EmbeddedImage_CreateTexture(int32_t image) {
+  if (bw::S().builtinPending) EmbeddedImages_Register(bw::Graphics_BuiltinImagesTable());
   const uint8_t* table = bw::S().table;
   if (table == nullptr || image < 0 || static_cast<uint32_t>(image) >= bw::EmbeddedImagesWord(table)) return nullptr;
   const uint32_t size = bw::EmbeddedImagesWord(table + 4 + 8 * image);
@@ -177,7 +177,7 @@ GPUTexture* bw::Graphics_EmbeddedImageCreateTexture(int32_t image) {
   return t;
 }
 
-bool bw::Graphics_EmbeddedImagesContains(const void* address) {
+bool bw::EmbeddedImages_Contains(const void* address) {
   const bw::EmbeddedImagesState& s = bw::S();
   const auto* p = static_cast<const uint8_t*>(address);
   return s.table != nullptr && p >= s.table && p < s.table + s.span;

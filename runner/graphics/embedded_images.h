@@ -17,13 +17,13 @@ struct EmbeddedImage {
 
 namespace bw {
 // With substring matching, the first image whose name contains `name`; else an exact match.
-const EmbeddedImage* Graphics_EmbeddedTextureFind(const char* name, bool substring);
+const EmbeddedImage* EmbeddedTexture_Find(const char* name, bool substring);
 
 // The built-in image table: a 32-bit count, then per image a 32-bit byte size and a 32-bit
 // offset from the table's start; each image a "RAW " block or a PNG file.
-void Graphics_EmbeddedImagesRegister(const uint8_t* table);
-GPUTexture* Graphics_EmbeddedImageCreateTexture(int32_t image);
-bool Graphics_EmbeddedImagesContains(const void* address);
+void EmbeddedImages_Register(const uint8_t* table);
+GPUTexture* EmbeddedImage_CreateTexture(int32_t image);
+bool EmbeddedImages_Contains(const void* address);
 
 // The program's own built-in image table (17 images: 0-14 raw 64 x 64, 15 raw 256 x 128,
 // 16 a 64 x 64 PNG).

@@ -35,7 +35,7 @@ void Graphics_FrameNoRasterSetStandIn(int32_t surface, bool on) {
 
 bool Graphics_FrameNoRasterIsFrameSurface(int32_t surface) {
   if (surface == -1) return true;
-  if (!Graphics_SurfaceExists(surface)) return false;
+  if (!Surface_Exists(surface)) return false;
   return Graphics_FrameNoRasterIsFrame(Graphics_SurfaceDeviceTexture(surface));
 }
 

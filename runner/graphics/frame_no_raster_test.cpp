@@ -45,8 +45,8 @@ class FrameNoRaster : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kFrameNoRasterSize));
   }
   void TearDown() override {
-    Graphics_EndFrame(true);
-    Graphics_SurfaceFreeAll();
+    GR_EndFrame(true);
+    Surface_FreeAll();
     GlNoRaster_SetFrameUnshown(false);
     GlNoRaster_SetEnabled(false);
   }
@@ -71,7 +71,7 @@ TEST_F(FrameNoRaster, TheFramesBatchesAreCountedAtTheDeviceAndItsPixelsRefused) 
   EXPECT_FALSE(Graphics_DeviceReadBackBuffer(0, 0, kFrameNoRasterSize, kFrameNoRasterSize, &block, &format));
   EXPECT_EQ(block, nullptr);
   uint32_t pixel = 7;
-  EXPECT_FALSE(Graphics_ReadPixel(4, 4, &pixel));
+  EXPECT_FALSE(GR_ReadPixel(4, 4, &pixel));
   EXPECT_FALSE(Graphics_DeviceReadWindowPixel(4, 4, &pixel));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("pixel read-back refused: the frame is not drawn"), std::string::npos) << said;
@@ -79,14 +79,14 @@ TEST_F(FrameNoRaster, TheFramesBatchesAreCountedAtTheDeviceAndItsPixelsRefused) 
 }
 
 TEST_F(FrameNoRaster, TheGamesOwnSurfacesAreDrawnAndReadAsInAnyRun) {
-  const int32_t id = Graphics_SurfaceCreate(8, 8, -1, 6);
+  const int32_t id = Surface_Create(8, 8, -1, 6);
   ASSERT_GE(id, 0);
   const GlNoRasterCounts before = GlNoRaster_Counts();
-  ASSERT_TRUE(Graphics_SurfacePushTarget(0, id, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, id, -1));
   Graphics::Clear(0xff0000ffu, 1.0f, 0, 7);
   FrameNoRasterColourRect(0, 0, 4, 8, 0xff00ff00u);
   Graphics::FlushBatch();
-  ASSERT_TRUE(Graphics_SurfacePopTarget());
+  ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(GlNoRaster_Counts().draws, before.draws);
   EXPECT_EQ(GlNoRaster_Counts().clears, before.clears);
   const std::vector<uint32_t> words = SurfaceWords(id, 8, 8);
@@ -101,24 +101,24 @@ TEST_F(FrameNoRaster, TheGamesOwnSurfacesAreDrawnAndReadAsInAnyRun) {
 }
 
 TEST_F(FrameNoRaster, TheApplicationSurfaceIsTheFrame) {
-  const int32_t id = Graphics_SurfaceCreate(8, 8, -1, 6);
+  const int32_t id = Surface_Create(8, 8, -1, 6);
   ASSERT_GE(id, 0);
   Graphics_SurfaceApplication().id = id;
   const GlNoRasterCounts before = GlNoRaster_Counts();
-  ASSERT_TRUE(Graphics_SurfacePushTarget(0, id, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, id, -1));
   FrameNoRasterColourRect(0, 0, 8, 8, 0xff00ff00u);
   Graphics::FlushBatch();
-  ASSERT_TRUE(Graphics_SurfacePopTarget());
+  ASSERT_TRUE(Surface_PopTarget());
   EXPECT_GT(GlNoRaster_Counts().draws, before.draws);
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(SurfaceWords(id, 8, 8).empty());
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("pixel read-back refused"), std::string::npos);
   // With the frame drawn, the same surface reads as drawn.
   GlNoRaster_SetEnabled(false);
-  ASSERT_TRUE(Graphics_SurfacePushTarget(0, id, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, id, -1));
   FrameNoRasterColourRect(0, 0, 8, 8, 0xff00ff00u);
   Graphics::FlushBatch();
-  ASSERT_TRUE(Graphics_SurfacePopTarget());
+  ASSERT_TRUE(Surface_PopTarget());
   const std::vector<uint32_t> words = SurfaceWords(id, 8, 8);
   ASSERT_EQ(words.size(), 64u);
   EXPECT_EQ(words[9], 0xff00ff00u);
@@ -129,12 +129,12 @@ TEST_F(FrameNoRaster, TheApplicationSurfaceIsTheFrame) {
 // pixels; a frame drawn (a pictured one, or a run without the mode) is presented as always.
 TEST_F(FrameNoRaster, AnUndrawnFrameIsNotPresented) {
   const GlNoRasterCounts before = GlNoRaster_Counts();
-  Graphics_EndFrame(true);
+  GR_EndFrame(true);
   EXPECT_EQ(GlNoRaster_Counts().presents, before.presents + 1);
 
   GlNoRaster_SetEnabled(false);
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kFrameNoRasterSize));
-  Graphics_EndFrame(true);
+  GR_EndFrame(true);
   EXPECT_EQ(GlNoRaster_Counts().presents, before.presents + 1);
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kFrameNoRasterSize));
 }
@@ -153,28 +153,28 @@ TEST_F(FrameNoRaster, AFrameNeverShownIsDroppedInARunThatDraws) {
 
   ::testing::internal::CaptureStderr();
   uint32_t pixel = 7;
-  EXPECT_FALSE(Graphics_ReadPixel(4, 4, &pixel));
+  EXPECT_FALSE(GR_ReadPixel(4, 4, &pixel));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("pixel read-back refused: the frame is not drawn in this frame"), std::string::npos) << said;
 
-  const int32_t id = Graphics_SurfaceCreate(8, 8, -1, 6);
+  const int32_t id = Surface_Create(8, 8, -1, 6);
   ASSERT_GE(id, 0);
-  ASSERT_TRUE(Graphics_SurfacePushTarget(0, id, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, id, -1));
   Graphics::Clear(0xff0000ffu, 1.0f, 0, 7);
   FrameNoRasterColourRect(0, 0, 4, 8, 0xff00ff00u);
   Graphics::FlushBatch();
-  ASSERT_TRUE(Graphics_SurfacePopTarget());
+  ASSERT_TRUE(Surface_PopTarget());
   const std::vector<uint32_t> words = SurfaceWords(id, 8, 8);
   ASSERT_EQ(words.size(), 64u);
   EXPECT_EQ(words[2 * 8 + 1], 0xff00ff00u);
   EXPECT_EQ(words[2 * 8 + 6], 0xff0000ffu);
 
   const int64_t presents = GlNoRaster_Counts().presents;
-  Graphics_EndFrame(true);
+  GR_EndFrame(true);
   EXPECT_EQ(GlNoRaster_Counts().presents, presents + 1) << "an unshown frame is not handed to the window";
 
   GlNoRaster_SetFrameUnshown(false);
-  ASSERT_TRUE(Graphics_BeginFrame());
+  ASSERT_TRUE(GR_BeginFrame());
   EXPECT_EQ(device_test_support::BackBufferPixel(4, 4), 0xff000000u) << "the dropped rectangle left nothing";
   FrameNoRasterColourRect(0, 0, 16, 16, 0xffff0000u);
   EXPECT_EQ(device_test_support::BackBufferPixel(4, 4), 0xffff0000u);

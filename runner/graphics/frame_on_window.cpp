@@ -142,9 +142,9 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const float black[4] = {0, 0, 0, 1};
   // Kept until a draw tests them, which most frames never do.
   if (const uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(6, 1.0f, 0); drawn != 0) {
-    Graphics_D3DStateSave();
+    D3DState_Save();
     GlDevice_Clear(drawn, black, 1.0f, 0);
-    Graphics_D3DStateRestore();
+    D3DState_Restore();
   }
   Graphics_DepthOrderDepthCleared(1.0f);
 }
@@ -180,9 +180,9 @@ void MoveBack() {
   // Kept as the target's own waiting clear when it can be, sent now otherwise.
   if (const uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(flags, s.depthValue, s.stencilValue); drawn != 0) {
     const float none[4] = {0, 0, 0, 0};
-    Graphics_D3DStateSave();
+    D3DState_Save();
     GlDevice_Clear(drawn, none, s.depthValue, s.stencilValue);
-    Graphics_D3DStateRestore();
+    D3DState_Restore();
   }
   if (flags & 2u) Graphics_DepthOrderDepthCleared(s.depthValue);
 }

@@ -71,7 +71,7 @@ bool WaitForVsync() {
       answer = true;
     } else {
       const int64_t sleep = std::clamp<int64_t>(framePeriod - 1500 - elapsed + p.drift, 0, 1000000);
-      const int64_t left = bw::Base_DeferredWorkRun(sleep);
+      const int64_t left = bw::DeferredWork_Run(sleep);
       if (left > 0) bw::Io_PlatformFrameWait(left);
       // The blank itself is waited for by the present (swap interval 1), which times the wait.
       if (bw::Window_DisplayIndex() < 0) {

@@ -134,7 +134,7 @@ TBitmap* BitmapLoader::GetFrame(int32_t index) {
   return bitmap;
 }
 
-BitmapLoader* bw::Graphics_BitmapLoaderCreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height) {
+BitmapLoader* bw::BitmapLoader_CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height) {
   if (pixels == nullptr || width <= 0 || height <= 0) return nullptr;
   auto* loader = new BitmapLoader();
   loader->blockSize = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4 + bw::kPixelOffset;

@@ -85,5 +85,5 @@ class BitmapLoader : public IBitmapLoader {
 
 namespace bw {
 // A loader over a copy of width x height 32-bit pixels.
-BitmapLoader* Graphics_BitmapLoaderCreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height);
+BitmapLoader* BitmapLoader_CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height);
 }  // namespace bw

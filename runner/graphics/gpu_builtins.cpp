@@ -32,8 +32,8 @@ using GpuArgs = RValue*;
 bool g_spriteCullingOff = false;
 
 void GpuReal(RValue& r, double v) {
-  Value_ReleaseIfRef(&r);
-  Value_InitReal(&r, v);
+  RValue_ReleaseIfRef(&r);
+  RValue_InitReal(&r, v);
 }
 RenderStateManager& Rs() { return Graphics_RenderStates(); }
 int32_t GpuFloatBits(float f) {
@@ -47,9 +47,9 @@ float BitsFloat(int32_t v) {
   return f;
 }
 void Reals(RValue& r, const double* v, int32_t n) {
-  Value_ReleaseIfRef(&r);
+  RValue_ReleaseIfRef(&r);
   ScriptArray* a = Value_ResultSetNewArray(r, n);
-  for (int32_t i = 0; i < n; ++i) Value_InitReal(&a->elements[i], v[i]);
+  for (int32_t i = 0; i < n; ++i) RValue_InitReal(&a->elements[i], v[i]);
 }
 
 // --- render-state setters: value kinds 0 integer, 1 switch, 2 comparison 1-8, 3 stencil op 1-8 ---
@@ -61,16 +61,16 @@ template <const RsSetter& S>
 void SetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Value_RuntimeReportError("%s", S.message);
+    Runtime_ReportError("%s", S.message);
     return;
   }
-  int32_t v = S.kind == 1 ? (Value_ArgGetBool(args, 0) ? 1 : 0) : Value_ArgGetInt32(args, 0);
+  int32_t v = S.kind == 1 ? (Arg_GetBool(args, 0) ? 1 : 0) : Arg_GetInt32(args, 0);
   if (S.kind == 2 && static_cast<uint32_t>(v - 1) > 7) {
-    Value_RuntimeReportError("Invalid argument cmp_func - should be one of the cmpfunc_* constants");
+    Runtime_ReportError("Invalid argument cmp_func - should be one of the cmpfunc_* constants");
     return;
   }
   if (S.kind == 3 && static_cast<uint32_t>(v - 1) > 7) {
-    Value_RuntimeReportError("Invalid argument stencil_op - should be one of the stencilop_* constants");
+    Runtime_ReportError("Invalid argument stencil_op - should be one of the stencilop_* constants");
     return;
   }
   Rs().SetRenderState(S.index, v);
@@ -102,7 +102,7 @@ template <const RsGetter& G>
 void GetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Value_RuntimeReportError("%s", G.message);
+    Runtime_ReportError("%s", G.message);
     return;
   }
   const int32_t v = Rs().GetRenderState(G.index);
@@ -138,31 +138,31 @@ struct SsSetter {
 };
 bool SamplerValue(const SsSetter& s, const RValue* args, int i, int32_t* out) {
   switch (s.kind) {
-    case 1: *out = GpuFloatBits(Value_ArgGetFloat(args, i)); return true;
-    case 2: *out = Value_ArgGetBool(args, i) ? 1 : 0; return true;
-    case 3: *out = Value_ArgGetBool(args, i) ? 0 : 1; return true;
+    case 1: *out = GpuFloatBits(Arg_GetFloat(args, i)); return true;
+    case 2: *out = Arg_GetBool(args, i) ? 1 : 0; return true;
+    case 3: *out = Arg_GetBool(args, i) ? 0 : 1; return true;
     case 4:
-      *out = Value_ArgGetInt32(args, i);
+      *out = Arg_GetInt32(args, i);
       if (static_cast<uint32_t>(*out - 1) > 15) {
         Value_MainConsolePrintf("gpu_set_tex_max_aniso() - value must be between 1 and 16");
         return false;
       }
       return true;
-    default: *out = Value_ArgGetInt32(args, i); return true;
+    default: *out = Arg_GetInt32(args, i); return true;
   }
 }
 template <const SsSetter& S>
 void SetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != (S.ext ? 2 : 1)) {
-    Value_RuntimeReportError("%s", S.message);
+    Runtime_ReportError("%s", S.message);
     return;
   }
   int32_t v;
   if (!SamplerValue(S, args, S.ext ? 1 : 0, &v)) return;
   const bool pair = S.kind == 2 || S.kind == 3;  // filters and addressing set both of a pair
   if (S.ext) {
-    const int32_t stage = Value_ArgGetInt32(args, 0);
+    const int32_t stage = Arg_GetInt32(args, 0);
     if (static_cast<uint32_t>(stage) > 7) return;
     Rs().SetSamplerState(stage, S.state, v);
     if (pair) Rs().SetSamplerState(stage, S.state + 1, v);
@@ -202,10 +202,10 @@ template <const SsGetter& G>
 void GetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, G.onError);
   if (argc != (G.ext ? 1 : 0)) {
-    Value_RuntimeReportError("%s", G.message);
+    Runtime_ReportError("%s", G.message);
     return;
   }
-  const int32_t stage = G.ext ? Value_ArgGetInt32(args, 0) : 0;
+  const int32_t stage = G.ext ? Arg_GetInt32(args, 0) : 0;
   if (static_cast<uint32_t>(stage) > 7) return;
   const int32_t v = Rs().GetSamplerState(stage, G.state);
   switch (G.kind) {
@@ -245,11 +245,11 @@ void SetBlendPair(int32_t src, int32_t dst) {
 void F_SetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Value_RuntimeReportError("gpu_set_blendmode() - should be passed a single parameter");
+    Runtime_ReportError("gpu_set_blendmode() - should be passed a single parameter");
     return;
   }
   int32_t src = 5, dst = 6, op = 0;
-  switch (Value_ArgGetInt32(args, 0)) {
+  switch (Arg_GetInt32(args, 0)) {
     case 1: dst = 2; break;
     case 2: dst = 4; break;
     case 3: src = 1, dst = 4; break;
@@ -271,14 +271,14 @@ bool ArrayForm(int argc, const RValue* args, int n, bool atLeast, const char* co
     const ScriptArray* a = args[0].arr;
     const bool ok = a->elements != nullptr && (atLeast ? a->length >= n : a->length == n);
     if (!ok) {
-      Value_RuntimeReportError("%s", arrayMessage);
+      Runtime_ReportError("%s", arrayMessage);
       return false;
     }
     for (int i = 0; i < n; ++i) out[i] = a->elements[i];
     return true;
   }
   if (argc != n) {
-    Value_RuntimeReportError("%s", countMessage);
+    Runtime_ReportError("%s", countMessage);
     return false;
   }
   for (int i = 0; i < n; ++i) out[i] = args[i];
@@ -292,7 +292,7 @@ void F_SetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args
                  "gpu_set_blendmode_ext() - invalid array (must be 2 values)", v)) {
     return;
   }
-  SetBlendPair(Value_ArgGetInt32(v, 0), Value_ArgGetInt32(v, 1));
+  SetBlendPair(Arg_GetInt32(v, 0), Arg_GetInt32(v, 1));
   Rs().SetRenderState(kRsSepAlphaEnable, 0);
 }
 
@@ -303,10 +303,10 @@ void F_SetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuA
                  "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)", v)) {
     return;
   }
-  Rs().SetRenderState(kRsSrcBlend, Value_ArgGetInt32(v, 0));
-  Rs().SetRenderState(kRsDestBlend, Value_ArgGetInt32(v, 1));
-  Rs().SetRenderState(kRsSrcBlendAlpha, Value_ArgGetInt32(v, 2));
-  Rs().SetRenderState(kRsDestBlendAlpha, Value_ArgGetInt32(v, 3));
+  Rs().SetRenderState(kRsSrcBlend, Arg_GetInt32(v, 0));
+  Rs().SetRenderState(kRsDestBlend, Arg_GetInt32(v, 1));
+  Rs().SetRenderState(kRsSrcBlendAlpha, Arg_GetInt32(v, 2));
+  Rs().SetRenderState(kRsDestBlendAlpha, Arg_GetInt32(v, 3));
   Rs().SetRenderState(kRsSepAlphaEnable, 1);
 }
 
@@ -332,10 +332,10 @@ int32_t EquationOfOp(int32_t op) {
 void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Value_RuntimeReportError("gpu_set_blendequation() - should be passed a single parameter");
+    Runtime_ReportError("gpu_set_blendequation() - should be passed a single parameter");
     return;
   }
-  const int32_t op = OpOfEquation(Value_ArgGetInt32(args, 0));
+  const int32_t op = OpOfEquation(Arg_GetInt32(args, 0));
   Rs().SetRenderState(kRsBlendEquation, op);
   Rs().SetRenderState(kRsBlendEquationAlpha, op);
   Rs().SetRenderState(kRsSepAlphaEnable, 0);
@@ -344,11 +344,11 @@ void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs arg
 void F_SetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 2) {
-    Value_RuntimeReportError("gpu_set_blendequation() - should be passed two parameters");
+    Runtime_ReportError("gpu_set_blendequation() - should be passed two parameters");
     return;
   }
-  Rs().SetRenderState(kRsBlendEquation, OpOfEquation(Value_ArgGetInt32(args, 0)));
-  Rs().SetRenderState(kRsBlendEquationAlpha, OpOfEquation(Value_ArgGetInt32(args, 1)));
+  Rs().SetRenderState(kRsBlendEquation, OpOfEquation(Arg_GetInt32(args, 0)));
+  Rs().SetRenderState(kRsBlendEquationAlpha, OpOfEquation(Arg_GetInt32(args, 1)));
   Rs().SetRenderState(kRsSepAlphaEnable, 1);
 }
 
@@ -360,7 +360,7 @@ void F_SetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, GpuArgs
     return;
   }
   int32_t mask = 0;
-  for (int i = 0; i < 4; ++i) mask |= (Value_ArgGetInt32(v, i) != 0 ? 1 : 0) << i;
+  for (int i = 0; i < 4; ++i) mask |= (Arg_GetInt32(v, i) != 0 ? 1 : 0) << i;
   Rs().SetRenderState(kRsColorWriteEnable, mask);
 }
 
@@ -371,18 +371,18 @@ void F_SetFog(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
                  "gpu_set_fog() - invalid array (must be 4 values)", v)) {
     return;
   }
-  const int32_t enable = Value_ArgGetInt32(v, 0);
+  const int32_t enable = Arg_GetInt32(v, 0);
   Rs().SetRenderState(kRsFogEnable, enable);
   if (enable == 0) return;
-  Rs().SetRenderState(kRsFogColor, static_cast<int32_t>(static_cast<uint32_t>(Value_ArgGetInt32(v, 1)) | 0xff000000u));
-  Rs().SetRenderState(kRsFogStart, GpuFloatBits(Value_ArgGetFloat(v, 2)));
-  Rs().SetRenderState(kRsFogEnd, GpuFloatBits(Value_ArgGetFloat(v, 3)));
+  Rs().SetRenderState(kRsFogColor, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(v, 1)) | 0xff000000u));
+  Rs().SetRenderState(kRsFogStart, GpuFloatBits(Arg_GetFloat(v, 2)));
+  Rs().SetRenderState(kRsFogEnd, GpuFloatBits(Arg_GetFloat(v, 3)));
 }
 
 void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Value_RuntimeReportError("gpu_get_blendmode_ext() - shouldn't take any arguments");
+    Runtime_ReportError("gpu_get_blendmode_ext() - shouldn't take any arguments");
     return;
   }
   const double v[2] = {double(Rs().GetRenderState(6)), double(Rs().GetRenderState(7))};
@@ -392,7 +392,7 @@ void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Value_RuntimeReportError("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments");
+    Runtime_ReportError("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments");
     return;
   }
   const double v[4] = {double(Rs().GetRenderState(6)), double(Rs().GetRenderState(7)),
@@ -403,7 +403,7 @@ void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuA
 void F_GetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Value_RuntimeReportError("gpu_get_blendmode() - shouldn't take any arguments");
+    Runtime_ReportError("gpu_get_blendmode() - shouldn't take any arguments");
     return;
   }
   const int32_t src = Rs().GetRenderState(6), dst = Rs().GetRenderState(7);
@@ -415,7 +415,7 @@ void F_GetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Value_RuntimeReportError("gpu_get_blendequation() - shouldn't take any arguments");
+    Runtime_ReportError("gpu_get_blendequation() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, EquationOfOp(Rs().GetRenderState(kRsBlendEquation)));
@@ -424,7 +424,7 @@ void F_GetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Value_RuntimeReportError("gpu_get_blendequation_sepalpha() - shouldn't take any arguments");
+    Runtime_ReportError("gpu_get_blendequation_sepalpha() - shouldn't take any arguments");
     return;
   }
   const double v[2] = {double(EquationOfOp(Rs().GetRenderState(kRsBlendEquation))),
@@ -435,7 +435,7 @@ void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, Gpu
 void F_GetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Value_RuntimeReportError("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
+    Runtime_ReportError("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
     return;
   }
   const int32_t m = Rs().GetRenderState(kRsColorWriteEnable);
@@ -462,18 +462,18 @@ void F_SetScissor(RValue&, CInstance*, CInstance*, int argc, GpuArgs args) {
     for (RValue* v : m) {
       if (v == nullptr) return;
     }
-    Graphics_SetScissor(Value_ToInt32(m[0]), Value_ToInt32(m[1]), Value_ToInt32(m[2]), Value_ToInt32(m[3]));
+    Graphics_SetScissor(RValue_ToInt32(m[0]), RValue_ToInt32(m[1]), RValue_ToInt32(m[2]), RValue_ToInt32(m[3]));
     return;
   }
   if (argc < 4) return;  // never read an argument that was not passed
-  Graphics_SetScissor(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3));
+  Graphics_SetScissor(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
 void F_GetScissor(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
   const bw::DeviceRect s = bw::Graphics_LastScissor();
-  Value_ReleaseIfRef(&r);
-  Value_InitNewStruct(&r);
-  bw::Value_StructInitPlain(r.obj);
+  RValue_ReleaseIfRef(&r);
+  RValue_InitNewStruct(&r);
+  bw::Struct_InitPlain(r.obj);
   VxObjectBase::SetInt(r.obj, "x", s.x, 0);
   VxObjectBase::SetInt(r.obj, "y", s.y, 0);
   VxObjectBase::SetInt(r.obj, "w", s.w, 0);
@@ -483,15 +483,15 @@ void F_GetScissor(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
 void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Value_RuntimeReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
+    Runtime_ReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
     return;
   }
-  Base_DrawSetDepth(static_cast<float>(Value_ArgGetReal(args, 0)));
+  Draw_SetDepth(static_cast<float>(Arg_GetReal(args, 0)));
 }
 void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Value_RuntimeReportError("gpu_get_depth() - shouldn't take any arguments");
+    Runtime_ReportError("gpu_get_depth() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, Base_DrawGetDepth());
@@ -499,15 +499,15 @@ void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Value_RuntimeReportError("gpu_set_sprite_cull() - should be given a single parameter");
+    Runtime_ReportError("gpu_set_sprite_cull() - should be given a single parameter");
     return;
   }
-  g_spriteCullingOff = !Value_ArgGetBool(args, 0);
+  g_spriteCullingOff = !Arg_GetBool(args, 0);
 }
 void F_GetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Value_RuntimeReportError("gpu_get_sprite_cull() - shouldn't take any arguments");
+    Runtime_ReportError("gpu_get_sprite_cull() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, g_spriteCullingOff ? 0 : 1);
@@ -533,10 +533,10 @@ bool IsFloatSampler(int32_t state) { return state == 5 || state == 6 || state ==
 void AddEntry(int32_t map, const char* key, double value) {
   RValue k, v;
   k.flags = v.flags = 0;
-  Value_InitString(&k, key);
-  Value_InitReal(&v, value);
+  RValue_InitString(&k, key);
+  RValue_InitReal(&v, value);
   ds_access::MapAdd(map, &k, &v);
-  Value_ReleaseIfRef(&k);
+  RValue_ReleaseIfRef(&k);
 }
 
 void F_GetState(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
@@ -564,8 +564,8 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
   for (int i = 0; i < 26; ++i) {
     if (std::strcmp(k, kStateKeys[i]) != 0) continue;
     const int32_t index = kStateIndexes[i];
-    Rs().SetRenderState(index, IsFloatState(index) ? GpuFloatBits(static_cast<float>(Value_ToReal(value)))
-                                                   : Value_ToInt32(value));
+    Rs().SetRenderState(index, IsFloatState(index) ? GpuFloatBits(static_cast<float>(RValue_ToReal(value)))
+                                                   : RValue_ToInt32(value));
     return;
   }
   for (int s = 0; s < 10; ++s) {
@@ -573,19 +573,19 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
     if (std::strncmp(k, kSamplerStems[s], n) != 0) continue;
     const int32_t stage = static_cast<int32_t>(std::strtol(k + n, nullptr, 10));
     const int32_t state = kSamplerStates[s];
-    Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? GpuFloatBits(static_cast<float>(Value_ToReal(value)))
-                                                             : Value_ToInt32(value));
+    Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? GpuFloatBits(static_cast<float>(RValue_ToReal(value)))
+                                                             : RValue_ToInt32(value));
     return;
   }
 }
 
 void F_SetState(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   if (argc != 1) {
-    Value_RuntimeReportError("gpu_set_state() - wrong number of arguments - should take ds_map");
+    Runtime_ReportError("gpu_set_state() - wrong number of arguments - should take ds_map");
     return;
   }
   GpuReal(r, -1);
-  const int32_t map = Value_ArgGetInt32(args, 0);
+  const int32_t map = Arg_GetInt32(args, 0);
   {
     ds_access::Hold hold;
     if (ds_access::MapExists(map)) {
@@ -593,7 +593,7 @@ void F_SetState(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
       return;
     }
   }
-  Value_RuntimeReportError("gpu_set_state() - ds_map index is invalid");
+  Runtime_ReportError("gpu_set_state() - ds_map index is invalid");
 }
 
 }  // namespace
@@ -602,111 +602,111 @@ bool Graphics_SpriteCullingOff() { return g_spriteCullingOff; }
 
 }  // namespace bw
 
-void bw::Graphics_GpuFunctionsRegister() {
+void bw::GpuFunctions_Register() {
   using namespace bw;
-  Value_FunctionAdd("gpu_set_blendenable", &SetRs<kBlendEnable>, 1);
-  Value_FunctionAdd("gpu_set_ztestenable", &SetRs<kZTest>, 1);
-  Value_FunctionAdd("gpu_set_zfunc", &SetRs<kZFunc>, 1);
-  Value_FunctionAdd("gpu_set_zwriteenable", &SetRs<kZWrite>, 1);
-  Value_FunctionAdd("gpu_set_cullmode", &SetRs<kCull>, 1);
-  Value_FunctionAdd("gpu_set_alphatestenable", &SetRs<kAlphaTest>, 1);
-  Value_FunctionAdd("gpu_set_alphatestref", &SetRs<kAlphaRef>, 1);
-  Value_FunctionAdd("gpu_set_stencil_enable", &SetRs<kStencilEnable>, 1);
-  Value_FunctionAdd("gpu_set_stencil_func", &SetRs<kStencilFunc>, 1);
-  Value_FunctionAdd("gpu_set_stencil_ref", &SetRs<kStencilRef>, 1);
-  Value_FunctionAdd("gpu_set_stencil_read_mask", &SetRs<kStencilRead>, 1);
-  Value_FunctionAdd("gpu_set_stencil_write_mask", &SetRs<kStencilWrite>, 1);
-  Value_FunctionAdd("gpu_set_stencil_fail", &SetRs<kStencilFail>, 1);
-  Value_FunctionAdd("gpu_set_stencil_depth_fail", &SetRs<kStencilZFail>, 1);
-  Value_FunctionAdd("gpu_set_stencil_pass", &SetRs<kStencilPass>, 1);
-  Value_FunctionAdd("gpu_set_blendmode", &F_SetBlendmode, 1);
-  Value_FunctionAdd("gpu_set_blendmode_ext", &F_SetBlendmodeExt, -1);
-  Value_FunctionAdd("gpu_set_blendmode_ext_sepalpha", &F_SetBlendmodeExtSepalpha, -1);
-  Value_FunctionAdd("gpu_set_blendequation", &F_SetBlendequation, 1);
-  Value_FunctionAdd("gpu_set_blendequation_sepalpha", &F_SetBlendequationSepalpha, 2);
-  Value_FunctionAdd("gpu_set_colorwriteenable", &F_SetColourwriteenable, -1);
-  Value_FunctionAdd("gpu_set_colourwriteenable", &F_SetColourwriteenable, -1);
-  Value_FunctionAdd("gpu_set_fog", &F_SetFog, -1);
-  Value_FunctionAdd("gpu_set_tex_filter", &SetSs<kTexFilter>, 1);
-  Value_FunctionAdd("gpu_set_texfilter", &SetSs<kTexFilter>, 1);
-  Value_FunctionAdd("gpu_set_tex_filter_ext", &SetSs<kTexFilterExt>, 2);
-  Value_FunctionAdd("gpu_set_texfilter_ext", &SetSs<kTexFilterExt>, 2);
-  Value_FunctionAdd("gpu_set_tex_repeat", &SetSs<kTexRepeat>, 1);
-  Value_FunctionAdd("gpu_set_texrepeat", &SetSs<kTexRepeat>, 1);
-  Value_FunctionAdd("gpu_set_tex_repeat_ext", &SetSs<kTexRepeatExt>, 2);
-  Value_FunctionAdd("gpu_set_texrepeat_ext", &SetSs<kTexRepeatExt>, 2);
-  Value_FunctionAdd("gpu_set_tex_mip_filter", &SetSs<kMipFilter>, 1);
-  Value_FunctionAdd("gpu_set_tex_mip_filter_ext", &SetSs<kMipFilterExt>, 2);
-  Value_FunctionAdd("gpu_set_tex_mip_bias", &SetSs<kMipBias>, 1);
-  Value_FunctionAdd("gpu_set_tex_mip_bias_ext", &SetSs<kMipBiasExt>, 2);
-  Value_FunctionAdd("gpu_set_tex_min_mip", &SetSs<kMinMip>, 1);
-  Value_FunctionAdd("gpu_set_tex_min_mip_ext", &SetSs<kMinMipExt>, 2);
-  Value_FunctionAdd("gpu_set_tex_max_mip", &SetSs<kMaxMip>, 1);
-  Value_FunctionAdd("gpu_set_tex_max_mip_ext", &SetSs<kMaxMipExt>, 2);
-  Value_FunctionAdd("gpu_set_tex_max_aniso", &SetSs<kAniso>, 1);
-  Value_FunctionAdd("gpu_set_tex_max_aniso_ext", &SetSs<kAnisoExt>, 2);
-  Value_FunctionAdd("gpu_set_tex_mip_enable", &SetSs<kMipEnable>, 1);
-  Value_FunctionAdd("gpu_set_tex_mip_enable_ext", &SetSs<kMipEnableExt>, 2);
-  Value_FunctionAdd("gpu_get_blendenable", &GetRs<kGBlendEnable>, 0);
-  Value_FunctionAdd("gpu_get_ztestenable", &GetRs<kGZTest>, 0);
-  Value_FunctionAdd("gpu_get_zfunc", &GetRs<kGZFunc>, 0);
-  Value_FunctionAdd("gpu_get_zwriteenable", &GetRs<kGZWrite>, 0);
-  Value_FunctionAdd("gpu_get_cullmode", &GetRs<kGCull>, 0);
-  Value_FunctionAdd("gpu_get_alphatestenable", &GetRs<kGAlphaTest>, 0);
-  Value_FunctionAdd("gpu_get_alphatestref", &GetRs<kGAlphaRef>, 0);
-  Value_FunctionAdd("gpu_get_stencil_enable", &GetRs<kGStencilEnable>, 0);
-  Value_FunctionAdd("gpu_get_stencil_func", &GetRs<kGStencilFunc>, 0);
-  Value_FunctionAdd("gpu_get_stencil_ref", &GetRs<kGStencilRef>, 0);
-  Value_FunctionAdd("gpu_get_stencil_read_mask", &GetRs<kGStencilRead>, 0);
-  Value_FunctionAdd("gpu_get_stencil_write_mask", &GetRs<kGStencilWrite>, 0);
-  Value_FunctionAdd("gpu_get_stencil_fail", &GetRs<kGStencilFail>, 0);
-  Value_FunctionAdd("gpu_get_stencil_depth_fail", &GetRs<kGStencilZFail>, 0);
-  Value_FunctionAdd("gpu_get_stencil_pass", &GetRs<kGStencilPass>, 0);
-  Value_FunctionAdd("gpu_get_blendmode_src", &GetRs<kGSrc>, 0);
-  Value_FunctionAdd("gpu_get_blendmode_dest", &GetRs<kGDest>, 0);
-  Value_FunctionAdd("gpu_get_blendmode_srcalpha", &GetRs<kGSrcAlpha>, 0);
-  Value_FunctionAdd("gpu_get_blendmode_destalpha", &GetRs<kGDestAlpha>, 0);
-  Value_FunctionAdd("gpu_get_blendmode_ext", &F_GetBlendmodeExt, 0);
-  Value_FunctionAdd("gpu_get_blendmode_ext_sepalpha", &F_GetBlendmodeExtSepalpha, 0);
-  Value_FunctionAdd("gpu_get_blendmode", &F_GetBlendmode, 0);
-  Value_FunctionAdd("gpu_get_blendequation", &F_GetBlendequation, 0);
-  Value_FunctionAdd("gpu_get_blendequation_sepalpha", &F_GetBlendequationSepalpha, 0);
-  Value_FunctionAdd("gpu_get_colorwriteenable", &F_GetColourwriteenable, 0);
-  Value_FunctionAdd("gpu_get_colourwriteenable", &F_GetColourwriteenable, 0);
-  Value_FunctionAdd("gpu_get_fog", &F_GetFog, 0);
-  Value_FunctionAdd("gpu_get_depth", &F_GetDepth, 0);
-  Value_FunctionAdd("gpu_get_sprite_cull", &F_GetSpriteCull, 0);
-  Value_FunctionAdd("gpu_get_scissor", &F_GetScissor, 0);
-  Value_FunctionAdd("gpu_get_state", &F_GetState, 0);
-  Value_FunctionAdd("gpu_get_tex_filter", &GetSs<kGTexFilter>, 0);
-  Value_FunctionAdd("gpu_get_texfilter", &GetSs<kGTexFilter>, 0);
-  Value_FunctionAdd("gpu_get_tex_filter_ext", &GetSs<kGTexFilterExt>, 1);
-  Value_FunctionAdd("gpu_get_texfilter_ext", &GetSs<kGTexFilterExt>, 1);
-  Value_FunctionAdd("gpu_get_tex_repeat", &GetSs<kGTexRepeat>, 0);
-  Value_FunctionAdd("gpu_get_texrepeat", &GetSs<kGTexRepeat>, 0);
-  Value_FunctionAdd("gpu_get_tex_repeat_ext", &GetSs<kGTexRepeatExt>, 1);
-  Value_FunctionAdd("gpu_get_texrepeat_ext", &GetSs<kGTexRepeatExt>, 1);
-  Value_FunctionAdd("gpu_get_tex_mip_filter", &GetSs<kGMipFilter>, 0);
-  Value_FunctionAdd("gpu_get_tex_mip_filter_ext", &GetSs<kGMipFilterExt>, 1);
-  Value_FunctionAdd("gpu_get_tex_mip_bias", &GetSs<kGMipBias>, 0);
-  Value_FunctionAdd("gpu_get_tex_mip_bias_ext", &GetSs<kGMipBiasExt>, 1);
-  Value_FunctionAdd("gpu_get_tex_min_mip", &GetSs<kGMinMip>, 0);
-  Value_FunctionAdd("gpu_get_tex_min_mip_ext", &GetSs<kGMinMipExt>, 1);
-  Value_FunctionAdd("gpu_get_tex_max_mip", &GetSs<kGMaxMip>, 0);
-  Value_FunctionAdd("gpu_get_tex_max_mip_ext", &GetSs<kGMaxMipExt>, 1);
-  Value_FunctionAdd("gpu_get_tex_max_aniso", &GetSs<kGAniso>, 0);
-  Value_FunctionAdd("gpu_get_tex_max_aniso_ext", &GetSs<kGAnisoExt>, 1);
-  Value_FunctionAdd("gpu_get_tex_mip_enable", &GetSs<kGMipEnable>, 0);
-  Value_FunctionAdd("gpu_get_tex_mip_enable_ext", &GetSs<kGMipEnableExt>, 1);
-  Value_FunctionAdd("gpu_push_state", &F_PushState, 0);
-  Value_FunctionAdd("gpu_pop_state", &F_PopState, 0);
-  Value_FunctionAdd("gpu_set_state", &F_SetState, 1);
-  Value_FunctionAdd("gpu_set_scissor", &F_SetScissor, -1);
-  Value_FunctionAdd("gpu_set_depth", &F_SetDepth, 1);
-  Value_FunctionAdd("gpu_set_sprite_cull", &F_SetSpriteCull, 1);
-  Value_FunctionAdd("draw_flush", &F_DrawFlush, 0);
+  Function_Add("gpu_set_blendenable", &SetRs<kBlendEnable>, 1);
+  Function_Add("gpu_set_ztestenable", &SetRs<kZTest>, 1);
+  Function_Add("gpu_set_zfunc", &SetRs<kZFunc>, 1);
+  Function_Add("gpu_set_zwriteenable", &SetRs<kZWrite>, 1);
+  Function_Add("gpu_set_cullmode", &SetRs<kCull>, 1);
+  Function_Add("gpu_set_alphatestenable", &SetRs<kAlphaTest>, 1);
+  Function_Add("gpu_set_alphatestref", &SetRs<kAlphaRef>, 1);
+  Function_Add("gpu_set_stencil_enable", &SetRs<kStencilEnable>, 1);
+  Function_Add("gpu_set_stencil_func", &SetRs<kStencilFunc>, 1);
+  Function_Add("gpu_set_stencil_ref", &SetRs<kStencilRef>, 1);
+  Function_Add("gpu_set_stencil_read_mask", &SetRs<kStencilRead>, 1);
+  Function_Add("gpu_set_stencil_write_mask", &SetRs<kStencilWrite>, 1);
+  Function_Add("gpu_set_stencil_fail", &SetRs<kStencilFail>, 1);
+  Function_Add("gpu_set_stencil_depth_fail", &SetRs<kStencilZFail>, 1);
+  Function_Add("gpu_set_stencil_pass", &SetRs<kStencilPass>, 1);
+  Function_Add("gpu_set_blendmode", &F_SetBlendmode, 1);
+  Function_Add("gpu_set_blendmode_ext", &F_SetBlendmodeExt, -1);
+  Function_Add("gpu_set_blendmode_ext_sepalpha", &F_SetBlendmodeExtSepalpha, -1);
+  Function_Add("gpu_set_blendequation", &F_SetBlendequation, 1);
+  Function_Add("gpu_set_blendequation_sepalpha", &F_SetBlendequationSepalpha, 2);
+  Function_Add("gpu_set_colorwriteenable", &F_SetColourwriteenable, -1);
+  Function_Add("gpu_set_colourwriteenable", &F_SetColourwriteenable, -1);
+  Function_Add("gpu_set_fog", &F_SetFog, -1);
+  Function_Add("gpu_set_tex_filter", &SetSs<kTexFilter>, 1);
+  Function_Add("gpu_set_texfilter", &SetSs<kTexFilter>, 1);
+  Function_Add("gpu_set_tex_filter_ext", &SetSs<kTexFilterExt>, 2);
+  Function_Add("gpu_set_texfilter_ext", &SetSs<kTexFilterExt>, 2);
+  Function_Add("gpu_set_tex_repeat", &SetSs<kTexRepeat>, 1);
+  Function_Add("gpu_set_texrepeat", &SetSs<kTexRepeat>, 1);
+  Function_Add("gpu_set_tex_repeat_ext", &SetSs<kTexRepeatExt>, 2);
+  Function_Add("gpu_set_texrepeat_ext", &SetSs<kTexRepeatExt>, 2);
+  Function_Add("gpu_set_tex_mip_filter", &SetSs<kMipFilter>, 1);
+  Function_Add("gpu_set_tex_mip_filter_ext", &SetSs<kMipFilterExt>, 2);
+  Function_Add("gpu_set_tex_mip_bias", &SetSs<kMipBias>, 1);
+  Function_Add("gpu_set_tex_mip_bias_ext", &SetSs<kMipBiasExt>, 2);
+  Function_Add("gpu_set_tex_min_mip", &SetSs<kMinMip>, 1);
+  Function_Add("gpu_set_tex_min_mip_ext", &SetSs<kMinMipExt>, 2);
+  Function_Add("gpu_set_tex_max_mip", &SetSs<kMaxMip>, 1);
+  Function_Add("gpu_set_tex_max_mip_ext", &SetSs<kMaxMipExt>, 2);
+  Function_Add("gpu_set_tex_max_aniso", &SetSs<kAniso>, 1);
+  Function_Add("gpu_set_tex_max_aniso_ext", &SetSs<kAnisoExt>, 2);
+  Function_Add("gpu_set_tex_mip_enable", &SetSs<kMipEnable>, 1);
+  Function_Add("gpu_set_tex_mip_enable_ext", &SetSs<kMipEnableExt>, 2);
+  Function_Add("gpu_get_blendenable", &GetRs<kGBlendEnable>, 0);
+  Function_Add("gpu_get_ztestenable", &GetRs<kGZTest>, 0);
+  Function_Add("gpu_get_zfunc", &GetRs<kGZFunc>, 0);
+  Function_Add("gpu_get_zwriteenable", &GetRs<kGZWrite>, 0);
+  Function_Add("gpu_get_cullmode", &GetRs<kGCull>, 0);
+  Function_Add("gpu_get_alphatestenable", &GetRs<kGAlphaTest>, 0);
+  Function_Add("gpu_get_alphatestref", &GetRs<kGAlphaRef>, 0);
+  Function_Add("gpu_get_stencil_enable", &GetRs<kGStencilEnable>, 0);
+  Function_Add("gpu_get_stencil_func", &GetRs<kGStencilFunc>, 0);
+  Function_Add("gpu_get_stencil_ref", &GetRs<kGStencilRef>, 0);
+  Function_Add("gpu_get_stencil_read_mask", &GetRs<kGStencilRead>, 0);
+  Function_Add("gpu_get_stencil_write_mask", &GetRs<kGStencilWrite>, 0);
+  Function_Add("gpu_get_stencil_fail", &GetRs<kGStencilFail>, 0);
+  Function_Add("gpu_get_stencil_depth_fail", &GetRs<kGStencilZFail>, 0);
+  Function_Add("gpu_get_stencil_pass", &GetRs<kGStencilPass>, 0);
+  Function_Add("gpu_get_blendmode_src", &GetRs<kGSrc>, 0);
+  Function_Add("gpu_get_blendmode_dest", &GetRs<kGDest>, 0);
+  Function_Add("gpu_get_blendmode_srcalpha", &GetRs<kGSrcAlpha>, 0);
+  Function_Add("gpu_get_blendmode_destalpha", &GetRs<kGDestAlpha>, 0);
+  Function_Add("gpu_get_blendmode_ext", &F_GetBlendmodeExt, 0);
+  Function_Add("gpu_get_blendmode_ext_sepalpha", &F_GetBlendmodeExtSepalpha, 0);
+  Function_Add("gpu_get_blendmode", &F_GetBlendmode, 0);
+  Function_Add("gpu_get_blendequation", &F_GetBlendequation, 0);
+  Function_Add("gpu_get_blendequation_sepalpha", &F_GetBlendequationSepalpha, 0);
+  Function_Add("gpu_get_colorwriteenable", &F_GetColourwriteenable, 0);
+  Function_Add("gpu_get_colourwriteenable", &F_GetColourwriteenable, 0);
+  Function_Add("gpu_get_fog", &F_GetFog, 0);
+  Function_Add("gpu_get_depth", &F_GetDepth, 0);
+  Function_Add("gpu_get_sprite_cull", &F_GetSpriteCull, 0);
+  Function_Add("gpu_get_scissor", &F_GetScissor, 0);
+  Function_Add("gpu_get_state", &F_GetState, 0);
+  Function_Add("gpu_get_tex_filter", &GetSs<kGTexFilter>, 0);
+  Function_Add("gpu_get_texfilter", &GetSs<kGTexFilter>, 0);
+  Function_Add("gpu_get_tex_filter_ext", &GetSs<kGTexFilterExt>, 1);
+  Function_Add("gpu_get_texfilter_ext", &GetSs<kGTexFilterExt>, 1);
+  Function_Add("gpu_get_tex_repeat", &GetSs<kGTexRepeat>, 0);
+  Function_Add("gpu_get_texrepeat", &GetSs<kGTexRepeat>, 0);
+  Function_Add("gpu_get_tex_repeat_ext", &GetSs<kGTexRepeatExt>, 1);
+  Function_Add("gpu_get_texrepeat_ext", &GetSs<kGTexRepeatExt>, 1);
+  Function_Add("gpu_get_tex_mip_filter", &GetSs<kGMipFilter>, 0);
+  Function_Add("gpu_get_tex_mip_filter_ext", &GetSs<kGMipFilterExt>, 1);
+  Function_Add("gpu_get_tex_mip_bias", &GetSs<kGMipBias>, 0);
+  Function_Add("gpu_get_tex_mip_bias_ext", &GetSs<kGMipBiasExt>, 1);
+  Function_Add("gpu_get_tex_min_mip", &GetSs<kGMinMip>, 0);
+  Function_Add("gpu_get_tex_min_mip_ext", &GetSs<kGMinMipExt>, 1);
+  Function_Add("gpu_get_tex_max_mip", &GetSs<kGMaxMip>, 0);
+  Function_Add("gpu_get_tex_max_mip_ext", &GetSs<kGMaxMipExt>, 1);
+  Function_Add("gpu_get_tex_max_aniso", &GetSs<kGAniso>, 0);
+  Function_Add("gpu_get_tex_max_aniso_ext", &GetSs<kGAnisoExt>, 1);
+  Function_Add("gpu_get_tex_mip_enable", &GetSs<kGMipEnable>, 0);
+  Function_Add("gpu_get_tex_mip_enable_ext", &GetSs<kGMipEnableExt>, 1);
+  Function_Add("gpu_push_state", &F_PushState, 0);
+  Function_Add("gpu_pop_state", &F_PopState, 0);
+  Function_Add("gpu_set_state", &F_SetState, 1);
+  Function_Add("gpu_set_scissor", &F_SetScissor, -1);
+  Function_Add("gpu_set_depth", &F_SetDepth, 1);
+  Function_Add("gpu_set_sprite_cull", &F_SetSpriteCull, 1);
+  Function_Add("draw_flush", &F_DrawFlush, 0);
   // Releasing the textures' device resources joins this with the texture table.
-  Value_FunctionAdd("draw_texture_flush", &F_DrawFlush, 0);
+  Function_Add("draw_texture_flush", &F_DrawFlush, 0);
   bw::Graphics_MatrixBuiltinsRegister();
   bw::Graphics_LightBuiltinsRegister();
 }

@@ -4,7 +4,7 @@
 // drawing depth and sprite culling, registered together with the matrix and light built-ins.
 
 namespace bw {
-void Graphics_GpuFunctionsRegister();
+void GpuFunctions_Register();
 
 
 // Whether sprite drawing skips its culling against the view (gpu_set_sprite_cull off).

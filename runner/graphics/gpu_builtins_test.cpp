@@ -24,10 +24,10 @@ std::string g_gpuConsole;
 class GpuBuiltins : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Value_FunctionClear();
-    Graphics_GpuFunctionsRegister();
+    Function_Clear();
+    GpuFunctions_Register();
   }
-  static void TearDownTestSuite() { Value_FunctionClear(); }
+  static void TearDownTestSuite() { Function_Clear(); }
   void SetUp() override {
     Graphics_RenderStates().Reset();
     saved_ = Value_RuntimeHooks().mainConsoleWrite;
@@ -45,11 +45,11 @@ class GpuBuiltins : public ::testing::Test {
   }
   static CallResult Run(const char* name, std::vector<RValue> args) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
     BuiltinRoutine routine = nullptr;
     const char* n = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
+    Function_GetInfo(id, &n, &routine, &argc);
     return Call(routine, std::move(args));
   }
   static std::vector<double> Values(const RValue& v) {
@@ -63,7 +63,7 @@ class GpuBuiltins : public ::testing::Test {
     r.flags = 0;
     Value_InitUndefined(&r);
     ScriptArray* a = Value_ResultSetNewArray(r, static_cast<int32_t>(v.size()));
-    for (size_t i = 0; i < v.size(); ++i) Value_InitReal(&a->elements[i], v[i]);
+    for (size_t i = 0; i < v.size(); ++i) RValue_InitReal(&a->elements[i], v[i]);
     return r;
   }
   void (*saved_)(const char*) = nullptr;

@@ -126,7 +126,7 @@ GpuTextureState::FrameDepthWait* BoundFrameDepthWait() {
   return nullptr;
 }
 
-int32_t BytesPerPixel(int32_t format) { return Io_SurfaceFormatBytesPerPixel(format); }
+int32_t BytesPerPixel(int32_t format) { return Surface_FormatBytesPerPixel(format); }
 bool IsBlock(int32_t format) { return (format >= 1 && format <= 5) || format == 16; }
 
 uint32_t GpuTextureWord(const uint8_t* p) {
@@ -165,7 +165,7 @@ Decoded DecodeSource(const GPUTexture& t) {
     return d;
   }
   if (std::memcmp(data, "DDS ", 4) == 0) {
-    d.bytes = Graphics_DDSExtractData(data, size);
+    d.bytes = DDS_ExtractData(data, size);
     d.width = t.width;
     d.height = t.height;
     d.ok = !d.bytes.empty();
@@ -472,7 +472,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
     bits = sixteen ? 16 : 32;
   } else if (dds) {
     int32_t dw = 0, dh = 0, dm = 0, df = 6;
-    if (Graphics_DDSCheckHeader(data, size, &dw, &dh, &dm, &df, nullptr, nullptr)) {
+    if (DDS_CheckHeader(data, size, &dw, &dh, &dm, &df, nullptr, nullptr)) {
       w = dw;
       h = dh;
       format = df;
@@ -485,10 +485,10 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
     bool ok = false;
     int32_t sw = -1, sh = -1;
     switch (kind) {
-      case bw::ImageFormat::Png: ok = Graphics_PNGGetSize(data, size, &sw, &sh); break;
-      case bw::ImageFormat::Jpeg: ok = Graphics_JPEGGetSize(data, size, &sw, &sh); break;
-      case bw::ImageFormat::Gif: ok = Graphics_GIFGetSize(data, size, &sw, &sh); break;
-      case bw::ImageFormat::Qoif: ok = Graphics_QoifGetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Png: ok = PNG_GetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Jpeg: ok = JPEG_GetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Gif: ok = GIF_GetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Qoif: ok = Qoif_GetSize(data, size, &sw, &sh); break;
       case bw::ImageFormat::Unknown: break;
     }
     if (ok) {
@@ -503,7 +503,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
   t->format = format;
   t->sourceData = data;
   t->sourceSize = size;
-  t->ownsSource = !bw::Base_WadContains(data);
+  t->ownsSource = !bw::Wad_Contains(data);
   if (!raw && !dds && !allowDownscale) t->flags |= 0x2u;
   if (stored) t->flags |= 0x400u;
   if (!raw) bits = format == 6 ? 32 : 16;
@@ -621,7 +621,7 @@ void FreeTexture(GPUTexture* t) {
   for (int32_t l = 0; l <= s.level && t != s.frameTarget; ++l)
     for (GPUTexture* c : s.levels[l].colour)
       if (c == t) {
-        bw::Value_RuntimeReportError(
+        bw::Runtime_ReportError(
             "Cannot free this surface - call surface_reset_target before calling surface_free\n");
         return;
       }
@@ -940,9 +940,9 @@ const char* Graphics_FormatName(int32_t format) {
 // The clear a depth buffer waited for, made on the one now bound (the colour left alone).
 static void ClearBoundDepth(uint32_t cleared, float depth, int32_t stencil) {
   const float none[4] = {0, 0, 0, 0};
-  Graphics_D3DStateSave();
+  D3DState_Save();
   bw::GlDevice_Clear(cleared, none, depth, stencil);
-  Graphics_D3DStateRestore();
+  D3DState_Restore();
   bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
   if (cleared & 2) Graphics_DepthOrderDepthCleared(depth);
 }
@@ -1042,12 +1042,12 @@ bool& Graphics_DepthOnDemand() { return S().depthOnDemand; }
 
 }  // namespace bw
 
-void bw::Graphics_TextureFlushAll(bool all) {
+void bw::GR_Texture_FlushAll(bool all) {
   for (GPUTexture* t = bw::S().first; t != nullptr; t = t->next)
     if (all || !(t->flags & 0x100u)) Graphics::FlushTexture(t);
 }
 
-bool bw::Graphics_SurfaceFormatSupported(int32_t format) {
+bool bw::GR_Surface_FormatSupported(int32_t format) {
   if (!bw::GlContext_Current()) {
     return format == 6 || format == 9 || format == 10 || format == 12 || format == 13 ||
            format == 14 || format == 15;

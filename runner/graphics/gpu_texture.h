@@ -66,7 +66,7 @@ GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint
 GPUTexture* CreateTextureFromPixels(const void* pixels, int32_t size, int32_t width,
                                     int32_t height, TextureInfo* info, int32_t format);
 // Keeps `data` (not copied; owned from now on unless it lies inside the game data file: the
-// built-in image table's images are made by Graphics_EmbeddedImageCreateTexture, which leaves them the
+// built-in image table's images are made by EmbeddedImage_CreateTexture, which leaves them the
 // table's) and reads only the size; null when the data is not a known image.
 GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, TextureInfo* info,
                                       bool allowDownscale);
@@ -146,8 +146,8 @@ const char* Graphics_FormatName(int32_t format);
 void Graphics_SetupD3DTexture(GPUTexture* texture, int32_t mipMode, const void* pixels, int32_t width,
                               int32_t height);
 // Releases every texture's device resources; without `all`, textures marked keep stay.
-void Graphics_TextureFlushAll(bool all);
-bool Graphics_SurfaceFormatSupported(int32_t format);
+void GR_Texture_FlushAll(bool all);
+bool GR_Surface_FormatSupported(int32_t format);
 
 // The largest texture side (2048 until a device is made).
 int32_t& Graphics_MaxTextureSize();

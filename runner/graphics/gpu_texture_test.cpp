@@ -25,7 +25,7 @@ class DeviceTextures : public ::testing::Test {
     Graphics::RecreateDefaultTextures();
   }
   void TearDown() override {
-    Graphics_TextureFreeAll();
+    GR_Texture_FreeAll();
     Graphics::FreeDefaultTextures();
     Window_Destroy();
   }
@@ -176,9 +176,9 @@ TEST_F(DeviceTextures, DamagedImageDataIsTriedOnceAndNamedOnce) {
   flipped[pixelData] ^= 0x5A;
   const std::vector<uint8_t>* const damaged[] = {&cut, &flipped};
   for (const std::vector<uint8_t>* bytes : damaged) {
-    const int32_t index = Graphics_TextureCreateFromFileData(Owned(*bytes), static_cast<uint32_t>(bytes->size()));
+    const int32_t index = GR_Texture_CreateFromFileData(Owned(*bytes), static_cast<uint32_t>(bytes->size()));
     ASSERT_GE(index, 0);
-    GPUTexture* t = Graphics_TextureGetEntry(index)->texture;
+    GPUTexture* t = GR_Texture_GetEntry(index)->texture;
     ASSERT_NE(t, nullptr);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -201,7 +201,7 @@ TEST_F(DeviceTextures, DamagedImageDataIsTriedOnceAndNamedOnce) {
     EXPECT_NE(at, std::string::npos) << said;
     EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "named once: " << said;
     EXPECT_EQ(said.find("an error occured"), said.rfind("an error occured")) << said;
-    Graphics_TextureFree(index);
+    GR_Texture_Free(index);
   }
 }
 
@@ -232,8 +232,8 @@ TEST_F(DeviceTextures, GeneratedMipChainAveragesAndRebuildsWhenMipsGoOff) {
 // A surface is drawn into through the render-target stack and read back; the stack holds eight
 // levels and a bound target is never sampled.
 TEST_F(DeviceTextures, RenderTargetStackDrawsIntoSurfacesAndBack) {
-  const int32_t index = Graphics_TextureCreate(8, 4, true, false, 6);
-  GPUTexture* target = Graphics_TextureGetEntry(index)->texture;
+  const int32_t index = GR_Texture_Create(8, 4, true, false, 6);
+  GPUTexture* target = GR_Texture_GetEntry(index)->texture;
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
   Window_Clear(0xFF0000FF);  // red, into the surface
@@ -256,7 +256,7 @@ TEST_F(DeviceTextures, RenderTargetStackDrawsIntoSurfacesAndBack) {
   EXPECT_FALSE(Graphics::PushRenderTarget()) << "a ninth level";
   for (int i = 0; i < 9; ++i) Graphics::PopRenderTarget();
   EXPECT_EQ(Graphics_RenderTargetLevel(), 0);
-  Graphics_TextureFree(index);
+  GR_Texture_Free(index);
 }
 
 // Targets drawn in turn, more of them than the device keeps framebuffers for, each keep what was
@@ -265,15 +265,15 @@ TEST_F(DeviceTextures, RenderTargetStackDrawsIntoSurfacesAndBack) {
 TEST_F(DeviceTextures, TargetsDrawnInTurnEachKeepTheirOwnPixels) {
   constexpr int kTargets = 11;
   int32_t index[kTargets];
-  for (int32_t& i : index) i = Graphics_TextureCreate(4, 4, true, false, 6);
+  for (int32_t& i : index) i = GR_Texture_Create(4, 4, true, false, 6);
   auto clear = [](int32_t texture, uint32_t colour) {
     ASSERT_TRUE(Graphics::PushRenderTarget());
-    ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_TextureGetEntry(texture)->texture, nullptr));
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, GR_Texture_GetEntry(texture)->texture, nullptr));
     Window_Clear(colour);
     Graphics::PopRenderTarget();
   };
   auto colourOf = [](int32_t texture) {
-    const std::vector<uint8_t> back = Graphics::ReadTextureRegion(Graphics_TextureGetEntry(texture)->texture, 1, 1, 1, 1);
+    const std::vector<uint8_t> back = Graphics::ReadTextureRegion(GR_Texture_GetEntry(texture)->texture, 1, 1, 1, 1);
     uint32_t px = 0;
     if (back.size() == 4) std::memcpy(&px, back.data(), 4);
     return px;
@@ -282,12 +282,12 @@ TEST_F(DeviceTextures, TargetsDrawnInTurnEachKeepTheirOwnPixels) {
   for (int round = 0; round < 3; ++round)
     for (int t = 0; t < kTargets; ++t) ASSERT_NO_FATAL_FAILURE(clear(index[t], colour(round, t)));
   for (int t = 0; t < kTargets; ++t) EXPECT_EQ(colourOf(index[t]), colour(2, t)) << t;
-  Graphics_TextureFree(index[0]);
-  index[0] = Graphics_TextureCreate(4, 4, true, false, 6);
+  GR_Texture_Free(index[0]);
+  index[0] = GR_Texture_Create(4, 4, true, false, 6);
   ASSERT_NO_FATAL_FAILURE(clear(index[0], 0xFF00FF00u));
   EXPECT_EQ(colourOf(index[0]), 0xFF00FF00u);
   for (int t = 1; t < kTargets; ++t) EXPECT_EQ(colourOf(index[t]), colour(2, t)) << t;
-  for (int32_t i : index) Graphics_TextureFree(i);
+  for (int32_t i : index) GR_Texture_Free(i);
 }
 
 // The frame target has the back buffer's size and stays through flushes that do not ask for
@@ -298,9 +298,9 @@ TEST_F(DeviceTextures, FrameTargetAndLargestSize) {
   EXPECT_EQ(frame->width, 64);
   EXPECT_TRUE(frame->flags & 0x100u);
   ASSERT_NE(frame->resources, nullptr);
-  Graphics_TextureFlushAll(false);
+  GR_Texture_FlushAll(false);
   EXPECT_NE(frame->resources, nullptr);
-  Graphics_TextureFlushAll(true);
+  GR_Texture_FlushAll(true);
   EXPECT_EQ(frame->resources, nullptr);
   Graphics::SetMaxTextureSize();
   EXPECT_GE(Graphics_MaxTextureSize(), 2048);

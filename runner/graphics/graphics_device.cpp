@@ -178,14 +178,14 @@ void ApplyDisplayMode() {
   }
   const bool windowChange = ds.resetCode == 10 || ds.windowChanged;
   bw::Graphics_DisplayRefreshSizes();
-  if (windowChange && !fullscreen && bw::Window_Exists()) Graphics_WindowKeepOnScreen();
+  if (windowChange && !fullscreen && bw::Window_Exists()) Window_KeepOnScreen();
   if (!bw::Graphics_DeviceRecord().exists) return;
   int32_t w = 0, h = 0;
   bw::Graphics_DeviceDrawableSize(&w, &h);
   SetupSwapChain(w, h, bw::g_flags);
   bw::Graphics_FitFrameTarget();
   bw::BindFrameTarget();
-  Graphics_SetBackbufferSize(w, h);
+  GR_SetBackbufferSize(w, h);
   Clear(0, 1.0f, 0, 7);
 }
 
@@ -256,10 +256,10 @@ void BeginScene() {
   // size, a full-screen switch it carried out late, a resize the frame's countdown was not told
   // of): the frame is laid out on the size it has, so that it covers the window whole.
   int32_t backW = 0, backH = 0;
-  Graphics_GetBackbufferSize(&backW, &backH);
+  GR_GetBackbufferSize(&backW, &backH);
   if (w > 0 && h > 0 && (backW != w || backH != h)) {
     bw::Graphics_DisplayRefreshSizes();
-    Graphics_SetBackbufferSize(w, h);
+    GR_SetBackbufferSize(w, h);
   }
   bw::Graphics_DeviceRecord().frameOpen = true;
 }
@@ -294,9 +294,9 @@ void ReleaseDevice() {
   ShutdownVertexBuilder();
   StateManager::Release();
   if (bw::Graphics_DeviceRecord().exists) {
-    Graphics_SurfaceFreeAll();
+    Surface_FreeAll();
     Shaders_ReleaseDeviceObjects();
-    Graphics_TextureFlushAll(true);
+    GR_Texture_FlushAll(true);
     bw::GlRenderTargets_Release();
     bw::GlDevice_Shutdown();
   }
@@ -307,13 +307,13 @@ void ReleaseDevice() {
 
 void RecoverLostDevice() {
   // Every object of the lost context goes first; the context is then made anew.
-  Graphics_SurfaceFreeAll();
+  Surface_FreeAll();
   FreeDefaultTextures();
   ShutdownVertexBuilder();
   Shaders_ReleaseDeviceObjects();
-  Graphics_TextureFlushAll(true);
+  GR_Texture_FlushAll(true);
   StateManager::Release();
-  Graphics_VertexBufferReleaseDeviceBuffers();
+  VertexBuffer_ReleaseDeviceBuffers();
   bw::GlRenderTargets_Release();
   bw::GlDevice_Shutdown();
   bw::Graphics_DeviceRecord().ready = false;
@@ -342,26 +342,26 @@ void RecoverLostDevice() {
 }  // namespace bw::Graphics
 
 
-bool bw::Graphics_D3DInit(int32_t width, int32_t height, uint32_t flags) {
+bool bw::GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
   // A request larger than the window's mode takes the mode's size.
   if (bw::Window_Exists()) {
-    width = std::min(width, Graphics_DisplayGetModeWidth());
-    height = std::min(height, Graphics_DisplayGetModeHeight());
+    width = std::min(width, Display_GetModeWidth());
+    height = std::min(height, Display_GetModeHeight());
   }
   bw::g_backWidth = width;
   bw::g_backHeight = height;
   const bool ok = Graphics::InitDisplay(width, height, flags);
   Matrix4 identity;
   bw::Graphics_MatrixIdentity(&identity);
-  Graphics_TextureClearTable();
+  GR_Texture_ClearTable();
   bw::Graphics_RenderStates().Reset();
   if (bw::Graphics_DeviceRecord().exists) {
     Graphics::SetMatrix(kMatrixWorld, &identity);
     bw::Graphics_BaseTextureStage() = 0;
-    Graphics_D3DStateResetDefaults();
+    D3DState_ResetDefaults();
     bw::Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
     Graphics::SetTexture(0, nullptr);
-    Graphics_SetTextureInterpolation(bw::g_interpolate);
+    GR_SetTextureInterpolation(bw::g_interpolate);
     Graphics::FlushBatch();
     bw::Graphics_RenderStates().Flush();
   }
@@ -371,17 +371,17 @@ bool bw::Graphics_D3DInit(int32_t width, int32_t height, uint32_t flags) {
     bw::Graphics_DeviceSetViewport(0, 0, bw::Graphics_DeviceRecord().targetWidth, bw::Graphics_DeviceRecord().targetHeight, 0.0f, 1.0f);
     bw::Graphics_DeviceSetScissorRect(0, 0, bw::Graphics_DeviceRecord().targetWidth, bw::Graphics_DeviceRecord().targetHeight);
   }
-  Graphics_SetViewArea(0, 0, static_cast<float>(bw::Graphics_DeviceRecord().targetWidth), static_cast<float>(bw::Graphics_DeviceRecord().targetHeight), 0);
+  GR_SetViewArea(0, 0, static_cast<float>(bw::Graphics_DeviceRecord().targetWidth), static_cast<float>(bw::Graphics_DeviceRecord().targetHeight), 0);
   return ok;
 }
 
-bool bw::Graphics_BeginFrame() {
+bool bw::GR_BeginFrame() {
   if (!bw::Graphics_DeviceRecord().exists) return false;
   Graphics::BeginScene();
   return true;
 }
 
-bool bw::Graphics_EndFrame(bool present) {
+bool bw::GR_EndFrame(bool present) {
   if (!bw::Graphics_DeviceRecord().exists) return false;
   Graphics::SettleFrameColour();
   Graphics::EndScene();
@@ -389,17 +389,17 @@ bool bw::Graphics_EndFrame(bool present) {
   return true;
 }
 
-void bw::Graphics_Shutdown() {
-  Graphics_VertexBufferReleaseDeviceBuffers();
+void bw::GR_Shutdown() {
+  VertexBuffer_ReleaseDeviceBuffers();
   if (bw::Graphics_DeviceRecord().exists) {
     Graphics::ReleaseDevice();
   }
 }
 
-void bw::Graphics_SetBackbufferSize(int32_t width, int32_t height) {
+void bw::GR_SetBackbufferSize(int32_t width, int32_t height) {
   if (bw::Window_Exists()) {
-    width = std::min(width, Graphics_DisplayGetModeWidth());
-    height = std::min(height, Graphics_DisplayGetModeHeight());
+    width = std::min(width, Display_GetModeWidth());
+    height = std::min(height, Display_GetModeHeight());
   }
   if (width == bw::g_backWidth && height == bw::g_backHeight) return;
   bw::g_backWidth = width;
@@ -408,16 +408,16 @@ void bw::Graphics_SetBackbufferSize(int32_t width, int32_t height) {
     Graphics::FlushBatch();
     bw::Graphics_DeviceSetViewport(0, 0, width, height, 0.0f, 1.0f);
   }
-  Graphics_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
+  GR_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
 }
 
-void bw::Graphics_GetBackbufferSize(int32_t* width, int32_t* height) {
+void bw::GR_GetBackbufferSize(int32_t* width, int32_t* height) {
   *width = bw::g_backWidth;
   *height = bw::g_backHeight;
 }
 
-bool bw::Graphics_ResetDisplay() {
-  Graphics_SurfaceFreeAll();
+bool bw::GR_ResetDisplay() {
+  Surface_FreeAll();
   Graphics::ApplyDisplayMode();
   DisplayState& ds = bw::Graphics_DisplayGetState();
   if (ds.resetCode == 1) ds.resetCode = 0;
@@ -428,7 +428,7 @@ bool bw::Graphics_ResetDisplay() {
   return true;
 }
 
-bool bw::Graphics_ReadPixel(int32_t x, int32_t y, uint32_t* value) {
+bool bw::GR_ReadPixel(int32_t x, int32_t y, uint32_t* value) {
   *value = 0;
   uint32_t* block = nullptr;
   int32_t format = 0;
@@ -439,22 +439,22 @@ bool bw::Graphics_ReadPixel(int32_t x, int32_t y, uint32_t* value) {
   return true;
 }
 
-bool bw::Graphics_ScreenReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
+bool bw::Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
                                  int32_t* format) {
   Graphics::FlushBatch();
   return bw::Graphics_DeviceReadBackBuffer(x, y, width, height, pixels, format);
 }
 
-void bw::Graphics_TimingSleep(int64_t microseconds, bool precise) { bw::Io_PlatformSleepMicroseconds(microseconds, precise); }
+void bw::Timing_Sleep(int64_t microseconds, bool precise) { bw::Platform_SleepMicroseconds(microseconds, precise); }
 
-void bw::Graphics_VertexBuilderSetReleaseMode(bool release) { Graphics_VertexSelectWriters(!release); }
-void bw::Graphics_ReadBackFree() {}
-void bw::Graphics_RenderStatesFree() { bw::Graphics_RenderStates().Reset(); }
+void bw::VertexBuilder_SetReleaseMode(bool release) { Vertex_SelectWriters(!release); }
+void bw::ReadBack_Free() {}
+void bw::RenderStates_Free() { bw::Graphics_RenderStates().Reset(); }
 
 namespace bw {
 
 bool Graphics_GameDataCreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags) {
-  return Graphics_D3DInit(width, height, flags);
+  return GR_D3D_Init(width, height, flags);
 }
 
 void Graphics_PreparePushRenderStates() { Graphics_RenderStates().PushStates(); }
@@ -525,7 +525,7 @@ namespace {
 // The display's changes reach the device here (display_state.h).
 [[maybe_unused]] const bool g_displayHooksFilled = [] {
   DisplayHooks& hooks = Graphics_DisplayHooks();
-  hooks.setBackbufferSize = &Graphics_SetBackbufferSize;
+  hooks.setBackbufferSize = &GR_SetBackbufferSize;
   hooks.applyDisplayMode = &Graphics::ApplyDisplayMode;
   return true;
 }();

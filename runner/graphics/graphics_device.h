@@ -12,22 +12,22 @@
 #include "runner/graphics/device_rects.h"
 
 namespace bw {
-bool Graphics_D3DInit(int32_t width, int32_t height, uint32_t flags);
-bool Graphics_BeginFrame();
-bool Graphics_EndFrame(bool present);
-void Graphics_Shutdown();
-void Graphics_SetBackbufferSize(int32_t width, int32_t height);
-void Graphics_GetBackbufferSize(int32_t* width, int32_t* height);
+bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags);
+bool GR_BeginFrame();
+bool GR_EndFrame(bool present);
+void GR_Shutdown();
+void GR_SetBackbufferSize(int32_t width, int32_t height);
+void GR_GetBackbufferSize(int32_t* width, int32_t* height);
 // The display reset at the end of the resize countdown: clears colour, depth and stencil and
 // forces every render and sampler state onto the device.
-bool Graphics_ResetDisplay();
+bool GR_ResetDisplay();
 // One pixel of the render area as 0xAABBGGRR; false (and 0) when nothing could be read.
-bool Graphics_ReadPixel(int32_t x, int32_t y, uint32_t* value);
+bool GR_ReadPixel(int32_t x, int32_t y, uint32_t* value);
 // Flushes the pending vertex batch and reads a rectangle of the back buffer; false (with null
 // pixels) when the device cannot read it. The caller frees the pixels with BW_FREE.
-bool Graphics_ScreenReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
+bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
                              int32_t* format);
-void Graphics_TimingSleep(int64_t microseconds, bool precise);
+void Timing_Sleep(int64_t microseconds, bool precise);
 }  // namespace bw
 
 namespace bw::Graphics {
@@ -61,9 +61,9 @@ void CheckHResult(int32_t result, const char* call, const char* file, int32_t li
 
 namespace bw {
 // Freed at shutdown with the device.
-void Graphics_VertexBuilderSetReleaseMode(bool release);
-void Graphics_ReadBackFree();
-void Graphics_RenderStatesFree();
+void VertexBuilder_SetReleaseMode(bool release);
+void ReadBack_Free();
+void RenderStates_Free();
 
 
 // Creates the device for the window (headless: no device, still true).

@@ -19,7 +19,7 @@ constexpr float kUnsetOffset = 2147483648.0f;
 
 void WindowSize(float* w, float* h) {
   int32_t iw = 0, ih = 0;
-  Graphics_GetBackbufferSize(&iw, &ih);
+  GR_GetBackbufferSize(&iw, &ih);
   *w = static_cast<float>(iw);
   *h = static_cast<float>(ih);
 }
@@ -38,7 +38,7 @@ void GuiSize(float* w, float* h) {
 }
 
 // The GUI view matrix and its inverse, with the scales and offsets they are made of.
-void BuildGuiMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
+void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
                       float* xoffset, float* yoffset) {
   Graphics_MatrixIdentity(view);
   Graphics_MatrixIdentity(inverse);
@@ -55,7 +55,7 @@ void BuildGuiMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* ysc
     float gw = 0, gh = 0;
     GuiSize(&gw, &gh);
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    Graphics_WindowGetAppSurfaceRect(&left, &top, &right, &bottom);
+    Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
     const float rw = static_cast<float>(right - left), rh = static_cast<float>(bottom - top);
     sx = rw / gw;
     sy = rh / gh;
@@ -87,25 +87,25 @@ ViewCullRectangle Graphics_GuiVisibleArea(float sx, float sy, float ox, float oy
           std::ceil((w / 2 - ox) / sx), std::ceil((h / 2 - oy) / sy)};
 }
 
-void Graphics_GuiApplyView() {
+void Gui_ApplyView() {
   Matrix4 view, inverse;
   float sx = 1, sy = 1, ox = 0, oy = 0;
-  BuildGuiMatrices(&view, &inverse, &sx, &sy, &ox, &oy);
+  Gui_BuildMatrices(&view, &inverse, &sx, &sy, &ox, &oy);
   Graphics::SetMatrix(kMatrixView, &view);
   // The mouse-to-GUI conversions read window pixels through the inverse.
   std::copy(inverse.m, inverse.m + 16, Graphics_GuiWindowToGuiMatrix());
-  Graphics_SetViewCullRect(Graphics_GuiVisibleArea(sx, sy, ox, oy));
+  GR_SetViewCullRect(Graphics_GuiVisibleArea(sx, sy, ox, oy));
   bw::Graphics_ViewOrProjectionChanged() = true;
 }
 
-void Graphics_GuiApplyProjection() {
+void Gui_ApplyProjection() {
   float w = 0, h = 0;
   WindowSize(&w, &h);
-  Graphics_SetViewportAndScissor(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
+  GR_SetViewport(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
   Matrix4 projection;
-  Graphics_MatrixBuildOrtho(&projection, w, -h, 1, 32000);
+  Matrix_BuildOrtho(&projection, w, -h, 1, 32000);
   Graphics::SetMatrix(kMatrixProjection, &projection);
-  Graphics_GuiApplyView();
+  Gui_ApplyView();
 }
 
 }  // namespace bw

@@ -11,10 +11,10 @@ namespace bw {
 
 // The GUI view set, its inverse kept as the window-to-GUI transform and the visible area made
 // the GUI area.
-void Graphics_GuiApplyView();
+void Gui_ApplyView();
 // Viewport = window, the GUI projection and view, visible area = the GUI area (the surface stack
 // calls this when its last target is removed during the GUI pass).
-void Graphics_GuiApplyProjection();
+void Gui_ApplyProjection();
 // The GUI area in GUI units for that view.
 ViewCullRectangle Graphics_GuiVisibleArea(float xscale, float yscale, float xoffset, float yoffset);
 

@@ -141,7 +141,7 @@ void Graphics_TextureSetGlobalScale(int32_t scale) {
   g_textureGlobalScale.store(scale, std::memory_order_relaxed);
 }
 
-void Graphics_ImageHalveBox(uint32_t* pixels, int32_t width, int32_t height) {
+void Image_HalveBox(uint32_t* pixels, int32_t width, int32_t height) {
   const int32_t dw = width / 2, dh = height / 2;
   if (pixels == nullptr || dw <= 0 || dh <= 0) return;
   // 16.16 steps; every destination index is at or before the source pixels it reads, so the
@@ -169,7 +169,7 @@ void Graphics_ImageHalveBox(uint32_t* pixels, int32_t width, int32_t height) {
 void Graphics_ImageDownscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale) {
   uint32_t factor = downscale ? static_cast<uint32_t>(Graphics_TextureGlobalScale()) : 1u;
   while (factor > 1 && *width >= 2 && *height >= 2) {
-    Graphics_ImageHalveBox(pixels, *width, *height);
+    Image_HalveBox(pixels, *width, *height);
     *width /= 2;
     *height /= 2;
     factor /= 2;
@@ -195,7 +195,7 @@ bool Graphics_ImageDecode(const uint8_t* data, size_t size, CBitmap32* out) {
     case ImageFormat::Gif: return DecodeGif(data, size, out);
     case ImageFormat::Qoif: {
       CBitmap32 bmp;
-      bmp.pixels = Graphics_QoifDecode(data, size, &bmp.width, &bmp.height);
+      bmp.pixels = Qoif_Decode(data, size, &bmp.width, &bmp.height);
       if (bmp.pixels.empty()) return false;
       *out = std::move(bmp);
       return true;
@@ -264,7 +264,7 @@ bool Graphics_ImageEncodePng(const CBitmap32& image, std::vector<uint8_t>* out) 
 
 }  // namespace bw
 
-bool bw::Graphics_PNGGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+bool bw::PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   return Graphics_ReadPNGHeader(data, size, width, height);
 }
 
@@ -313,7 +313,7 @@ bool bw::Graphics_ReadPNG(const uint8_t* data, size_t size, CBitmap32* out) {
   return true;
 }
 
-bool bw::Graphics_JPEGGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+bool bw::JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   *width = *height = -1;
   if (data == nullptr || size == 0) return false;
   jpeg_decompress_struct info;
@@ -337,7 +337,7 @@ bool bw::Graphics_JPEGGetSize(const uint8_t* data, size_t size, int32_t* width, 
   return ok;
 }
 
-bool bw::Graphics_GIFGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+bool bw::GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   *width = *height = -1;
   if (data == nullptr) return false;
   bw::GifSource src{data, size, 0};
@@ -382,7 +382,7 @@ void FillTransparent(CBitmap32& bmp) {
 }  // namespace
 }  // namespace bw
 
-std::vector<uint32_t> bw::Graphics_PNGDecode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+std::vector<uint32_t> bw::PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
                                              bool downscale) {
   CBitmap32 bmp;
   const bool ok = Graphics_ReadPNG(data, size, &bmp);
@@ -393,7 +393,7 @@ std::vector<uint32_t> bw::Graphics_PNGDecode(const uint8_t* data, size_t size, i
   return bw::Take(ok, bmp, width, height);
 }
 
-void bw::Graphics_PNGFreeDecoded(std::vector<uint32_t>* pixels) {
+void bw::PNG_FreeDecoded(std::vector<uint32_t>* pixels) {
   if (pixels != nullptr) std::vector<uint32_t>().swap(*pixels);
 }
 

@@ -37,16 +37,16 @@ int32_t Graphics_TextureGlobalScale();
 void Graphics_TextureSetGlobalScale(int32_t scale);
 // Halves an image in place: each pixel of the half-size image is the per-channel floor average
 // of a 2 x 2 block of the source.
-void Graphics_ImageHalveBox(uint32_t* pixels, int32_t width, int32_t height);
+void Image_HalveBox(uint32_t* pixels, int32_t width, int32_t height);
 // The downscale step of the PNG decodes: with the flag set, halves the image while the global
 // scale still divides and both sides are at least 2, updating the sizes.
 void Graphics_ImageDownscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale);
 
 
 // The image's size from its header alone; false (sizes -1) when the header cannot be read.
-bool Graphics_PNGGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
-bool Graphics_JPEGGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
-bool Graphics_GIFGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 
 // The PNG reading steps: the header alone (sizes -1 when it cannot be read), and the whole image
 // as 8-bit RGBA (out untouched on failure). An empty `out` with room reserved for the pixels is
@@ -57,11 +57,11 @@ bool Graphics_ReadPNG(const uint8_t* data, size_t size, CBitmap32* out);
 // The decoders by kind, for callers that know it: the pixels, width and height (-1, -1 and an
 // empty result on failure). The caller owns the pixels.
 // With downscale set the image is shrunk by the texture global scale.
-std::vector<uint32_t> Graphics_PNGDecode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
                                          bool downscale = false);
-// Releases what Graphics_PNGDecode gave once its pixels are used (storage returned, the list empty).
+// Releases what PNG_Decode gave once its pixels are used (storage returned, the list empty).
 // Each decode owns its own pixels, so decodes never wait on each other's release.
-void Graphics_PNGFreeDecoded(std::vector<uint32_t>* pixels);
+void PNG_FreeDecoded(std::vector<uint32_t>* pixels);
 std::vector<uint32_t> Graphics_ReadJPEG(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 // With fillTransparent, each transparent pixel takes the average colour of the opaque pixels
 // around it (its alpha stays 0), so filtering at the edge of a shape does not darken it.

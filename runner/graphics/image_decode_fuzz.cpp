@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The downscaling PNG decode: its halvings stay inside the decoded image.
   bw::Graphics_TextureSetGlobalScale(4);
   int32_t w = 0, h = 0;
-  const std::vector<uint32_t> png = bw::Graphics_PNGDecode(copy, size, &w, &h, true);
+  const std::vector<uint32_t> png = bw::PNG_Decode(copy, size, &w, &h, true);
   if (!png.empty() && png.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) std::abort();
   std::free(copy);
   return 0;

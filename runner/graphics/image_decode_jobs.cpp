@@ -53,10 +53,10 @@ bool Submit(void (*body)(void*), const uint8_t* data, uint32_t size,
   return true;
 }
 
-// The job body Graphics_PNGDecodeAsync queues (its context is the job's record): reads the PNG,
+// The job body PNG_DecodeAsync queues (its context is the job's record): reads the PNG,
 // downscales it when asked and calls back. PNG data is read as PNG only: data of another kind
 // fails rather than decoding as that kind.
-void DecodePNGJob(void* context) {
+void PNG_DecodeJob(void* context) {
   auto* job = static_cast<bw::ImageDecodeJob*>(context);
   CBitmap32 image;
   const bool ok = Graphics_ReadPNG(job->data, job->size, &image);
@@ -67,19 +67,19 @@ void DecodePNGJob(void* context) {
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_PNGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+bool bw::PNG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                                  int32_t taskToken, bool downscale) {
-  return bw::Submit(DecodePNGJob, data, size, callback, user, taskToken, downscale);
+  return bw::Submit(PNG_DecodeJob, data, size, callback, user, taskToken, downscale);
 }
-bool bw::Graphics_QoifDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+bool bw::Qoif_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                                   void* user, int32_t taskToken, bool downscale) {
   return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }
-bool bw::Graphics_GIFDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+bool bw::GIF_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                                  int32_t taskToken, bool downscale) {
   return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }
-bool bw::Graphics_JPEGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+bool bw::JPEG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                                   void* user, int32_t taskToken, bool downscale) {
   return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }

@@ -10,12 +10,12 @@ using DecodedImageCallback = void (*)(uint32_t* pixels, int32_t width, int32_t h
 
 namespace bw {
 // False without queuing for no data, no callback, or a job manager that refuses the job.
-bool Graphics_PNGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+bool PNG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                              int32_t taskToken, bool downscale);
-bool Graphics_QoifDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+bool Qoif_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                               void* user, int32_t taskToken, bool downscale);
-bool Graphics_GIFDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+bool GIF_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                              int32_t taskToken, bool downscale);
-bool Graphics_JPEGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+bool JPEG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                               void* user, int32_t taskToken, bool downscale);
 }  // namespace bw

@@ -38,14 +38,14 @@ class ImageDownscale : public ::testing::Test {
 // Each channel is the floor of the block's average; in place, the first pixels hold the result.
 TEST_F(ImageDownscale, HalvingAveragesEachChannelOfTwoByTwoBlocks) {
   CBitmap32 image = Blocks();
-  Graphics_ImageHalveBox(image.pixels.data(), 4, 2);
+  Image_HalveBox(image.pixels.data(), 4, 2);
   EXPECT_EQ(image.pixels[0], 0xFF010101u);
   EXPECT_EQ(image.pixels[1], 0x10203043u);  // (0x40 * 3 + 0x4F) / 4 = 0x43
 
   // Odd sides: 5 x 3 halves to 2 x 1, reading inside the source.
   std::vector<uint32_t> odd(15);
   for (size_t i = 0; i < odd.size(); ++i) odd[i] = static_cast<uint32_t>(i * 4);
-  Graphics_ImageHalveBox(odd.data(), 5, 3);
+  Image_HalveBox(odd.data(), 5, 3);
   EXPECT_EQ(odd[0], (0u + 4 + 20 + 24) / 4);
   EXPECT_EQ(odd[1], (8u + 12 + 28 + 32) / 4);
 }
@@ -74,11 +74,11 @@ TEST_F(ImageDownscale, PngDecodeDownscalesOnlyWhenAsked) {
   ASSERT_TRUE(Graphics_ImageEncodePng(Blocks(), &png));
   Graphics_TextureSetGlobalScale(2);
   int32_t w = 0, h = 0;
-  std::vector<uint32_t> pixels = Graphics_PNGDecode(png.data(), png.size(), &w, &h, true);
+  std::vector<uint32_t> pixels = PNG_Decode(png.data(), png.size(), &w, &h, true);
   EXPECT_EQ(w, 2);
   EXPECT_EQ(h, 1);
   EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF010101u, 0x10203043u}));
-  pixels = Graphics_PNGDecode(png.data(), png.size(), &w, &h, false);
+  pixels = PNG_Decode(png.data(), png.size(), &w, &h, false);
   EXPECT_EQ(w, 4);
   EXPECT_EQ(pixels, Blocks().pixels);
 }
@@ -118,7 +118,7 @@ TEST_F(PngDecodeJob, PixelsAndTheDownscaledImageComeThroughTheCallback) {
   Graphics_TextureSetGlobalScale(2);
   for (bool downscale : {false, true}) {
     Delivery d;
-    ASSERT_TRUE(Graphics_PNGDecodeAsync(png.data(), static_cast<uint32_t>(png.size()), Receive, &d, -1, downscale));
+    ASSERT_TRUE(PNG_DecodeAsync(png.data(), static_cast<uint32_t>(png.size()), Receive, &d, -1, downscale));
     Wait(d);
     ASSERT_NE(d.pixels, nullptr);
     if (downscale) {
@@ -147,14 +147,14 @@ TEST_F(PngDecodeJob, DamagedDataIsReportedThroughTheCallback) {
   damaged.push_back(scrambled);
   for (const auto& data : damaged) {
     Delivery d;
-    ASSERT_TRUE(Graphics_PNGDecodeAsync(data.data(), static_cast<uint32_t>(data.size()), Receive, &d, -1, true));
+    ASSERT_TRUE(PNG_DecodeAsync(data.data(), static_cast<uint32_t>(data.size()), Receive, &d, -1, true));
     Wait(d);
     EXPECT_EQ(d.pixels, nullptr);
     EXPECT_EQ(d.width, -1);
     EXPECT_EQ(d.height, -1);
   }
   Delivery none;
-  EXPECT_FALSE(Graphics_PNGDecodeAsync(png.data(), 0, Receive, &none, -1, true)) << "no data, nothing queued";
+  EXPECT_FALSE(PNG_DecodeAsync(png.data(), 0, Receive, &none, -1, true)) << "no data, nothing queued";
 }
 
 }  // namespace bw::image_decode_jobs_test

@@ -147,17 +147,17 @@ TEST(Qoif, OperationsRunsAndDamagedHeaders) {
                                       0xBF,                    // 10 11 11 11: each channel -1
                                       0x7F, 0xFF};             // a run of 8224, cut at 9 pixels
   int32_t w = 0, h = 0;
-  const std::vector<uint32_t> px = Graphics_QoifDecode(plain.data(), plain.size(), &w, &h);
+  const std::vector<uint32_t> px = Qoif_Decode(plain.data(), plain.size(), &w, &h);
   ASSERT_EQ(px.size(), 9u);
   EXPECT_EQ(px[0], 0xFF1E140Au);
   EXPECT_EQ(px[1], 0xFF1D1309u) << "each channel -1 (2-bit -1 is 11)";
   EXPECT_EQ(px[8], px[1]);
 
   const std::vector<uint8_t> short11 = {'f', 'i', 'o', 'q', 1, 0, 1, 0, 0, 0, 0};
-  EXPECT_TRUE(Graphics_QoifDecode(short11.data(), short11.size(), &w, &h).empty());
+  EXPECT_TRUE(Qoif_Decode(short11.data(), short11.size(), &w, &h).empty());
   std::vector<uint8_t> huge = {'f', 'i', 'o', 'q', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x7F, 0xFF};
-  EXPECT_TRUE(Graphics_QoifDecode(huge.data(), huge.size(), &w, &h).empty());
-  EXPECT_TRUE(Graphics_QoifGetSize(huge.data(), huge.size(), &w, &h));
+  EXPECT_TRUE(Qoif_Decode(huge.data(), huge.size(), &w, &h).empty());
+  EXPECT_TRUE(Qoif_GetSize(huge.data(), huge.size(), &w, &h));
   EXPECT_EQ(w, 65535);
 
   // The compressed form: the same image inside a bzip2 stream.
@@ -169,9 +169,9 @@ TEST(Qoif, OperationsRunsAndDamagedHeaders) {
             BZ_OK);
   std::vector<uint8_t> compressed = {'2', 'z', 'o', 'q', 3, 0, 3, 0, static_cast<uint8_t>(plain.size()), 0, 0, 0};
   compressed.insert(compressed.end(), packed.begin(), packed.begin() + packedSize);
-  EXPECT_EQ(Graphics_QoifDecode(compressed.data(), compressed.size(), &w, &h), px);
+  EXPECT_EQ(Qoif_Decode(compressed.data(), compressed.size(), &w, &h), px);
   std::vector<uint8_t> cut(compressed.begin(), compressed.end() - 4);
-  EXPECT_TRUE(Graphics_QoifDecode(cut.data(), cut.size(), &w, &h).empty()) << "a stream that ends early";
+  EXPECT_TRUE(Qoif_Decode(cut.data(), cut.size(), &w, &h).empty()) << "a stream that ends early";
 }
 
 // A compressed image whose header announces a large stream over a few bytes of input is refused
@@ -181,7 +181,7 @@ TEST(Qoif, AnnouncedStreamSizesCostNothingUntilTheStreamYieldsThem) {
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
   int32_t w = 0, h = 0;
-  EXPECT_TRUE(Graphics_QoifDecode(tiny, sizeof tiny, &w, &h).empty());
+  EXPECT_TRUE(Qoif_Decode(tiny, sizeof tiny, &w, &h).empty());
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes of peak memory taken";
@@ -204,7 +204,7 @@ TEST(ImageDecode, GifTransparentPixelsTakeTheirNeighboursColour) {
   const uint8_t junk[4] = {1, 2, 3, 4};
   EXPECT_TRUE(Graphics_ReadGIF(junk, 4, &w, &h, true).empty());
   EXPECT_EQ(w, -1);
-  EXPECT_TRUE(Graphics_PNGDecode(junk, 4, &w, &h).empty());
+  EXPECT_TRUE(PNG_Decode(junk, 4, &w, &h).empty());
   EXPECT_TRUE(Graphics_ReadJPEG(junk, 4, &w, &h).empty());
 }
 
@@ -218,17 +218,17 @@ TEST(ImageDecode, PngDecodesAreIndependentUntilFreed) {
   ASSERT_TRUE(Graphics_ImageEncodePng(CBitmap32(2, 1, 0xFF0000FFu), &first));
   ASSERT_TRUE(Graphics_ImageEncodePng(CBitmap32(1, 3, 0x8000FF00u), &second));
   int32_t w = 0, h = 0;
-  std::vector<uint32_t> a = Graphics_PNGDecode(first.data(), first.size(), &w, &h);
+  std::vector<uint32_t> a = PNG_Decode(first.data(), first.size(), &w, &h);
   EXPECT_EQ(w, 2);
-  std::vector<uint32_t> b = Graphics_PNGDecode(second.data(), second.size(), &w, &h);
+  std::vector<uint32_t> b = PNG_Decode(second.data(), second.size(), &w, &h);
   EXPECT_EQ(w, 1);
   EXPECT_EQ(h, 3);
   EXPECT_EQ(b, std::vector<uint32_t>(3, 0x8000FF00u));
   EXPECT_EQ(a, std::vector<uint32_t>(2, 0xFF0000FFu));
-  Graphics_PNGFreeDecoded(&a);
+  PNG_FreeDecoded(&a);
   EXPECT_TRUE(a.empty());
   EXPECT_EQ(a.capacity(), 0u);
-  Graphics_PNGFreeDecoded(nullptr);  // nothing held: nothing happens
+  PNG_FreeDecoded(nullptr);  // nothing held: nothing happens
 }
 
 }  // namespace bw::image_decode_test

@@ -27,7 +27,7 @@ void DeviceColour(uint32_t colour, float out[4]) {
 }
 bool IndexOk(int32_t index) {
   if (static_cast<uint32_t>(index) <= 7) return true;
-  Value_RuntimeReportError("Light index out of range - must be between 0 and 7 (inclusive)");
+  Runtime_ReportError("Light index out of range - must be between 0 and 7 (inclusive)");
   return false;
 }
 
@@ -81,12 +81,12 @@ namespace bw {
 
 void F_DrawLightDefineDirection(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 5) return;
-  const int32_t index = Value_ArgGetInt32(args, 0);
+  const int32_t index = Arg_GetInt32(args, 0);
   if (!IndexOk(index)) return;
-  float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), z = Value_ArgGetFloat(args, 3);
+  float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
   const float inv = 1.0f / std::sqrt(x * x + y * y + z * z);
   x *= inv, y *= inv, z *= inv;
-  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 4)) | 0xff000000u;
+  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 4)) | 0xff000000u;
   EngineLight& e = g_lights[index];
   e.direction[0] = -x, e.direction[1] = -y, e.direction[2] = -z, e.direction[3] = 1;
   for (float& v : e.positionRange) v = 0;
@@ -97,11 +97,11 @@ void F_DrawLightDefineDirection(RValue&, CInstance*, CInstance*, int argc, RValu
 
 void F_DrawLightDefinePoint(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 6) return;
-  const int32_t index = Value_ArgGetInt32(args, 0);
+  const int32_t index = Arg_GetInt32(args, 0);
   if (!IndexOk(index)) return;
-  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), z = Value_ArgGetFloat(args, 3);
-  const float range = Value_ArgGetFloat(args, 4);
-  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 5)) | 0xff000000u;
+  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
+  const float range = Arg_GetFloat(args, 4);
+  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 5)) | 0xff000000u;
   EngineLight& e = g_lights[index];
   e.type = 1;
   for (float& v : e.direction) v = 0;
@@ -112,33 +112,33 @@ void F_DrawLightDefinePoint(RValue&, CInstance*, CInstance*, int argc, RValue* a
 
 void F_DrawLightEnable(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) return;
-  const int32_t index = Value_ArgGetInt32(args, 0);
+  const int32_t index = Arg_GetInt32(args, 0);
   if (!IndexOk(index)) return;
-  const bool on = Value_ArgGetBool(args, 1);
+  const bool on = Arg_GetBool(args, 1);
   g_lights[index].enabled = on ? 1.0f : 0.0f;
   Graphics::EnableLight(index, on);
 }
 
 void F_DrawLightDefineAmbient(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
-  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 0));
+  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 0));
   g_ambient = colour;
   Graphics::SetAmbientLight(colour);
 }
 
 void F_DrawLightGetAmbient(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, g_ambient);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, g_ambient);
 }
 
 void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Value_RuntimeReportError("draw_light_get() - wrong number of arguments - should take light index");
+    Runtime_ReportError("draw_light_get() - wrong number of arguments - should take light index");
     return;
   }
-  const int32_t index = Value_ArgGetInt32(args, 0);
+  const int32_t index = Arg_GetInt32(args, 0);
   if (static_cast<uint32_t>(index) > 7) {
-    Value_RuntimeReportError("draw_light_get() - light index out of range");
+    Runtime_ReportError("draw_light_get() - light index out of range");
     return;
   }
   const EngineLight& e = g_lights[index];
@@ -150,34 +150,34 @@ void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   }
   uint32_t colour = 0;
   for (int c = 0; c < 4; ++c) colour += static_cast<uint32_t>(static_cast<int32_t>(e.colour[c] * 255.0f)) << (8 * c);
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   ScriptArray* a = Value_ResultSetNewArray(result, 7);
-  Value_InitReal(&a->elements[0], e.enabled);
-  Value_InitReal(&a->elements[1], e.type);
-  for (int i = 0; i < 4; ++i) Value_InitReal(&a->elements[2 + i], v[i]);
-  Value_InitReal(&a->elements[6], colour);
+  RValue_InitReal(&a->elements[0], e.enabled);
+  RValue_InitReal(&a->elements[1], e.type);
+  for (int i = 0; i < 4; ++i) RValue_InitReal(&a->elements[2 + i], v[i]);
+  RValue_InitReal(&a->elements[6], colour);
 }
 
 void F_DrawSetLighting(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
-  g_switch = Value_ArgGetBool(args, 0);
-  Graphics_SetLighting(g_switch);
+  g_switch = Arg_GetBool(args, 0);
+  GR_SetLighting(g_switch);
 }
 
 void F_DrawGetLighting(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, g_switch ? 1 : 0);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, g_switch ? 1 : 0);
 }
 
 void Graphics_LightBuiltinsRegister() {
-  Value_FunctionAdd("draw_light_define_direction", &F_DrawLightDefineDirection, 5);
-  Value_FunctionAdd("draw_light_define_point", &F_DrawLightDefinePoint, 6);
-  Value_FunctionAdd("draw_light_enable", &F_DrawLightEnable, 2);
-  Value_FunctionAdd("draw_light_define_ambient", &F_DrawLightDefineAmbient, 1);
-  Value_FunctionAdd("draw_light_get_ambient", &F_DrawLightGetAmbient, 0);
-  Value_FunctionAdd("draw_light_get", &F_DrawLightGet, 1);
-  Value_FunctionAdd("draw_set_lighting", &F_DrawSetLighting, 1);
-  Value_FunctionAdd("draw_get_lighting", &F_DrawGetLighting, 0);
+  Function_Add("draw_light_define_direction", &F_DrawLightDefineDirection, 5);
+  Function_Add("draw_light_define_point", &F_DrawLightDefinePoint, 6);
+  Function_Add("draw_light_enable", &F_DrawLightEnable, 2);
+  Function_Add("draw_light_define_ambient", &F_DrawLightDefineAmbient, 1);
+  Function_Add("draw_light_get_ambient", &F_DrawLightGetAmbient, 0);
+  Function_Add("draw_light_get", &F_DrawLightGet, 1);
+  Function_Add("draw_set_lighting", &F_DrawSetLighting, 1);
+  Function_Add("draw_get_lighting", &F_DrawGetLighting, 0);
 }
 
 }  // namespace bw

@@ -29,7 +29,7 @@ void Graphics_MatrixIdentity(Matrix4* out) {
 
 }  // namespace bw
 
-void bw::Graphics_MatrixMultiply(Matrix4* out, const Matrix4* a, const Matrix4* b) {
+void bw::Matrix_Multiply(Matrix4* out, const Matrix4* a, const Matrix4* b) {
   const float* x = a->m;
   const float* y = b->m;
   for (int i = 0; i < 4; ++i) {
@@ -40,12 +40,12 @@ void bw::Graphics_MatrixMultiply(Matrix4* out, const Matrix4* a, const Matrix4* 
   }
 }
 
-Matrix4* bw::Graphics_MatrixMul(Matrix4* out, const Matrix4* a, const Matrix4* b) {
-  Graphics_MatrixMultiply(out, a, b);
+Matrix4* bw::Matrix_Mul(Matrix4* out, const Matrix4* a, const Matrix4* b) {
+  Matrix_Multiply(out, a, b);
   return out;
 }
 
-void bw::Graphics_MatrixBuildLookAt(Matrix4* out, float fromX, float fromY, float fromZ, float toX, float toY,
+void bw::Matrix_BuildLookAt(Matrix4* out, float fromX, float fromY, float fromZ, float toX, float toY,
                                     float toZ, float upX, float upY, float upZ) {
   const bw::Vec3 from{fromX, fromY, fromZ};
   const bw::Vec3 f = bw::Normalised({toX - fromX, toY - fromY, toZ - fromZ});
@@ -59,7 +59,7 @@ void bw::Graphics_MatrixBuildLookAt(Matrix4* out, float fromX, float fromY, floa
   m[12] = -bw::Dot(s, from), m[13] = -bw::Dot(v, from), m[14] = -bw::Dot(f, from), m[15] = 1.0f;
 }
 
-void bw::Graphics_MatrixBuildOrtho(Matrix4* out, float width, float height, float znear, float zfar) {
+void bw::Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, float zfar) {
   if (width == 0.0f || height == 0.0f || znear == zfar) {
     bw::Graphics_MatrixIdentity(out);
     return;
@@ -72,7 +72,7 @@ void bw::Graphics_MatrixBuildOrtho(Matrix4* out, float width, float height, floa
   out->m[15] = 1.0f;
 }
 
-void bw::Graphics_MatrixBuildPerspective(Matrix4* out, float width, float height, float znear, float zfar) {
+void bw::Matrix_BuildPerspective(Matrix4* out, float width, float height, float znear, float zfar) {
   if (width == 0.0f || height == 0.0f || znear == zfar) {
     bw::Graphics_MatrixIdentity(out);
     return;
@@ -85,7 +85,7 @@ void bw::Graphics_MatrixBuildPerspective(Matrix4* out, float width, float height
   out->m[14] = -znear * zfar / (zfar - znear);
 }
 
-void bw::Graphics_MatrixBuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
+void bw::Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
                                             float zfar) {
   if (fovRadians == 0.0f || aspect == 0.0f || znear == zfar) {
     bw::Graphics_MatrixIdentity(out);
@@ -100,7 +100,7 @@ void bw::Graphics_MatrixBuildPerspectiveFov(Matrix4* out, float fovRadians, floa
   out->m[14] = -znear * zfar / (zfar - znear);
 }
 
-void bw::Graphics_MatrixBuildRotationZ(Matrix4* out, float degrees) {
+void bw::Matrix_BuildRotationZ(Matrix4* out, float degrees) {
   const float a = degrees * 0.017453292f;
   const float c = std::cos(a), s = std::sin(a);
   bw::Graphics_MatrixIdentity(out);
@@ -122,7 +122,7 @@ void Graphics_MatrixBuildScale(Matrix4* out, float x, float y, float z) {
 
 }  // namespace bw
 
-bool bw::Graphics_MatrixInvert(Matrix4* mat) {
+bool bw::Matrix_Invert(Matrix4* mat) {
   const float* m = mat->m;
   float inv[16];
   inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] +

@@ -20,18 +20,18 @@ enum MatrixKind : int32_t {
 
 namespace bw {
 // out = a x b (a applied first); out must not be a or b.
-void Graphics_MatrixMultiply(Matrix4* out, const Matrix4* a, const Matrix4* b);
-Matrix4* Graphics_MatrixMul(Matrix4* out, const Matrix4* a, const Matrix4* b);
+void Matrix_Multiply(Matrix4* out, const Matrix4* a, const Matrix4* b);
+Matrix4* Matrix_Mul(Matrix4* out, const Matrix4* a, const Matrix4* b);
 // Left-handed look-at from `from` towards `to`; no guard against zero-length vectors.
-void Graphics_MatrixBuildLookAt(Matrix4* out, float fromX, float fromY, float fromZ, float toX, float toY,
+void Matrix_BuildLookAt(Matrix4* out, float fromX, float fromY, float fromZ, float toX, float toY,
                                 float toZ, float upX, float upY, float upZ);
-void Graphics_MatrixBuildOrtho(Matrix4* out, float width, float height, float znear, float zfar);
-void Graphics_MatrixBuildPerspective(Matrix4* out, float width, float height, float znear, float zfar);
-void Graphics_MatrixBuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
+void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, float zfar);
+void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znear, float zfar);
+void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
                                         float zfar);
-void Graphics_MatrixBuildRotationZ(Matrix4* out, float degrees);
+void Matrix_BuildRotationZ(Matrix4* out, float degrees);
 // Inverts m in place; false (m unchanged) when its determinant is 0.
-bool Graphics_MatrixInvert(Matrix4* m);
+bool Matrix_Invert(Matrix4* m);
 
 
 void Graphics_MatrixIdentity(Matrix4* out);

@@ -24,7 +24,7 @@ RValue Matrix(const std::vector<double>& v) {
   r.flags = 0;
   Value_InitUndefined(&r);
   ScriptArray* a = Value_ResultSetNewArray(r, static_cast<int32_t>(v.size()));
-  for (size_t i = 0; i < v.size(); ++i) Value_InitReal(&a->elements[i], v[i]);
+  for (size_t i = 0; i < v.size(); ++i) RValue_InitReal(&a->elements[i], v[i]);
   return r;
 }
 std::vector<double> MatrixValues(const RValue& v) {

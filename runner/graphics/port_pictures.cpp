@@ -65,7 +65,7 @@ void DrawParts(const std::vector<Picture>& pictures, float x, float y, float sx,
       const float u1 = p.uvs[0] + (right - static_cast<float>(p.port.x)) * du;
       const float v1 = p.uvs[1] + (bottom - static_cast<float>(p.port.y)) * dv;
       const float x0 = x + l * sx, y0 = y + t * sy, x1 = x + right * sx, y1 = y + bottom * sy;
-      Graphics_TextureDrawQuad(p.texture, x0, y0, x1, y0, x1, y1, x0, y1, u0, v0, u1, v1, corners[0], corners[1], corners[2],
+      GR_Texture_DrawQuad(p.texture, x0, y0, x1, y0, x1, y1, x0, y1, u0, v0, u1, v1, corners[0], corners[1], corners[2],
                                corners[3]);
     }
   }
@@ -177,14 +177,14 @@ void Graphics_PortPicturesSettle() {
   if (Graphics::PushRenderTarget()) {
     Graphics_ShaderCurrent() = nullptr;
     bw::Graphics_BaseTextureStage() = 0;
-    Base_DrawSetDepth(0);
+    Draw_SetDepth(0);
     Graphics::SetRenderTarget(0, target, nullptr);
     Graphics_DeviceSetViewport(0, 0, target->width, target->height, 0.0f, 1.0f);
     Graphics_DeviceSetScissorRect(0, 0, target->width, target->height);
     Matrix4 identity;
     Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
-    Graphics_SetView2D(0, 0, static_cast<float>(target->width), static_cast<float>(target->height), 0);
+    GR_SetView2D(0, 0, static_cast<float>(target->width), static_cast<float>(target->height), 0);
     for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsZWriteEnable, kRsLightingEnable, kRsFogEnable, kRsBlendEnable,
                           kRsAlphaTestEnable, kRsStencilEnable})
       states.SetRenderState(state, 0);
@@ -196,11 +196,11 @@ void Graphics_PortPicturesSettle() {
   states.PopStates(true);
   Graphics_ShaderCurrent() = shader;
   bw::Graphics_BaseTextureStage() = baseStage;
-  Base_DrawSetDepth(depth);
+  Draw_SetDepth(depth);
   Graphics::SetMatrix(kMatrixView, &view);
   Graphics::SetMatrix(kMatrixProjection, &projection);
   Graphics::SetMatrix(kMatrixWorld, &world);
-  Graphics_SetViewCullRect(cull);
+  GR_SetViewCullRect(cull);
   Graphics_SetViewport(lastViewport.x, lastViewport.y, lastViewport.w, lastViewport.h);
   Graphics_SetScissor(lastScissor.x, lastScissor.y, lastScissor.w, lastScissor.h);
   Graphics_DeviceSetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
@@ -228,7 +228,7 @@ bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y
   const int32_t mag = states.GetSamplerState(0, kSsMagFilter), min = states.GetSamplerState(0, kSsMinFilter);
   // Each pixel's centre falls on a texel's centre: filtered or not, it takes that texel alone,
   // which is the small picture's texel the target would have held.
-  DrawParts(s.pictures, x, y, xScale, yScale, Graphics_DrawQuadColours(colour, alpha));
+  DrawParts(s.pictures, x, y, xScale, yScale, Draw_QuadColours(colour, alpha));
   states.SetSamplerState(0, kSsMagFilter, mag);
   states.SetSamplerState(0, kSsMinFilter, min);
   return true;

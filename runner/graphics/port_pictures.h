@@ -39,7 +39,7 @@ void Graphics_PortPicturesSettle();
 void Graphics_PortPicturesForget();
 // In place of a quad of all of `target`'s texels with its top left corner at (x, y) and
 // `xScale`, `yScale` draw units per texel in the current coordinates, upright, each corner
-// coloured `colour` with `alpha` (Graphics_DrawQuadColours): the waiting pictures drawn where the
+// coloured `colour` with `alpha` (Draw_QuadColours): the waiting pictures drawn where the
 // target's texels would land, nearest neighbour. True when drawn; false (nothing drawn) when no
 // picture waits for `target` or the quad would not put its texels one to one on whole pixels of
 // the bound target, where its texels are needed.

@@ -115,7 +115,7 @@ bool Inflate(const uint8_t* in, size_t inSize, unsigned int length, std::vector<
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_QoifGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+bool bw::Qoif_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   if (data == nullptr || size < 12) return false;
   const uint32_t magic = bw::QoifImageWord(data);
   if (magic != bw::kPlain && magic != bw::kCompressed) return false;
@@ -124,7 +124,7 @@ bool bw::Graphics_QoifGetSize(const uint8_t* data, size_t size, int32_t* width, 
   return true;
 }
 
-std::vector<uint32_t> bw::Graphics_QoifDecode(const uint8_t* data, size_t size, int32_t* width,
+std::vector<uint32_t> bw::Qoif_Decode(const uint8_t* data, size_t size, int32_t* width,
                                               int32_t* height) {
   if (data == nullptr || size < 12) return {};
   const uint32_t magic = bw::QoifImageWord(data);

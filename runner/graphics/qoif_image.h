@@ -9,9 +9,9 @@
 
 namespace bw {
 // Width and height from the header; false for data too short or of another kind.
-bool Graphics_QoifGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool Qoif_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 // The pixels (red, green, blue, alpha bytes, rows top to bottom), empty on failure. A stream
 // that ends before the image is full leaves the rest transparent black.
-std::vector<uint32_t> Graphics_QoifDecode(const uint8_t* data, size_t size, int32_t* width,
+std::vector<uint32_t> Qoif_Decode(const uint8_t* data, size_t size, int32_t* width,
                                           int32_t* height);
 }  // namespace bw

@@ -123,7 +123,7 @@ void RenderStateManager::ApplyDirty() {
   if (renderDirty != 0) {
     for (int32_t i = 0; i < kRenderStateCount; ++i) {
       if ((renderDirty >> i) & 1u) {
-        bw::Graphics_D3DStateSetRenderState(i, pending.render[i]);
+        bw::D3DState_SetRenderState(i, pending.render[i]);
         applied.render[i] = pending.render[i];
       }
     }
@@ -132,7 +132,7 @@ void RenderStateManager::ApplyDirty() {
   if ((samplerDirty[0] | samplerDirty[1]) != 0) {
     for (int32_t n = 0; n < kSamplerIndexCount; ++n) {
       if ((samplerDirty[n >> 6] >> (n & 63)) & 1u) {
-        bw::Graphics_D3DStateSetSamplerState(n / kSamplerStateCount, n % kSamplerStateCount, pending.sampler[n]);
+        bw::D3DState_SetSamplerState(n / kSamplerStateCount, n % kSamplerStateCount, pending.sampler[n]);
         applied.sampler[n] = pending.sampler[n];
       }
     }
@@ -190,7 +190,7 @@ int32_t RenderStateManager::WriteToBuffer(IBuffer* buffer) const {
   return 37;
 }
 
-void bw::Graphics_SetBlendMode(int32_t kind) {
+void bw::GR_SetBlendMode(int32_t kind) {
   int32_t src = 5, dst = 6;
   switch (kind) {
     case 1: src = 5, dst = 2; break;
@@ -205,9 +205,9 @@ void bw::Graphics_SetBlendMode(int32_t kind) {
   m.SetRenderState(kRsDestBlendAlpha, dst);
 }
 
-void bw::Graphics_SetLighting(bool on) { bw::Graphics_RenderStates().SetRenderState(kRsLightingEnable, on ? 1 : 0); }
+void bw::GR_SetLighting(bool on) { bw::Graphics_RenderStates().SetRenderState(kRsLightingEnable, on ? 1 : 0); }
 
-void bw::Graphics_SetTextureInterpolation(bool linear) {
+void bw::GR_SetTextureInterpolation(bool linear) {
   RenderStateManager& m = bw::Graphics_RenderStates();
   for (int32_t s = 0; s < kTextureStageCount; ++s) {
     m.SetSamplerState(s, kSsMagFilter, linear ? 1 : 0);
@@ -215,7 +215,7 @@ void bw::Graphics_SetTextureInterpolation(bool linear) {
   }
 }
 
-bool bw::Graphics_IsTextureInterpolating() { return bw::Graphics_RenderStates().GetSamplerState(0, kSsMagFilter) == 1; }
+bool bw::GR_IsTextureInterpolating() { return bw::Graphics_RenderStates().GetSamplerState(0, kSsMagFilter) == 1; }
 
 namespace bw {
 

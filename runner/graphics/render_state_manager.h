@@ -116,8 +116,8 @@ RenderStateManager& Graphics_RenderStates();
 bool Graphics_SamplesNearest();
 
 // Blend kinds: 1 additive, 2 maximum, 3 subtractive, anything else normal.
-void Graphics_SetBlendMode(int32_t kind);
-void Graphics_SetLighting(bool on);
-void Graphics_SetTextureInterpolation(bool linear);
-bool Graphics_IsTextureInterpolating();
+void GR_SetBlendMode(int32_t kind);
+void GR_SetLighting(bool on);
+void GR_SetTextureInterpolation(bool linear);
+bool GR_IsTextureInterpolating();
 }  // namespace bw

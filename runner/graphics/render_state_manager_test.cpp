@@ -127,22 +127,22 @@ TEST(BlendModes, KindsSetBothColourAndAlphaFactors) {
     int32_t kind, src, dst;
   } cases[] = {{1, 5, 2}, {2, 5, 4}, {3, 1, 4}, {0, 5, 6}, {17, 5, 6}};
   for (const auto& c : cases) {
-    Graphics_SetBlendMode(c.kind);
+    GR_SetBlendMode(c.kind);
     EXPECT_EQ(m.GetRenderState(kRsSrcBlend), c.src) << c.kind;
     EXPECT_EQ(m.GetRenderState(kRsSrcBlendAlpha), c.src) << c.kind;
     EXPECT_EQ(m.GetRenderState(kRsDestBlend), c.dst) << c.kind;
     EXPECT_EQ(m.GetRenderState(kRsDestBlendAlpha), c.dst) << c.kind;
   }
-  Graphics_SetTextureInterpolation(false);
-  EXPECT_FALSE(Graphics_IsTextureInterpolating());
+  GR_SetTextureInterpolation(false);
+  EXPECT_FALSE(GR_IsTextureInterpolating());
   EXPECT_TRUE(Graphics_SamplesNearest());
   EXPECT_EQ(m.GetSamplerState(7, kSsMinFilter), 0);
   // Filtered minification alone is not nearest sampling.
   m.SetSamplerState(0, kSsMinFilter, 1);
-  EXPECT_FALSE(Graphics_IsTextureInterpolating());
+  EXPECT_FALSE(GR_IsTextureInterpolating());
   EXPECT_FALSE(Graphics_SamplesNearest());
-  Graphics_SetTextureInterpolation(true);
-  EXPECT_TRUE(Graphics_IsTextureInterpolating());
+  GR_SetTextureInterpolation(true);
+  EXPECT_TRUE(GR_IsTextureInterpolating());
   EXPECT_FALSE(Graphics_SamplesNearest());
 }
 

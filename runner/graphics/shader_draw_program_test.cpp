@@ -97,13 +97,13 @@ class ShaderDrawProgram : public ::testing::Test {
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize)); }
   void TearDown() override {
     Graphics_ShaderCurrent() = nullptr;
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
   }
   void Compile(ShaderAsset& a, const char* pixel) {
     a.name = "shTest";
     a.vertexText = kVertex;
     a.pixelText = pixel;
-    ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(&a)) << a.errorText;
+    ASSERT_TRUE(Shader_InitBuiltinUniforms(&a)) << a.errorText;
     Graphics_ShaderCurrent() = &a;
   }
   static int32_t U(const ShaderAsset& a, const char* name) { return Graphics::Shader_GetUniformIndex(&a, name); }

@@ -253,7 +253,7 @@ bool SetArray(int32_t uniform, int32_t count, const T* values, const char* tooLa
   CompiledShader* s = CurrentWith(uniform);
   if (s == nullptr) return false;
   const ShaderUniform& u = s->uniforms[static_cast<size_t>(uniform)];
-  if (count > u.rows * u.columns * std::max(u.elements, 1)) Value_RuntimeReportErrorText(tooLarge);
+  if (count > u.rows * u.columns * std::max(u.elements, 1)) Runtime_ReportErrorText(tooLarge);
   s->SetUniformData(uniform, values, std::max(count, 0) * 4, &FlushBatchFirst);
   return true;
 }
@@ -611,7 +611,7 @@ const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
     const ShaderInputSemantic& in = semantics[k];
     bw::GlVertexAttrib a{in.location, 0, 0};
     if (format & kVertexFormatIdBit) {
-      const VertexFormat* f = Graphics_VertexFormatGet(format);
+      const VertexFormat* f = VertexFormat_Get(format);
       for (int32_t e = 0; f != nullptr && e < f->elementCount; ++e) {
         if (f->inputs[e].usage == in.code && f->inputs[e].semanticIndex == in.index) {
           a.type = f->elements[e].type;
@@ -692,7 +692,7 @@ void Graphics_ShadersClear() {
 }
 }  // namespace bw
 
-bool bw::Graphics_ShaderInitBuiltinUniforms(ShaderAsset* a) {
+bool bw::Shader_InitBuiltinUniforms(ShaderAsset* a) {
   if (!Graphics::Shader_Compile(a)) return false;
   static const char* const kNames[kShaderBuiltinCount] = {
       "bw_BaseTexture", "bw_Matrices", "bw_Lights_Direction", "bw_Lights_PosRange", "bw_Lights_Colour",
@@ -703,7 +703,7 @@ bool bw::Graphics_ShaderInitBuiltinUniforms(ShaderAsset* a) {
   return true;
 }
 
-void bw::Graphics_ShaderReportCompileError(const ShaderAsset* a) {
+void bw::Shader_ReportCompileError(const ShaderAsset* a) {
   if (a == nullptr || a->errorText.empty()) return;
   bw::ShaderCompileContext& context = bw::Graphics_ShaderCompileContext();
   const bw::ShaderCompileContext saved = context;
@@ -713,7 +713,7 @@ void bw::Graphics_ShaderReportCompileError(const ShaderAsset* a) {
     bw::ShaderCompileContext saved;
     ~Restore() { context = saved; }
   } restore{context, saved};
-  bw::Value_RuntimeReportError("%s", a->errorText.c_str());
+  bw::Runtime_ReportError("%s", a->errorText.c_str());
 }
 
 namespace bw {

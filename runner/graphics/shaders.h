@@ -236,7 +236,7 @@ struct ShaderCompileContext {
 ShaderCompileContext& Graphics_ShaderCompileContext();
 CompiledShader* Graphics_ShaderCompiled(int32_t index);
 
-bool Graphics_ShaderInitBuiltinUniforms(ShaderAsset* asset);
+bool Shader_InitBuiltinUniforms(ShaderAsset* asset);
 // Reports the asset's stored compile error as a runtime error in the shader's context.
-void Graphics_ShaderReportCompileError(const ShaderAsset* asset);
+void Shader_ReportCompileError(const ShaderAsset* asset);
 }  // namespace bw

@@ -41,11 +41,11 @@ class Shaders : public ::testing::Test {
     PlatformWindowSpec spec;
     spec.hidden = true;
     ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
-    ASSERT_TRUE(Graphics_D3DInit(640, 480, 0));
+    ASSERT_TRUE(GR_D3D_Init(640, 480, 0));
   }
   static void TearDownTestSuite() {
     Graphics_ShadersClear();  // later suites start their devices without these programs
-    Graphics_Shutdown();
+    GR_Shutdown();
     Window_Destroy();
   }
 };
@@ -55,7 +55,7 @@ TEST_F(Shaders, CompiledShadersFindTheirUniformsAndBuiltins) {
   a.name = "shGood";
   a.vertexText = kShadersVertex;
   a.pixelText = kPixel;
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(&a));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
   EXPECT_GE(a.compiledIndex, 0);
   EXPECT_GE(a.builtins[kShaderMatrices], 0);
   EXPECT_EQ(a.builtins[kShaderBaseTexture], 0);
@@ -75,7 +75,7 @@ TEST_F(Shaders, SamplersAreFoundUnderTheirPrefixedNames) {
       "uniform sampler2D sampler__noise;\n"
       "out vec4 o;\n"
       "void main() { o = texture(bw_BaseTexture, vec2(0.5)) + texture(sampler__noise, vec2(0.5)); }\n";
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(&a));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
   const int32_t noise = Graphics::Shader_GetSamplerIndex(&a, "noise");
   EXPECT_GE(noise, 0);
   EXPECT_NE(noise, a.builtins[kShaderBaseTexture]) << "each sampler reads its own stage";
@@ -88,13 +88,13 @@ TEST_F(Shaders, ARefusedProgramTextGivesTheStageErrorAndItsReport) {
   a.name = "shBroken";
   a.vertexText = kShadersVertex;
   a.pixelText = kBrokenPixel;
-  EXPECT_FALSE(Graphics_ShaderInitBuiltinUniforms(&a));
+  EXPECT_FALSE(Shader_InitBuiltinUniforms(&a));
   EXPECT_EQ(a.compiledIndex, -1);
   EXPECT_EQ(a.errorText, "Pixel shader not compatible with this device");
   EXPECT_EQ(a.errorInPixel, 1);
   std::string message, report;
   try {
-    Graphics_ShaderReportCompileError(&a);
+    Shader_ReportCompileError(&a);
   } catch (const VxBWSException& e) {
     message = testing_io::ThrownMessage(e.Value());
     const RValue* whole = VxObjectBase::FindSlotByName(e.Value().obj, "longMessage");
@@ -133,7 +133,7 @@ TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
       "in vec4 v_tint;\n"
       "out vec4 o;\n"
       "void main() { o = v_tint * float(v_n); }\n";
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(&a));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
   const int32_t tint = Graphics::Shader_GetUniformIndex(&a, "u_tint");
   const int32_t n = Graphics::Shader_GetUniformIndex(&a, "u_n");
   const int32_t m = Graphics::Shader_GetUniformIndex(&a, "u_m");
@@ -227,7 +227,7 @@ TEST_F(Shaders, ADrawSendsOnlyTheLooseUniformsThatChanged) {
       "void main() { vec4 s = vec4(0.0); for (int i = 0; i < 8; ++i) s += u_lights[i];\n"
       "  v_c = s * u_tint * u_alpha; gl_Position = vec4(in_Position, 1.0); }\n";
   a.pixelText = "#version 330 core\nin vec4 v_c;\nout vec4 o;\nvoid main() { o = v_c; }\n";
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(&a));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
   Graphics_ShaderCurrent() = &a;
   CompiledShader* s = Graphics_ShaderCompiled(a.compiledIndex);
   ASSERT_NE(s, nullptr);
@@ -295,7 +295,7 @@ TEST_F(Shaders, UniformDataTakesRegistersAndTransposesColumnMatrices) {
       "void main() { v = vec4(pairs[0] + pairs[2], last, 1.0);\n"
       "  gl_Position = turn * vec4(in_Position, 1.0); }\n";
   a.pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(&a));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
   CompiledShader* s = Graphics_ShaderCompiled(a.compiledIndex);
   const int32_t pairs = Graphics::Shader_GetUniformIndex(&a, "pairs");
   const int32_t turn = Graphics::Shader_GetUniformIndex(&a, "turn");
@@ -389,7 +389,7 @@ TEST_F(Shaders, ATableSetAgainIsWrittenOnlyWhereAWordChanged) {
       "void main() { v = vec4(lights[0] + lights[2], after);\n"
       "  gl_Position = vec4(in_Position, 1.0); }\n";
   a.pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(&a));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
   CompiledShader* s = Graphics_ShaderCompiled(a.compiledIndex);
   const int32_t lights = Graphics::Shader_GetUniformIndex(&a, "lights");
   ASSERT_GE(lights, 0);
@@ -478,11 +478,11 @@ TEST_F(Shaders, AProgramAfterAnOpaqueDrawStillBlends) {
       "in vec3 in_Position;\n"
       "void main() { gl_Position = vec4(in_Position, 1.0); }\n";
   a.pixelText = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0, 1.0, 1.0, 0.5); }\n";
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(&a));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
   Graphics_RenderStates().Reset();
   Graphics_RenderStates().Flush();
-  Graphics_SetViewArea(0, 0, 640, 480, 0);
-  ASSERT_TRUE(Graphics_BeginFrame());
+  GR_SetViewArea(0, 0, 640, 480, 0);
+  ASSERT_TRUE(GR_BeginFrame());
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   struct V {
     float x, y, z;
@@ -504,7 +504,7 @@ TEST_F(Shaders, AProgramAfterAnOpaqueDrawStillBlends) {
   ASSERT_TRUE(Graphics_DeviceReadBackBuffer(32, 32, 1, 1, &block, &format));
   const uint32_t p = block[0];
   std::free(block);
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
   EXPECT_EQ(p & 0xff, 0xffu);
   EXPECT_NEAR(static_cast<int>((p >> 8) & 0xff), 128, 2) << std::hex << p;
   EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 128, 2) << std::hex << p;

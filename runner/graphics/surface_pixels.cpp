@@ -11,7 +11,7 @@
 namespace bw {
 
 bool Graphics_SurfaceDescribe(int32_t surface, SurfacePixels& out) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(surface);
+  const SurfaceEntry* e = Surface_Get(surface);
   if (e == nullptr) return false;
   out.width = e->width;
   out.height = e->height;
@@ -20,7 +20,7 @@ bool Graphics_SurfaceDescribe(int32_t surface, SurfacePixels& out) {
 }
 
 bool Graphics_SurfaceReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(surface);
+  const SurfaceEntry* e = Surface_Get(surface);
   if (e == nullptr || dst == nullptr) return false;
   const int64_t pixels = int64_t{e->width} * e->height;
   if (depth) {
@@ -31,7 +31,7 @@ bool Graphics_SurfaceReadPixels(int32_t surface, bool depth, uint8_t* dst, int32
     std::memcpy(dst, values.data(), static_cast<size_t>(size));
     return true;
   }
-  if (size != pixels * Io_SurfaceFormatBytesPerPixel(e->format)) return false;
+  if (size != pixels * Surface_FormatBytesPerPixel(e->format)) return false;
   GPUTexture* t = Graphics_SurfaceDeviceTexture(surface);
   // A device texture that holds the whole surface is read straight into dst.
   if (t != nullptr && t->width >= e->width && t->height >= e->height)
@@ -43,7 +43,7 @@ bool Graphics_SurfaceReadPixels(int32_t surface, bool depth, uint8_t* dst, int32
 }
 
 bool Graphics_SurfaceWritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size) {
-  const SurfaceEntry* e = Graphics_SurfaceGet(surface);
+  const SurfaceEntry* e = Surface_Get(surface);
   if (e == nullptr || src == nullptr) return false;
   const int64_t pixels = int64_t{e->width} * e->height;
   if (depth) {
@@ -53,7 +53,7 @@ bool Graphics_SurfaceWritePixels(int32_t surface, bool depth, const uint8_t* src
     std::memcpy(values.data(), src, static_cast<size_t>(size));
     return Graphics::WriteDepthTexture(values.data(), d);
   }
-  if (size != pixels * Io_SurfaceFormatBytesPerPixel(e->format)) return false;
+  if (size != pixels * Surface_FormatBytesPerPixel(e->format)) return false;
   GPUTexture* t = Graphics_SurfaceDeviceTexture(surface);
   Graphics::EnsureDeviceTexture(t, true, -1, nullptr, 0, 0);
   if (t == nullptr || t->resources == nullptr || t->resources->texture == 0) return false;

@@ -45,7 +45,7 @@ bool Unpacked(GPUTexture* t) {
 }
 
 void PngToFile(void* handle, const uint8_t* data, size_t length) {
-  Io_LoadSaveFwrite(data, 1, static_cast<int32_t>(length), static_cast<LoadSaveFile*>(handle));
+  LoadSave_fwrite(data, 1, static_cast<int32_t>(length), static_cast<LoadSaveFile*>(handle));
 }
 
 }  // namespace
@@ -62,10 +62,10 @@ void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* sourc
   GetMatrix(kMatrixView, &view);
   GetMatrix(kMatrixProjection, &projection);
   GetMatrix(kMatrixWorld, &world);
-  Graphics_SetView2D(0, 0, static_cast<float>(destination->width),
+  GR_SetView2D(0, 0, static_cast<float>(destination->width),
                      static_cast<float>(destination->height), 0);
   const float sw = static_cast<float>(source->width), sh = static_cast<float>(source->height);
-  Graphics_TextureDrawQuad(source, x, y, x + width, y, x + width, y + height, x, y + height, left / sw,
+  GR_Texture_DrawQuad(source, x, y, x + width, y, x + width, y + height, x, y + height, left / sw,
                            top / sh, (left + width) / sw, (top + height) / sh, 0xFFFFFFFFu, 0xFFFFFFFFu,
                            0xFFFFFFFFu, 0xFFFFFFFFu);
   FlushBatch();
@@ -87,7 +87,7 @@ std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int3
   if (bw::Graphics_FrameNoRasterRefusesRead(t, "the frame")) return {};
   const bw::Clip c = bw::ClipRect(*t, x, y, w, h);
   if (c.empty || !bw::Unpacked(t)) return {};
-  const size_t b = static_cast<size_t>(bw::Io_SurfaceFormatBytesPerPixel(t->format));
+  const size_t b = static_cast<size_t>(bw::Surface_FormatBytesPerPixel(t->format));
   if (c.x0 == x && c.y0 == y && c.cw == w && c.ch == h) {
     // Wholly on the texture (the usual request): read straight into the block.
     std::vector<uint8_t> block(static_cast<size_t>(w) * h * b);
@@ -147,7 +147,7 @@ void WriteTextureRegion(const void* pixels, GPUTexture* t, int32_t x, int32_t y,
   if (pixels == nullptr || t == nullptr || w <= 0 || h <= 0) return;
   const bw::Clip c = bw::ClipRect(*t, x, y, w, h);
   if (c.empty || !bw::Unpacked(t)) return;
-  const size_t b = static_cast<size_t>(bw::Io_SurfaceFormatBytesPerPixel(t->format));
+  const size_t b = static_cast<size_t>(bw::Surface_FormatBytesPerPixel(t->format));
   const auto* src = static_cast<const uint8_t*>(pixels);
   const uint32_t name = t->resources->texture;
   if (x >= 0 && y >= 0 && c.cw == w && c.ch == h) {
@@ -177,12 +177,12 @@ bool Graphics_ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t
 
 }  // namespace bw
 
-int bw::Graphics_WritePNGFile(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
+int bw::write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
   if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return 0;
   char path[2048];
-  if (bw::Io_LoadSaveResolveSavePath(path, sizeof path, name) != 0 || path[0] == '\0') return 0;
-  bw::Io_FileCreateParentDirectory(path);
-  LoadSaveFile* handle = bw::Io_LoadSaveFopen(name, "wb");
+  if (bw::LoadSave_ResolveSavePath(path, sizeof path, name) != 0 || path[0] == '\0') return 0;
+  bw::File_CreateParentDirectory(path);
+  LoadSaveFile* handle = bw::LoadSave_fopen(name, "wb");
   if (handle == nullptr) return 0;
   int stage = 0;
   int ok = bw::Graphics_PngWriteRgba(pixels, width, height, false, bw::PngToFile, handle, &stage) ? 1 : 0;
@@ -195,7 +195,7 @@ int bw::Graphics_WritePNGFile(const char* name, const uint8_t* pixels, int32_t w
     else if (stage == bw::kPngInfoNotMade) bw::Value_MainConsolePrintf("[write_png_file] png_create_info_struct failed\n");
     else bw::Value_MainConsolePrintf("%s", kStages[stage]);
   }
-  if (!bw::Io_LoadSaveFclose(handle)) ok = 0;
+  if (!bw::LoadSave_fclose(handle)) ok = 0;
   return ok;
 }
 

@@ -34,5 +34,5 @@ bool Graphics_ReadTextureRegionInto(GPUTexture* texture, int32_t x, int32_t y, i
                            void* out);
 
 // 8-bit RGBA PNG in the save area (its folder made); 1 on success, 0 on failure.
-int Graphics_WritePNGFile(const char* name, const uint8_t* pixels, int32_t width, int32_t height);
+int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height);
 }  // namespace bw

@@ -13,7 +13,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-std::unique_ptr<TBitmap> bw::Graphics_SurfaceScreenshotPart(int32_t id, int32_t x, int32_t y, int32_t width,
+std::unique_ptr<TBitmap> bw::GR_Surface_Screenshot_Part(int32_t id, int32_t x, int32_t y, int32_t width,
                                                             int32_t height) {
   GPUTexture* t = bw::Graphics_SurfaceDeviceTexture(id);
   const int32_t largest = bw::Graphics_MaxTextureSize();
@@ -22,13 +22,13 @@ std::unique_ptr<TBitmap> bw::Graphics_SurfaceScreenshotPart(int32_t id, int32_t 
     return nullptr;
   Graphics::FlushBatch();
   if (t->format != 6) {
-    bw::Value_ConsoleDebugPrintf(
+    bw::Console_DebugPrintf(
         "GR_Surface_Screenshot_Part - can't add surface with format %s, must be %s\n",
-        Graphics_SurfaceFormatName(t->format), "surface_rgba8unorm");
+        Surface_FormatName(t->format), "surface_rgba8unorm");
     return nullptr;
   }
   if (x < 0 || y < 0 || int64_t{x} + width > t->width || int64_t{y} + height > t->height)
-    bw::Value_ConsoleDebugPrintf(
+    bw::Console_DebugPrintf(
         "Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x, y,
         width, height);
   // The read-back leaves what lies outside the texture zero: the same rows either way.

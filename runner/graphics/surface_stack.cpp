@@ -110,48 +110,48 @@ void RestoreView(const SurfaceStackEntry& e) {
     camera->dirty = true;
     camera->Apply();
   }
-  Graphics_SetViewArea(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
+  GR_SetViewArea(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
   Graphics::SetMatrix(kMatrixView, &e.view);
   Graphics::SetMatrix(kMatrixProjection, &e.projection);
-  Graphics_SetViewCullRect(e.cull);
+  GR_SetViewCullRect(e.cull);
 }
 
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_SurfacePushTarget(int32_t stage, int32_t id, int32_t depthId) {
+bool bw::Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
   bw::SurfaceStackState& s = bw::StackState();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (stage == 0 && depthId == -1) depthId = id;
   if (stage < 0 || stage >= bw::kStages) {
-    bw::Value_ConsoleDebugPrintf("surface_set_target failing as stage not valid %d %d\n", stage, depth);
+    bw::Console_DebugPrintf("surface_set_target failing as stage not valid %d %d\n", stage, depth);
     return false;
   }
   const bool changed = id != s.stageTargets[stage] || (stage == 0 && depthId != s.depthTarget);
   if (changed) {
     if (!bw::Graphics_DeviceExists()) {
-      bw::Value_ConsoleDebugPrintf("surface_set_target failing as graphics are not valid %d\n", depth);
+      bw::Console_DebugPrintf("surface_set_target failing as graphics are not valid %d\n", depth);
       return false;
     }
     Graphics::FlushBatch();
   }
-  const SurfaceEntry* surface = Graphics_SurfaceGet(id);
+  const SurfaceEntry* surface = Surface_Get(id);
   if (surface == nullptr) {
-    bw::Value_RuntimeReportError("Trying to set a surface target that does not exist.");
+    bw::Runtime_ReportError("Trying to set a surface target that does not exist.");
     return false;
   }
-  if (depthId != -1 && !Graphics_SurfaceExists(depthId)) {
-    bw::Value_RuntimeReportError("Trying to use a depth buffer of a surface target that does not exist.");
+  if (depthId != -1 && !Surface_Exists(depthId)) {
+    bw::Runtime_ReportError("Trying to use a depth buffer of a surface target that does not exist.");
     return false;
   }
-  GPUTexture* colour = Graphics_TextureGetGPUTexture(surface->texture);
+  GPUTexture* colour = GR_Texture_GetGPUTexture(surface->texture);
   GPUTexture* depthTexture = depthId != -1 ? bw::Graphics_SurfaceDeviceDepth(depthId) : nullptr;
   if (colour == nullptr) {
-    bw::Value_ConsoleDebugPrintf("surface_set_target failing as texture is NULL\n");
+    bw::Console_DebugPrintf("surface_set_target failing as texture is NULL\n");
     return false;
   }
   if (depth >= bw::kSurfaceStackLimit) {
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "Surface stack is full - ensure surface_reset_target() is called for each "
         "surface_set_target().");
     return false;
@@ -164,13 +164,13 @@ bool bw::Graphics_SurfacePushTarget(int32_t stage, int32_t id, int32_t depthId) 
   s.stack.push_back(bw::CurrentView(s));
   if (!changed) return true;
   if (!Graphics::PushRenderTarget()) {
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "surface stack is full - ensure surface_reset_target() is called for each "
         "surface_set_target().");
     return false;
   }
   if (!Graphics::SetRenderTarget(0, colour, depthTexture)) {
-    bw::Value_ConsoleDebugPrintf("surface_set_target failing as SetRenderTarget failed %d\n", depth);
+    bw::Console_DebugPrintf("surface_set_target failing as SetRenderTarget failed %d\n", depth);
     return false;
   }
   const int32_t width = surface->width, height = surface->height;
@@ -179,29 +179,29 @@ bool bw::Graphics_SurfacePushTarget(int32_t stage, int32_t id, int32_t depthId) 
   Graphics_SetViewport(0, 0, width, height);
   // Drawing into a surface sees the whole surface, one unit per pixel, unturned.
   bw::CameraRegistry::SetActiveCamera(bw::kNoCamera);
-  Graphics_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
+  GR_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
   s.stageTargets[0] = id;
   s.depthTarget = depthId;
   return true;
 }
 
-bool bw::Graphics_SurfacePopTarget() {
+bool bw::Surface_PopTarget() {
   bw::SurfaceStackState& s = bw::StackState();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (s.stack.empty()) {
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "Unbalanced surface stack. you are trying to pop a surface that has not been set.");
     return false;
   }
   const bool changed = bw::TargetsDiffer(s, s.stack.back());
   if (changed) {
     if (!bw::Graphics_DeviceExists()) {
-      bw::Value_ConsoleDebugPrintf("surface_reset_target failing as graphics not valid %d\n", depth);
+      bw::Console_DebugPrintf("surface_reset_target failing as graphics not valid %d\n", depth);
       return false;
     }
     Graphics::FlushBatch();
     if (!Graphics::PopRenderTarget()) {
-      bw::Value_ConsoleDebugPrintf("surface_reset_target failing as RestoreRenderTarget fails %d\n", depth);
+      bw::Console_DebugPrintf("surface_reset_target failing as RestoreRenderTarget fails %d\n", depth);
       return false;
     }
   }
@@ -217,11 +217,11 @@ bool bw::Graphics_SurfacePopTarget() {
   return true;
 }
 
-int32_t bw::Graphics_SurfaceGetTarget() { return bw::StackState().stageTargets[0]; }
+int32_t bw::Surface_GetTarget() { return bw::StackState().stageTargets[0]; }
 
-int32_t bw::Graphics_SurfaceGetTargetDepth() { return bw::StackState().depthTarget; }
+int32_t bw::Surface_GetTargetDepth() { return bw::StackState().depthTarget; }
 
-int32_t bw::Graphics_SurfaceGetTargetExt(int32_t stage) {
+int32_t bw::Surface_GetTargetExt(int32_t stage) {
   return stage >= 0 && stage < bw::kStages ? bw::StackState().stageTargets[stage] : -1;
 }
 
@@ -238,7 +238,7 @@ bool Graphics_SurfaceIsTarget(int32_t id) {
 
 }  // namespace bw
 
-bool bw::Graphics_SurfaceIsInUse(int32_t id) {
+bool bw::Surface_IsInUse(int32_t id) {
   if (id < 0) return false;
   if (bw::Graphics_SurfaceIsTarget(id)) return true;
   for (const bw::SurfaceStackEntry& e : bw::StackState().stack) {
@@ -260,12 +260,12 @@ void Graphics_SurfaceStackLetGo(int32_t id) {
     Graphics::SetRenderTarget(stage, nullptr, nullptr);
   }
   while ((s.stageTargets[0] == id || s.depthTarget == id) && !s.stack.empty())
-    if (!Graphics_SurfacePopTarget()) break;
+    if (!Surface_PopTarget()) break;
 }
 
 }  // namespace bw
 
-void bw::Graphics_SurfaceStackForgetCamera(int32_t cameraId) {
+void bw::SurfaceStack_ForgetCamera(int32_t cameraId) {
   for (bw::SurfaceStackEntry& e : bw::StackState().stack)
     if (e.cameraId == cameraId) e.cameraId = bw::kForgottenCamera;
 }
@@ -281,9 +281,9 @@ namespace {
 // The registry tells of every camera it destroys (camera_registry.h); the surface table of every
 // surface whose textures it releases, and asks whether one is bound here (surface_table.h).
 [[maybe_unused]] const bool g_ownerHooksFilled = [] {
-  Graphics_CameraRegistryHooks().cameraDestroyed = &Graphics_SurfaceStackForgetCamera;
+  Graphics_CameraRegistryHooks().cameraDestroyed = &SurfaceStack_ForgetCamera;
   Graphics_SurfaceTableHooks().letGo = &Graphics_SurfaceStackLetGo;
-  Graphics_SurfaceTableHooks().inUse = &Graphics_SurfaceIsInUse;
+  Graphics_SurfaceTableHooks().inUse = &Surface_IsInUse;
   return true;
 }();
 }  // namespace

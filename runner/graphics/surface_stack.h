@@ -11,17 +11,17 @@ namespace bw {
 // stage 0-3; depth id -1 on stage 0 uses the surface's own depth buffer. False after a report
 // (or a message on the debug console) and with nothing changed, except that a refusal of the
 // device's own target stack leaves the entry pushed (a matching pop removes it).
-bool Graphics_SurfacePushTarget(int32_t stage, int32_t id, int32_t depthId);
-bool Graphics_SurfacePopTarget();
+bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId);
+bool Surface_PopTarget();
 // The stage-0 target and the depth target (-1: the frame).
-int32_t Graphics_SurfaceGetTarget();
-int32_t Graphics_SurfaceGetTargetDepth();
+int32_t Surface_GetTarget();
+int32_t Surface_GetTargetDepth();
 // -1 for a stage outside 0-3.
-int32_t Graphics_SurfaceGetTargetExt(int32_t stage);
+int32_t Surface_GetTargetExt(int32_t stage);
 // The surface is bound now (any stage or the depth target), or saved in any stack entry.
-bool Graphics_SurfaceIsInUse(int32_t id);
+bool Surface_IsInUse(int32_t id);
 // Entries that saved this camera restore the saved view without it.
-void Graphics_SurfaceStackForgetCamera(int32_t cameraId);
+void SurfaceStack_ForgetCamera(int32_t cameraId);
 
 constexpr int32_t kSurfaceStackLimit = 17;
 int32_t Graphics_SurfaceStackDepth();

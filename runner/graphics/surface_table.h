@@ -25,31 +25,31 @@ namespace bw {
 // A render-target surface. id -1 takes the next unused id; an id that exists is made again in
 // its record (its old textures released); the new id, or -1 when the size is not positive, the
 // format cannot be a render target or a texture could not be made (no record is left then).
-int32_t Graphics_SurfaceCreate(int32_t width, int32_t height, int32_t id, int32_t format);
+int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format);
 // Not forced, the application surface stays. Otherwise the textures are released (the surface
 // let go of where it is a target) and the entry removed.
-void Graphics_SurfaceFree(int32_t id, bool force);
+void Surface_Free(int32_t id, bool force);
 // Releases every surface (the device's resources are being dropped) and forgets the
 // application surface.
-void Graphics_SurfaceFreeAll();
-bool Graphics_SurfaceExists(int32_t id);
-SurfaceEntry* Graphics_SurfaceGet(int32_t id);
+void Surface_FreeAll();
+bool Surface_Exists(int32_t id);
+SurfaceEntry* Surface_Get(int32_t id);
 // The application surface's tracked size for its id, else the entry's; -1 when absent.
-int32_t Graphics_SurfaceGetWidth(int32_t id);
-int32_t Graphics_SurfaceGetHeight(int32_t id);
+int32_t Surface_GetWidth(int32_t id);
+int32_t Surface_GetHeight(int32_t id);
 // The colour texture's index; -1 when absent.
-int32_t Graphics_SurfaceGetTexture(int32_t id);
+int32_t Surface_GetTexture(int32_t id);
 // -1 when absent or made without a depth buffer.
-int32_t Graphics_SurfaceGetDepthTexture(int32_t id);
+int32_t Surface_GetDepthTexture(int32_t id);
 // The format of the colour texture on the device; 0 when absent or not on the device.
-int32_t Graphics_SurfaceGetFormat(int32_t id);
-bool Graphics_SurfaceHasDepth(int32_t id);
-bool Graphics_SurfaceIsKnownFormat(int32_t format);
-const char* Graphics_SurfaceFormatName(int32_t format);
+int32_t Surface_GetFormat(int32_t id);
+bool Surface_HasDepth(int32_t id);
+bool Surface_IsKnownFormat(int32_t format);
+const char* Surface_FormatName(int32_t format);
 // Re-creates the surface at the new size as rgba8unorm; false (with the "in use" report) while
 // the surface is on the stack, false when absent or when it could not be made again (it is gone
 // then).
-bool Graphics_SurfaceResize(int32_t id, int32_t width, int32_t height);
+bool Surface_Resize(int32_t id, int32_t width, int32_t height);
 
 
 constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);

@@ -12,21 +12,21 @@ int32_t g_level = 0;
 // only at the more verbose levels.
 void Report(const GPUTexture* t, const char* what) {
   if (t == nullptr || t->textureIndex == -1) return;
-  if (const TextureGroup* g = Graphics_TextureGroupFindByTexture(t->textureIndex)) {
-    Value_ConsoleDebugPrintf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
+  if (const TextureGroup* g = TextureGroup_FindByTexture(t->textureIndex)) {
+    Console_DebugPrintf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
                              g->name, t->textureIndex, t->width, t->height);
   } else if (g_level > 1) {
-    Value_ConsoleDebugPrintf("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
+    Console_DebugPrintf("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
                              t->textureIndex, t->width, t->height);
   }
 }
 }  // namespace
 }  // namespace bw
 
-void bw::Graphics_TextureDebugReportFlushed(const GPUTexture* texture) {
+void bw::TextureDebug_ReportFlushed(const GPUTexture* texture) {
   bw::Report(texture, "flushed");
 }
-void bw::Graphics_TextureDebugReportUnpacked(const GPUTexture* texture) {
+void bw::TextureDebug_ReportUnpacked(const GPUTexture* texture) {
   bw::Report(texture, "unpacked");
 }
 
@@ -39,10 +39,10 @@ namespace {
 // group's status refreshed.
 void TextureDebugDeviceCopyChanged(const GPUTexture* t, bool made) {
   if (g_level != 0) {
-    if (made) Graphics_TextureDebugReportUnpacked(t);
-    else Graphics_TextureDebugReportFlushed(t);
+    if (made) TextureDebug_ReportUnpacked(t);
+    else TextureDebug_ReportFlushed(t);
   }
-  Graphics_TextureRefreshGroupStatus(t->textureIndex);
+  GR_Texture_RefreshGroupStatus(t->textureIndex);
 }
 
 [[maybe_unused]] const bool g_textureDebugTextureHooksFilled = [] {

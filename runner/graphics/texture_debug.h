@@ -7,8 +7,8 @@
 struct GPUTexture;
 
 namespace bw {
-void Graphics_TextureDebugReportFlushed(const GPUTexture* texture);
-void Graphics_TextureDebugReportUnpacked(const GPUTexture* texture);
+void TextureDebug_ReportFlushed(const GPUTexture* texture);
+void TextureDebug_ReportUnpacked(const GPUTexture* texture);
 
 int32_t Graphics_TextureDebugLevel();
 void Graphics_TextureDebugSetLevel(int32_t level);

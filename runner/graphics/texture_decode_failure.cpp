@@ -9,10 +9,10 @@
 namespace bw {
 
 std::string Graphics_UndecodableTextureLine(const GPUTexture& texture) {
-  const TextureEntry* entry = Graphics_TextureGetEntry(texture.textureIndex);
+  const TextureEntry* entry = GR_Texture_GetEntry(texture.textureIndex);
   const char* file = g_pGameFileName != nullptr && g_pGameFileName[0] != 0 ? g_pGameFileName : "(in memory)";
   std::string what;
-  if (entry != nullptr && entry->texture == &texture && entry->pageIndex >= 0 && Base_WadContains(texture.sourceData)) {
+  if (entry != nullptr && entry->texture == &texture && entry->pageIndex >= 0 && Wad_Contains(texture.sourceData)) {
     what = "Texture page " + std::to_string(entry->pageIndex) + " of the game data file " + file;
   } else {
     what = "Texture " + std::to_string(texture.textureIndex) + ", made while the game runs from " +

@@ -12,8 +12,8 @@ namespace {
 
 // Borrows the texture of another entry that has its own.
 bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
-  if (from < 0 || !Graphics_TextureEnsureLoaded(from, alwaysTrue, true, false, false)) return false;
-  const TextureEntry* f = Graphics_TextureGetEntry(from);
+  if (from < 0 || !GR_Texture_EnsureLoaded(from, alwaysTrue, true, false, false)) return false;
+  const TextureEntry* f = GR_Texture_GetEntry(from);
   if (f == nullptr || !Graphics_TextureEntryOwnsTexture(f)) return false;
   e->texture = f->texture;
   e->borrowed = 1;
@@ -55,16 +55,16 @@ bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, b
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_TextureEnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
+bool bw::GR_Texture_EnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                                       bool groupAware) {
-  TextureEntry* e = Graphics_TextureGetEntry(index);
+  TextureEntry* e = GR_Texture_GetEntry(index);
   if (e == nullptr) return false;
   return bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware);
 }
 
-TextureEntry* bw::Graphics_TextureGet(int32_t index, bool alwaysTrue, bool force, bool synchronous,
+TextureEntry* bw::GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                                       bool groupAware) {
-  TextureEntry* e = Graphics_TextureGetEntry(index);
+  TextureEntry* e = GR_Texture_GetEntry(index);
   if (e == nullptr) return nullptr;
   if (bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware)) return e;
   if (Graphics_TextureEntryOwnsTexture(e)) {
@@ -84,20 +84,20 @@ TextureEntry* bw::Graphics_TextureGet(int32_t index, bool alwaysTrue, bool force
   return nullptr;
 }
 
-GPUTexture* bw::Graphics_TextureGetGPUTexture(int32_t index) {
-  const TextureEntry* e = Graphics_TextureGet(index, false, false, false, true);
+GPUTexture* bw::GR_Texture_GetGPUTexture(int32_t index) {
+  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
   return e != nullptr && e->borrowed == 0 ? e->texture : nullptr;
 }
 
-void bw::Graphics_TexturePreload(int32_t index) {
-  if (Graphics_TextureEnsureLoaded(index, false, false, false, true))
-    Graphics_TextureGet(index, false, true, false, true);
+void bw::GR_Texture_Preload(int32_t index) {
+  if (GR_Texture_EnsureLoaded(index, false, false, false, true))
+    GR_Texture_Get(index, false, true, false, true);
 }
 
 namespace bw {
 namespace {
 float UVOf(int32_t index, bool width) {
-  const TextureEntry* e = Graphics_TextureGet(index, true, false, false, true);
+  const TextureEntry* e = GR_Texture_Get(index, true, false, false, true);
   if (e == nullptr) return 1.0f;
   return width ? e->imageWidth * e->texelWidth : e->imageHeight * e->texelHeight;
 }
@@ -106,12 +106,12 @@ float UVOf(int32_t index, bool width) {
 
 // Scripts hand texture indexes and page-entry addresses through the same value; an index is
 // always below the table's size, so anything else is an address.
-float bw::Graphics_TextureGetUVWidth(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, true); }
-float bw::Graphics_TextureGetUVHeight(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, false); }
-float bw::Graphics_TextureGetUVWidth(const TexturePageEntry* entry) {
+float bw::GR_Texture_GetUVWidth(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, true); }
+float bw::GR_Texture_GetUVHeight(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, false); }
+float bw::GR_Texture_GetUVWidth(const TexturePageEntry* entry) {
   return entry == nullptr ? 1.0f : bw::UVOf(entry->textureIndex, true);
 }
-float bw::Graphics_TextureGetUVHeight(const TexturePageEntry* entry) {
+float bw::GR_Texture_GetUVHeight(const TexturePageEntry* entry) {
   return entry == nullptr ? 1.0f : bw::UVOf(entry->textureIndex, false);
 }
 

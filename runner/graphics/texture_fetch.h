@@ -10,14 +10,14 @@ struct TextureEntry;
 struct TexturePageEntry;
 
 namespace bw {
-bool Graphics_TextureEnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
+bool GR_Texture_EnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                                   bool groupAware);
-TextureEntry* Graphics_TextureGet(int32_t index, bool alwaysTrue, bool force, bool synchronous,
+TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                                   bool groupAware);
-GPUTexture* Graphics_TextureGetGPUTexture(int32_t index);
-void Graphics_TexturePreload(int32_t index);
-float Graphics_TextureGetUVWidth(int32_t index);
-float Graphics_TextureGetUVHeight(int32_t index);
-float Graphics_TextureGetUVWidth(const TexturePageEntry* entry);
-float Graphics_TextureGetUVHeight(const TexturePageEntry* entry);
+GPUTexture* GR_Texture_GetGPUTexture(int32_t index);
+void GR_Texture_Preload(int32_t index);
+float GR_Texture_GetUVWidth(int32_t index);
+float GR_Texture_GetUVHeight(int32_t index);
+float GR_Texture_GetUVWidth(const TexturePageEntry* entry);
+float GR_Texture_GetUVHeight(const TexturePageEntry* entry);
 }  // namespace bw

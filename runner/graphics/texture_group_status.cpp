@@ -5,7 +5,7 @@
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
 
-int32_t bw::Graphics_TextureGroupGetStatus(int32_t group) {
+int32_t bw::TextureGroup_GetStatus(int32_t group) {
   const TextureGroup* g = bw::Graphics_TextureGroupsAt(group);
   if (g == nullptr) return -1;
   if (g->fetched) return 3;

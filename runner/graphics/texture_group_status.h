@@ -8,7 +8,7 @@
 
 namespace bw {
 // -1 no such group, 0 unloaded, 1 loading, 2 loaded, 3 fetched.
-int32_t Graphics_TextureGroupGetStatus(int32_t group);
+int32_t TextureGroup_GetStatus(int32_t group);
 
 // One text of the texture group section, at its place on the overlay.
 struct TextureGroupInfoText {

@@ -31,7 +31,7 @@ std::vector<int32_t> ReadList(const ChunkView& c, uint32_t at) {
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_TextureGroupsLoadChunk(const bw::ChunkView& c) {
+bool bw::TextureGroups_LoadChunk(const bw::ChunkView& c) {
   if (c.BodyI32(0) > 1) return false;
   const uint32_t n = c.ListCount(4);
   std::vector<TextureGroup> groups;
@@ -60,7 +60,7 @@ bool bw::Graphics_TextureGroupsLoadChunk(const bw::ChunkView& c) {
   return true;
 }
 
-void bw::Graphics_TextureGroupsRemapTextures() {
+void bw::TextureGroups_RemapTextures() {
   for (TextureGroup& g : bw::Groups())
     for (int32_t& id : g.textures) {
       const int32_t t = bw::Graphics_TextureTablePageTexture(id);
@@ -68,19 +68,19 @@ void bw::Graphics_TextureGroupsRemapTextures() {
     }
 }
 
-void bw::Graphics_TextureGroupsMarkEntries() {
+void bw::TextureGroups_MarkEntries() {
   auto& groups = bw::Groups();
   for (size_t i = 0; i < groups.size(); ++i)
     for (int32_t t : groups[i].textures) {
       if (t < 0 || t >= bw::Graphics_TextureTableCount()) continue;
-      if (TextureEntry* e = Graphics_TextureGetEntry(t)) {
+      if (TextureEntry* e = GR_Texture_GetEntry(t)) {
         e->textureGroup = static_cast<int32_t>(i);
         e->internalGroup = bw::Graphics_TextureGroupIsInternal(groups[i]) ? 1 : 0;
       }
     }
 }
 
-TextureGroup* bw::Graphics_TextureGroupFind(const char* name, int32_t* index) {
+TextureGroup* bw::TextureGroup_Find(const char* name, int32_t* index) {
   auto& groups = bw::Groups();
   for (size_t i = 0; name != nullptr && i < groups.size(); ++i)
     if (groups[i].name != nullptr && strcasecmp(groups[i].name, name) == 0) {
@@ -90,21 +90,21 @@ TextureGroup* bw::Graphics_TextureGroupFind(const char* name, int32_t* index) {
   return nullptr;
 }
 
-TextureGroup* bw::Graphics_TextureGroupFindByTexture(int32_t textureIndex) {
+TextureGroup* bw::TextureGroup_FindByTexture(int32_t textureIndex) {
   for (TextureGroup& g : bw::Groups())
     for (int32_t t : g.textures)
       if (t == textureIndex) return &g;
   return nullptr;
 }
 
-void bw::Graphics_TextureGroupRefreshStatus(int32_t group) {
+void bw::TextureGroup_RefreshStatus(int32_t group) {
   TextureGroup* g = bw::Graphics_TextureGroupsAt(group);
   if (g == nullptr) return;
   g->loaded = 1;
   g->fetched = 1;
   g->error = 0;
   for (int32_t t : g->textures) {
-    const TextureEntry* e = Graphics_TextureGetEntry(t);
+    const TextureEntry* e = GR_Texture_GetEntry(t);
     if (e == nullptr) {
       g->loaded = g->fetched = 0;
       return;
@@ -118,8 +118,8 @@ void bw::Graphics_TextureGroupRefreshStatus(int32_t group) {
   }
 }
 
-void bw::Graphics_TextureRefreshGroupStatus(int32_t index) {
-  if (const TextureEntry* e = Graphics_TextureGetEntry(index)) Graphics_TextureGroupRefreshStatus(e->textureGroup);
+void bw::GR_Texture_RefreshGroupStatus(int32_t index) {
+  if (const TextureEntry* e = GR_Texture_GetEntry(index)) TextureGroup_RefreshStatus(e->textureGroup);
 }
 
 

@@ -26,14 +26,14 @@ struct TextureGroup {
 };
 
 namespace bw {
-bool Graphics_TextureGroupsLoadChunk(const bw::ChunkView& chunk);
-void Graphics_TextureGroupsRemapTextures();
-void Graphics_TextureGroupsMarkEntries();
-TextureGroup* Graphics_TextureGroupFind(const char* name, int32_t* index);
-TextureGroup* Graphics_TextureGroupFindByTexture(int32_t textureIndex);
-void Graphics_TextureGroupRefreshStatus(int32_t group);
+bool TextureGroups_LoadChunk(const bw::ChunkView& chunk);
+void TextureGroups_RemapTextures();
+void TextureGroups_MarkEntries();
+TextureGroup* TextureGroup_Find(const char* name, int32_t* index);
+TextureGroup* TextureGroup_FindByTexture(int32_t textureIndex);
+void TextureGroup_RefreshStatus(int32_t group);
 // Refreshes the status of the group of the texture-table entry.
-void Graphics_TextureRefreshGroupStatus(int32_t index);
+void GR_Texture_RefreshGroupStatus(int32_t index);
 
 int32_t Graphics_TextureGroupsCount();
 TextureGroup* Graphics_TextureGroupsAt(int32_t group);

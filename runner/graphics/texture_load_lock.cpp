@@ -6,9 +6,9 @@ TextureLoadLockGuard::TextureLoadLockGuard(TextureLoadManager* owner) : manager(
   if (manager != nullptr) manager->lock.Lock();
 }
 
-TextureLoadLockGuard::~TextureLoadLockGuard() { bw::Graphics_LockGuardRelease(this); }
+TextureLoadLockGuard::~TextureLoadLockGuard() { bw::LockGuard_Release(this); }
 
-void bw::Graphics_LockGuardRelease(TextureLoadLockGuard* guard) {
+void bw::LockGuard_Release(TextureLoadLockGuard* guard) {
   if (guard->manager == nullptr) return;
   guard->manager->lock.Unlock();
   guard->manager = nullptr;

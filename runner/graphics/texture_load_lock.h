@@ -20,5 +20,5 @@ struct TextureLoadLockGuard {
 namespace bw {
 // Unlocks the manager's mutex when the guard holds one, else nothing; the guard holds nothing
 // afterwards, so a second release is harmless.
-void Graphics_LockGuardRelease(TextureLoadLockGuard* guard);
+void LockGuard_Release(TextureLoadLockGuard* guard);
 }  // namespace bw

@@ -31,11 +31,11 @@ TEST(TextureLoadLock, TheGuardHoldsTheManagersLockUntilReleased) {
     TextureLoadLockGuard guard(&manager);
     EXPECT_EQ(guard.manager, &manager);
     EXPECT_FALSE(TakenByAnotherThreadWithin(&manager, &worker, &taken)) << "held";
-    bw::Graphics_LockGuardRelease(&guard);
+    bw::LockGuard_Release(&guard);
     EXPECT_EQ(guard.manager, nullptr);
     worker.join();
     EXPECT_TRUE(taken.load()) << "released";
-    bw::Graphics_LockGuardRelease(&guard);  // a second release does nothing
+    bw::LockGuard_Release(&guard);  // a second release does nothing
   }  // nor does the end of the scope unlock again
   taken = false;
   {
@@ -46,7 +46,7 @@ TEST(TextureLoadLock, TheGuardHoldsTheManagersLockUntilReleased) {
   EXPECT_TRUE(taken.load());
 
   TextureLoadLockGuard none(nullptr);
-  bw::Graphics_LockGuardRelease(&none);
+  bw::LockGuard_Release(&none);
   EXPECT_EQ(none.manager, nullptr);
 }
 

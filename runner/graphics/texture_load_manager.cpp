@@ -43,12 +43,12 @@ std::string PageFileName(const TextureEntry& e) {
 }
 
 void OnDecoded(uint32_t* pixels, int32_t width, int32_t height, void* user) {
-  Graphics_TextureLoadManagerOnTextureDecoded(pixels, width, height,
+  TextureLoadManager_OnTextureDecoded(pixels, width, height,
                                               static_cast<int32_t>(reinterpret_cast<intptr_t>(user)));
 }
 
 void OnBundleRead(uint8_t* data, int32_t size, void* context) {
-  Graphics_TextureLoadManagerOnFileLoaded(data, size,
+  TextureLoadManager_OnFileLoaded(data, size,
                                           static_cast<int32_t>(reinterpret_cast<intptr_t>(context)));
 }
 
@@ -56,7 +56,7 @@ void OnBundleRead(uint8_t* data, int32_t size, void* context) {
 
 // The image-loaded event of a request: its file name, sprite, HTTP status and outcome.
 void PostImageLoaded(const SpriteImageRequest& r, double status) {
-  const int32_t map = Ds_MapCreateFromTriples(
+  const int32_t map = DsMap_CreateFromTriples(
       4, "filename", 0.0, r.fileName.c_str(), "id", static_cast<double>(r.spriteIndex), nullptr,
       "http_status", static_cast<double>(r.httpStatus), nullptr, "status", status, nullptr);
   Async_PostEvent(map, 60);
@@ -99,7 +99,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
     TextureEntry* e = r->entry;
     switch (r->state.load()) {
       case 0:
-        r->entry = bw::Graphics_TextureGetEntry(r->textureIndex);
+        r->entry = bw::GR_Texture_GetEntry(r->textureIndex);
         r->state = r->textureIndex >= 0 && r->textureIndex < bw::Graphics_TextureTableCount() ? 1 : 11;
         if (asynchronous) {
           TextureLoadLockGuard hold(this);
@@ -114,18 +114,18 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         r->fileName = tlm::PageFileName(*e);
         int32_t size = 0;
         uint8_t* bytes = nullptr;
-        if (bw::Io_LoadSaveSaveFileExists(r->fileName.c_str())) {
-          bytes = bw::Io_LoadSaveReadSaveFile(r->fileName.c_str(), &size);
+        if (bw::LoadSave_SaveFileExists(r->fileName.c_str())) {
+          bytes = bw::LoadSave_ReadSaveFile(r->fileName.c_str(), &size);
         } else if (asynchronous) {
           r->state = 2;
-          if (!bw::Io_LoadSaveReadBundleFileAsync(r->fileName.c_str(), tlm::OnBundleRead,
+          if (!bw::LoadSave_ReadBundleFileAsync(r->fileName.c_str(), tlm::OnBundleRead,
                                                   reinterpret_cast<void*>(intptr_t{r->id}))) {
             e->loadFailed = -1;
             r->state = 12;
           }
           return true;
         } else {
-          bytes = bw::Io_LoadSaveReadBundleFile(r->fileName.c_str(), &size);
+          bytes = bw::LoadSave_ReadBundleFile(r->fileName.c_str(), &size);
         }
         if (bytes != nullptr && size > 0) {
           r->bytes = bytes;
@@ -154,13 +154,13 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         bool queued = false;
         r->state = 4;
         if (n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0)
-          queued = bw::Graphics_PNGDecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+          queued = bw::PNG_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
         else if (n >= 4 && (std::memcmp(b, "fioq", 4) == 0 || std::memcmp(b, "2zoq", 4) == 0))
-          queued = bw::Graphics_QoifDecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+          queued = bw::Qoif_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
         else if (n >= 4 && std::memcmp(b, "GIF8", 4) == 0)
-          queued = bw::Graphics_GIFDecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+          queued = bw::GIF_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
         else if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
-          queued = bw::Graphics_JPEGDecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+          queued = bw::JPEG_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
         if (queued) return true;  // the worker moves the request on
         r->state = 5;
         break;
@@ -181,7 +181,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         }
         if (r->bytes == nullptr) { e->loadFailed = -1; r->state = 12; break; }
         if (bw::Graphics_TextureDebugLevel() > 0)
-          bw::Value_ConsoleDebugPrintf("Loaded texture - %s - %d(%08x)\n", r->fileName.c_str(), r->size,
+          bw::Console_DebugPrintf("Loaded texture - %s - %d(%08x)\n", r->fileName.c_str(), r->size,
                                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(r->bytes)));
         TextureInfo info;
         GPUTexture* t = bw::Graphics::CreateTextureFromFileData(r->bytes, static_cast<uint32_t>(r->size), &info, false);
@@ -222,13 +222,13 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         break;
       case 8:
       case 9:
-        bw::Graphics_TextureGroupRefreshStatus(e != nullptr ? e->textureGroup : -1);
+        bw::TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
         r->state = 10;
         return e != nullptr;
       case 11:
       case 12:
       case 13:
-        bw::Graphics_TextureGroupRefreshStatus(e != nullptr ? e->textureGroup : -1);
+        bw::TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
         r->state = 10;
         return false;
       default:  // 2, 4: waiting for a worker; 10: done
@@ -374,12 +374,12 @@ bool TextureLoadManager::UnloadGroup(int32_t group) {
   }
   bw::Graphics::FlushBatch();
   for (int32_t index : g->textures) {
-    const TextureEntry* e = bw::Graphics_TextureGetEntry(index);
+    const TextureEntry* e = bw::GR_Texture_GetEntry(index);
     if (e == nullptr) continue;
     const int32_t page = bw::Graphics_TextureTablePageTexture(e->pageIndex);
-    bw::Graphics_TextureFree(page >= 0 ? page : index);
+    bw::GR_Texture_Free(page >= 0 ? page : index);
   }
-  bw::Graphics_TextureGroupRefreshStatus(group);
+  bw::TextureGroup_RefreshStatus(group);
   return true;
 }
 
@@ -436,13 +436,13 @@ void TextureLoadManager::CancelTexture(int32_t textureIndex, bool alsoGroup) {
   for (TextureRequest* t = textureHead; t != nullptr; t = t->next)
     if (t->textureIndex == textureIndex) t->cancel = 1;
   if (!alsoGroup) return;
-  const TextureEntry* e = bw::Graphics_TextureGetEntry(textureIndex);
+  const TextureEntry* e = bw::GR_Texture_GetEntry(textureIndex);
   if (e == nullptr) return;
   for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
     if (r->group == e->textureGroup) r->cancel = 1;
 }
 
-void bw::Graphics_TextureLoadManagerOnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId) {
+void bw::TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId) {
   TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (m == nullptr) {
     std::free(bytes);
@@ -465,7 +465,7 @@ void bw::Graphics_TextureLoadManagerOnFileLoaded(uint8_t* bytes, int32_t size, i
   }
 }
 
-void bw::Graphics_TextureLoadManagerOnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
+void bw::TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
                                                      int32_t requestId) {
   TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (m == nullptr) {

@@ -153,8 +153,8 @@ class TextureLoadManager {
 };
 
 namespace bw {
-void Graphics_TextureLoadManagerOnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId);
-void Graphics_TextureLoadManagerOnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
+void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId);
+void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
                                                  int32_t requestId);
 }  // namespace bw
 

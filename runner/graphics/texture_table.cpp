@@ -47,7 +47,7 @@ void FillSizes(TextureEntry* e, int32_t imageW, int32_t imageH, int32_t texW, in
 // A new in-use slot owning the texture (none gives -1: data of no known kind makes no entry).
 int32_t Adopt(GPUTexture* t) {
   if (t == nullptr) return -1;
-  const int32_t slot = Graphics_TextureAllocSlot();
+  const int32_t slot = GR_Texture_AllocSlot();
   TextureEntry* e = g_entries[static_cast<size_t>(slot)].get();
   t->textureIndex = slot;
   e->texture = t;
@@ -62,7 +62,7 @@ int32_t Adopt(GPUTexture* t) {
 
 namespace ttd = bw::graphics;
 
-int32_t bw::Graphics_TextureAllocSlot() {
+int32_t bw::GR_Texture_AllocSlot() {
   auto& t = ttd::T();
   auto& entries = ttd::g_entries;
   for (size_t i = std::min(t.firstFree, entries.size()); i < entries.size(); ++i)
@@ -77,8 +77,8 @@ int32_t bw::Graphics_TextureAllocSlot() {
   return static_cast<int32_t>(entries.size() - 1);
 }
 
-int32_t bw::Graphics_TextureCreateFromTXTR(const uint8_t* data, uint32_t size, bool allowDownscale) {
-  const int32_t slot = Graphics_TextureAllocSlot();
+int32_t bw::GR_Texture_CreateFromTXTR(const uint8_t* data, uint32_t size, bool allowDownscale) {
+  const int32_t slot = GR_Texture_AllocSlot();
   TextureEntry* e = ttd::g_entries[static_cast<size_t>(slot)].get();
   if (data != nullptr) {
     TextureInfo info;
@@ -101,7 +101,7 @@ int32_t bw::Graphics_TextureCreateFromTXTR(const uint8_t* data, uint32_t size, b
   return slot;
 }
 
-int32_t bw::Graphics_TextureCreateFromData(int32_t width, int32_t height, const uint8_t* data,
+int32_t bw::GR_Texture_CreateFromData(int32_t width, int32_t height, const uint8_t* data,
                                            uint32_t size, int32_t format) {
   int32_t b = 1;
   if (format == 6 || format == 8 || format == 10) b = 4;
@@ -126,14 +126,14 @@ int32_t bw::Graphics_TextureCreateFromData(int32_t width, int32_t height, const 
   return slot;
 }
 
-int32_t bw::Graphics_TextureCreateFromBitmap(const CBitmap32* bitmap) {
+int32_t bw::GR_Texture_CreateFromBitmap(const CBitmap32* bitmap) {
   if (bitmap == nullptr) return -1;
-  return Graphics_TextureCreateFromData(bitmap->width, bitmap->height,
+  return GR_Texture_CreateFromData(bitmap->width, bitmap->height,
                                         reinterpret_cast<const uint8_t*>(bitmap->pixels.data()),
                                         static_cast<uint32_t>(bitmap->pixels.size() * 4), 6);
 }
 
-int32_t bw::Graphics_TextureCreate(int32_t width, int32_t height, bool renderTarget, bool withDepth,
+int32_t bw::GR_Texture_Create(int32_t width, int32_t height, bool renderTarget, bool withDepth,
                                    int32_t format) {
   uint32_t flags = 0;
   if (renderTarget) {
@@ -151,7 +151,7 @@ int32_t bw::Graphics_TextureCreate(int32_t width, int32_t height, bool renderTar
   return slot;
 }
 
-int32_t bw::Graphics_TextureCreateFromFileData(const uint8_t* data, uint32_t size) {
+int32_t bw::GR_Texture_CreateFromFileData(const uint8_t* data, uint32_t size) {
   TextureInfo info;
   GPUTexture* t = Graphics::CreateTextureFromFileData(data, size, &info, false);
   const int32_t slot = ttd::Adopt(t);
@@ -161,7 +161,7 @@ int32_t bw::Graphics_TextureCreateFromFileData(const uint8_t* data, uint32_t siz
   return slot;
 }
 
-int32_t bw::Graphics_TextureCreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha) {
+int32_t bw::GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha) {
   if (width <= 0 || height <= 0 || alpha == nullptr) return -1;
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x00FFFFFFu | uint32_t{alpha[i]} << 24;
@@ -169,12 +169,12 @@ int32_t bw::Graphics_TextureCreateFromAlphaMap(int32_t width, int32_t height, co
   TextureEntry* e = ttd::g_entries[static_cast<size_t>(slot)].get();
   ttd::FillSizes(e, width, height, e->texture->width, e->texture->height);
   // The entry owns the texture just made: fetching it would answer the entry itself.
-  TextureEntry* got = Graphics_TextureGetEntry(slot);
+  TextureEntry* got = GR_Texture_GetEntry(slot);
   if (got != nullptr && got->borrowed == 0 &&
       Graphics::CopySurface(got->texture, got->imageWidth, got->imageHeight, pixels.data(),
                             static_cast<int32_t>(pixels.size() * 4), 6))
     return slot;
-  Graphics_TextureFree(slot);
+  GR_Texture_Free(slot);
   return -1;
 }
 
@@ -194,7 +194,7 @@ void FreeEntry(TextureEntry* e) {
 }  // namespace
 }  // namespace bw::graphics
 
-void bw::Graphics_TextureFree(int32_t index) {
+void bw::GR_Texture_Free(int32_t index) {
   auto& entries = ttd::g_entries;
   if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
   ttd::FreeEntry(entries[static_cast<size_t>(index)].get());
@@ -202,7 +202,7 @@ void bw::Graphics_TextureFree(int32_t index) {
     ttd::T().firstFree = std::min(ttd::T().firstFree, static_cast<size_t>(index));
 }
 
-void bw::Graphics_TextureFreeAll() {
+void bw::GR_Texture_FreeAll() {
   if (bw::Graphics_TextureTableHooks().beforeFreeAll != nullptr) bw::Graphics_TextureTableHooks().beforeFreeAll();
   bw::Graphics_TextureDecodeAheadDropAll();  // a page not drawn by now never will be
   auto& t = ttd::T();
@@ -212,13 +212,13 @@ void bw::Graphics_TextureFreeAll() {
   t.firstFree = 0;
 }
 
-void bw::Graphics_TextureClearTable() {
+void bw::GR_Texture_ClearTable() {
   ttd::g_entries.clear();
   ttd::T().firstFree = 0;
 }
 
-void bw::Graphics_TextureFindFallback() {
-  const EmbeddedImage* image = Graphics_EmbeddedTextureFind("fallbacktexture", true);
+void bw::GR_Texture_FindFallback() {
+  const EmbeddedImage* image = EmbeddedTexture_Find("fallbacktexture", true);
   ttd::T().fallback = image != nullptr ? image->entry : nullptr;
 }
 

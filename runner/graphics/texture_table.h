@@ -31,7 +31,7 @@ struct TextureEntry {
 
 namespace bw::graphics {
 // The table's entries by index (slots handed out = its size), owned here so that nothing is left
-// behind when the process ends with entries in it; read inline by Graphics_TextureGetEntry, which
+// behind when the process ends with entries in it; read inline by GR_Texture_GetEntry, which
 // every draw calls.
 extern std::vector<std::unique_ptr<TextureEntry>> g_entries;
 }  // namespace bw::graphics
@@ -52,27 +52,27 @@ struct TexturePageEntry {
 static_assert(sizeof(TexturePageEntry) == 22);
 
 namespace bw {
-int32_t Graphics_TextureAllocSlot();
-int32_t Graphics_TextureCreateFromTXTR(const uint8_t* data, uint32_t size, bool allowDownscale);
-int32_t Graphics_TextureCreateFromData(int32_t width, int32_t height, const uint8_t* data,
+int32_t GR_Texture_AllocSlot();
+int32_t GR_Texture_CreateFromTXTR(const uint8_t* data, uint32_t size, bool allowDownscale);
+int32_t GR_Texture_CreateFromData(int32_t width, int32_t height, const uint8_t* data,
                                        uint32_t size, int32_t format);
-int32_t Graphics_TextureCreateFromBitmap(const CBitmap32* bitmap);
-int32_t Graphics_TextureCreate(int32_t width, int32_t height, bool renderTarget, bool withDepth,
+int32_t GR_Texture_CreateFromBitmap(const CBitmap32* bitmap);
+int32_t GR_Texture_Create(int32_t width, int32_t height, bool renderTarget, bool withDepth,
                                int32_t format);
 // The data is taken over (it must be a std::malloc block).
-int32_t Graphics_TextureCreateFromFileData(const uint8_t* data, uint32_t size);
-int32_t Graphics_TextureCreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha);
+int32_t GR_Texture_CreateFromFileData(const uint8_t* data, uint32_t size);
+int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha);
 // The entry at the index, null when none is there.
-inline TextureEntry* Graphics_TextureGetEntry(int32_t index) {
+inline TextureEntry* GR_Texture_GetEntry(int32_t index) {
   auto& entries = bw::graphics::g_entries;
   if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
   TextureEntry* e = entries[static_cast<size_t>(index)].get();
   return e->inUse ? e : nullptr;
 }
-void Graphics_TextureFree(int32_t index);
-void Graphics_TextureFreeAll();
-void Graphics_TextureClearTable();
-void Graphics_TextureFindFallback();
+void GR_Texture_Free(int32_t index);
+void GR_Texture_FreeAll();
+void GR_Texture_ClearTable();
+void GR_Texture_FindFallback();
 
 // Slots handed out; the data file's page map (page position -> texture index).
 int32_t Graphics_TextureTableCount();

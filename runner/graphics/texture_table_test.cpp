@@ -19,7 +19,7 @@ class TextureTable : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    Graphics_TextureFreeAll();
+    GR_Texture_FreeAll();
     Graphics_TextureGroupsClear();
     Graphics_TextureLoaderDestroy();
     Graphics_TextureLoaderCreate();
@@ -27,67 +27,67 @@ class TextureTable : public ::testing::Test {
 };
 
 TEST_F(TextureTable, FreedRunTimeSlotsAreHandedOutAgainButDataFilePagesKeepTheirs) {
-  const int32_t a = Graphics_TextureCreate(4, 4, false, false, 6);
-  const int32_t b = Graphics_TextureCreate(4, 4, false, false, 6);
-  Graphics_TextureFree(a);
-  EXPECT_EQ(Graphics_TextureGetEntry(a), nullptr);
-  EXPECT_EQ(Graphics_TextureCreate(2, 2, false, false, 6), a);
-  const int32_t page = Graphics_TextureCreateFromTXTR(nullptr, 0, false);
-  Graphics_TextureGetEntry(page)->pageIndex = 0;
-  Graphics_TextureFree(page);
-  ASSERT_NE(Graphics_TextureGetEntry(page), nullptr) << "a data-file page keeps its slot";
-  EXPECT_NE(Graphics_TextureCreate(2, 2, false, false, 6), page);
-  Graphics_TextureFree(b);
+  const int32_t a = GR_Texture_Create(4, 4, false, false, 6);
+  const int32_t b = GR_Texture_Create(4, 4, false, false, 6);
+  GR_Texture_Free(a);
+  EXPECT_EQ(GR_Texture_GetEntry(a), nullptr);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), a);
+  const int32_t page = GR_Texture_CreateFromTXTR(nullptr, 0, false);
+  GR_Texture_GetEntry(page)->pageIndex = 0;
+  GR_Texture_Free(page);
+  ASSERT_NE(GR_Texture_GetEntry(page), nullptr) << "a data-file page keeps its slot";
+  EXPECT_NE(GR_Texture_Create(2, 2, false, false, 6), page);
+  GR_Texture_Free(b);
 }
 
 // The slot handed out is always the lowest free one, however the slots were freed: a run of
 // frees and makes gives the same slots as a walk over every slot would.
 TEST_F(TextureTable, TheLowestFreeSlotIsHandedOutFirst) {
   std::vector<int32_t> slots;
-  for (int i = 0; i < 8; ++i) slots.push_back(Graphics_TextureCreate(2, 2, false, false, 6));
+  for (int i = 0; i < 8; ++i) slots.push_back(GR_Texture_Create(2, 2, false, false, 6));
   for (int i = 0; i < 8; ++i) ASSERT_EQ(slots[size_t(i)], slots[0] + i);
-  Graphics_TextureFree(slots[5]);
-  Graphics_TextureFree(slots[2]);
-  EXPECT_EQ(Graphics_TextureCreate(2, 2, false, false, 6), slots[2]) << "the lower of two freed";
-  Graphics_TextureFree(slots[1]);
-  EXPECT_EQ(Graphics_TextureCreate(2, 2, false, false, 6), slots[1]) << "freed after a make past it";
-  EXPECT_EQ(Graphics_TextureCreate(2, 2, false, false, 6), slots[5]);
-  EXPECT_EQ(Graphics_TextureCreate(2, 2, false, false, 6), slots[7] + 1) << "none free: a new slot at the end";
-  Graphics_TextureFree(slots[7] + 1);
-  Graphics_TextureFree(slots[0]);
-  EXPECT_EQ(Graphics_TextureCreate(2, 2, false, false, 6), slots[0]);
-  EXPECT_EQ(Graphics_TextureCreate(2, 2, false, false, 6), slots[7] + 1);
+  GR_Texture_Free(slots[5]);
+  GR_Texture_Free(slots[2]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[2]) << "the lower of two freed";
+  GR_Texture_Free(slots[1]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[1]) << "freed after a make past it";
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[5]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[7] + 1) << "none free: a new slot at the end";
+  GR_Texture_Free(slots[7] + 1);
+  GR_Texture_Free(slots[0]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[0]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[7] + 1);
 }
 
 // Data of exactly width x height x bytes per pixel is pixels; anything else is an image file.
 TEST_F(TextureTable, CreateFromDataTellsPixelsFromFiles) {
   std::vector<uint8_t> pixels(64, 0xFF);
-  const int32_t raw = Graphics_TextureCreateFromData(4, 4, pixels.data(), 64, 6);
+  const int32_t raw = GR_Texture_CreateFromData(4, 4, pixels.data(), 64, 6);
   ASSERT_GE(raw, 0);
-  EXPECT_NE(Graphics_TextureGetEntry(raw)->texture->pixelBlock, nullptr);
-  EXPECT_EQ(Graphics_TextureGetEntry(raw)->texture->sourceData, nullptr);
+  EXPECT_NE(GR_Texture_GetEntry(raw)->texture->pixelBlock, nullptr);
+  EXPECT_EQ(GR_Texture_GetEntry(raw)->texture->sourceData, nullptr);
 
   CBitmap32 image(128, 64, 0xFF00FF00);
   std::vector<uint8_t> png;
   ASSERT_TRUE(Graphics_ImageEncodePng(image, &png));
-  const int32_t file = Graphics_TextureCreateFromData(100, 60, png.data(), static_cast<uint32_t>(png.size()), 6);
+  const int32_t file = GR_Texture_CreateFromData(100, 60, png.data(), static_cast<uint32_t>(png.size()), 6);
   ASSERT_GE(file, 0);
-  const TextureEntry* e = Graphics_TextureGetEntry(file);
+  const TextureEntry* e = GR_Texture_GetEntry(file);
   EXPECT_NE(e->texture->sourceData, nullptr);
   EXPECT_EQ(e->textureWidth, 128);
-  EXPECT_FLOAT_EQ(Graphics_TextureGetUVWidth(file), 0.78125f);
-  EXPECT_FLOAT_EQ(Graphics_TextureGetUVHeight(file), 60.0f / 64.0f);
-  EXPECT_FLOAT_EQ(Graphics_TextureGetUVWidth(-1), 1.0f);
+  EXPECT_FLOAT_EQ(GR_Texture_GetUVWidth(file), 0.78125f);
+  EXPECT_FLOAT_EQ(GR_Texture_GetUVHeight(file), 60.0f / 64.0f);
+  EXPECT_FLOAT_EQ(GR_Texture_GetUVWidth(-1), 1.0f);
 
   const uint8_t junk[100] = {};
-  EXPECT_EQ(Graphics_TextureCreateFromData(4, 4, junk, sizeof junk, 6), -1) << "no known image";
+  EXPECT_EQ(GR_Texture_CreateFromData(4, 4, junk, sizeof junk, 6), -1) << "no known image";
 }
 
 TEST_F(TextureTable, AlphaMapsBecomeWhiteWithTheirAlpha) {
   const uint8_t alpha[4] = {0, 64, 128, 255};
-  const int32_t t = Graphics_TextureCreateFromAlphaMap(2, 2, alpha);
+  const int32_t t = GR_Texture_CreateFromAlphaMap(2, 2, alpha);
   ASSERT_GE(t, 0);
-  const auto* px = reinterpret_cast<const uint32_t*>(Graphics_TextureGetEntry(t)->texture->pixelBlock);
+  const auto* px = reinterpret_cast<const uint32_t*>(GR_Texture_GetEntry(t)->texture->pixelBlock);
   EXPECT_EQ(px[0], 0x00FFFFFFu);
   EXPECT_EQ(px[1], 0x40FFFFFFu);
   EXPECT_EQ(px[3], 0xFFFFFFFFu);
@@ -98,15 +98,15 @@ TEST_F(TextureTable, ExplicitLoadingQueuesNothing) {
   TextureGroup g;
   g.name = "level";
   g.kind = 1;
-  const int32_t page = Graphics_TextureCreateFromTXTR(nullptr, 0, false);
+  const int32_t page = GR_Texture_CreateFromTXTR(nullptr, 0, false);
   g.textures = {page};
   Graphics_TextureGroupsAdd(g);
-  Graphics_TextureGetEntry(page)->textureGroup = 0;
+  GR_Texture_GetEntry(page)->textureGroup = 0;
   Graphics_TextureLoaderGet()->automaticLoading = 0;
-  EXPECT_FALSE(Graphics_TextureEnsureLoaded(page, false, false, false, true));
+  EXPECT_FALSE(GR_Texture_EnsureLoaded(page, false, false, false, true));
   EXPECT_EQ(Graphics_TextureLoaderGet()->groupCount, 0);
   EXPECT_EQ(Graphics_TextureLoaderGet()->textureCount, 0);
-  EXPECT_EQ(Graphics_TextureGet(page, false, false, false, true), nullptr) << "no fallback either";
+  EXPECT_EQ(GR_Texture_Get(page, false, false, false, true), nullptr) << "no fallback either";
 }
 
 TEST_F(TextureTable, RequestIdsWrapToZero) {
@@ -120,25 +120,25 @@ TEST_F(TextureTable, RequestIdsWrapToZero) {
 // data, the last image's last byte included.
 TEST_F(TextureTable, BuiltinImagesAreProgramData) {
   const uint8_t* table = Graphics_BuiltinImagesTable();
-  Graphics_EmbeddedImagesRegister(table);
+  EmbeddedImages_Register(table);
   uint32_t count, lastSize, lastOffset;
   std::memcpy(&count, table, 4);
   ASSERT_EQ(count, 17u);
   std::memcpy(&lastSize, table + 4 + 8 * 16, 4);
   std::memcpy(&lastOffset, table + 8 + 8 * 16, 4);
-  EXPECT_TRUE(Graphics_EmbeddedImagesContains(table));
-  EXPECT_TRUE(Graphics_EmbeddedImagesContains(table + lastOffset + lastSize - 1));
-  EXPECT_FALSE(Graphics_EmbeddedImagesContains(table + lastOffset + lastSize));
+  EXPECT_TRUE(EmbeddedImages_Contains(table));
+  EXPECT_TRUE(EmbeddedImages_Contains(table + lastOffset + lastSize - 1));
+  EXPECT_FALSE(EmbeddedImages_Contains(table + lastOffset + lastSize));
   const int32_t sizes[3][3] = {{0, 64, 64}, {15, 256, 128}, {16, 64, 64}};
   for (const auto& s : sizes) {
-    GPUTexture* t = Graphics_EmbeddedImageCreateTexture(s[0]);
+    GPUTexture* t = EmbeddedImage_CreateTexture(s[0]);
     ASSERT_NE(t, nullptr) << s[0];
     EXPECT_EQ(t->width, s[1]);
     EXPECT_EQ(t->height, s[2]);
     Graphics::FreeTexture(t);  // must leave the table's bytes alone
   }
-  EXPECT_EQ(Graphics_EmbeddedImageCreateTexture(17), nullptr);
-  EXPECT_NE(Graphics_EmbeddedImageCreateTexture(1), nullptr);
+  EXPECT_EQ(EmbeddedImage_CreateTexture(17), nullptr);
+  EXPECT_NE(EmbeddedImage_CreateTexture(1), nullptr);
 }
 
 // Registered at start-up, the built-in table is made only when an image is first asked for;
@@ -146,18 +146,18 @@ TEST_F(TextureTable, BuiltinImagesAreProgramData) {
 TEST_F(TextureTable, BuiltinImagesAreMadeAtTheirFirstUseWithTheSameImages) {
   Graphics_EmbeddedImagesRegisterBuiltin();
   const uint8_t* table = Graphics_BuiltinImagesTable();
-  EXPECT_FALSE(Graphics_EmbeddedImagesContains(table)) << "not registered before an image is asked for";
+  EXPECT_FALSE(EmbeddedImages_Contains(table)) << "not registered before an image is asked for";
   const int32_t asked[] = {15, 3, 16, 0};
   for (const int32_t image : asked) {
-    GPUTexture* late = Graphics_EmbeddedImageCreateTexture(image);
+    GPUTexture* late = EmbeddedImage_CreateTexture(image);
     ASSERT_NE(late, nullptr) << image;
-    EXPECT_TRUE(Graphics_EmbeddedImagesContains(late->sourceData)) << image;
+    EXPECT_TRUE(EmbeddedImages_Contains(late->sourceData)) << image;
     const uint32_t size = late->sourceSize;
     const int32_t w = late->width, h = late->height;
     std::vector<uint8_t> bytes(late->sourceData, late->sourceData + size);
     Graphics::FreeTexture(late);
-    Graphics_EmbeddedImagesRegister(table);
-    GPUTexture* early = Graphics_EmbeddedImageCreateTexture(image);
+    EmbeddedImages_Register(table);
+    GPUTexture* early = EmbeddedImage_CreateTexture(image);
     ASSERT_NE(early, nullptr) << image;
     EXPECT_EQ(early->width, w) << image;
     EXPECT_EQ(early->height, h) << image;
@@ -166,8 +166,8 @@ TEST_F(TextureTable, BuiltinImagesAreMadeAtTheirFirstUseWithTheSameImages) {
     Graphics::FreeTexture(early);
     Graphics_EmbeddedImagesRegisterBuiltin();
   }
-  EXPECT_EQ(Graphics_EmbeddedImageCreateTexture(17), nullptr);
-  Graphics_EmbeddedImagesRegister(table);
+  EXPECT_EQ(EmbeddedImage_CreateTexture(17), nullptr);
+  EmbeddedImages_Register(table);
 }
 
 }  // namespace bw::texture_table_test

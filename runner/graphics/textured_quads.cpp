@@ -44,24 +44,24 @@ Corners Place(float l, float t, float r, float b, float px, float py, float angl
 // The four corner words come from the draw code, which tags the corners when asked to.
 void Emit(GPUTexture* texture, const Corners& c, float uL, float vT, float uR, float vB,
           const uint32_t* k) {
-  Graphics_TextureDrawQuad(texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3], uL,
+  GR_Texture_DrawQuad(texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3], uL,
                            vT, uR, vB, k[0], k[1], k[2], k[3]);
 }
 
 // The loaded entry of a texture index, or null.
 TextureEntry* Loaded(int32_t index) {
-  if (!Graphics_TextureEnsureLoaded(index, false, false, false, true)) return nullptr;
-  return Graphics_TextureGet(index, false, false, false, true);
+  if (!GR_Texture_EnsureLoaded(index, false, false, false, true)) return nullptr;
+  return GR_Texture_Get(index, false, false, false, true);
 }
 
 TextureEntry* OfPage(const TexturePageEntry* entry) {
-  return entry == nullptr ? nullptr : Graphics_TextureGet(entry->textureIndex, false, false, false, true);
+  return entry == nullptr ? nullptr : GR_Texture_Get(entry->textureIndex, false, false, false, true);
 }
 
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_TextureDrawQuad(GPUTexture* texture, float x1, float y1, float x2, float y2, float x3,
+bool bw::GR_Texture_DrawQuad(GPUTexture* texture, float x1, float y1, float x2, float y2, float x3,
                                   float y3, float x4, float y4, float uL, float vT, float uR, float vB,
                                   uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4) {
   auto* v = static_cast<bw::TexturedQuadsVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
@@ -72,7 +72,7 @@ bool bw::Graphics_TextureDrawQuad(GPUTexture* texture, float x1, float y1, float
   return true;
 }
 
-bool bw::Graphics_TextureDraw(int32_t index, float xo, float yo, float x, float y, float xs, float ys,
+bool bw::GR_Texture_Draw(int32_t index, float xo, float yo, float x, float y, float xs, float ys,
                               float angle, uint32_t colour, float alpha) {
   TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
@@ -84,11 +84,11 @@ bool bw::Graphics_TextureDraw(int32_t index, float xo, float yo, float x, float 
   const float l = -xo * xs, t = -yo * ys;
   const float r = e->imageWidth * xs + l, b = e->imageHeight * ys + t;
   bw::Emit(e->texture, bw::Place(l, t, r, b, x, y, angle), 0, 0, e->imageWidth * e->texelWidth,
-            e->imageHeight * e->texelHeight, Graphics_DrawQuadColours(colour, alpha));
+            e->imageHeight * e->texelHeight, Draw_QuadColours(colour, alpha));
   return true;
 }
 
-bool bw::Graphics_TPEDraw(TexturePageEntry* p, float xo, float yo, float x, float y, float xs, float ys,
+bool bw::GR_TPE_Draw(TexturePageEntry* p, float xo, float yo, float x, float y, float xs, float ys,
                           float angle, uint32_t colour, float alpha) {
   TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
@@ -98,21 +98,21 @@ bool bw::Graphics_TPEDraw(TexturePageEntry* p, float xo, float yo, float x, floa
   const float r = p->targetWidth * xs + l, b = p->targetHeight * ys + t;
   bw::Emit(e->texture, bw::Place(l, t, r, b, x, y, angle), p->x * e->texelWidth,
             p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
-            (p->y + p->height) * e->texelHeight, Graphics_DrawQuadColours(colour, alpha));
+            (p->y + p->height) * e->texelHeight, Draw_QuadColours(colour, alpha));
   return true;
 }
 
-bool bw::Graphics_TextureDrawPart(int32_t index, float left, float top, float w, float h, float x, float y,
+bool bw::GR_Texture_DrawPart(int32_t index, float left, float top, float w, float h, float x, float y,
                                   float xs, float ys, float angle, uint32_t colour, float alpha) {
   TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
   bw::Emit(e->texture, bw::Place(0, 0, w * xs, h * ys, x, y, angle), left * e->texelWidth,
             top * e->texelHeight, (left + w) * e->texelWidth, (top + h) * e->texelHeight,
-            Graphics_DrawQuadColours(colour, alpha));
+            Draw_QuadColours(colour, alpha));
   return true;
 }
 
-bool bw::Graphics_TPEDrawPart(TexturePageEntry* p, float left, float top, float w, float h, float x,
+bool bw::GR_TPE_DrawPart(TexturePageEntry* p, float left, float top, float w, float h, float x,
                               float y, float xs, float ys, float angle, uint32_t colour, float alpha) {
   TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
@@ -138,30 +138,30 @@ bool bw::Graphics_TPEDrawPart(TexturePageEntry* p, float left, float top, float 
   bw::Emit(e->texture, bw::Place(0, 0, w * xs, h * ys, x, y, angle),
             (p->x + left * sx) * e->texelWidth, (p->y + top * sy) * e->texelHeight,
             (p->x + left * sx + w * sx) * e->texelWidth, (p->y + top * sy + h * sy) * e->texelHeight,
-            Graphics_DrawQuadColours(colour, alpha));
+            Draw_QuadColours(colour, alpha));
   return true;
 }
 
-bool bw::Graphics_TPEDrawPos(TexturePageEntry* p, float x1, float y1, float x2, float y2, float x3,
+bool bw::GR_TPE_DrawPos(TexturePageEntry* p, float x1, float y1, float x2, float y2, float x3,
                              float y3, float x4, float y4, uint32_t colour, float alpha) {
   TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
-  const uint32_t* k = Graphics_DrawQuadColours(colour, alpha);
-  return Graphics_TextureDrawQuad(e->texture, x1, y1, x2, y2, x3, y3, x4, y4, p->x * e->texelWidth,
+  const uint32_t* k = Draw_QuadColours(colour, alpha);
+  return GR_Texture_DrawQuad(e->texture, x1, y1, x2, y2, x3, y3, x4, y4, p->x * e->texelWidth,
                                   p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
                                   (p->y + p->height) * e->texelHeight, k[0], k[1], k[2], k[3]);
 }
 
-bool bw::Graphics_TextureDrawSimple(int32_t index, float x, float y, float alpha) {
+bool bw::GR_Texture_DrawSimple(int32_t index, float x, float y, float alpha) {
   TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
   bw::Emit(e->texture, bw::Place(x, y, x + e->imageWidth, y + e->imageHeight, 0, 0, 0), 0, 0,
             e->imageWidth * e->texelWidth, e->imageHeight * e->texelHeight,
-            Graphics_DrawQuadColours(0xFFFFFFFFu, alpha));
+            Draw_QuadColours(0xFFFFFFFFu, alpha));
   return true;
 }
 
-bool bw::Graphics_TPEDrawSimple(TexturePageEntry* p, float x, float y, float alpha) {
+bool bw::GR_TPE_DrawSimple(TexturePageEntry* p, float x, float y, float alpha) {
   TextureEntry* e = bw::OfPage(p);
   if (e == nullptr) return false;
   if (p->targetWidth == 0) p->targetWidth = 1;
@@ -169,25 +169,25 @@ bool bw::Graphics_TPEDrawSimple(TexturePageEntry* p, float x, float y, float alp
   const float l = x + p->xOffset, t = y + p->yOffset;
   bw::Emit(e->texture, bw::Place(l, t, l + p->targetWidth, t + p->targetHeight, 0, 0, 0),
             p->x * e->texelWidth, p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
-            (p->y + p->height) * e->texelHeight, Graphics_DrawQuadColours(0xFFFFFFFFu, alpha));
+            (p->y + p->height) * e->texelHeight, Draw_QuadColours(0xFFFFFFFFu, alpha));
   return true;
 }
 
-bool bw::Graphics_TextureDrawGeneral(int32_t index, float left, float top, float w, float h, float x,
+bool bw::GR_Texture_DrawGeneral(int32_t index, float left, float top, float w, float h, float x,
                                      float y, float xs, float ys, float angle, uint32_t c1, uint32_t c2,
                                      uint32_t c3, uint32_t c4, float alpha) {
   TextureEntry* e = bw::Loaded(index);
   if (e == nullptr) return false;
   const uint32_t a = bw::TexturedQuadsAlphaByte(alpha, false);
   const bw::Corners c = bw::Place(0, 0, w * xs, h * ys, x, y, angle, 0.0001f);
-  return Graphics_TextureDrawQuad(e->texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3],
+  return GR_Texture_DrawQuad(e->texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3],
                                   c.y[3], left * e->texelWidth, top * e->texelHeight,
                                   (left + w) * e->texelWidth, (top + h) * e->texelHeight,
                                   (c1 & 0xFFFFFFu) | a, (c2 & 0xFFFFFFu) | a, (c3 & 0xFFFFFFu) | a,
                                   (c4 & 0xFFFFFFu) | a);
 }
 
-bool bw::Graphics_TPEDrawGeneral(TexturePageEntry* p, float left, float top, float w, float h, float x,
+bool bw::GR_TPE_DrawGeneral(TexturePageEntry* p, float left, float top, float w, float h, float x,
                                  float y, float xs, float ys, float angle, uint32_t c1, uint32_t c2,
                                  uint32_t c3, uint32_t c4, float alpha) {
   TextureEntry* e = bw::OfPage(p);
@@ -209,7 +209,7 @@ bool bw::Graphics_TPEDrawGeneral(TexturePageEntry* p, float left, float top, flo
   w = std::min(static_cast<float>(p->targetWidth), w);
   h = std::min(static_cast<float>(p->targetHeight), h);
   const bw::Corners c = bw::Place(0, 0, w * xs, h * ys, x, y, angle, 0.0001f);
-  return Graphics_TextureDrawQuad(e->texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3],
+  return GR_Texture_DrawQuad(e->texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3],
                                   c.y[3], (p->x + left) * e->texelWidth, (p->y + top) * e->texelHeight,
                                   (p->x + left + w) * e->texelWidth, (p->y + top + h) * e->texelHeight,
                                   (c1 & 0xFFFFFFu) | a, (c2 & 0xFFFFFFu) | a, (c3 & 0xFFFFFFu) | a,
@@ -232,7 +232,7 @@ float FirstTile(float at, bool tile, float step, float areaStart) {
 }  // namespace
 }  // namespace bw
 
-bool bw::Graphics_TextureDrawTiled(int32_t index, float xo, float yo, float x, float y, float xs, float ys,
+bool bw::GR_Texture_DrawTiled(int32_t index, float xo, float yo, float x, float y, float xs, float ys,
                                    bool tileH, bool tileV, float areaLeft, float areaTop, float areaWidth,
                                    float areaHeight, uint32_t colour, float alpha) {
   TextureEntry* e = bw::Loaded(index);
@@ -263,7 +263,7 @@ bool bw::Graphics_TextureDrawTiled(int32_t index, float xo, float yo, float x, f
   return true;
 }
 
-bool bw::Graphics_TPEDrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y, float xs,
+bool bw::GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y, float xs,
                                float ys, bool tileH, bool tileV, float, float, float, float,
                                uint32_t colour, float alpha) {
   if (p == nullptr || std::fabs(xs) < 0.0001f || std::fabs(ys) < 0.0001f) return false;
@@ -273,7 +273,7 @@ bool bw::Graphics_TPEDrawTiled(TexturePageEntry* p, float xo, float yo, float x,
   Graphics::GetMatrix(kMatrixProjection, &projection);
   const bool perspective = projection.m[11] != 0.0f;
   if (perspective || (!tileH && !tileV)) {
-    Graphics_TPEDraw(p, xo, yo, x, y, xs, ys, 0, colour, alpha);
+    GR_TPE_Draw(p, xo, yo, x, y, xs, ys, 0, colour, alpha);
     return true;
   }
   const ViewCullRectangle r = bw::Graphics_GetViewCullRect();
@@ -289,7 +289,7 @@ bool bw::Graphics_TPEDrawTiled(TexturePageEntry* p, float xo, float yo, float x,
   }
   const int32_t columns = static_cast<int32_t>(coverW / stepx);
   const int32_t rows = static_cast<int32_t>(coverH / stepy);
-  const uint32_t* corner = Graphics_DrawQuadColours(colour, alpha);
+  const uint32_t* corner = Draw_QuadColours(colour, alpha);
   const float uL = p->x * e->texelWidth, uR = (p->x + p->width) * e->texelWidth;
   const float vT = p->y * e->texelHeight, vB = (p->y + p->height) * e->texelHeight;
   const float z = bw::Base_DrawGetDepth();

@@ -13,42 +13,42 @@ struct GPUTexture;
 struct TexturePageEntry;
 
 namespace bw {
-bool Graphics_TextureDraw(int32_t index, float xOrigin, float yOrigin, float x, float y, float xScale,
+bool GR_Texture_Draw(int32_t index, float xOrigin, float yOrigin, float x, float y, float xScale,
                           float yScale, float angle, uint32_t colour, float alpha);
-bool Graphics_TPEDraw(TexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y,
+bool GR_TPE_Draw(TexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y,
                       float xScale, float yScale, float angle, uint32_t colour, float alpha);
-bool Graphics_TextureDrawPart(int32_t index, float left, float top, float width, float height, float x,
+bool GR_Texture_DrawPart(int32_t index, float left, float top, float width, float height, float x,
                               float y, float xScale, float yScale, float angle, uint32_t colour,
                               float alpha);
-bool Graphics_TPEDrawPart(TexturePageEntry* entry, float left, float top, float width, float height,
+bool GR_TPE_DrawPart(TexturePageEntry* entry, float left, float top, float width, float height,
                           float x, float y, float xScale, float yScale, float angle, uint32_t colour,
                           float alpha);
 // Four corner colours c1..c4 (TL, TR, BR, BL) under one alpha.
-bool Graphics_TextureDrawGeneral(int32_t index, float left, float top, float width, float height,
+bool GR_Texture_DrawGeneral(int32_t index, float left, float top, float width, float height,
                                  float x, float y, float xScale, float yScale, float angle, uint32_t c1,
                                  uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
-bool Graphics_TPEDrawGeneral(TexturePageEntry* entry, float left, float top, float width, float height,
+bool GR_TPE_DrawGeneral(TexturePageEntry* entry, float left, float top, float width, float height,
                              float x, float y, float xScale, float yScale, float angle, uint32_t c1,
                              uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
 // Repeats the image across the area (left, top, width, height) in the directions asked; false
 // when a scaled tile is less than a pixel.
-bool Graphics_TextureDrawTiled(int32_t index, float xOrigin, float yOrigin, float x, float y,
+bool GR_Texture_DrawTiled(int32_t index, float xOrigin, float yOrigin, float x, float y,
                                float xScale, float yScale, bool tileH, bool tileV, float areaLeft,
                                float areaTop, float areaWidth, float areaHeight, uint32_t colour,
                                float alpha);
 // Repeats the frame over the view's culling rectangle (the area arguments are not used); under a
 // perspective projection, or with neither direction asked, one frame.
-bool Graphics_TPEDrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y,
+bool GR_TPE_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y,
                            float xScale, float yScale, bool tileH, bool tileV, float areaLeft,
                            float areaTop, float areaWidth, float areaHeight, uint32_t colour,
                            float alpha);
-bool Graphics_TPEDrawPos(TexturePageEntry* entry, float x1, float y1, float x2, float y2, float x3,
+bool GR_TPE_DrawPos(TexturePageEntry* entry, float x1, float y1, float x2, float y2, float x3,
                          float y3, float x4, float y4, uint32_t colour, float alpha);
 // White at the given alpha.
-bool Graphics_TextureDrawSimple(int32_t index, float x, float y, float alpha);
-bool Graphics_TPEDrawSimple(TexturePageEntry* entry, float x, float y, float alpha);
+bool GR_Texture_DrawSimple(int32_t index, float x, float y, float alpha);
+bool GR_TPE_DrawSimple(TexturePageEntry* entry, float x, float y, float alpha);
 // Corners TL, TR, BR, BL with colours c1..c4 (alpha in the top byte); always true.
-bool Graphics_TextureDrawQuad(GPUTexture* texture, float x1, float y1, float x2, float y2, float x3,
+bool GR_Texture_DrawQuad(GPUTexture* texture, float x1, float y1, float x2, float y2, float x3,
                               float y3, float x4, float y4, float uLeft, float vTop, float uRight,
                               float vBottom, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4);
 }  // namespace bw

@@ -31,7 +31,7 @@ void Graphics_TexturesDecodeAhead(const ChunkView& c, const std::vector<bool>& l
   }
 }
 
-void Graphics_TexturesLoadChunk(const ChunkView& c) {
+void Textures_LoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
   std::vector<int32_t> ids(n, -1);
   for (uint32_t i = 0; i < n; ++i) {
@@ -43,9 +43,9 @@ void Graphics_TexturesLoadChunk(const ChunkView& c) {
     const uint32_t data = c.U32(uint64_t{r} + 24);
     if (data != 0) c.Need(data, length, "texture data");
     const int32_t id =
-        Graphics_TextureCreateFromTXTR(data ? c.Image() + data : nullptr, length, (flags & 1) != 0);
+        GR_Texture_CreateFromTXTR(data ? c.Image() + data : nullptr, length, (flags & 1) != 0);
     ids[i] = id;
-    TextureEntry* e = Graphics_TextureGetEntry(id);
+    TextureEntry* e = GR_Texture_GetEntry(id);
     e->pageIndex = static_cast<int32_t>(i);
     e->indexInGroup = c.U32(uint64_t{r} + 20);
     e->generatedMips = mips;
@@ -81,8 +81,8 @@ void Graphics_TexturesLoadChunk(const ChunkView& c) {
       std::memcpy(image + entry + 20, &id, 2);
     }
   }
-  Graphics_TextureGroupsRemapTextures();
-  Graphics_TextureGroupsMarkEntries();
+  TextureGroups_RemapTextures();
+  TextureGroups_MarkEntries();
 }
 
 }  // namespace bw

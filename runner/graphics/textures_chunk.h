@@ -6,7 +6,7 @@
 
 namespace bw {
 class ChunkView;
-void Graphics_TexturesLoadChunk(const ChunkView& c);
+void Textures_LoadChunk(const ChunkView& c);
 // Starts decoding the chunk's pages ahead of their first draw, while start-up goes on; a page
 // whose flag in `leftToFirstDraw` is set (the list may be shorter than the chunk) is decoded when
 // first drawn instead. Damage is left to the load, which reports it: a damaged chunk just starts

@@ -140,7 +140,7 @@ uint32_t g_boundProgram = 0;
 
 int32_t StrideOf(uint32_t format) {
   if (format & kVertexFormatIdBit) {
-    const VertexFormat* f = Graphics_VertexFormatGet(format);
+    const VertexFormat* f = VertexFormat_Get(format);
     if (f == nullptr) {
       Value_MainConsolePrintf("Invalid vertex format: 0x%x\n", format);
       return 1;
@@ -813,7 +813,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   int32_t program = kProgramPositionColour;
   uint32_t layoutKey = format;
   if (format & kVertexFormatIdBit) {
-    const VertexFormat* f = Graphics_VertexFormatGet(format);
+    const VertexFormat* f = VertexFormat_Get(format);
     const uint32_t mask = f != nullptr ? f->usageMask : 0;
     if (mask == 6) program = kProgramPositionColour;
     else if (mask == 22) program = kProgramTextured;
@@ -912,10 +912,10 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
       drawn &= ~1u;
     const float rgba[4] = {(colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
                            ((colour >> 16) & 0xff) / 255.0f, ((colour >> 24) & 0xff) / 255.0f};
-    Graphics_D3DStateSave();
+    D3DState_Save();
     if (drawn != 0) bw::GlDevice_Clear(drawn, rgba, depth, stencil);
     bw::Graphics_TargetMirrorCleared(colour, flags);
-    Graphics_D3DStateRestore();
+    D3DState_Restore();
     if (flags & 2) bw::Graphics_DepthOrderDepthCleared(depth);
     return;
   }
@@ -938,27 +938,27 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   SetMatrix(2, &identity);
   SetMatrix(0, &identity);
   SetMatrix(1, &identity);
-  Graphics_D3DStateSave();
-  Graphics_D3DStateSetRenderState(kRsCullMode, 0);
-  Graphics_D3DStateSetRenderState(kRsAlphaTestEnable, 0);
-  Graphics_D3DStateSetRenderState(kRsBlendEnable, 0);
-  Graphics_D3DStateSetRenderState(kRsColorWriteEnable, (flags & 1) ? 15 : 0);
+  D3DState_Save();
+  D3DState_SetRenderState(kRsCullMode, 0);
+  D3DState_SetRenderState(kRsAlphaTestEnable, 0);
+  D3DState_SetRenderState(kRsBlendEnable, 0);
+  D3DState_SetRenderState(kRsColorWriteEnable, (flags & 1) ? 15 : 0);
   if (flags & 2) {
-    Graphics_D3DStateSetRenderState(kRsZTestEnable, 1);
-    Graphics_D3DStateSetRenderState(kRsZFunc, 8);
-    Graphics_D3DStateSetRenderState(kRsZWriteEnable, 1);
+    D3DState_SetRenderState(kRsZTestEnable, 1);
+    D3DState_SetRenderState(kRsZFunc, 8);
+    D3DState_SetRenderState(kRsZWriteEnable, 1);
   } else {
-    Graphics_D3DStateSetRenderState(kRsZTestEnable, 0);
+    D3DState_SetRenderState(kRsZTestEnable, 0);
   }
   if (flags & 4) {
-    Graphics_D3DStateSetRenderState(kRsStencilEnable, 1);
-    Graphics_D3DStateSetRenderState(kRsStencilFunc, 8);
-    Graphics_D3DStateSetRenderState(kRsStencilReadMask, -1);
-    Graphics_D3DStateSetRenderState(kRsStencilWriteMask, -1);
-    Graphics_D3DStateSetRenderState(kRsStencilPass, 3);
-    Graphics_D3DStateSetRenderState(kRsStencilRef, stencil);
+    D3DState_SetRenderState(kRsStencilEnable, 1);
+    D3DState_SetRenderState(kRsStencilFunc, 8);
+    D3DState_SetRenderState(kRsStencilReadMask, -1);
+    D3DState_SetRenderState(kRsStencilWriteMask, -1);
+    D3DState_SetRenderState(kRsStencilPass, 3);
+    D3DState_SetRenderState(kRsStencilRef, stencil);
   } else {
-    Graphics_D3DStateSetRenderState(kRsStencilEnable, 0);
+    D3DState_SetRenderState(kRsStencilEnable, 0);
   }
   struct V {
     float x, y, z;
@@ -974,7 +974,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   SetMatrix(2, &world);
   SetMatrix(0, &view);
   SetMatrix(1, &proj);
-  Graphics_D3DStateRestore();
+  D3DState_Restore();
 }
 
 void SetMatrix(int32_t kind, const Matrix4* m) {
@@ -982,7 +982,7 @@ void SetMatrix(int32_t kind, const Matrix4* m) {
   FlushBatch();
   Matrix4* mats = bw::Graphics_DeviceMatrices().m;
   mats[kind] = *m;
-  Graphics_MatrixMultiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
+  Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   bw::Graphics_DeviceMatricesCompose();
   bw::Graphics_DirtyFlags() |= kDirtyMatrices;
   if (kind == kMatrixView || kind == kMatrixProjection) bw::g_viewProjChanged = true;
@@ -998,7 +998,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
   if (projection != nullptr) mats[kMatrixProjection] = *projection;
   if (view != nullptr || projection != nullptr) bw::g_viewProjChanged = true;
   if (world != nullptr || view != nullptr) {
-    Graphics_MatrixMultiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
+    Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   }
   bw::Graphics_DeviceMatricesCompose();
   bw::Graphics_DirtyFlags() |= kDirtyMatrices;

@@ -24,18 +24,18 @@ bool SubmitTexture(const RValue& arg, GPUTexture** out) {
     // A texture page entry: its page's texture.
     const auto* page = static_cast<const TexturePageEntry*>(arg.ptr);
     const TextureEntry* e =
-        page != nullptr ? Graphics_TextureGet(page->textureIndex, false, false, false, true) : nullptr;
+        page != nullptr ? GR_Texture_Get(page->textureIndex, false, false, false, true) : nullptr;
     *out = e != nullptr ? e->texture : nullptr;
     return true;
   }
-  const int32_t id = Value_ToInt32(&arg);
+  const int32_t id = RValue_ToInt32(&arg);
   if (id == -1) return true;
   // A texture not loaded yet is queued and counts as missing for this draw.
-  const TextureEntry* e = Graphics_TextureEnsureLoaded(id, false, false, false, true)
-                              ? Graphics_TextureGetEntry(id)
+  const TextureEntry* e = GR_Texture_EnsureLoaded(id, false, false, false, true)
+                              ? GR_Texture_GetEntry(id)
                               : nullptr;
   if (e == nullptr || e->texture == nullptr) {
-    Value_RuntimeReportError("vertex_submit: trying to use a texture that does not exist");
+    Runtime_ReportError("vertex_submit: trying to use a texture that does not exist");
     return false;
   }
   *out = e->texture;
@@ -45,7 +45,7 @@ bool SubmitTexture(const RValue& arg, GPUTexture** out) {
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Graphics_VertexBufferCreate(int32_t capacity) {
+int32_t bw::VertexBuffer_Create(int32_t capacity) {
   auto& t = bw::g_table;
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
@@ -57,7 +57,7 @@ int32_t bw::Graphics_VertexBufferCreate(int32_t capacity) {
   return static_cast<int32_t>(slot);
 }
 
-VertexBuffer* bw::Graphics_VertexBufferGet(int32_t index) {
+VertexBuffer* bw::VertexBuffer_Get(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= bw::g_table.size()) return nullptr;
   return bw::g_table[static_cast<size_t>(index)];
 }
@@ -65,7 +65,7 @@ VertexBuffer* bw::Graphics_VertexBufferGet(int32_t index) {
 namespace bw {
 
 void Graphics_VertexBufferDelete(int32_t index) {
-  VertexBuffer* vb = Graphics_VertexBufferGet(index);
+  VertexBuffer* vb = VertexBuffer_Get(index);
   if (vb == nullptr) return;
   std::free(vb->data);
   if (vb->device != nullptr) {
@@ -78,14 +78,14 @@ void Graphics_VertexBufferDelete(int32_t index) {
 
 }  // namespace bw
 
-void bw::Graphics_VertexBufferResize(VertexBuffer* vb, int32_t capacity) {
+void bw::VertexBuffer_Resize(VertexBuffer* vb, int32_t capacity) {
   if (vb->capacity == capacity) return;
   vb->data = static_cast<uint8_t*>(std::realloc(vb->data, static_cast<size_t>(capacity > 0 ? capacity : 1)));
   if (capacity > vb->capacity) std::memset(vb->data + vb->capacity, 0, static_cast<size_t>(capacity - vb->capacity));
   vb->capacity = capacity;
 }
 
-void bw::Graphics_VertexBufferReleaseDeviceBuffers() {
+void bw::VertexBuffer_ReleaseDeviceBuffers() {
   for (VertexBuffer* vb : bw::g_table) {
     if (vb == nullptr || vb->device == nullptr) continue;
     vb->device->Release();
@@ -94,7 +94,7 @@ void bw::Graphics_VertexBufferReleaseDeviceBuffers() {
   }
 }
 
-int32_t bw::Graphics_VertexBufferFreeze(VertexBuffer* vb) {
+int32_t bw::VertexBuffer_Freeze(VertexBuffer* vb) {
   auto* device = new DeviceVertexBuffer();
   if (!device->Create(static_cast<uint32_t>(vb->format), vb->vertexCount, 0)) {
     delete device;
@@ -109,11 +109,11 @@ int32_t bw::Graphics_VertexBufferFreeze(VertexBuffer* vb) {
   return 0;
 }
 
-void bw::Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& textureArg, int32_t first,
+void bw::VertexBuffer_Submit(int32_t index, int32_t type, const RValue& textureArg, int32_t first,
                                      int32_t count) {
-  VertexBuffer* vb = Graphics_VertexBufferGet(index);
+  VertexBuffer* vb = VertexBuffer_Get(index);
   if (vb == nullptr) {
-    bw::Value_RuntimeReportError("Vertex Submit being passed an invalid buffer index");
+    bw::Runtime_ReportError("Vertex Submit being passed an invalid buffer index");
     return;
   }
   const int32_t wanted = count >= 0 ? count : vb->vertexCount;
@@ -121,10 +121,10 @@ void bw::Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& 
   if (n <= 0) return;
   GPUTexture* texture = nullptr;
   if (!bw::SubmitTexture(textureArg, &texture)) return;
-  const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(vb->format));
+  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(vb->format));
   if (vb->frozen && type != 6) {
     if (f == nullptr) {
-      bw::Value_RuntimeReportError("vertex_submit: vertex format invalid");
+      bw::Runtime_ReportError("vertex_submit: vertex format invalid");
       return;
     }
     Graphics::FlushBatch();
@@ -132,12 +132,12 @@ void bw::Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& 
     return;
   }
   if (f == nullptr || vb->data == nullptr) {
-    bw::Value_RuntimeReportError("vertex_submit: vertex format invalid");
+    bw::Runtime_ReportError("vertex_submit: vertex format invalid");
     return;
   }
   if (f->stride <= 0) return;  // a format without elements has nothing to draw
   if ((f->usageMask & 6) != 6) {
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "vertex_submit: vertex format not supported by fixed function emulation (at a minimum you need position and colour)");
     return;
   }
@@ -165,9 +165,9 @@ void bw::Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& 
 namespace bw {
 
 bool Graphics_VertexBufferDescribe(int32_t index, VertexBufferView& out) {
-  const VertexBuffer* vb = Graphics_VertexBufferGet(index);
+  const VertexBuffer* vb = VertexBuffer_Get(index);
   if (vb == nullptr) return false;
-  const VertexFormat* f = vb->format >= 0 ? Graphics_VertexFormatGet(static_cast<uint32_t>(vb->format)) : nullptr;
+  const VertexFormat* f = vb->format >= 0 ? VertexFormat_Get(static_cast<uint32_t>(vb->format)) : nullptr;
   out.bytes = vb->frozen ? nullptr : vb->data;
   out.vertexCount = vb->vertexCount;
   out.stride = f != nullptr ? f->stride : 0;

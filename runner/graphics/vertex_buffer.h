@@ -25,15 +25,15 @@ struct VertexBuffer {
 };
 
 namespace bw {
-int32_t Graphics_VertexBufferCreate(int32_t capacity);
-VertexBuffer* Graphics_VertexBufferGet(int32_t index);
-int32_t Graphics_VertexBufferFreeze(VertexBuffer* buffer);
-void Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& texture, int32_t first,
+int32_t VertexBuffer_Create(int32_t capacity);
+VertexBuffer* VertexBuffer_Get(int32_t index);
+int32_t VertexBuffer_Freeze(VertexBuffer* buffer);
+void VertexBuffer_Submit(int32_t index, int32_t type, const RValue& texture, int32_t first,
                                  int32_t count);
-void Graphics_VertexBufferResize(VertexBuffer* buffer, int32_t capacity);
-void Graphics_VertexBufferReleaseDeviceBuffers();
+void VertexBuffer_Resize(VertexBuffer* buffer, int32_t capacity);
+void VertexBuffer_ReleaseDeviceBuffers();
 // Registers the checked forms of the writers (checks on) or the fast forms.
-void Graphics_VertexSelectWriters(bool checksOn);
+void Vertex_SelectWriters(bool checksOn);
 
 // What the buffer built-ins read of a vertex buffer.
 struct VertexBufferView {

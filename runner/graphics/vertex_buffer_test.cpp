@@ -43,15 +43,15 @@ class ScriptVertexBuffers : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
-    Value_FunctionClear();
+    Function_Clear();
     Graphics_VertexFormatBuiltinsRegister();
     Graphics_VertexBufferBuiltinsRegister();
   }
   static void TearDownTestSuite() {
     Graphics_VertexBuffersFree();
-    Graphics_VertexFormatsFree();
-    Value_FunctionClear();
-    Graphics_Shutdown();
+    VertexFormats_Free();
+    Function_Clear();
+    GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
@@ -59,24 +59,24 @@ class ScriptVertexBuffers : public ::testing::Test {
     Value_RuntimeHooks().debugConsoleWrite = [](const char* t) { g_debug += t; };
     g_debug.clear();
     Graphics_RenderStates().Reset();
-    Graphics_SetViewArea(0, 0, 64, 64, 0);
+    GR_SetViewArea(0, 0, 64, 64, 0);
     Graphics_DeviceSetViewport(0, 0, 64, 64, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, 64, 64);
     Graphics_RenderStates().Flush();
-    Graphics_BeginFrame();
+    GR_BeginFrame();
     Graphics::Clear(0xff000000u, 1, 0, 7);
   }
   void TearDown() override {
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     Value_RuntimeHooks().debugConsoleWrite = saved_;
   }
   static CallResult Run(const char* name, std::vector<RValue> args) {
     int id = -1;
-    Value_FunctionFind(name, &id);
+    Function_Find(name, &id);
     BuiltinRoutine routine = nullptr;
     const char* n = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
+    Function_GetInfo(id, &n, &routine, &argc);
     return Call(routine, std::move(args));
   }
   // A format of 2D position then colour.
@@ -105,7 +105,7 @@ class ScriptVertexBuffers : public ::testing::Test {
 };
 
 TEST_F(ScriptVertexBuffers, FormatsLayOutTheirElements) {
-  const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(VertexBufferRefIndex(PositionColour())));
+  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(VertexBufferRefIndex(PositionColour())));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->elements[1].offset, 8);
   EXPECT_EQ(f->stride, 12);
@@ -115,7 +115,7 @@ TEST_F(ScriptVertexBuffers, FormatsLayOutTheirElements) {
   Run("vertex_format_begin", {});
   Run("vertex_format_add_texcoord", {});
   Run("vertex_format_add_custom", {Num(4), Num(5)});
-  const VertexFormat* g = Graphics_VertexFormatGet(static_cast<uint32_t>(VertexBufferRefIndex(Run("vertex_format_end", {}).value)));
+  const VertexFormat* g = VertexFormat_Get(static_cast<uint32_t>(VertexBufferRefIndex(Run("vertex_format_end", {}).value)));
   EXPECT_EQ(g->elements[1].usage, 4);
   EXPECT_EQ(g->inputs[1].semanticIndex, 1);
   EXPECT_EQ(g->stride, 24);
@@ -124,10 +124,10 @@ TEST_F(ScriptVertexBuffers, FormatsLayOutTheirElements) {
   for (int i = 0; i < 32; ++i) EXPECT_EQ(Run("vertex_format_add_normal", {}).error, "");
   EXPECT_EQ(Run("vertex_format_add_normal", {}).error, "vertex_format_add_normal(): Too many elements");
   const int32_t big = VertexBufferRefIndex(Run("vertex_format_end", {}).value);
-  EXPECT_EQ(Graphics_VertexFormatGet(static_cast<uint32_t>(big))->elementCount, 32);
+  EXPECT_EQ(VertexFormat_Get(static_cast<uint32_t>(big))->elementCount, 32);
   Run("vertex_format_delete", {Ref(kHandleVertexFormat, big)});
   Run("vertex_format_delete", {Ref(kHandleVertexFormat, big)});
-  EXPECT_EQ(Graphics_VertexFormatGet(static_cast<uint32_t>(big)), nullptr);
+  EXPECT_EQ(VertexFormat_Get(static_cast<uint32_t>(big)), nullptr);
   EXPECT_GT(VertexBufferRefIndex(PositionColour()), big);
   EXPECT_EQ(Run("vertex_format_end", {}).error, "vertex_format_end(): Can't end format, you haven't started one yet.");
   EXPECT_EQ(Run("vertex_format_add_position", {}).error, "vertex_format_add_position(): haven't started a new format.");
@@ -147,8 +147,8 @@ TEST_F(ScriptVertexBuffers, WritersStoreTheSameBytesInAnyOrderWithOneWarning) {
             "VERTEX BUILDER: element already written, must write the whole vertex first\n\n");
   EXPECT_EQ(Run("vertex_end", {b}).error, "Must finish writing vertex before end.");
   EXPECT_EQ(g_debug.find("warning - vertex_colour - vertex buffer is being filled out of order"), 0u);
-  const VertexBuffer* va = Graphics_VertexBufferGet(VertexBufferRefIndex(a));
-  const VertexBuffer* vb = Graphics_VertexBufferGet(VertexBufferRefIndex(b));
+  const VertexBuffer* va = VertexBuffer_Get(VertexBufferRefIndex(a));
+  const VertexBuffer* vb = VertexBuffer_Get(VertexBufferRefIndex(b));
   EXPECT_EQ(std::memcmp(va->data, vb->data, 12), 0);
   uint32_t word;
   std::memcpy(&word, va->data + 8, 4);
@@ -184,8 +184,8 @@ TEST_F(ScriptVertexBuffers, SubmittedAndFrozenBuffersDrawTheirPixels) {
 TEST_F(ScriptVertexBuffers, LargeListsAreSplitAndLargeStripsRefused) {
   const RValue format = PositionColour();
   const int32_t n = 20001;
-  const int32_t index = Graphics_VertexBufferCreate(n * 12);
-  VertexBuffer* vb = Graphics_VertexBufferGet(index);
+  const int32_t index = VertexBuffer_Create(n * 12);
+  VertexBuffer* vb = VertexBuffer_Get(index);
   std::memset(vb->data, 0, static_cast<size_t>(n) * 12);
   vb->vertexCount = n;
   vb->writePosition = n * 12;
@@ -211,24 +211,24 @@ TEST_F(ScriptVertexBuffers, LargeListsAreSplitAndLargeStripsRefused) {
 TEST_F(ScriptVertexBuffers, UpdatesCheckAlignmentAndGrowTheDestination) {
   const RValue format = PositionColour();
   RValue dst = Rectangle(format, 0, 0, 1, 1, 0);
-  const int32_t bytes = Io_BufferCreate(64, buffer_fixed, 1);
-  Io_BufferGet(bytes)->m_UsedSize = 12;
+  const int32_t bytes = Buffer_Create(64, buffer_fixed, 1);
+  Buffer_Get(bytes)->m_UsedSize = 12;
   const RValue byteRef = Ref(kHandleBuffer, bytes);
   EXPECT_EQ(Run("vertex_update_buffer_from_buffer", {dst, Num(2), byteRef}).error,
             "vertex_update_buffer_from_buffer: destination offset must be aligned to a vertex element");
   EXPECT_EQ(Run("vertex_update_buffer_from_buffer", {dst, Num(0), byteRef, Num(0), Num(6)}).error,
             "vertex_update_buffer_from_buffer: destination size must be aligned to a vertex element");
   RValue src = Rectangle(format, 0, 0, 1, 1, 0);
-  const int32_t before = Graphics_VertexBufferGet(VertexBufferRefIndex(dst))->vertexCount;
+  const int32_t before = VertexBuffer_Get(VertexBufferRefIndex(dst))->vertexCount;
   Run("vertex_update_buffer_from_vertex", {dst, Num(before), src, Num(0), Num(4)});
-  EXPECT_EQ(Graphics_VertexBufferGet(VertexBufferRefIndex(dst))->vertexCount, before + 4);
+  EXPECT_EQ(VertexBuffer_Get(VertexBufferRefIndex(dst))->vertexCount, before + 4);
   EXPECT_EQ(Run("vertex_create_buffer_ext", {Num(10)}).error, "");
   EXPECT_EQ(Run("vertex_get_buffer_size", {Run("vertex_create_buffer_ext", {Num(10)}).value}).real(), 256);
   // A deleted buffer's index is handed out again.
   const int32_t gone = VertexBufferRefIndex(src);
   Run("vertex_delete_buffer", {src});
   EXPECT_EQ(VertexBufferRefIndex(Run("vertex_create_buffer", {}).value), gone);
-  Io_BufferDeleteAll();
+  Buffer_DeleteAll();
 }
 
 // Calls that break the built-ins' rules stay inside the buffers and report what they can.
@@ -241,27 +241,27 @@ TEST_F(ScriptVertexBuffers, MisuseNeverReachesOutsideTheData) {
   RValue vb = Run("vertex_create_buffer", {}).value;
   Run("vertex_begin", {vb, empty});
   Run("vertex_end", {vb});
-  Graphics_VertexBufferGet(VertexBufferRefIndex(vb))->vertexCount = 5;
+  VertexBuffer_Get(VertexBufferRefIndex(vb))->vertexCount = 5;
   Graphics::FlushBatch();
   const int32_t start = bw::Graphics_FrameBatchCount();
   EXPECT_EQ(Run("vertex_submit", {vb, Num(4), Num(-1)}).error, "");
   Graphics::FlushBatch();
   EXPECT_EQ(bw::Graphics_FrameBatchCount(), start);
   // The fast writers on a deleted buffer write nothing.
-  Graphics_VertexSelectWriters(false);
+  Vertex_SelectWriters(false);
   const int32_t gone = VertexBufferRefIndex(vb);
   Run("vertex_delete_buffer", {vb});
   EXPECT_EQ(Run("vertex_position", {Ref(kHandleVertexBuffer, gone), Num(1), Num(2)}).error, "");
-  Graphics_VertexSelectWriters(true);
+  Vertex_SelectWriters(true);
   // A source offset past the byte buffer's used size copies nothing.
   const RValue format = PositionColour();
   RValue dst = Rectangle(format, 0, 0, 1, 1, 0x123456);
-  const int32_t bytes = Io_BufferCreate(16, buffer_fixed, 1);
-  Io_BufferGet(bytes)->m_UsedSize = 12;
-  const std::vector<uint8_t> before(Graphics_VertexBufferGet(VertexBufferRefIndex(dst))->data, Graphics_VertexBufferGet(VertexBufferRefIndex(dst))->data + 72);
+  const int32_t bytes = Buffer_Create(16, buffer_fixed, 1);
+  Buffer_Get(bytes)->m_UsedSize = 12;
+  const std::vector<uint8_t> before(VertexBuffer_Get(VertexBufferRefIndex(dst))->data, VertexBuffer_Get(VertexBufferRefIndex(dst))->data + 72);
   EXPECT_EQ(Run("vertex_update_buffer_from_buffer", {dst, Num(0), Ref(kHandleBuffer, bytes), Num(40)}).error, "");
-  EXPECT_EQ(std::vector<uint8_t>(Graphics_VertexBufferGet(VertexBufferRefIndex(dst))->data, Graphics_VertexBufferGet(VertexBufferRefIndex(dst))->data + 72), before);
-  Io_BufferDeleteAll();
+  EXPECT_EQ(std::vector<uint8_t>(VertexBuffer_Get(VertexBufferRefIndex(dst))->data, VertexBuffer_Get(VertexBufferRefIndex(dst))->data + 72), before);
+  Buffer_DeleteAll();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ VertexFormatTable& Formats() {
 }  // namespace
 }  // namespace bw
 
-VertexFormat* bw::Graphics_VertexFormatGet(uint32_t id) {
+VertexFormat* bw::VertexFormat_Get(uint32_t id) {
   bw::VertexFormatTable& t = bw::Formats();
   if (t.last != nullptr && t.last->id == id) return t.last;
   for (auto& f : t.buckets[id & 127]) {
@@ -83,7 +83,7 @@ bool Graphics_VertexFormatRemove(uint32_t id) {
 }
 }  // namespace bw
 
-void bw::Graphics_VertexFormatsFree() {
+void bw::VertexFormats_Free() {
   bw::VertexFormatTable& t = bw::Formats();
   for (auto& b : t.buckets) b.clear();
   t.last = nullptr;

@@ -32,9 +32,9 @@ struct VertexFormat {
 
 namespace bw {
 // The format of an id, or null; the last record found answers a repeated id at once.
-VertexFormat* Graphics_VertexFormatGet(uint32_t id);
+VertexFormat* VertexFormat_Get(uint32_t id);
 // Game end: every format released.
-void Graphics_VertexFormatsFree();
+void VertexFormats_Free();
 }  // namespace bw
 
 class CInstance;

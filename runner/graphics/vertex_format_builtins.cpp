@@ -59,11 +59,11 @@ uint32_t VertexFormatEnd() {
 // A fixed add with its two messages.
 void FixedAdd(const char* name, int32_t type, int32_t usage) {
   if (!g_building) {
-    Value_RuntimeReportError("%s(): haven't started a new format.", name);
+    Runtime_ReportError("%s(): haven't started a new format.", name);
     return;
   }
   if (g_nextBit == 0) {
-    Value_RuntimeReportError("%s(): Too many elements", name);
+    Runtime_ReportError("%s(): Too many elements", name);
     return;
   }
   Add(type, usage);
@@ -82,13 +82,13 @@ uint32_t Graphics_VertexFormatMake(const int32_t* types, const int32_t* usages, 
 }
 
 void F_VertexFormatBegin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
-  Value_InitReal(&result, -1);
+  RValue_InitReal(&result, -1);
   if (argc != 0) {
-    Value_RuntimeReportError("vertex_format_begin(): Illegal argument count");
+    Runtime_ReportError("vertex_format_begin(): Illegal argument count");
     return;
   }
   if (g_building) {
-    Value_RuntimeReportError("vertex_format_begin(): Can't start a new format, still creating another one.");
+    Runtime_ReportError("vertex_format_begin(): Can't start a new format, still creating another one.");
     return;
   }
   Begin();
@@ -111,14 +111,14 @@ void F_VertexFormatAddTexcoord(RValue&, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t type = Value_ArgGetInt32(args, 0);
-  int32_t usage = Value_ArgGetInt32(args, 1);
+  const int32_t type = Arg_GetInt32(args, 0);
+  int32_t usage = Arg_GetInt32(args, 1);
   if (type < 1 || type > 6) {
-    Value_RuntimeReportError("vertex_format_add_custom(): illegal types");
+    Runtime_ReportError("vertex_format_add_custom(): illegal types");
     return;
   }
   if (usage < 1 || usage > 14) {
-    Value_RuntimeReportError("vertex_format_add_custom(): illegal usage");
+    Runtime_ReportError("vertex_format_add_custom(): illegal usage");
     return;
   }
   if (usage == 5 || usage == 6) usage = 4;
@@ -128,7 +128,7 @@ void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args)
 
 void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
   if (!g_building) {
-    Value_RuntimeReportError("vertex_format_end(): Can't end format, you haven't started one yet.");
+    Runtime_ReportError("vertex_format_end(): Can't end format, you haven't started one yet.");
     return;
   }
   const uint32_t id = VertexFormatEnd();
@@ -136,20 +136,20 @@ void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_VertexFormatDelete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const uint32_t id = static_cast<uint32_t>(Value_ArgGetHandle(args, 0, bw::kHandleVertexFormat, true));
+  const uint32_t id = static_cast<uint32_t>(Arg_GetHandle(args, 0, bw::kHandleVertexFormat, true));
   Graphics::FlushBatch();
   Graphics_VertexFormatRemove(id);
 }
 
 void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const uint32_t id = static_cast<uint32_t>(Value_ArgGetHandle(args, 0, bw::kHandleVertexFormat, true));
-  const VertexFormat* f = Graphics_VertexFormatGet(id);
+  const uint32_t id = static_cast<uint32_t>(Arg_GetHandle(args, 0, bw::kHandleVertexFormat, true));
+  const VertexFormat* f = VertexFormat_Get(id);
   if (f == nullptr) return;
   RValue info;
   info.flags = 0;
-  Value_InitNewStruct(&info);
-  bw::Value_StructInitPlain(info.obj);
-  Value_GCRootsPush(info.obj);
+  RValue_InitNewStruct(&info);
+  bw::Struct_InitPlain(info.obj);
+  GCRoots_Push(info.obj);
   info.obj->SetReal("stride", f->stride, 0);
   info.obj->SetReal("num_elements", f->elementCount, 0);
   RValue elements;
@@ -157,33 +157,33 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
   bw::Value_InitUndefined(&elements);
   ScriptArray* a = Value_ResultSetNewArray(elements, f->elementCount);
   VxObjectBase::SetValue(info.obj, "elements", &elements, 0);
-  Value_ReleaseIfRef(&elements);
+  RValue_ReleaseIfRef(&elements);
   for (int32_t i = 0; i < f->elementCount; ++i) {
     RValue& e = a->elements[i];
-    Value_InitNewStruct(&e);
-    bw::Value_StructInitPlain(e.obj);
+    RValue_InitNewStruct(&e);
+    bw::Struct_InitPlain(e.obj);
     e.obj->SetReal("usage", f->elements[i].usage, 0);
     e.obj->SetReal("type", f->elements[i].type, 0);
     e.obj->SetReal("size", Graphics_VertexFormatElementSize(f->elements[i].type), 0);
     e.obj->SetReal("offset", f->elements[i].offset, 0);
   }
-  Value_GCRootsPop(1);
+  GCRoots_Pop(1);
   result = info;
 }
 
 void Graphics_VertexFormatBuiltinsRegister() {
-  Value_FunctionAdd("vertex_format_begin", &F_VertexFormatBegin, 0);
-  Value_FunctionAdd("vertex_format_add_position", &F_VertexFormatAddPosition, 0);
-  Value_FunctionAdd("vertex_format_add_position_3d", &F_VertexFormatAddPosition3D, 0);
-  Value_FunctionAdd("vertex_format_add_colour", &F_VertexFormatAddColour, 0);
-  Value_FunctionAdd("vertex_format_add_color", &F_VertexFormatAddColour, 0);
-  Value_FunctionAdd("vertex_format_add_normal", &F_VertexFormatAddNormal, 0);
-  Value_FunctionAdd("vertex_format_add_textcoord", &F_VertexFormatAddTexcoord, 0);
-  Value_FunctionAdd("vertex_format_add_texcoord", &F_VertexFormatAddTexcoord, 0);
-  Value_FunctionAdd("vertex_format_add_custom", &F_VertexFormatAddCustom, 2);
-  Value_FunctionAdd("vertex_format_end", &F_VertexFormatEnd, 0);
-  Value_FunctionAdd("vertex_format_delete", &F_VertexFormatDelete, 1);
-  Value_FunctionAdd("vertex_format_get_info", &F_VertexFormatGetInfo, 1);
+  Function_Add("vertex_format_begin", &F_VertexFormatBegin, 0);
+  Function_Add("vertex_format_add_position", &F_VertexFormatAddPosition, 0);
+  Function_Add("vertex_format_add_position_3d", &F_VertexFormatAddPosition3D, 0);
+  Function_Add("vertex_format_add_colour", &F_VertexFormatAddColour, 0);
+  Function_Add("vertex_format_add_color", &F_VertexFormatAddColour, 0);
+  Function_Add("vertex_format_add_normal", &F_VertexFormatAddNormal, 0);
+  Function_Add("vertex_format_add_textcoord", &F_VertexFormatAddTexcoord, 0);
+  Function_Add("vertex_format_add_texcoord", &F_VertexFormatAddTexcoord, 0);
+  Function_Add("vertex_format_add_custom", &F_VertexFormatAddCustom, 2);
+  Function_Add("vertex_format_end", &F_VertexFormatEnd, 0);
+  Function_Add("vertex_format_delete", &F_VertexFormatDelete, 1);
+  Function_Add("vertex_format_get_info", &F_VertexFormatGetInfo, 1);
 }
 
 }  // namespace bw

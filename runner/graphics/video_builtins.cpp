@@ -43,10 +43,10 @@ void MoveState(int32_t from, int32_t to) {
 
 void F_Open(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  const char* name = Value_ArgGetString(a, 0);
+  const char* name = Arg_GetString(a, 0);
   char path[1024] = {};
-  if (Io_LoadSaveBundleFileExists(name) && Io_LoadSaveResolveBundlePath(path, sizeof path, name) > 0) name = path;
-  Graphics_VideoPlayerOpen(name);
+  if (LoadSave_BundleFileExists(name) && LoadSave_ResolveBundlePath(path, sizeof path, name) > 0) name = path;
+  VideoPlayer_Open(name);
 }
 void F_Close(RValue& r, CInstance*, CInstance*, int, RValue*) {
   Value_AssignReal(&r, 0);
@@ -63,49 +63,49 @@ void F_Resume(RValue& r, CInstance*, CInstance*, int, RValue*) {
 }
 void F_EnableLoop(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  Graphics_VideoSetLooping(Value_ArgGetReal(a, 0));
+  Video_SetLooping(Arg_GetReal(a, 0));
 }
-void F_IsLooping(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_VideoIsLooping()); }
+void F_IsLooping(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_IsLooping()); }
 void F_SeekTo(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  Graphics_VideoSeek(Value_ArgGetReal(a, 0));
+  Video_Seek(Arg_GetReal(a, 0));
 }
 void F_SetVolume(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  Graphics_VideoSetVolume(Value_ArgGetReal(a, 0));
+  Video_SetVolume(Arg_GetReal(a, 0));
 }
-void F_GetVolume(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_VideoGetVolume()); }
-void F_Duration(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_VideoGetDuration()); }
-void F_Position(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_VideoGetPosition()); }
-void F_Status(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_VideoGetStatus()); }
+void F_GetVolume(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_GetVolume()); }
+void F_Duration(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_GetDuration()); }
+void F_Position(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_GetPosition()); }
+void F_Status(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Video_GetStatus()); }
 void F_Format(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, 0); }
 
 // [status, the surface with the frame, no surface]: status 0 while a frame is shown, -1 without
 // a player, once it closed, or before its first frame.
 void VideoDrawn(RValue& r, double status, int32_t surface) {
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, 3);
-  Value_InitReal(&array->elements[0], status);
+  RValue_InitReal(&array->elements[0], status);
   Value_InitRef(&array->elements[1], kHandleSurface, surface);
   Value_InitRef(&array->elements[2], kHandleSurface, -1);
-  Value_ReleaseIfRef(&r);
+  RValue_ReleaseIfRef(&r);
   r.arr = array;
   r.kind = KIND_ARRAY;
   r.flags = 0;
 }
 
 void ForgetSurface() {
-  if (g_draw.surface >= 0 && Graphics_SurfaceExists(g_draw.surface)) Graphics_SurfaceFree(g_draw.surface, true);
+  if (g_draw.surface >= 0 && Surface_Exists(g_draw.surface)) Surface_Free(g_draw.surface, true);
   g_draw = DrawState{};
 }
 
 // Made, or made again at the size `width` x `height` (with depth only when `withDepth`).
 void MakeSurface(int32_t width, int32_t height, bool withDepth) {
-  if (g_draw.surface >= 0 && Graphics_SurfaceExists(g_draw.surface)) Graphics_SurfaceFree(g_draw.surface, true);
+  if (g_draw.surface >= 0 && Surface_Exists(g_draw.surface)) Surface_Free(g_draw.surface, true);
   bool& depth = Graphics_SurfaceDepthEnabled();
   const bool was = depth;
   depth = depth && withDepth;
-  g_draw.surface = Graphics_SurfaceCreate(width, height, -1, kVideoRgba8);
+  g_draw.surface = Surface_Create(width, height, -1, kVideoRgba8);
   depth = was;
   g_draw.width = width;
   g_draw.height = height;
@@ -115,16 +115,16 @@ void MakeSurface(int32_t width, int32_t height, bool withDepth) {
 void F_Draw(RValue& r, CInstance*, CInstance*, int, RValue*) {
   Value_AssignReal(&r, 0);
   // While paused the last frame stays, without asking the player for one.
-  if (VideoState() == 5) return VideoDrawn(r, 0, Graphics_SurfaceExists(g_draw.surface) ? g_draw.surface : -1);
+  if (VideoState() == 5) return VideoDrawn(r, 0, Surface_Exists(g_draw.surface) ? g_draw.surface : -1);
   const VideoPlayer* p = Graphics_VideoPlayer();
   if (p == nullptr || p->state == 9) {
     ForgetSurface();
     return VideoDrawn(r, -1, -1);
   }
-  if (!Graphics_SurfaceExists(g_draw.surface)) MakeSurface(1, 1, true);
+  if (!Surface_Exists(g_draw.surface)) MakeSurface(1, 1, true);
   if (p->frameWidth != 0 && p->frameHeight != 0 && (p->frameWidth != g_draw.width || p->frameHeight != g_draw.height))
     MakeSurface(p->frameWidth, p->frameHeight, false);
-  const int32_t got = Graphics_VideoReadFrame(g_draw.frame.data(), g_draw.width, g_draw.height);
+  const int32_t got = Video_ReadFrame(g_draw.frame.data(), g_draw.width, g_draw.height);
   if (got == 1 && g_draw.surface >= 0) {
     Graphics_SurfaceWritePixels(g_draw.surface, false, reinterpret_cast<const uint8_t*>(g_draw.frame.data()),
                         static_cast<int32_t>(g_draw.frame.size() * 4));
@@ -138,18 +138,18 @@ void Graphics_VideoBuiltinsReset() { ForgetSurface(); }
 }  // namespace bw
 
 void bw::Graphics_VideoBuiltinsRegister() {
-  Value_FunctionAdd("video_open", F_Open, 1);
-  Value_FunctionAdd("video_close", F_Close, 0);
-  Value_FunctionAdd("video_draw", F_Draw, 0);
-  Value_FunctionAdd("video_set_volume", F_SetVolume, 1);
-  Value_FunctionAdd("video_pause", F_Pause, 0);
-  Value_FunctionAdd("video_resume", F_Resume, 0);
-  Value_FunctionAdd("video_enable_loop", F_EnableLoop, 1);
-  Value_FunctionAdd("video_seek_to", F_SeekTo, 1);
-  Value_FunctionAdd("video_get_duration", F_Duration, 0);
-  Value_FunctionAdd("video_get_position", F_Position, 0);
-  Value_FunctionAdd("video_get_status", F_Status, 0);
-  Value_FunctionAdd("video_get_format", F_Format, 0);
-  Value_FunctionAdd("video_is_looping", F_IsLooping, 0);
-  Value_FunctionAdd("video_get_volume", F_GetVolume, 0);
+  Function_Add("video_open", F_Open, 1);
+  Function_Add("video_close", F_Close, 0);
+  Function_Add("video_draw", F_Draw, 0);
+  Function_Add("video_set_volume", F_SetVolume, 1);
+  Function_Add("video_pause", F_Pause, 0);
+  Function_Add("video_resume", F_Resume, 0);
+  Function_Add("video_enable_loop", F_EnableLoop, 1);
+  Function_Add("video_seek_to", F_SeekTo, 1);
+  Function_Add("video_get_duration", F_Duration, 0);
+  Function_Add("video_get_position", F_Position, 0);
+  Function_Add("video_get_status", F_Status, 0);
+  Function_Add("video_get_format", F_Format, 0);
+  Function_Add("video_is_looping", F_IsLooping, 0);
+  Function_Add("video_get_volume", F_GetVolume, 0);
 }

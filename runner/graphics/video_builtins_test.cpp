@@ -19,7 +19,7 @@ namespace bw::video_builtins_test {
 class VideoBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    Value_FunctionClear();
+    Function_Clear();
     Graphics_VideoBuiltinsRegister();
     Base_FrameSetSpeed(10);
     Base_FrameTiming().fps = 10;
@@ -27,7 +27,7 @@ class VideoBuiltins : public ::testing::Test {
   void TearDown() override {
     Graphics_VideoBuiltinsReset();
     Graphics_VideoDestroy();
-    Value_FunctionClear();
+    Function_Clear();
     Base_FrameSetSpeed(60);
     if (!clip_.empty()) std::remove(clip_.c_str());
   }
@@ -36,12 +36,12 @@ class VideoBuiltins : public ::testing::Test {
   }
   static RValue Text(const std::string& s) {
     RValue v;
-    Value_InitString(&v, s.c_str());
+    RValue_InitString(&v, s.c_str());
     return v;
   }
   static RValue Num(double d) {
     RValue v;
-    Value_InitReal(&v, d);
+    RValue_InitReal(&v, d);
     return v;
   }
   // video_draw's [status, surface, surface] as (status, first surface id, second surface id).
@@ -87,13 +87,13 @@ TEST_F(VideoBuiltins, TheBuiltinsDriveThePlayerAndDrawItsFramesIntoASurface) {
   EXPECT_EQ(Call("video_is_looping").real(), 1);
   Call("video_enable_loop", {Num(0)});
 
-  Graphics_VideoTick();  // one frame's time passes
+  Video_Tick();  // one frame's time passes
   Drawn d = Draw();
   EXPECT_EQ(d.status, 0);
   ASSERT_GE(d.surface, 0) << "a frame comes in a surface";
   EXPECT_EQ(d.second, -1);
-  EXPECT_EQ(Graphics_SurfaceGetWidth(d.surface), 16);
-  EXPECT_EQ(Graphics_SurfaceGetHeight(d.surface), 16);
+  EXPECT_EQ(Surface_GetWidth(d.surface), 16);
+  EXPECT_EQ(Surface_GetHeight(d.surface), 16);
   const int32_t surface = d.surface;
 
   // Paused twice and resumed twice: one pause, one resume; a paused player keeps its frame.
@@ -110,11 +110,11 @@ TEST_F(VideoBuiltins, TheBuiltinsDriveThePlayerAndDrawItsFramesIntoASurface) {
   // The close is asked for; the player's tick finishes it, and the next draw lets the surface go.
   Call("video_close");
   EXPECT_EQ(Call("video_get_status").real(), 0);
-  Graphics_VideoTick();
+  Video_Tick();
   d = Draw();
   EXPECT_EQ(d.status, -1);
   EXPECT_EQ(d.surface, -1);
-  EXPECT_FALSE(Graphics_SurfaceExists(surface));
+  EXPECT_FALSE(Surface_Exists(surface));
 }
 
 }  // namespace bw::video_builtins_test

@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  bw::Graphics_VideoPlayerOpen(path.c_str());
+  bw::VideoPlayer_Open(path.c_str());
   std::vector<uint32_t> pixels(64 * 64);
-  for (int tick = 0; tick < 64 && bw::Graphics_VideoGetStatus() == 2; ++tick) {
-    const int32_t w = bw::Graphics_VideoGetWidth(), h = bw::Graphics_VideoGetHeight();
-    if (w > 0 && h > 0 && w <= 64 && h <= 64) bw::Graphics_VideoReadFrame(pixels.data(), w, h);
-    else bw::Graphics_VideoReadFrame(pixels.data(), 1, 1);
-    bw::Graphics_VideoTick();
+  for (int tick = 0; tick < 64 && bw::Video_GetStatus() == 2; ++tick) {
+    const int32_t w = bw::Video_GetWidth(), h = bw::Video_GetHeight();
+    if (w > 0 && h > 0 && w <= 64 && h <= 64) bw::Video_ReadFrame(pixels.data(), w, h);
+    else bw::Video_ReadFrame(pixels.data(), 1, 1);
+    bw::Video_Tick();
   }
   bw::Graphics_VideoDestroy();
   return 0;

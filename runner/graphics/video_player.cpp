@@ -82,8 +82,8 @@ void CreateAudioQueue() {
   if (q != nullptr) return;
   q = std::make_unique<VideoAudioQueue>();
   for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) {
-    q->bufferIds[i] = Io_BufferCreate(VideoAudioQueue::kBufferBytes, buffer_fast, 2);
-    q->buffers[i] = Io_BufferGet(q->bufferIds[i]);
+    q->bufferIds[i] = Buffer_Create(VideoAudioQueue::kBufferBytes, buffer_fast, 2);
+    q->buffers[i] = Buffer_Get(q->bufferIds[i]);
   }
 }
 
@@ -93,7 +93,7 @@ void ReleaseAudioQueue() {
   if (q == nullptr) return;
   if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundStop(q->sound);
   if (q->queue >= 0) Audio_QueueFree(q->queue);
-  for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) Io_BufferFree(q->bufferIds[i]);
+  for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) Buffer_Free(q->bufferIds[i]);
   q.reset();
 }
 
@@ -103,7 +103,7 @@ void Fail(const char* message, int error) {
 }
 
 void PostEvent(const char* type) {
-  const int32_t map = Ds_MapCreateFromTriples(1, "type", 0.0, type);
+  const int32_t map = DsMap_CreateFromTriples(1, "type", 0.0, type);
   Async_PostEvent(map, kSocialEvent);
 }
 
@@ -321,7 +321,7 @@ void ReleaseReader(VideoPlayer& p) {
 }  // namespace
 }  // namespace bw
 
-void bw::Graphics_VideoPlayerOpen(const char* path) {
+void bw::VideoPlayer_Open(const char* path) {
   auto& player = bw::Player();
   if (player == nullptr) {
     player = std::make_unique<VideoPlayer>();
@@ -338,7 +338,7 @@ void bw::Graphics_VideoPlayerOpen(const char* path) {
   }
 }
 
-int32_t bw::Graphics_VideoReadFrame(uint32_t* destination, int32_t width, int32_t height) {
+int32_t bw::Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr || p->reader == nullptr) return 0;
   if (p->state == 5 || p->lastSampleEnd > p->clock) return 2;
@@ -408,7 +408,7 @@ int32_t bw::Graphics_VideoReadFrame(uint32_t* destination, int32_t width, int32_
   return 1;
 }
 
-void bw::Graphics_VideoTick() {
+void bw::Video_Tick() {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return;
   if (p->volume != p->volumeSentinel) {
@@ -429,22 +429,22 @@ void bw::Graphics_VideoTick() {
   }
 }
 
-void bw::Graphics_VideoSetLooping(double value) {
+void bw::Video_SetLooping(double value) {
   if (VideoPlayer* p = bw::Player().get()) p->looping = value > 0.5;
 }
-int32_t bw::Graphics_VideoIsLooping() {
+int32_t bw::Video_IsLooping() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr && p->looping ? 1 : 0;
 }
-double bw::Graphics_VideoGetDuration() {
+double bw::Video_GetDuration() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? static_cast<double>(p->duration / 10000) : 0.0;
 }
-double bw::Graphics_VideoGetPosition() {
+double bw::Video_GetPosition() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? static_cast<double>(p->lastSampleEnd / 10000) : 0.0;
 }
-int32_t bw::Graphics_VideoGetStatus() {
+int32_t bw::Video_GetStatus() {
   const VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return 0;
   switch (p->state.load()) {
@@ -454,21 +454,21 @@ int32_t bw::Graphics_VideoGetStatus() {
     default: return 0;
   }
 }
-int32_t bw::Graphics_VideoGetFormat() { return 0; }
-int32_t bw::Graphics_VideoGetWidth() {
+int32_t bw::Video_GetFormat() { return 0; }
+int32_t bw::Video_GetWidth() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? p->frameWidth : 0;
 }
-int32_t bw::Graphics_VideoGetHeight() {
+int32_t bw::Video_GetHeight() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? p->frameHeight : 0;
 }
-int32_t bw::Graphics_VideoIsClosed() {
+int32_t bw::Video_IsClosed() {
   const VideoPlayer* p = bw::Player().get();
   return p == nullptr || p->state == 9 ? -1 : 0;
 }
 
-void bw::Graphics_VideoSeek(double milliseconds) {
+void bw::Video_Seek(double milliseconds) {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return;
   if ((p->characteristics & 4u) == 0 || p->reader == nullptr) {
@@ -484,7 +484,7 @@ void bw::Graphics_VideoSeek(double milliseconds) {
   d.draining = false;
 }
 
-void bw::Graphics_VideoSetVolume(double volume) {
+void bw::Video_SetVolume(double volume) {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr || volume == p->volumeSentinel) return;
   p->volume = volume;
@@ -494,7 +494,7 @@ void bw::Graphics_VideoSetVolume(double volume) {
   }
 }
 
-double bw::Graphics_VideoGetVolume() {
+double bw::Video_GetVolume() {
   const VideoAudioQueue* q = bw::AudioQueue().get();
   if (bw::Player() == nullptr || q == nullptr) return 1.0;
   if (q->sound < 0 || !bw::Audio_SoundIsPlaying(q->sound)) return 0.0;

@@ -41,22 +41,22 @@ struct VideoPlayer {
 };
 
 namespace bw {
-void Graphics_VideoPlayerOpen(const char* path);
+void VideoPlayer_Open(const char* path);
 // 1 a new frame written (width x height words), 2 nothing new, 0 no frame.
-int32_t Graphics_VideoReadFrame(uint32_t* destination, int32_t width, int32_t height);
-void Graphics_VideoTick();
-void Graphics_VideoSetLooping(double value);
-int32_t Graphics_VideoIsLooping();
-double Graphics_VideoGetDuration();
-double Graphics_VideoGetPosition();
-int32_t Graphics_VideoGetStatus();
-int32_t Graphics_VideoGetFormat();
-int32_t Graphics_VideoGetWidth();
-int32_t Graphics_VideoGetHeight();
-int32_t Graphics_VideoIsClosed();
-void Graphics_VideoSeek(double milliseconds);
-void Graphics_VideoSetVolume(double volume);
-double Graphics_VideoGetVolume();
+int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height);
+void Video_Tick();
+void Video_SetLooping(double value);
+int32_t Video_IsLooping();
+double Video_GetDuration();
+double Video_GetPosition();
+int32_t Video_GetStatus();
+int32_t Video_GetFormat();
+int32_t Video_GetWidth();
+int32_t Video_GetHeight();
+int32_t Video_IsClosed();
+void Video_Seek(double milliseconds);
+void Video_SetVolume(double volume);
+double Video_GetVolume();
 
 // The player, none before the first open.
 VideoPlayer* Graphics_VideoPlayer();

@@ -48,10 +48,10 @@ class Video : public ::testing::Test {
   static std::vector<std::string> Events() {
     std::vector<std::string> out;
     for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r != nullptr; r = r->m_pNext) {
-      if (r->m_Process != Async_EventInfoProcess) continue;
+      if (r->m_Process != AsyncEventInfo_Process) continue;
       auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
       if (info->subtype != 70) continue;
-      CDS_Dictionary* map = Ds_MapGet(info->map);
+      CDS_Dictionary* map = DsMap_Get(info->map);
       const DsMapEntry* type = map != nullptr ? map->FindText("type") : nullptr;
       const char* text = type != nullptr ? bw::Value_StringText(&type->value) : nullptr;
       if (text != nullptr) out.push_back(text);
@@ -72,67 +72,67 @@ class Video : public ::testing::Test {
 // white in turn; reading twice within a frame gives the frame once; the end is posted by the
 // tick after the last frame.
 TEST_F(Video, AShortClipPlaysToItsEnd) {
-  Graphics_VideoPlayerOpen(path_.c_str());
-  EXPECT_EQ(Graphics_VideoGetStatus(), 2);
-  EXPECT_EQ(Graphics_VideoGetWidth(), 16);
-  EXPECT_EQ(Graphics_VideoGetHeight(), 16);
-  EXPECT_NEAR(Graphics_VideoGetDuration(), 600, 100);
-  EXPECT_EQ(Graphics_VideoGetVolume(), 1.0) << "no sound track";
+  VideoPlayer_Open(path_.c_str());
+  EXPECT_EQ(Video_GetStatus(), 2);
+  EXPECT_EQ(Video_GetWidth(), 16);
+  EXPECT_EQ(Video_GetHeight(), 16);
+  EXPECT_NEAR(Video_GetDuration(), 600, 100);
+  EXPECT_EQ(Video_GetVolume(), 1.0) << "no sound track";
   EXPECT_EQ(Events(), std::vector<std::string>{"video_start"});
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Graphics_VideoPlayerOpen(path_.c_str());
+  VideoPlayer_Open(path_.c_str());
   const std::string refused = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   EXPECT_NE(refused.find("Please close video player before attempting to play a new one\n"), std::string::npos);
-  EXPECT_EQ(Graphics_VideoGetStatus(), 2);
+  EXPECT_EQ(Video_GetStatus(), 2);
 
   std::vector<uint32_t> pixels(16 * 16);
   std::vector<uint32_t> firstPixels;
-  for (int tick = 0; tick < 20 && Graphics_VideoGetStatus() == 2; ++tick) {
-    const int32_t got = Graphics_VideoReadFrame(pixels.data(), 16, 16);
+  for (int tick = 0; tick < 20 && Video_GetStatus() == 2; ++tick) {
+    const int32_t got = Video_ReadFrame(pixels.data(), 16, 16);
     if (got == 1) {
       firstPixels.push_back(pixels[0]);
-      EXPECT_EQ(Graphics_VideoReadFrame(pixels.data(), 16, 16), 2) << "nothing new within one frame";
+      EXPECT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 2) << "nothing new within one frame";
     }
-    Graphics_VideoTick();
+    Video_Tick();
   }
   ASSERT_EQ(firstPixels.size(), static_cast<size_t>(kFrames));
   for (size_t i = 0; i < firstPixels.size(); ++i) {
     EXPECT_EQ(firstPixels[i] >> 24, 0xFFu);
     EXPECT_EQ((firstPixels[i] & 0xFF) > 128, i % 2 == 1) << i;
   }
-  EXPECT_EQ(Graphics_VideoIsClosed(), -1);
-  EXPECT_EQ(Graphics_VideoGetStatus(), 0);
+  EXPECT_EQ(Video_IsClosed(), -1);
+  EXPECT_EQ(Video_GetStatus(), 0);
   EXPECT_EQ(Events(), (std::vector<std::string>{"video_start", "video_end"}));
 
-  Graphics_VideoPlayerOpen(path_.c_str());
-  EXPECT_EQ(Graphics_VideoGetStatus(), 2) << "a closed player opens again";
+  VideoPlayer_Open(path_.c_str());
+  EXPECT_EQ(Video_GetStatus(), 2) << "a closed player opens again";
 }
 
 TEST_F(Video, LoopingRewindsWithoutAnEndAndPauseHoldsTheClock) {
-  Graphics_VideoPlayerOpen(path_.c_str());
-  Graphics_VideoSetLooping(1);
-  EXPECT_EQ(Graphics_VideoIsLooping(), 1);
+  VideoPlayer_Open(path_.c_str());
+  Video_SetLooping(1);
+  EXPECT_EQ(Video_IsLooping(), 1);
   std::vector<uint32_t> pixels(16 * 16);
   int frames = 0;
   for (int tick = 0; tick < 3 * kFrames; ++tick) {
-    if (Graphics_VideoReadFrame(pixels.data(), 16, 16) == 1) ++frames;
-    Graphics_VideoTick();
+    if (Video_ReadFrame(pixels.data(), 16, 16) == 1) ++frames;
+    Video_Tick();
   }
   EXPECT_GE(frames, 2 * kFrames);
-  EXPECT_EQ(Graphics_VideoGetStatus(), 2);
+  EXPECT_EQ(Video_GetStatus(), 2);
   EXPECT_EQ(Events(), std::vector<std::string>{"video_start"});
 
   Graphics_VideoPlayer()->state = 5;
   const int64_t clock = Graphics_VideoPlayer()->clock;
-  Graphics_VideoTick();
+  Video_Tick();
   EXPECT_EQ(Graphics_VideoPlayer()->clock, clock);
-  EXPECT_EQ(Graphics_VideoReadFrame(pixels.data(), 16, 16), 2);
-  EXPECT_EQ(Graphics_VideoGetStatus(), 3);
-  Graphics_VideoSetVolume(-1);
+  EXPECT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 2);
+  EXPECT_EQ(Video_GetStatus(), 3);
+  Video_SetVolume(-1);
   EXPECT_EQ(Graphics_VideoPlayer()->volume, 1.0);
-  Graphics_VideoSetVolume(0.5);
+  Video_SetVolume(0.5);
   EXPECT_EQ(Graphics_VideoPlayer()->volume, 0.5);
 }
 
@@ -142,14 +142,14 @@ TEST_F(Video, DamagedFilesAreReportedAndNothingPlays) {
   std::ofstream(junk) << "not a video at all, just words";
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Graphics_VideoPlayerOpen(junk.c_str());
+  VideoPlayer_Open(junk.c_str());
   const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   std::remove(junk.c_str());
   EXPECT_NE(said.find(" Error: "), std::string::npos);
-  EXPECT_EQ(Graphics_VideoGetStatus(), 0);
-  EXPECT_EQ(Graphics_VideoIsClosed(), 0);
+  EXPECT_EQ(Video_GetStatus(), 0);
+  EXPECT_EQ(Video_IsClosed(), 0);
   std::vector<uint32_t> pixels(4);
-  EXPECT_EQ(Graphics_VideoReadFrame(pixels.data(), 2, 2), 0);
+  EXPECT_EQ(Video_ReadFrame(pixels.data(), 2, 2), 0);
   EXPECT_TRUE(Events().empty());
 }
 
@@ -184,8 +184,8 @@ class VideoWithSound : public SoundEngineTest {
 // nothing mixed the queue fills to its 16 buffers and later samples are dropped; the volume is
 // the playing sound's gain; the end stops the sound and frees the queue.
 TEST_F(VideoWithSound, TheSoundTrackFeedsAPlayQueueUntilTheEnd) {
-  Graphics_VideoPlayerOpen(path_.c_str());
-  ASSERT_EQ(Graphics_VideoGetStatus(), 2);
+  VideoPlayer_Open(path_.c_str());
+  ASSERT_EQ(Video_GetStatus(), 2);
   VideoAudioQueue* q = Graphics_VideoAudioQueue();
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->queue, -1) << "the queue is made with the first samples";
@@ -193,9 +193,9 @@ TEST_F(VideoWithSound, TheSoundTrackFeedsAPlayQueueUntilTheEnd) {
 
   // The first samples arrive with the first frames asked for.
   std::vector<uint32_t> pixels(16 * 16);
-  ASSERT_EQ(Graphics_VideoReadFrame(pixels.data(), 16, 16), 1);
-  Graphics_VideoTick();
-  ASSERT_EQ(Graphics_VideoReadFrame(pixels.data(), 16, 16), 1);
+  ASSERT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 1);
+  Video_Tick();
+  ASSERT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 1);
   ASSERT_GE(q->queue, 0);
   ASSERT_GE(q->sound, 0);
   EXPECT_TRUE(Audio_SoundIsPlaying(q->sound));
@@ -210,46 +210,46 @@ TEST_F(VideoWithSound, TheSoundTrackFeedsAPlayQueueUntilTheEnd) {
     ASSERT_EQ(v, SoundSample(i)) << i;
   }
 
-  EXPECT_FLOAT_EQ(Graphics_VideoGetVolume(), 1.0);
-  Graphics_VideoSetVolume(0.25);
-  EXPECT_FLOAT_EQ(Graphics_VideoGetVolume(), 0.25);
-  Graphics_VideoSetVolume(-1);
-  EXPECT_FLOAT_EQ(Graphics_VideoGetVolume(), 0.25) << "the sentinel changes nothing";
-  Graphics_VideoTick();
-  EXPECT_FLOAT_EQ(Graphics_VideoGetVolume(), 0.25);
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 1.0);
+  Video_SetVolume(0.25);
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 0.25);
+  Video_SetVolume(-1);
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 0.25) << "the sentinel changes nothing";
+  Video_Tick();
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 0.25);
 
   int ticks = 0;
-  for (; ticks < 40 && Graphics_VideoGetStatus() == 2; ++ticks) {
-    Graphics_VideoReadFrame(pixels.data(), 16, 16);
-    if (Graphics_VideoGetStatus() == 2) Graphics_VideoTick();
+  for (; ticks < 40 && Video_GetStatus() == 2; ++ticks) {
+    Video_ReadFrame(pixels.data(), 16, 16);
+    if (Video_GetStatus() == 2) Video_Tick();
   }
   ASSERT_EQ(Graphics_VideoAudioQueue(), q) << "still held until the closing tick";
   EXPECT_EQ(Audio_QueueGetNumBuffers(q->queue), 16) << "the full queue drops further samples";
   EXPECT_EQ(q->freeBuffers, 0);
   const int32_t sound = q->sound;
 
-  Graphics_VideoTick();
-  EXPECT_EQ(Graphics_VideoIsClosed(), -1);
+  Video_Tick();
+  EXPECT_EQ(Video_IsClosed(), -1);
   EXPECT_EQ(Graphics_VideoAudioQueue(), nullptr);
   EXPECT_FALSE(Audio_SoundIsPlaying(sound));
-  EXPECT_FLOAT_EQ(Graphics_VideoGetVolume(), 1.0) << "no sound track any more";
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 1.0) << "no sound track any more";
 }
 
 // As the device plays the queued buffers, room opens for later samples.
 TEST_F(VideoWithSound, PlayedBuffersMakeRoomForMoreSamples) {
-  Graphics_VideoPlayerOpen(path_.c_str());
+  VideoPlayer_Open(path_.c_str());
   std::vector<uint32_t> pixels(16 * 16);
   // Fewer than 16 packets arrive per tick, so the ring index's step counts them.
   int fed = 0, next = 0;
-  for (int tick = 0; tick < 40 && Graphics_VideoGetStatus() == 2; ++tick) {
-    Graphics_VideoReadFrame(pixels.data(), 16, 16);
+  for (int tick = 0; tick < 40 && Video_GetStatus() == 2; ++tick) {
+    Video_ReadFrame(pixels.data(), 16, 16);
     if (VideoAudioQueue* q = Graphics_VideoAudioQueue()) {
       fed += (q->nextBuffer - next + 16) % 16;
       next = q->nextBuffer;
     }
     Mix(48000 / 5);
     Tick();
-    Graphics_VideoTick();
+    Video_Tick();
   }
   EXPECT_EQ(Graphics_VideoAudioQueue(), nullptr);
   EXPECT_GT(fed, 40) << "well past the 16 buffers a queue that is never played takes";

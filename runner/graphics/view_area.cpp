@@ -36,7 +36,7 @@ const ViewCullRectangle& Graphics_GetViewCullRect() { return g_cullRect; }
 
 }  // namespace bw
 
-void bw::Graphics_SetViewCullRect(const ViewCullRectangle& rect) { bw::g_cullRect = rect; }
+void bw::GR_SetViewCullRect(const ViewCullRectangle& rect) { bw::g_cullRect = rect; }
 
 namespace bw {
 ViewCullRectangle Graphics_CullRectOfArea(float x, float y, float width, float height) {
@@ -44,7 +44,7 @@ ViewCullRectangle Graphics_CullRectOfArea(float x, float y, float width, float h
 }
 }  // namespace bw
 
-void bw::Graphics_SetViewCullRect(float x, float y, float width, float height, float angle) {
+void bw::GR_SetViewCullRect(float x, float y, float width, float height, float angle) {
   if (std::fabs(angle) < 0.001f) {
     bw::g_cullRect = bw::Graphics_CullRectOfArea(x, y, width, height);
     return;
@@ -57,10 +57,10 @@ void bw::Graphics_SetViewCullRect(float x, float y, float width, float height, f
                                 y + (height + h2) / 2};
 }
 
-void bw::Graphics_SetViewArea(float x, float y, float width, float height, float angle) {
+void bw::GR_SetViewArea(float x, float y, float width, float height, float angle) {
   bw::g_area = {x, y, width, height, angle};
-  Graphics_SetViewCullRect(x, y, width, height, angle);
-  Graphics_SetView2D(x, y, width, height, angle);
+  GR_SetViewCullRect(x, y, width, height, angle);
+  GR_SetView2D(x, y, width, height, angle);
 }
 
 namespace bw {
@@ -71,23 +71,23 @@ void Graphics_RecordViewArea(float x, float y, float width, float height, float 
 
 }  // namespace bw
 
-void bw::Graphics_SetView2D(float x, float y, float width, float height, float angle) {
+void bw::GR_SetView2D(float x, float y, float width, float height, float angle) {
   const float cx = x + width / 2, cy = y + height / 2;
   const float a = -angle * 3.14159265f / 180.0f;
   Matrix4 view, projection;
-  Graphics_MatrixBuildLookAt(&view, cx, cy, -16000.0f, cx, cy, 0.0f, std::sin(a), std::cos(a), 0.0f);
-  Graphics_MatrixBuildOrtho(&projection, width, -height, 1.0f, 32000.0f);
+  Matrix_BuildLookAt(&view, cx, cy, -16000.0f, cx, cy, 0.0f, std::sin(a), std::cos(a), 0.0f);
+  Matrix_BuildOrtho(&projection, width, -height, 1.0f, 32000.0f);
   Graphics::SetMatrices(nullptr, &view, &projection);
 }
 
-void bw::Graphics_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
+void bw::GR_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
                                           const Matrix4* inverseView, const Matrix4* inverseViewProjection) {
   if (projection->m[11] != 0.0f) {
     const CRoom* room = bw::g_currentRoom;
     const float w = room != nullptr ? static_cast<float>(room->width) : 1.0f;
     const float h = room != nullptr ? static_cast<float>(room->height) : 1.0f;
     bw::g_area = {0, 0, w, h, 0};
-    Graphics_SetViewCullRect(0, 0, w, h, 0);
+    GR_SetViewCullRect(0, 0, w, h, 0);
     return;
   }
   Matrix4 invView, invViewProj;
@@ -95,13 +95,13 @@ void bw::Graphics_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* pr
     invView = *inverseView;
   } else {
     invView = *view;
-    Graphics_MatrixInvert(&invView);
+    Matrix_Invert(&invView);
   }
   if (inverseViewProjection != nullptr) {
     invViewProj = *inverseViewProjection;
   } else {
-    Graphics_MatrixMultiply(&invViewProj, view, projection);
-    Graphics_MatrixInvert(&invViewProj);
+    Matrix_Multiply(&invViewProj, view, projection);
+    Matrix_Invert(&invViewProj);
   }
   const bw::P3 right = bw::Transform(invViewProj, 1, 0), left = bw::Transform(invViewProj, -1, 0);
   const bw::P3 up = bw::Transform(invViewProj, 0, 1), down = bw::Transform(invViewProj, 0, -1);
@@ -115,10 +115,10 @@ void bw::Graphics_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* pr
   if (ex / len < 0.0f) angle = 2.0f * 3.14159265f - angle;
   angle = angle * 360.0f / (2.0f * 3.14159265f);
   bw::g_area = {x, y, width, height, angle};
-  Graphics_SetViewCullRect(x, y, width, height, angle);
+  GR_SetViewCullRect(x, y, width, height, angle);
 }
 
-void bw::Graphics_FrustumFromMatrix(Frustum* frustum, const Matrix4* mat) {
+void bw::Frustum_FromMatrix(Frustum* frustum, const Matrix4* mat) {
   const float* m = mat->m;
   auto column = [m](int j, float out[4]) {
     out[0] = m[j], out[1] = m[4 + j], out[2] = m[8 + j], out[3] = m[12 + j];
@@ -139,13 +139,13 @@ void bw::Graphics_FrustumFromMatrix(Frustum* frustum, const Matrix4* mat) {
   }
 }
 
-const Frustum& bw::Graphics_GetFrustum() {
+const Frustum& bw::GR_GetFrustum() {
   if (bw::Graphics_ViewOrProjectionChanged()) {
     Matrix4 view, projection, vp;
     Graphics::GetMatrix(kMatrixView, &view);
     Graphics::GetMatrix(kMatrixProjection, &projection);
-    Graphics_MatrixMultiply(&vp, &view, &projection);
-    Graphics_FrustumFromMatrix(&bw::g_frustum, &vp);
+    Matrix_Multiply(&vp, &view, &projection);
+    Frustum_FromMatrix(&bw::g_frustum, &vp);
     bw::Graphics_ViewOrProjectionChanged() = false;
   }
   return bw::g_frustum;

@@ -11,7 +11,7 @@ struct ViewCullRectangle {
 namespace bw {
 // The rectangle set as it is: the GUI's area, the window's around the pre- and post-draw, one a
 // surface pop or a layer's filter puts back.
-void Graphics_SetViewCullRect(const ViewCullRectangle& rect);
+void GR_SetViewCullRect(const ViewCullRectangle& rect);
 }  // namespace bw
 // Set while whole elements are drawn without culling against the culling rectangle (room drawing
 // sets it for a view drawn into its own surface and for the cursor).
@@ -22,13 +22,13 @@ struct ViewArea {
 };
 
 namespace bw {
-void Graphics_SetViewArea(float x, float y, float width, float height, float angle);
+void GR_SetViewArea(float x, float y, float width, float height, float angle);
 // The view and projection of a 2D view of the rectangle turned by angle degrees.
-void Graphics_SetView2D(float x, float y, float width, float height, float angle);
+void GR_SetView2D(float x, float y, float width, float height, float angle);
 // The view area of arbitrary camera matrices; the inverses may be null.
-void Graphics_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
+void GR_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
                                       const Matrix4* inverseView, const Matrix4* inverseViewProjection);
-void Graphics_SetViewCullRect(float x, float y, float width, float height, float angle);
+void GR_SetViewCullRect(float x, float y, float width, float height, float angle);
 }  // namespace bw
 
 // Six planes (nx, ny, nz, w): left, right, top, bottom, near, far.
@@ -36,8 +36,8 @@ struct Frustum {
   float planes[6][4];
 };
 namespace bw {
-const Frustum& Graphics_GetFrustum();
-void Graphics_FrustumFromMatrix(Frustum* frustum, const Matrix4* m);
+const Frustum& GR_GetFrustum();
+void Frustum_FromMatrix(Frustum* frustum, const Matrix4* m);
 
 
 // The culling rectangle: kept here alone and read through this function by whatever culls (tile

@@ -22,7 +22,7 @@ void ViewCamera::Init() {
   id = -1;
   for (RValue* v : {&beginScript, &endScript, &updateScript}) {
     v->flags = 0;
-    Value_InitReal(v, -1);
+    RValue_InitReal(v, -1);
   }
   is2D = true;
   dirty = false;
@@ -34,7 +34,7 @@ void ViewCamera::Release() {
   Graphics_CameraProxyRelease(proxy);
   proxy = nullptr;
   for (RValue* v : {&beginScript, &endScript, &updateScript}) {
-    Value_Release(v);
+    RValue_Release(v);
     Value_InitUndefined(v);
   }
 }

@@ -122,7 +122,7 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
     return false;
   }
   s.left += width;
-  Graphics_SetViewportAndScissor(s.partLeft, 0, width, height);
+  GR_SetViewport(s.partLeft, 0, width, height);
   return true;
 }
 

@@ -36,13 +36,13 @@ void Graphics_ViewPortsSetPortScale(float x, float y) { Graphics_ViewPortSetScal
 
 }  // namespace bw
 
-void bw::Graphics_ViewPortResetAll() {
+void bw::ViewPort_ResetAll() {
   for (ViewPortRecord& p : bw::g_ports) p = ViewPortRecord{};
   bw::g_validPorts = 0;
   bw::Graphics_DisplayGetState().appSurfaceEnabled = true;
 }
 
-void bw::Graphics_ViewPortRegister(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
+void bw::ViewPort_Register(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
                                    float viewX, float viewY, float viewW, float viewH, float angle,
                                    int32_t surface, int32_t camera) {
   if (view < 0 || view > 31) return;
@@ -51,7 +51,7 @@ void bw::Graphics_ViewPortRegister(int32_t view, int32_t portX, int32_t portY, i
   p = ViewPortRecord{true, portX, portY, portW, portH, viewX, viewY, viewW, viewH, angle, surface, camera};
 }
 
-void bw::Graphics_ViewPortClear(int32_t view) {
+void bw::ViewPort_Clear(int32_t view) {
   if (view < 0 || view > 31) return;
   if (bw::g_ports[view].valid) --bw::g_validPorts;
   bw::g_ports[view].valid = false;

@@ -15,11 +15,11 @@ struct ViewPortRecord {
   int32_t camera = -1;
 };
 namespace bw {
-void Graphics_ViewPortResetAll();
-void Graphics_ViewPortRegister(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
+void ViewPort_ResetAll();
+void ViewPort_Register(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
                                float viewX, float viewY, float viewW, float viewH, float angle,
                                int32_t surface, int32_t camera);
-void Graphics_ViewPortClear(int32_t view);
+void ViewPort_Clear(int32_t view);
 constexpr int32_t kViewPortCount = 32;
 const ViewPortRecord* Graphics_ViewPortGet(int32_t view);
 // All kViewPortCount records, indexed by view.

@@ -5,5 +5,5 @@
 
 namespace bw {
 // The number of characters before the terminating zero.
-int32_t Graphics_WideTextLength(const uint32_t* text);
+int32_t WideText_Length(const uint32_t* text);
 }  // namespace bw

@@ -11,7 +11,7 @@
 namespace bw {
 namespace {
 
-void ApplyCaption();
+void Window_ApplyCaption();
 
 // The error Windows gives for a window that does not exist.
 constexpr int kInvalidWindowError = 1400;
@@ -82,7 +82,7 @@ void Graphics_WindowClampRequestedSize(int32_t* width, int32_t* height, int32_t 
 
 // --- Placement and style ---
 
-int32_t bw::Graphics_WindowGetClientWidth() {
+int32_t bw::Window_GetClientWidth() {
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) {
     bw::Value_MainConsolePrintf("GetClientRect failed (%d)\n", bw::kInvalidWindowError);
@@ -91,36 +91,36 @@ int32_t bw::Graphics_WindowGetClientWidth() {
   return w;
 }
 
-int32_t bw::Graphics_WindowGetClientHeight() {
+int32_t bw::Window_GetClientHeight() {
   int32_t w = 0, h = 0;
   return bw::PlatformWindow_GetClientSize(&w, &h) ? h : 0;
 }
 
-int32_t bw::Graphics_WindowGetClientX() {
+int32_t bw::Window_GetClientX() {
   int32_t x = 0, y = 0;
   return bw::PlatformWindow_GetPosition(&x, &y) ? x : 0;
 }
 
-int32_t bw::Graphics_WindowGetClientY() {
+int32_t bw::Window_GetClientY() {
   int32_t x = 0, y = 0;
   return bw::PlatformWindow_GetPosition(&x, &y) ? y : 0;
 }
 
-bool bw::Graphics_WindowIsFullscreen() { return bw::Graphics_WindowBlock()->fullscreen != 0; }
+bool bw::Window_IsFullscreen() { return bw::Graphics_WindowBlock()->fullscreen != 0; }
 
-bool bw::Graphics_WindowHasBorder() {
+bool bw::Window_HasBorder() {
   const SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   return b->currentStyle == b->windowedStyle;
 }
 
-bool bw::Graphics_WindowGetBorderlessFullscreenEnabled() { return bw::Graphics_WindowBlock()->borderlessFullscreen != 0; }
-void bw::Graphics_WindowSetBorderlessFullscreenEnabled(bool enabled) {
+bool bw::Window_GetBorderlessFullscreenEnabled() { return bw::Graphics_WindowBlock()->borderlessFullscreen != 0; }
+void bw::Window_SetBorderlessFullscreenEnabled(bool enabled) {
   bw::Graphics_WindowBlock()->borderlessFullscreen = enabled ? 1 : 0;
 }
 
-const char* bw::Graphics_WindowGetCaption() { return bw::Graphics_WindowState().caption.c_str(); }
-uint32_t bw::Graphics_WindowGetColour() { return bw::Graphics_WindowState().colour & 0xffffffu; }
-void bw::Graphics_WindowSetColour(uint32_t colour) { bw::Graphics_WindowState().colour = colour | 0xff000000u; }
+const char* bw::Window_GetCaption() { return bw::Graphics_WindowState().caption.c_str(); }
+uint32_t bw::Window_GetColour() { return bw::Graphics_WindowState().colour & 0xffffffu; }
+void bw::Window_SetColour(uint32_t colour) { bw::Graphics_WindowState().colour = colour | 0xff000000u; }
 
 namespace bw {
 namespace {
@@ -131,25 +131,25 @@ void ApplyLimits() {
 }  // namespace
 }  // namespace bw
 
-void bw::Graphics_WindowSetMinWidth(int32_t width) {
+void bw::Window_SetMinWidth(int32_t width) {
   bw::Graphics_WindowBlock()->minWidth = width;
   bw::ApplyLimits();
 }
-void bw::Graphics_WindowSetMaxWidth(int32_t width) {
+void bw::Window_SetMaxWidth(int32_t width) {
   bw::Graphics_WindowBlock()->maxWidth = width;
   bw::ApplyLimits();
 }
-void bw::Graphics_WindowSetMinHeight(int32_t height) {
+void bw::Window_SetMinHeight(int32_t height) {
   bw::Graphics_WindowBlock()->minHeight = height;
   bw::ApplyLimits();
 }
-void bw::Graphics_WindowSetMaxHeight(int32_t height) {
+void bw::Window_SetMaxHeight(int32_t height) {
   bw::Graphics_WindowBlock()->maxHeight = height;
   bw::ApplyLimits();
 }
 
-void bw::Graphics_WindowCenter() {
-  if (Graphics_WindowIsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
+void bw::Window_Center() {
+  if (Window_IsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) return;
   int32_t top = 0, left = 0, bottom = 0, right = 0;
@@ -163,8 +163,8 @@ void bw::Graphics_WindowCenter() {
   b->windowY = outerTop + top;
 }
 
-void bw::Graphics_WindowSetPosition(int32_t x, int32_t y) {
-  if (Graphics_WindowIsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
+void bw::Window_SetPosition(int32_t x, int32_t y) {
+  if (Window_IsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
   // The window system places the client area itself, frame and caption around it.
   bw::PlatformWindow_SetPosition(x, y);
   SharedRunnerBlock* b = bw::Graphics_WindowBlock();
@@ -172,7 +172,7 @@ void bw::Graphics_WindowSetPosition(int32_t x, int32_t y) {
   b->windowY = y;
 }
 
-void bw::Graphics_WindowSetSize(int32_t width, int32_t height) {
+void bw::Window_SetSize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return;
   bw::WindowState& st = bw::Graphics_WindowState();
   st.requestedWidth = width;
@@ -183,28 +183,28 @@ void bw::Graphics_WindowSetSize(int32_t width, int32_t height) {
     return;
   }
   if (w == width && h == height) return;
-  if (Graphics_WindowIsFullscreen()) return;
+  if (Window_IsFullscreen()) return;
   DisplayState& ds = bw::Graphics_DisplayGetState();
   if (ds.resetCode != 1) ds.resetCode = 10;
   ds.windowChanged = true;
-  Graphics_ApplyWindowSize();
+  GR_ApplyWindowSize();
 }
 
-void bw::Graphics_WindowSetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
-  Graphics_WindowSetPosition(x, y);
-  Graphics_WindowSetSize(width, height);
+void bw::Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
+  Window_SetPosition(x, y);
+  Window_SetSize(width, height);
   bw::Graphics_DisplayGetState().windowChanged = true;
 }
 
-void bw::Graphics_WindowSetShowBorder(bool show) {
+void bw::Window_SetShowBorder(bool show) {
   SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   const int32_t style = show ? b->windowedStyle : b->fullscreenStyle;
   if (style == b->currentStyle) return;
   b->currentStyle = style;
-  if (!Graphics_WindowIsFullscreen()) bw::Restyle(static_cast<uint32_t>(style));
+  if (!Window_IsFullscreen()) bw::Restyle(static_cast<uint32_t>(style));
 }
 
-void bw::Graphics_WindowSetFullscreen(bool fullscreen) {
+void bw::Window_SetFullscreen(bool fullscreen) {
   SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   if ((b->fullscreen != 0) == fullscreen) return;
   DisplayState& ds = bw::Graphics_DisplayGetState();
@@ -223,32 +223,32 @@ void bw::Graphics_WindowSetFullscreen(bool fullscreen) {
   ds.windowChanged = true;
 }
 
-void bw::Graphics_WindowMinimise() { bw::PlatformWindow_Minimise(); }
-void bw::Graphics_WindowRestore() { bw::PlatformWindow_Restore(); }
+void bw::Window_Minimise() { bw::PlatformWindow_Minimise(); }
+void bw::Window_Restore() { bw::PlatformWindow_Restore(); }
 
-void bw::Graphics_WindowSetCaption(const char* text) {
+void bw::Window_SetCaption(const char* text) {
   bw::Graphics_WindowState().caption = text != nullptr ? text : "";
-  ApplyCaption();
+  Window_ApplyCaption();
 }
 
 namespace bw {
 namespace {
 
-void ApplyCaption() { bw::PlatformWindow_SetTitle(bw::Graphics_WindowState().caption.c_str()); }
+void Window_ApplyCaption() { bw::PlatformWindow_SetTitle(bw::Graphics_WindowState().caption.c_str()); }
 
 }  // namespace
 }  // namespace bw
 
-std::vector<double> bw::Graphics_WindowGetVisibleRects(double x1, double y1, double x2, double y2) {
+std::vector<double> bw::Window_GetVisibleRects(double x1, double y1, double x2, double y2) {
   return bw::Graphics_VisibleRectsCompute(bw::Graphics_MonitorsList(), x1, y1, x2, y2);
 }
 
-void bw::Graphics_WindowKeepOnScreen() {
+void bw::Window_KeepOnScreen() {
   const SharedRunnerBlock* b = bw::Graphics_WindowBlock();
-  const bw::DisplayRect rect{Graphics_WindowGetClientX(), Graphics_WindowGetClientY(), b->clientWidth, b->clientHeight};
+  const bw::DisplayRect rect{Window_GetClientX(), Window_GetClientY(), b->clientWidth, b->clientHeight};
   const std::vector<bw::DisplayRect> monitors = bw::Graphics_MonitorsList();
   bool overlaps = false;
-  const int32_t best = bw::Graphics_MonitorFindBest(monitors, rect, &overlaps);
+  const int32_t best = bw::Monitor_FindBest(monitors, rect, &overlaps);
   if (overlaps || best < 0) return;
   const bw::DisplayRect& m = monitors[static_cast<size_t>(best)];
   int32_t x = rect.x, y = rect.y;
@@ -256,12 +256,12 @@ void bw::Graphics_WindowKeepOnScreen() {
   else if (x >= m.x + m.w) x = m.x + m.w - rect.w;
   if (y < m.y) y = m.y;
   else if (y >= m.y + m.h) y = m.y + m.h - rect.h;
-  Graphics_WindowSetPosition(x, y);
-  Graphics_WindowSetSize(b->clientWidth, b->clientHeight);
+  Window_SetPosition(x, y);
+  Window_SetSize(b->clientWidth, b->clientHeight);
   bw::Graphics_DisplayGetState().windowChanged = true;
 }
 
-void bw::Graphics_WindowGetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
+void bw::Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
   const DisplayState& ds = bw::Graphics_DisplayGetState();
   const int32_t w = ds.backBufferWidth, h = ds.backBufferHeight;
   *left = 0;

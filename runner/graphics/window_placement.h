@@ -26,33 +26,33 @@ void Graphics_WindowClampRequestedSize(int32_t* width, int32_t* height, int32_t 
 
 
 // Placement and style.
-int32_t Graphics_WindowGetClientWidth();
-int32_t Graphics_WindowGetClientHeight();
-int32_t Graphics_WindowGetClientX();
-int32_t Graphics_WindowGetClientY();
-bool Graphics_WindowIsFullscreen();
-bool Graphics_WindowHasBorder();
-bool Graphics_WindowGetBorderlessFullscreenEnabled();
-void Graphics_WindowSetBorderlessFullscreenEnabled(bool enabled);
-const char* Graphics_WindowGetCaption();
-uint32_t Graphics_WindowGetColour();
-void Graphics_WindowSetColour(uint32_t colour);
-void Graphics_WindowSetMinWidth(int32_t width);
-void Graphics_WindowSetMaxWidth(int32_t width);
-void Graphics_WindowSetMinHeight(int32_t height);
-void Graphics_WindowSetMaxHeight(int32_t height);
-void Graphics_WindowCenter();
-void Graphics_WindowSetPosition(int32_t x, int32_t y);
-void Graphics_WindowSetSize(int32_t width, int32_t height);
-void Graphics_WindowSetRectangle(int32_t x, int32_t y, int32_t width, int32_t height);
-void Graphics_WindowSetShowBorder(bool show);
-void Graphics_WindowSetFullscreen(bool fullscreen);
-void Graphics_WindowMinimise();
-void Graphics_WindowRestore();
-void Graphics_WindowSetCaption(const char* text);
-std::vector<double> Graphics_WindowGetVisibleRects(double x1, double y1, double x2, double y2);
-void Graphics_WindowKeepOnScreen();
+int32_t Window_GetClientWidth();
+int32_t Window_GetClientHeight();
+int32_t Window_GetClientX();
+int32_t Window_GetClientY();
+bool Window_IsFullscreen();
+bool Window_HasBorder();
+bool Window_GetBorderlessFullscreenEnabled();
+void Window_SetBorderlessFullscreenEnabled(bool enabled);
+const char* Window_GetCaption();
+uint32_t Window_GetColour();
+void Window_SetColour(uint32_t colour);
+void Window_SetMinWidth(int32_t width);
+void Window_SetMaxWidth(int32_t width);
+void Window_SetMinHeight(int32_t height);
+void Window_SetMaxHeight(int32_t height);
+void Window_Center();
+void Window_SetPosition(int32_t x, int32_t y);
+void Window_SetSize(int32_t width, int32_t height);
+void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height);
+void Window_SetShowBorder(bool show);
+void Window_SetFullscreen(bool fullscreen);
+void Window_Minimise();
+void Window_Restore();
+void Window_SetCaption(const char* text);
+std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, double y2);
+void Window_KeepOnScreen();
 
 // The application surface's rectangle on the back buffer, letterbox bars left out.
-void Graphics_WindowGetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 }  // namespace bw

@@ -21,11 +21,11 @@ WindowState& Graphics_WindowState() {
 
 SharedRunnerBlock* Graphics_WindowBlock() {
   if (SharedRunnerBlock* b = Base_SharedRunnerBlockGet(); b != nullptr) return b;
-  Base_SharedRunnerBlockAttach();
+  SharedRunnerBlock_Attach();
   return Base_SharedRunnerBlockGet();
 }
 
-int32_t Graphics_MonitorFindBest(const std::vector<bw::DisplayRect>& monitors, const bw::DisplayRect& r, bool* overlaps) {
+int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw::DisplayRect& r, bool* overlaps) {
   int32_t best = -1;
   int64_t bestArea = 0;
   for (size_t i = 0; i < monitors.size(); ++i) {

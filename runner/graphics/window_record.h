@@ -29,7 +29,7 @@ SharedRunnerBlock* Graphics_WindowBlock();
 
 // The monitor with the largest overlap, else (only when none overlaps) the nearest one, first of
 // equals; -1 without monitors. `overlaps` says which case it was.
-int32_t Graphics_MonitorFindBest(const std::vector<DisplayRect>& monitors, const DisplayRect& rect,
+int32_t Monitor_FindBest(const std::vector<DisplayRect>& monitors, const DisplayRect& rect,
                                  bool* overlaps);
 std::vector<DisplayRect> Graphics_MonitorsList();
 

@@ -17,25 +17,25 @@ namespace bw {
 namespace {
 
 void F_CheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  const int32_t device = Value_ArgGetInt32(args, 0);
-  Input_MouseButtonCheck(r, s, o, Value_ArgGetInt32(args, 1), device);
+  const int32_t device = Arg_GetInt32(args, 0);
+  Input_MouseButtonCheck(r, s, o, Arg_GetInt32(args, 1), device);
 }
 void F_CheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  const int32_t device = Value_ArgGetInt32(args, 0);
-  Input_MouseButtonCheckPressed(r, s, o, Value_ArgGetInt32(args, 1), device);
+  const int32_t device = Arg_GetInt32(args, 0);
+  Input_MouseButtonCheckPressed(r, s, o, Arg_GetInt32(args, 1), device);
 }
 void F_CheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  const int32_t device = Value_ArgGetInt32(args, 0);
-  Input_MouseButtonCheckReleased(r, s, o, Value_ArgGetInt32(args, 1), device);
+  const int32_t device = Arg_GetInt32(args, 0);
+  Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 1), device);
 }
-void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomX(Value_ArgGetInt32(args, 0))); }
-void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomY(Value_ArgGetInt32(args, 0))); }
-void F_RawX(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerX(Value_ArgGetInt32(args, 0))); }
-void F_RawY(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerY(Value_ArgGetInt32(args, 0))); }
+void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomX(Arg_GetInt32(args, 0))); }
+void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomY(Arg_GetInt32(args, 0))); }
+void F_RawX(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerX(Arg_GetInt32(args, 0))); }
+void F_RawY(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerY(Arg_GetInt32(args, 0))); }
 
 // Outside devices 0..9 the result is left undefined.
 void ToGui(RValue& r, RValue* args, bool y) {
-  const int32_t device = Value_ArgGetInt32(args, 0);
+  const int32_t device = Arg_GetInt32(args, 0);
   if (device < 0 || device > 9) return;
   float gx = 0, gy = 0;
   Graphics_GuiWindowToGui(static_cast<float>(Input_PointerX(device)), static_cast<float>(Input_PointerY(device)), &gx, &gy);
@@ -48,11 +48,11 @@ void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&r, -1);
   VirtualKey* v = Input_VirtualKeyFindFree();
   if (v == nullptr) return;
-  v->x = Value_ArgGetInt32(args, 0);
-  v->y = Value_ArgGetInt32(args, 1);
-  v->width = Value_ArgGetInt32(args, 2);
-  v->height = Value_ArgGetInt32(args, 3);
-  v->key = Value_ArgGetInt32(args, 4);
+  v->x = Arg_GetInt32(args, 0);
+  v->y = Arg_GetInt32(args, 1);
+  v->width = Arg_GetInt32(args, 2);
+  v->height = Arg_GetInt32(args, 3);
+  v->key = Arg_GetInt32(args, 4);
   v->right = v->x + v->width;
   v->bottom = v->y + v->height;
   v->flags = 1;
@@ -62,9 +62,9 @@ void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
 }
 
 VirtualKey* KeyOfHandle(RValue* args) {
-  const int32_t index = Value_ArgGetInt32(args, 0) - 1;
+  const int32_t index = Arg_GetInt32(args, 0) - 1;
   if (index < 0 || index >= Input_VirtualKeyCount() || Input_VirtualKeyTable() == nullptr) {
-    Value_RuntimeReportError("Illegal virtual key handle");
+    Runtime_ReportError("Illegal virtual key handle");
     return nullptr;
   }
   return &Input_VirtualKeyTable()[index];
@@ -81,34 +81,34 @@ void F_VirtualKeyHide(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_InputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   InputRecorder& rec = Input_RecorderGet();
-  rec.LoadPlayback(Value_ArgGetString(args, 0));
+  rec.LoadPlayback(Arg_GetString(args, 0));
   rec.StartPlayback();
 }
 void F_RecordInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Input_RecorderGet().StartRecording(Value_ArgGetInt32(args, 0));
+  Input_RecorderGet().StartRecording(Arg_GetInt32(args, 0));
 }
 void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Input_RecorderGet().Save(Value_ArgGetString(args, 0));
+  Input_RecorderGet().Save(Arg_GetString(args, 0));
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Input_DeviceMouseBuiltinsRegister() {
-  Value_FunctionAdd("device_mouse_check_button", F_CheckButton, 2);
-  Value_FunctionAdd("device_mouse_check_button_pressed", F_CheckButtonPressed, 2);
-  Value_FunctionAdd("device_mouse_check_button_released", F_CheckButtonReleased, 2);
-  Value_FunctionAdd("device_mouse_x", F_X, 1);
-  Value_FunctionAdd("device_mouse_y", F_Y, 1);
-  Value_FunctionAdd("device_mouse_raw_x", F_RawX, 1);
-  Value_FunctionAdd("device_mouse_raw_y", F_RawY, 1);
-  Value_FunctionAdd("device_mouse_x_to_gui", F_XToGui, 1);
-  Value_FunctionAdd("device_mouse_y_to_gui", F_YToGui, 1);
-  Value_FunctionAdd("virtual_key_add", F_VirtualKeyAdd, 5);
-  Value_FunctionAdd("virtual_key_delete", F_VirtualKeyDelete, 1);
-  Value_FunctionAdd("virtual_key_show", F_VirtualKeyShow, 1);
-  Value_FunctionAdd("virtual_key_hide", F_VirtualKeyHide, 1);
-  Value_FunctionAdd("qlx_input_playback", F_InputPlayback, 1);
-  Value_FunctionAdd("qlx_record_input_playback", F_RecordInputPlayback, 1);
-  Value_FunctionAdd("qlx_save_input_playback", F_SaveInputPlayback, 1);
+  Function_Add("device_mouse_check_button", F_CheckButton, 2);
+  Function_Add("device_mouse_check_button_pressed", F_CheckButtonPressed, 2);
+  Function_Add("device_mouse_check_button_released", F_CheckButtonReleased, 2);
+  Function_Add("device_mouse_x", F_X, 1);
+  Function_Add("device_mouse_y", F_Y, 1);
+  Function_Add("device_mouse_raw_x", F_RawX, 1);
+  Function_Add("device_mouse_raw_y", F_RawY, 1);
+  Function_Add("device_mouse_x_to_gui", F_XToGui, 1);
+  Function_Add("device_mouse_y_to_gui", F_YToGui, 1);
+  Function_Add("virtual_key_add", F_VirtualKeyAdd, 5);
+  Function_Add("virtual_key_delete", F_VirtualKeyDelete, 1);
+  Function_Add("virtual_key_show", F_VirtualKeyShow, 1);
+  Function_Add("virtual_key_hide", F_VirtualKeyHide, 1);
+  Function_Add("qlx_input_playback", F_InputPlayback, 1);
+  Function_Add("qlx_record_input_playback", F_RecordInputPlayback, 1);
+  Function_Add("qlx_save_input_playback", F_SaveInputPlayback, 1);
 }

@@ -15,7 +15,7 @@ using testing_io::Num;
 class DeviceMouse : public ::testing::Test {
  protected:
   void SetUp() override {
-    Value_FunctionClear();
+    Function_Clear();
     Input_DeviceMouseBuiltinsRegister();
     Input_Init();
     Input_Update();
@@ -24,7 +24,7 @@ class DeviceMouse : public ::testing::Test {
     Input_Shutdown();
     // The window's pointer table as the event handling leaves it with no contact.
     for (PointerRecord& p : g_pointerRecords) p = PointerRecord{0, 0, 0, 0, -1};
-    Value_FunctionClear();
+    Function_Clear();
   }
   static testing_io::CallResult Call(const char* name, std::vector<RValue> args = {}) {
     return testing_io::CallNamed(name, std::move(args));

@@ -46,14 +46,14 @@ class GamepadBackends : public ::testing::Test {
     g_active = true;
     g_rumbles = 0;
     Input_XInputSetWindowActiveProbe(&Active);
-    Value_FunctionClear();
+    Function_Clear();
     Input_GamepadBuiltinsRegister();
   }
   void TearDown() override {
     Input_Shutdown();
     for (int d = SDL_NumJoysticks() - 1; d >= 0; --d)
       if (SDL_JoystickIsVirtual(d)) SDL_JoystickDetachVirtual(d);
-    Value_FunctionClear();
+    Function_Clear();
     Input_GamepadMappingClear();
     Input_XInputSetWindowActiveProbe(nullptr);
     Input_XInputSetUnavailableForTests(false);

@@ -148,8 +148,8 @@ int32_t bw::Input_GamepadMappingAddText(const char* text, int32_t length) {
 
 int32_t bw::Input_GamepadMappingAddFile(const char* fileName) {
   int32_t size = 0;
-  uint8_t* bytes = Io_LoadSaveReadSaveFile(fileName, &size);
-  if (bytes == nullptr) bytes = Io_LoadSaveReadBundleFile(fileName, &size);
+  uint8_t* bytes = LoadSave_ReadSaveFile(fileName, &size);
+  if (bytes == nullptr) bytes = LoadSave_ReadBundleFile(fileName, &size);
   if (bytes == nullptr) return 0;
   const int32_t added = bw::Input_GamepadMappingAddText(reinterpret_cast<const char*>(bytes), size);
   std::free(bytes);

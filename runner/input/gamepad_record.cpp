@@ -54,7 +54,7 @@ void GamepadRecord::Destroy() {
 void GamepadRecord::SetConnected(bool connected) {
   if (connected != connected_) {
     connected_ = connected;
-    bw::Async_PostEvent(bw::Ds_MapCreateFromTriples(2, "event_type", 0.0, connected ? "gamepad discovered" : "gamepad lost",
+    bw::Async_PostEvent(bw::DsMap_CreateFromTriples(2, "event_type", 0.0, connected ? "gamepad discovered" : "gamepad lost",
                                                     "pad_index", static_cast<double>(slot), nullptr),
                     bw::kSystemEvent);
   }
@@ -236,7 +236,7 @@ void bw::Input_GamepadPostDiscoveredAll() {
   for (int32_t s = 0; s < bw::Input_GamepadCount(); ++s) {
     const GamepadRecord* r = bw::Input_GamepadGet(s);
     if (r == nullptr || !r->Connected()) continue;
-    Async_PostEvent(Ds_MapCreateFromTriples(2, "event_type", 0.0, "gamepad discovered", "pad_index",
+    Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, "gamepad discovered", "pad_index",
                                             static_cast<double>(s), nullptr),
                     bw::kSystemEvent);
   }

@@ -17,7 +17,7 @@ namespace bw {
 namespace {
 
 // Seconds become whole microseconds, cut towards zero.
-int64_t Micros(const RValue* args) { return static_cast<int64_t>(Value_ArgGetReal(args, 0) * 1000000.0); }
+int64_t Micros(const RValue* args) { return static_cast<int64_t>(Arg_GetReal(args, 0) * 1000000.0); }
 double Seconds(int64_t micros) { return static_cast<double>(micros) / 1000000.0; }
 
 GestureSettings& S() { return Input_GestureSettings(); }
@@ -28,16 +28,16 @@ GestureSettings& S() { return Input_GestureSettings(); }
   void fn(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, expr); }
 
 BW_GESTURE_SETTER(F_DragTime, S().dragTime = Micros(args))
-BW_GESTURE_SETTER(F_DragDistance, S().dragDistance = Value_ArgGetFloat(args, 0))
-BW_GESTURE_SETTER(F_FlickSpeed, S().flickSpeed = Value_ArgGetFloat(args, 0))
+BW_GESTURE_SETTER(F_DragDistance, S().dragDistance = Arg_GetFloat(args, 0))
+BW_GESTURE_SETTER(F_FlickSpeed, S().flickSpeed = Arg_GetFloat(args, 0))
 BW_GESTURE_SETTER(F_DoubleTapTime, S().doubleTapTime = Micros(args))
-BW_GESTURE_SETTER(F_DoubleTapDistance, S().doubleTapDistance = Value_ArgGetFloat(args, 0))
-BW_GESTURE_SETTER(F_PinchDistance, S().pinchDistance = Value_ArgGetFloat(args, 0))
-BW_GESTURE_SETTER(F_PinchAngleTowards, S().pinchAngleTowards = Value_ArgGetFloat(args, 0))
-BW_GESTURE_SETTER(F_PinchAngleAway, S().pinchAngleAway = Value_ArgGetFloat(args, 0))
+BW_GESTURE_SETTER(F_DoubleTapDistance, S().doubleTapDistance = Arg_GetFloat(args, 0))
+BW_GESTURE_SETTER(F_PinchDistance, S().pinchDistance = Arg_GetFloat(args, 0))
+BW_GESTURE_SETTER(F_PinchAngleTowards, S().pinchAngleTowards = Arg_GetFloat(args, 0))
+BW_GESTURE_SETTER(F_PinchAngleAway, S().pinchAngleAway = Arg_GetFloat(args, 0))
 BW_GESTURE_SETTER(F_RotateTime, S().rotateTime = Micros(args))
-BW_GESTURE_SETTER(F_RotateAngle, S().rotateAngle = Value_ArgGetFloat(args, 0))
-BW_GESTURE_SETTER(F_TapCount, S().tapCount = Value_ArgGetBool(args, 0))
+BW_GESTURE_SETTER(F_RotateAngle, S().rotateAngle = Arg_GetFloat(args, 0))
+BW_GESTURE_SETTER(F_TapCount, S().tapCount = Arg_GetBool(args, 0))
 
 BW_GESTURE_GETTER(F_GetDragTime, Seconds(S().dragTime))
 BW_GESTURE_GETTER(F_GetDoubleTapTime, Seconds(S().doubleTapTime))
@@ -58,26 +58,26 @@ BW_GESTURE_GETTER(F_GetTapCount, S().tapCount ? 1.0 : 0.0)
 }  // namespace bw
 
 void bw::Input_GestureRegisterBuiltins() {
-  Value_FunctionAdd("gesture_drag_time", bw::F_DragTime, 1);
-  Value_FunctionAdd("gesture_drag_distance", bw::F_DragDistance, 1);
-  Value_FunctionAdd("gesture_flick_speed", bw::F_FlickSpeed, 1);
-  Value_FunctionAdd("gesture_double_tap_time", bw::F_DoubleTapTime, 1);
-  Value_FunctionAdd("gesture_double_tap_distance", bw::F_DoubleTapDistance, 1);
-  Value_FunctionAdd("gesture_pinch_distance", bw::F_PinchDistance, 1);
-  Value_FunctionAdd("gesture_pinch_angle_towards", bw::F_PinchAngleTowards, 1);
-  Value_FunctionAdd("gesture_pinch_angle_away", bw::F_PinchAngleAway, 1);
-  Value_FunctionAdd("gesture_rotate_time", bw::F_RotateTime, 1);
-  Value_FunctionAdd("gesture_rotate_angle", bw::F_RotateAngle, 1);
-  Value_FunctionAdd("gesture_tap_count", bw::F_TapCount, 1);
-  Value_FunctionAdd("gesture_get_drag_time", bw::F_GetDragTime, 0);
-  Value_FunctionAdd("gesture_get_drag_distance", bw::F_GetDragDistance, 0);
-  Value_FunctionAdd("gesture_get_flick_speed", bw::F_GetFlickSpeed, 0);
-  Value_FunctionAdd("gesture_get_double_tap_time", bw::F_GetDoubleTapTime, 0);
-  Value_FunctionAdd("gesture_get_double_tap_distance", bw::F_GetDoubleTapDistance, 0);
-  Value_FunctionAdd("gesture_get_pinch_distance", bw::F_GetPinchDistance, 0);
-  Value_FunctionAdd("gesture_get_pinch_angle_towards", bw::F_GetPinchAngleTowards, 0);
-  Value_FunctionAdd("gesture_get_pinch_angle_away", bw::F_GetPinchAngleAway, 0);
-  Value_FunctionAdd("gesture_get_rotate_time", bw::F_GetRotateTime, 0);
-  Value_FunctionAdd("gesture_get_rotate_angle", bw::F_GetRotateAngle, 0);
-  Value_FunctionAdd("gesture_get_tap_count", bw::F_GetTapCount, 0);
+  Function_Add("gesture_drag_time", bw::F_DragTime, 1);
+  Function_Add("gesture_drag_distance", bw::F_DragDistance, 1);
+  Function_Add("gesture_flick_speed", bw::F_FlickSpeed, 1);
+  Function_Add("gesture_double_tap_time", bw::F_DoubleTapTime, 1);
+  Function_Add("gesture_double_tap_distance", bw::F_DoubleTapDistance, 1);
+  Function_Add("gesture_pinch_distance", bw::F_PinchDistance, 1);
+  Function_Add("gesture_pinch_angle_towards", bw::F_PinchAngleTowards, 1);
+  Function_Add("gesture_pinch_angle_away", bw::F_PinchAngleAway, 1);
+  Function_Add("gesture_rotate_time", bw::F_RotateTime, 1);
+  Function_Add("gesture_rotate_angle", bw::F_RotateAngle, 1);
+  Function_Add("gesture_tap_count", bw::F_TapCount, 1);
+  Function_Add("gesture_get_drag_time", bw::F_GetDragTime, 0);
+  Function_Add("gesture_get_drag_distance", bw::F_GetDragDistance, 0);
+  Function_Add("gesture_get_flick_speed", bw::F_GetFlickSpeed, 0);
+  Function_Add("gesture_get_double_tap_time", bw::F_GetDoubleTapTime, 0);
+  Function_Add("gesture_get_double_tap_distance", bw::F_GetDoubleTapDistance, 0);
+  Function_Add("gesture_get_pinch_distance", bw::F_GetPinchDistance, 0);
+  Function_Add("gesture_get_pinch_angle_towards", bw::F_GetPinchAngleTowards, 0);
+  Function_Add("gesture_get_pinch_angle_away", bw::F_GetPinchAngleAway, 0);
+  Function_Add("gesture_get_rotate_time", bw::F_GetRotateTime, 0);
+  Function_Add("gesture_get_rotate_angle", bw::F_GetRotateAngle, 0);
+  Function_Add("gesture_get_tap_count", bw::F_GetTapCount, 0);
 }

@@ -13,11 +13,11 @@ class GestureBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Input_GestureSettings();
-    Value_FunctionClear();
+    Function_Clear();
     Input_GestureRegisterBuiltins();
   }
   void TearDown() override {
-    Value_FunctionClear();
+    Function_Clear();
     Input_GestureSettings() = saved_;
   }
   static double Call(const char* name, std::vector<RValue> args = {}) {

@@ -35,7 +35,7 @@ bool ButtonRule(ButtonTest test, int32_t button, int32_t device) {
 }
 
 void Key(RValue& r, RValue* args, KeyTest test, AnyKeyTest anyTest) {
-  Value_AssignReal(&r, KeyRule(test, anyTest, Value_ArgGetInt32(args, 0)) ? 1 : 0);
+  Value_AssignReal(&r, KeyRule(test, anyTest, Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
 void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, Input_KeyDown, Input_AnyKeyDown); }
@@ -47,23 +47,23 @@ void F_KeyboardCheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* arg
 }
 
 void F_KeyboardSetMap(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Input_SetKeyMap(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1));
+  Input_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 void F_KeyboardGetMap(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  Value_AssignReal(&r, Input_GetKeyMap(Value_ArgGetInt32(args, 0)));
+  Value_AssignReal(&r, Input_GetKeyMap(Arg_GetInt32(args, 0)));
 }
 void F_KeyboardUnsetMap(RValue&, CInstance*, CInstance*, int, RValue*) {
   for (int32_t k = 0; k < 256; ++k) Input_SetKeyMap(k, k);
 }
 
 void F_MouseCheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  Input_MouseButtonCheck(r, s, o, Value_ArgGetInt32(args, 0), 0);
+  Input_MouseButtonCheck(r, s, o, Arg_GetInt32(args, 0), 0);
 }
 void F_MouseCheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  Input_MouseButtonCheckPressed(r, s, o, Value_ArgGetInt32(args, 0), 0);
+  Input_MouseButtonCheckPressed(r, s, o, Arg_GetInt32(args, 0), 0);
 }
 void F_MouseCheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  Input_MouseButtonCheckReleased(r, s, o, Value_ArgGetInt32(args, 0), 0);
+  Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 0), 0);
 }
 void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Input_MouseWheelUp(0) ? 1 : 0); }
 void F_MouseWheelDown(RValue& r, CInstance*, CInstance*, int, RValue*) {
@@ -76,12 +76,12 @@ void PumpWindow() {
   if (Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
 }
 void F_KeyboardClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t key = Value_ArgGetInt32(args, 0);
+  const int32_t key = Arg_GetInt32(args, 0);
   PumpWindow();
   Input_ClearKey(key);
 }
 void F_MouseClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t button = Value_ArgGetInt32(args, 0);
+  const int32_t button = Arg_GetInt32(args, 0);
   PumpWindow();
   if (button == -1) {
     for (int32_t b = 1; b <= 5; ++b) Input_ClearMouseButton(b, 0);
@@ -94,7 +94,7 @@ void F_IoClear(RValue&, CInstance*, CInstance*, int, RValue*) {
   Input_Clear();
 }
 void F_DeviceMouseDbclickEnable(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  g_doubleClick = Value_ArgGetBool(args, 0);
+  g_doubleClick = Arg_GetBool(args, 0);
 }
 void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
@@ -102,7 +102,7 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 }  // namespace bw
 
 namespace bw {
-bool Input_DirectKeyboardCheck(int32_t key) { return bw::KeyRule(bw::Input_KeyDown, bw::Input_AnyKeyDown, key); }
+bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(bw::Input_KeyDown, bw::Input_AnyKeyDown, key); }
 }  // namespace bw
 
 void bw::Input_MouseButtonCheck(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
@@ -116,27 +116,27 @@ void bw::Input_MouseButtonCheckReleased(RValue& result, CInstance*, CInstance*, 
 }
 
 void bw::Input_CheckBuiltinsRegisterKeyboard() {
-  Value_FunctionAdd("keyboard_set_map", bw::F_KeyboardSetMap, 2);
-  Value_FunctionAdd("keyboard_get_map", bw::F_KeyboardGetMap, 1);
-  Value_FunctionAdd("keyboard_unset_map", bw::F_KeyboardUnsetMap, 0);
-  Value_FunctionAdd("keyboard_check", bw::F_KeyboardCheck, 1);
-  Value_FunctionAdd("keyboard_check_pressed", bw::F_KeyboardCheckPressed, 1);
-  Value_FunctionAdd("keyboard_check_released", bw::F_KeyboardCheckReleased, 1);
+  Function_Add("keyboard_set_map", bw::F_KeyboardSetMap, 2);
+  Function_Add("keyboard_get_map", bw::F_KeyboardGetMap, 1);
+  Function_Add("keyboard_unset_map", bw::F_KeyboardUnsetMap, 0);
+  Function_Add("keyboard_check", bw::F_KeyboardCheck, 1);
+  Function_Add("keyboard_check_pressed", bw::F_KeyboardCheckPressed, 1);
+  Function_Add("keyboard_check_released", bw::F_KeyboardCheckReleased, 1);
 }
 
 void bw::Input_CheckBuiltinsRegisterMouse() {
-  Value_FunctionAdd("mouse_check_button", bw::F_MouseCheckButton, 1);
-  Value_FunctionAdd("mouse_check_button_pressed", bw::F_MouseCheckButtonPressed, 1);
-  Value_FunctionAdd("mouse_check_button_released", bw::F_MouseCheckButtonReleased, 1);
-  Value_FunctionAdd("mouse_wheel_up", bw::F_MouseWheelUp, 0);
-  Value_FunctionAdd("mouse_wheel_down", bw::F_MouseWheelDown, 0);
+  Function_Add("mouse_check_button", bw::F_MouseCheckButton, 1);
+  Function_Add("mouse_check_button_pressed", bw::F_MouseCheckButtonPressed, 1);
+  Function_Add("mouse_check_button_released", bw::F_MouseCheckButtonReleased, 1);
+  Function_Add("mouse_wheel_up", bw::F_MouseWheelUp, 0);
+  Function_Add("mouse_wheel_down", bw::F_MouseWheelDown, 0);
 }
 
 void bw::Input_CheckBuiltinsRegisterClearing() {
-  Value_FunctionAdd("keyboard_clear", bw::F_KeyboardClear, 1);
-  Value_FunctionAdd("mouse_clear", bw::F_MouseClear, 1);
-  Value_FunctionAdd("io_clear", bw::F_IoClear, 0);
+  Function_Add("keyboard_clear", bw::F_KeyboardClear, 1);
+  Function_Add("mouse_clear", bw::F_MouseClear, 1);
+  Function_Add("io_clear", bw::F_IoClear, 0);
   // Registered with no arguments; the routine still reads the one it is given.
-  Value_FunctionAdd("device_mouse_dbclick_enable", bw::F_DeviceMouseDbclickEnable, 0);
-  Value_FunctionAdd("browser_input_capture", bw::F_BrowserInputCapture, 1);
+  Function_Add("device_mouse_dbclick_enable", bw::F_DeviceMouseDbclickEnable, 0);
+  Function_Add("browser_input_capture", bw::F_BrowserInputCapture, 1);
 }

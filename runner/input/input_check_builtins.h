@@ -9,7 +9,7 @@ class CInstance;
 
 namespace bw {
 // The keyboard_check rule as a boolean: key 0 is "no key", 1 "any key".
-bool Input_DirectKeyboardCheck(int32_t key);
+bool Direct_keyboard_check(int32_t key);
 }  // namespace bw
 namespace bw {
 

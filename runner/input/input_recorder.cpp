@@ -46,8 +46,8 @@ InputRecorder& Input_RecorderGet() {
 }
 
 void InputRecorder::Reset() {
-  if (recordBuffer_ >= 0) Io_BufferFree(recordBuffer_);
-  if (playBuffer_ >= 0) Io_BufferFree(playBuffer_);
+  if (recordBuffer_ >= 0) Buffer_Free(recordBuffer_);
+  if (playBuffer_ >= 0) Buffer_Free(playBuffer_);
   *this = InputRecorder{};
 }
 
@@ -55,10 +55,10 @@ void InputRecorder::StartRecording(int32_t flags) {
   if (playing_) return Say("Input already playing back, can't record\n");
   if (recording_) return Say("Input already recording, can't record\n");
   if (recordBuffer_ >= 0) return Say("Record buffer already set, can't record\n");
-  recordBuffer_ = Io_BufferCreate(1024, buffer_grow, 1);
+  recordBuffer_ = Buffer_Create(1024, buffer_grow, 1);
   recording_ = true;
   flags_ = flags;
-  IBuffer* b = Io_BufferGet(recordBuffer_);
+  IBuffer* b = Buffer_Get(recordBuffer_);
   RandomState rs{};
   Io_RandomSave(rs);
   Put(b, kInputRecordingVersion);
@@ -134,7 +134,7 @@ struct Reader {
 }  // namespace
 
 void InputRecorder::RecordFrame() {
-  IBuffer* b = recordBuffer_ >= 0 ? Io_BufferGet(recordBuffer_) : nullptr;
+  IBuffer* b = recordBuffer_ >= 0 ? Buffer_Get(recordBuffer_) : nullptr;
   if (b == nullptr) return Say("Unable to find RecordBuffer, can't record frame\n");
   ++frameCount_;
   ++framesDone_;
@@ -143,7 +143,7 @@ void InputRecorder::RecordFrame() {
 
 void InputRecorder::Save(const char* fileName) {
   recording_ = false;
-  IBuffer* b = recordBuffer_ >= 0 ? Io_BufferGet(recordBuffer_) : nullptr;
+  IBuffer* b = recordBuffer_ >= 0 ? Buffer_Get(recordBuffer_) : nullptr;
   if (b == nullptr) return Say("Unable to find RecordBuffer, can't save recording\n");
   const int32_t end = b->m_Position;
   b->Seek(buffer_seek_start, frameCountPosition_);
@@ -155,16 +155,16 @@ void InputRecorder::Save(const char* fileName) {
     std::free(packed);
     return Say("Unable to Compress buffer\n");
   }
-  Io_LoadSaveWriteSaveFile(fileName, packed, size);
+  LoadSave_WriteSaveFile(fileName, packed, size);
   std::free(packed);
-  Io_BufferFree(recordBuffer_);
+  Buffer_Free(recordBuffer_);
   recordBuffer_ = -1;
 }
 
 bool InputRecorder::LoadPlayback(const char* fileName) {
   int32_t size = 0;
-  uint8_t* bytes = Io_LoadSaveReadBundleFile(fileName, &size);
-  if (bytes == nullptr) bytes = Io_LoadSaveReadSaveFile(fileName, &size);
+  uint8_t* bytes = LoadSave_ReadBundleFile(fileName, &size);
+  if (bytes == nullptr) bytes = LoadSave_ReadSaveFile(fileName, &size);
   if (bytes == nullptr) {
     Say("Unable to load file unable to playback input %s\n", fileName);
     return false;
@@ -177,26 +177,26 @@ bool InputRecorder::LoadPlayback(const char* fileName) {
 bool InputRecorder::LoadPlaybackBytes(const uint8_t* bytes, int32_t size) {
   // A file that is not a zlib stream, or whose header is cut, is refused before anything
   // changes.
-  const int32_t packed = Io_BufferCreate(size > 0 ? size : 1, buffer_fixed, 1);
-  IBuffer* pb = Io_BufferGet(packed);
+  const int32_t packed = Buffer_Create(size > 0 ? size : 1, buffer_fixed, 1);
+  IBuffer* pb = Buffer_Get(packed);
   pb->WriteBlock(bytes, 1, size);
   int32_t outSize = 0;
   uint8_t* plain = pb->Decompress(outSize);
-  Io_BufferFree(packed);
+  Buffer_Free(packed);
   if (plain == nullptr || outSize <= 0) {
     std::free(plain);
     Say("Input playback refused: the data is not a compressed recording\n");
     return false;
   }
-  const int32_t play = Io_BufferCreate(outSize, buffer_fixed, 1);
-  IBuffer* b = Io_BufferGet(play);
+  const int32_t play = Buffer_Create(outSize, buffer_fixed, 1);
+  IBuffer* b = Buffer_Get(play);
   b->WriteBlock(plain, 1, outSize);
   std::free(plain);
   b->Seek(buffer_seek_start, 0);
   int32_t version = 0;
   if (!Get(b, &version) || version != kInputRecordingVersion) {
     Base_ConsoleMain()->Output("Version mismatch in input playback %d to %d \n", version, kInputRecordingVersion);
-    Io_BufferFree(play);
+    Buffer_Free(play);
     return false;
   }
   RandomState rs{};
@@ -209,12 +209,12 @@ bool InputRecorder::LoadPlaybackBytes(const uint8_t* bytes, int32_t size) {
   if (!ok || text == nullptr || index > 15 || frames < 0) {
     std::free(text);
     Say("Input playback refused: the recording's header is damaged\n");
-    Io_BufferFree(play);
+    Buffer_Free(play);
     return false;
   }
   rs.index = static_cast<int32_t>(index);
   Io_RandomRestore(rs);
-  if (playBuffer_ >= 0) Io_BufferFree(playBuffer_);
+  if (playBuffer_ >= 0) Buffer_Free(playBuffer_);
   playBuffer_ = play;
   text_ = text;
   hasText_ = true;
@@ -234,12 +234,12 @@ void InputRecorder::StartPlayback() {
 }
 
 void InputRecorder::PlayFrame() {
-  IBuffer* b = playBuffer_ >= 0 ? Io_BufferGet(playBuffer_) : nullptr;
+  IBuffer* b = playBuffer_ >= 0 ? Buffer_Get(playBuffer_) : nullptr;
   if (b == nullptr) return Say("Unable to find PlayBuffer, can't playback frame\n");
   if (b->m_Position >= size_ - 16) {
     Base_ConsoleMain()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
     playing_ = false;
-    Async_PostEvent(Ds_MapCreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
+    Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
     return;
   }
   ++framesDone_;
@@ -249,7 +249,7 @@ void InputRecorder::PlayFrame() {
     // A cut frame ends the playback like the end of the data does.
     Base_ConsoleMain()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
     playing_ = false;
-    Async_PostEvent(Ds_MapCreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
+    Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
   }
 }
 

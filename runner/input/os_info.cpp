@@ -27,9 +27,9 @@ bool OsInfoReal(RValue* o, double v) {
   o->kind = KIND_REAL;
   return true;
 }
-bool GetOsType(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Base_OSGetType()); }
+bool GetOsType(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, OS_GetType()); }
 bool GetOsDevice(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, -1); }
-bool GetOsVersion(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Base_OSGetVersionNumber()); }
+bool GetOsVersion(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, OS_GetVersionNumber()); }
 bool GetOsBrowser(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, -1); }
 bool GetBrowserWidth(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Graphics_WindowBlock()->clientWidth); }
 bool GetBrowserHeight(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Graphics_WindowBlock()->clientHeight); }
@@ -118,14 +118,14 @@ int32_t bw::Input_OSFillDeviceInfoMap() {
   std::string renderer, vendor;
   bw::GlInfo_Read(&renderer, &vendor);
   bw::DsLock hold;
-  const int32_t map = Ds_MapCreateFromTriples(0);
-  Ds_MapAddString(map, "video_adapter_description", renderer.c_str());
-  Ds_MapAddReal(map, "video_adapter_vendorid", bw::Input_OSVendorIdFromText(vendor));
+  const int32_t map = DsMap_CreateFromTriples(0);
+  DsMap_AddString(map, "video_adapter_description", renderer.c_str());
+  DsMap_AddReal(map, "video_adapter_vendorid", bw::Input_OSVendorIdFromText(vendor));
   // The system tells nothing of the adapter's device, subsystem, revision or memories.
   for (const char* key : {"video_adapter_deviceid", "video_adapter_subsysid", "video_adapter_revision",
                           "video_adapter_dedicatedvideomemory", "video_adapter_dedicatedsystemmemory",
                           "video_adapter_sharedsystemmemory"})
-    Ds_MapAddReal(map, key, 0);
+    DsMap_AddReal(map, key, 0);
   // The drawing context stands for the device and its immediate context, the window for what
   // presents the frames.
   const std::pair<const char*, void*> pointers[] = {{"video_d3d11_device", bw::Window_DeviceHandle()},
@@ -136,18 +136,18 @@ int32_t bw::Input_OSFillDeviceInfoMap() {
     p.ptr = pointer;
     p.flags = 0;
     p.kind = KIND_PTR;
-    Ds_MapAddValue(map, key, &p);
+    DsMap_AddValue(map, key, &p);
   }
   return map;
 }
 
 void bw::Input_OSRegisterVariables() {
-  Value_VariableAdd("os_type", bw::GetOsType, nullptr);
-  Value_VariableAdd("os_device", bw::GetOsDevice, nullptr);
-  Value_VariableAdd("os_version", bw::GetOsVersion, nullptr);
-  Value_VariableAdd("os_browser", bw::GetOsBrowser, nullptr);
-  Value_VariableAdd("browser_width", bw::GetBrowserWidth, nullptr);
-  Value_VariableAdd("browser_height", bw::GetBrowserHeight, nullptr);
+  Variable_Add("os_type", bw::GetOsType, nullptr);
+  Variable_Add("os_device", bw::GetOsDevice, nullptr);
+  Variable_Add("os_version", bw::GetOsVersion, nullptr);
+  Variable_Add("os_browser", bw::GetOsBrowser, nullptr);
+  Variable_Add("browser_width", bw::GetBrowserWidth, nullptr);
+  Variable_Add("browser_height", bw::GetBrowserHeight, nullptr);
 }
 
 void bw::Input_OSInit() {}

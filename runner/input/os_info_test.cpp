@@ -30,19 +30,19 @@ TEST(OsInfo, MachineIdsAndLocalesInTheFormsScriptsExpect) {
     EXPECT_EQ(language, c.language) << (c.locale ? c.locale : "null");
     EXPECT_EQ(region, c.region) << (c.locale ? c.locale : "null");
   }
-  EXPECT_EQ(Base_OSGetType(), 0.0);
-  EXPECT_EQ(Base_OSGetVersionNumber(), 655360.0);
+  EXPECT_EQ(OS_GetType(), 0.0);
+  EXPECT_EQ(OS_GetVersionNumber(), 655360.0);
 }
 
 TEST(OsInfo, APauseIsSeenForExactlyOneStep) {
-  Value_FunctionClear();
+  Function_Clear();
   Input_SystemBuiltinsRegister();
   int id = -1;
-  ASSERT_TRUE(Value_FunctionFind("os_is_paused", &id));
+  ASSERT_TRUE(Function_Find("os_is_paused", &id));
   const char* name = nullptr;
   BuiltinRoutine paused = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(id, &name, &paused, &argc);
+  Function_GetInfo(id, &name, &paused, &argc);
   Input_OSRequestPauseEvent();
   Input_OSRequestPauseEvent();  // two between the same steps: still one step
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
@@ -50,12 +50,12 @@ TEST(OsInfo, APauseIsSeenForExactlyOneStep) {
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 1);
   Input_OSUpdatePausedState();
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
-  ASSERT_TRUE(Value_FunctionFind("os_is_network_connected", &id));
+  ASSERT_TRUE(Function_Find("os_is_network_connected", &id));
   BuiltinRoutine connected = nullptr;
-  Value_FunctionGetInfo(id, &name, &connected, &argc);
+  Function_GetInfo(id, &name, &connected, &argc);
   EXPECT_EQ(testing_io::Call(connected, {testing_io::Num(7)}).error,
             "os_is_network_connected called with unsupported attempt_connection parameter (7)\n");
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
@@ -66,19 +66,19 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
 
   std::string error;
   ASSERT_TRUE(Window_Create(64, 48, "info", &error)) << error;
-  Value_FunctionClear();
+  Function_Clear();
   Input_SystemBuiltinsRegister();
   int id = -1;
-  ASSERT_TRUE(Value_FunctionFind("os_get_info", &id));
+  ASSERT_TRUE(Function_Find("os_get_info", &id));
   const char* name = nullptr;
   BuiltinRoutine info = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(id, &name, &info, &argc);
+  Function_GetInfo(id, &name, &info, &argc);
   EXPECT_EQ(argc, 0);
   const RValue r = testing_io::Call(info, {}).value;
   ASSERT_EQ(r.Kind(), KIND_REF);
   ASSERT_EQ(Value_RefTypeCode(r.i64), kHandleDsMap);
-  CDS_Dictionary* map = Ds_MapGet(Value_RefIndex(r.i64));
+  CDS_Dictionary* map = DsMap_Get(Value_RefIndex(r.i64));
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->Size(), 13);
   const DsMapEntry* description = map->FindText("video_adapter_description");
@@ -95,9 +95,9 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
   EXPECT_EQ(device->value.Kind(), KIND_PTR);
   EXPECT_EQ(device->value.ptr, Window_DeviceHandle());
   EXPECT_EQ(map->FindText("video_d3d11_swapchain")->value.ptr, Window_NativeHandle());
-  Ds_MapDestroy(Value_RefIndex(r.i64));
+  DsMap_Destroy(Value_RefIndex(r.i64));
   Window_Destroy();
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 }  // namespace bw::os_info_test

@@ -13,11 +13,11 @@ void bw::Input_OSRequestPauseEvent() { bw::g_requested = true; }
 
 void bw::Input_OSUpdatePausedState() {
   if (bw::g_requested) {
-    Value_ConsoleDebugPrintf("Pause event has been registered for this frame\n");
+    Console_DebugPrintf("Pause event has been registered for this frame\n");
     bw::g_paused = true;
     bw::g_requested = false;
   } else if (bw::g_paused) {
-    Value_ConsoleDebugPrintf("Pause event has been unregistered\n");
+    Console_DebugPrintf("Pause event has been unregistered\n");
     bw::g_paused = false;
   }
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Whether the debug overlay, floors above, takes the keyboard or the mouse from the game, and
 // the characters typed for it. The overlay's GUI decides what it takes once a frame, as its GUI
-// frame starts: the overlay writes that here (Debug_OverlayBeginFrame), and the game reads it
+// frame starts: the overlay writes that here (DebugOverlay_BeginFrame), and the game reads it
 // while the overlay is open (the debug flags). Unwritten, the game gets all input. A typed
 // character is handed to the overlay as it comes, through the entry the overlay fills when it
-// starts (Debug_OverlayInit); unfilled, a typed character goes to the game alone.
+// starts (DebugOverlay_Init); unfilled, a typed character goes to the game alone.
 
 #include <cstdint>
 

@@ -203,7 +203,7 @@ void Input_PadScriptOpen() {
   const RunnerSwitches& s = Base_Switches();
   if (!s.playback || s.inputFile.empty()) return;
   const std::string path = s.inputFile + ".pads";
-  std::FILE* f = Io_FileOpenUTF8(path.c_str(), "rb");
+  std::FILE* f = File_OpenUTF8(path.c_str(), "rb");
   if (f == nullptr) return;
   std::string text;
   char chunk[4096];

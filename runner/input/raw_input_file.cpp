@@ -70,10 +70,10 @@ void Input_RawInputFileOpen() {
   g_playback = s.playback;
   g_atEnd = false;
   g_playedFocus = true;
-  g_file = Io_FileOpenUTF8(s.inputFile.c_str(), s.playback ? "rb" : "w+b");
+  g_file = File_OpenUTF8(s.inputFile.c_str(), s.playback ? "rb" : "w+b");
   if (g_file != nullptr) std::setvbuf(g_file, nullptr, _IONBF, 0);
   // A recording made before the focus track had the focus throughout, as far as it can tell.
-  if (g_file != nullptr) g_focusFile = Io_FileOpenUTF8((s.inputFile + ".focus").c_str(), s.playback ? "rb" : "w+b");
+  if (g_file != nullptr) g_focusFile = File_OpenUTF8((s.inputFile + ".focus").c_str(), s.playback ? "rb" : "w+b");
   if (g_focusFile != nullptr) std::setvbuf(g_focusFile, nullptr, _IONBF, 0);
   if (g_playback) {
     Input_PadScriptOpen();

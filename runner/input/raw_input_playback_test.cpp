@@ -86,8 +86,8 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
     EXPECT_EQ(Input_PointerY(0), m.y);
     EXPECT_EQ(Input_WindowGetMouseX(), m.x);
     // Device space: the desktop cursor less the window's position.
-    EXPECT_EQ(Graphics_DisplayGetMouseX() - Graphics_WindowGetClientX(), m.x);
-    EXPECT_EQ(Graphics_DisplayGetMouseY() - Graphics_WindowGetClientY(), m.y);
+    EXPECT_EQ(Display_GetMouseX() - Window_GetClientX(), m.x);
+    EXPECT_EQ(Display_GetMouseY() - Window_GetClientY(), m.y);
     if (i > 0) {
       EXPECT_EQ(Input_WindowGetMouseDeltaX(), m.x - previousX);
       EXPECT_EQ(Input_WindowGetMouseDeltaY(), m.y - previousY);

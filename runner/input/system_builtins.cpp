@@ -28,26 +28,26 @@ void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
   const int32_t map = Input_OSFillDeviceInfoMap();
   {
     DsLock hold;
-    if (Ds_MapGet(map) != nullptr) {
+    if (DsMap_Get(map) != nullptr) {
       const std::string id = Input_OSGetMachineId();
-      if (id != "NOT YET SUPPORTED") Ds_MapAddString(map, "udid", id.substr(0, 2047).c_str());
-      Ds_MapAddReal(map, "is64bit", 1);
+      if (id != "NOT YET SUPPORTED") DsMap_AddString(map, "udid", id.substr(0, 2047).c_str());
+      DsMap_AddReal(map, "is64bit", 1);
     }
   }
   Value_InitRef(&r, kHandleDsMap, map);
 }
-void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, Input_OSGetLanguageCode()); }
-void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, Input_OSGetRegionCode()); }
+void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, Input_OSGetLanguageCode()); }
+void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, Input_OSGetRegionCode()); }
 void F_Config(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  Value_AssignString(&r, g_GameData.configName.c_str());
+  RValue_AssignString(&r, g_GameData.configName.c_str());
 }
 void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
-  const int32_t mode = argc < 1 ? 1 : Value_ArgGetInt32(args, 0);
+  const int32_t mode = argc < 1 ? 1 : Arg_GetInt32(args, 0);
   int32_t state = 0;
   if (mode >= 0 && mode <= 3) {
-    state = Net_IsReachable();
+    state = Network_IsReachable();
   } else {
-    Value_RuntimeReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
+    Runtime_ReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
   }
   Value_AssignReal(&r, state == 2 ? 1 : 0);
   r.kind = KIND_BOOL;
@@ -58,11 +58,11 @@ void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
 }
 void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Input_RawInputFileFocused(Window_IsForeground()) ? 1 : 0); }
 void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, 1); }
-void F_UrlGetDomain(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, "localhost"); }
-void F_PowersaveEnable(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Value_ArgGetBool(args, 0); }
+void F_UrlGetDomain(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, "localhost"); }
+void F_PowersaveEnable(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetBool(args, 0); }
 void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  (void)Value_ArgGetBool(args, 0);
-  (void)Value_ArgGetBool(args, 1);
+  (void)Arg_GetBool(args, 0);
+  (void)Arg_GetBool(args, 1);
   Value_AssignReal(&r, 0);
 }
 
@@ -70,27 +70,27 @@ void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) 
 }  // namespace bw
 
 void bw::Input_SystemBuiltinsRegister() {
-  Value_FunctionAdd("os_get_info", F_GetInfo, 0);
-  Value_FunctionAdd("os_get_language", F_Language, 0);
-  Value_FunctionAdd("os_get_region", F_Region, 0);
-  Value_FunctionAdd("os_get_config", F_Config, 0);
-  Value_FunctionAdd("os_is_network_connected", F_NetworkConnected, 0);
-  Value_FunctionAdd("os_is_paused", F_IsPaused, 0);
-  Value_FunctionAdd("get_timer", F_GetTimer, 0);
-  Value_FunctionAdd("window_has_focus", F_HasFocus, 0);
-  Value_FunctionAdd("code_is_compiled", F_CodeIsCompiled, 0);
+  Function_Add("os_get_info", F_GetInfo, 0);
+  Function_Add("os_get_language", F_Language, 0);
+  Function_Add("os_get_region", F_Region, 0);
+  Function_Add("os_get_config", F_Config, 0);
+  Function_Add("os_is_network_connected", F_NetworkConnected, 0);
+  Function_Add("os_is_paused", F_IsPaused, 0);
+  Function_Add("get_timer", F_GetTimer, 0);
+  Function_Add("window_has_focus", F_HasFocus, 0);
+  Function_Add("code_is_compiled", F_CodeIsCompiled, 0);
 }
 
 void bw::Input_RegisterDeviceAnswers() {
-  Value_FunctionAdd("url_get_domain", F_UrlGetDomain, 1);
-  Value_FunctionAdd("device_get_tilt_x", SystemZero, 0);
-  Value_FunctionAdd("device_get_tilt_y", SystemZero, 0);
-  Value_FunctionAdd("device_get_tilt_z", SystemZero, 0);
-  Value_FunctionAdd("device_is_keypad_open", SystemZero, 0);
-  Value_FunctionAdd("Pellucid_IsKeypadOpen", SystemZero, 0);
-  Value_FunctionAdd("os_powersave_enable", F_PowersaveEnable, 1);
-  Value_FunctionAdd("os_lock_orientation", SystemZero, 1);
-  Value_FunctionAdd("os_set_orientation_lock", F_SetOrientationLock, 2);
-  Value_FunctionAdd("os_check_permission", SystemZero, 1);
-  Value_FunctionAdd("os_request_permission", SystemZero, 1);
+  Function_Add("url_get_domain", F_UrlGetDomain, 1);
+  Function_Add("device_get_tilt_x", SystemZero, 0);
+  Function_Add("device_get_tilt_y", SystemZero, 0);
+  Function_Add("device_get_tilt_z", SystemZero, 0);
+  Function_Add("device_is_keypad_open", SystemZero, 0);
+  Function_Add("Pellucid_IsKeypadOpen", SystemZero, 0);
+  Function_Add("os_powersave_enable", F_PowersaveEnable, 1);
+  Function_Add("os_lock_orientation", SystemZero, 1);
+  Function_Add("os_set_orientation_lock", F_SetOrientationLock, 2);
+  Function_Add("os_check_permission", SystemZero, 1);
+  Function_Add("os_request_permission", SystemZero, 1);
 }

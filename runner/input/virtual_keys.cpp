@@ -38,7 +38,7 @@ void Input_VirtualKeyDraw() {
   const float windowW = static_cast<float>(b->clientWidth), windowH = static_cast<float>(b->clientHeight);
   if (surfaceW <= 0 || surfaceH <= 0 || windowW <= 0 || windowH <= 0) return;
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  Graphics_WindowGetAppSurfaceRect(&left, &top, &right, &bottom);
+  Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
   const float ox = static_cast<float>(left), oy = static_cast<float>(top);
   // Screen space: window pixels, top-left origin; the previous matrices come back afterwards.
   Matrix4 world, view, projection, identity;
@@ -47,7 +47,7 @@ void Input_VirtualKeyDraw() {
   Graphics::GetMatrix(kMatrixProjection, &projection);
   Graphics_MatrixIdentity(&identity);
   Graphics::SetMatrices(&identity, nullptr, nullptr);
-  Graphics_SetView2D(0, 0, windowW, windowH, 0);
+  GR_SetView2D(0, 0, windowW, windowH, 0);
   auto* v = static_cast<ColourVertex*>(
       Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, shown * 6));
   if (v != nullptr) {

@@ -38,16 +38,16 @@ class VirtualKeyDrawing : public ::testing::Test {
     Graphics_DisplayGetState().appSurfaceWidth = Graphics_DisplayGetState().appSurfaceHeight = kSize;
     Input_VirtualKeyCreateTable();
     Graphics_RenderStates().Reset();
-    Graphics_SetViewArea(0, 0, kSize, kSize, 0);
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
     Graphics_DeviceSetViewport(0, 0, kSize, kSize, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
     Graphics_RenderStates().Flush();
-    ASSERT_TRUE(Graphics_BeginFrame());
+    ASSERT_TRUE(GR_BeginFrame());
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     Graphics::FlushBatch();
   }
   void TearDown() override {
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     Input_VirtualKeyFreeTable();
     *Graphics_WindowBlock() = block_;
     Graphics_DisplayGetState() = display_;

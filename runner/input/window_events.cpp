@@ -89,7 +89,7 @@ void FeedText(const char* text) {
 
 void CloseRequest() {
   Value_MainConsolePrintf("###game_end###254\n");
-  Base_WindowPostQuit();
+  Window_PostQuit();
 }
 
 void FocusChange(bool gained) {
@@ -114,8 +114,8 @@ void FocusChange(bool gained) {
   g_returnTaken = false;
   Input_ClearMouseDevice(0);
   if (b->fullscreen && !b->borderlessFullscreen) {
-    if (gained) Graphics_WindowRestore();
-    else Graphics_WindowMinimise();
+    if (gained) Window_Restore();
+    else Window_Minimise();
   }
 }
 
@@ -127,7 +127,7 @@ void KeyDown(const PlatformEvent& e) {
   if (e.key == kVkReturn) {
     // A Return already held when Alt joins it stays the game's: only a fresh press toggles.
     if ((e.modifiers & 2) && g_Options.altEnterFullscreen && (!e.repeat || g_returnTaken)) {
-      if (!e.repeat) Graphics_WindowSetFullscreen(!Graphics_WindowIsFullscreen());
+      if (!e.repeat) Window_SetFullscreen(!Window_IsFullscreen());
       g_returnTaken = true;
       return;
     }

@@ -105,16 +105,16 @@ TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
   Graphics_WindowBlock()->fullscreen = 0;
   g_Options.altEnterFullscreen = false;
   Key(K::kKeyDown, 0x0D, false, 2);
-  EXPECT_FALSE(Graphics_WindowIsFullscreen());
+  EXPECT_FALSE(Window_IsFullscreen());
   Input_Update();
   EXPECT_TRUE(Input_KeyDown(0x0D));  // the key itself still reaches the keyboard
   Key(K::kKeyUp, 0x0D);
   g_Options.altEnterFullscreen = true;
   Key(K::kKeyDown, 0x0D, false, 2);
-  EXPECT_TRUE(Graphics_WindowIsFullscreen());
+  EXPECT_TRUE(Window_IsFullscreen());
   Key(K::kKeyUp, 0x0D);
   Key(K::kKeyDown, 0x0D, false, 0);  // Enter alone
-  EXPECT_TRUE(Graphics_WindowIsFullscreen());
+  EXPECT_TRUE(Window_IsFullscreen());
 }
 
 // The chord the runtime takes for its toggle is not the game's Return: not its press, its repeats,
@@ -135,7 +135,7 @@ TEST_F(WindowEvents, AltEnterTakenForTheToggleNeverReachesTheGameAsReturn) {
   Key(K::kKeyDown, 0x0D, false, 2);
   repeat(2);
   Input_Update();
-  EXPECT_TRUE(Graphics_WindowIsFullscreen());
+  EXPECT_TRUE(Window_IsFullscreen());
   EXPECT_FALSE(Input_KeyDown(0x0D));
   EXPECT_FALSE(Input_KeyPressed(0x0D));
   EXPECT_NE(Input_GetLastChar(), 13);
@@ -149,7 +149,7 @@ TEST_F(WindowEvents, AltEnterTakenForTheToggleNeverReachesTheGameAsReturn) {
   Key(K::kKeyDown, 0x0D);
   repeat(2);
   Input_Update();
-  EXPECT_TRUE(Graphics_WindowIsFullscreen());
+  EXPECT_TRUE(Window_IsFullscreen());
   EXPECT_TRUE(Input_KeyDown(0x0D));
   Key(K::kKeyUp, 0x0D);
   Input_Update();
@@ -157,7 +157,7 @@ TEST_F(WindowEvents, AltEnterTakenForTheToggleNeverReachesTheGameAsReturn) {
 
   // After a chord whose release was lost to a focus change, a plain Return is pressed and let go.
   Key(K::kKeyDown, 0x0D, false, 2);
-  EXPECT_FALSE(Graphics_WindowIsFullscreen());
+  EXPECT_FALSE(Window_IsFullscreen());
   Key(K::kKeyDown, 0x0D);
   Input_Update();
   EXPECT_TRUE(Input_KeyPressed(0x0D));

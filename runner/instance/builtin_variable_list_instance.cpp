@@ -46,7 +46,7 @@ inline void Ref(RValue* out, uint32_t code, int32_t index) {
   out->flags = 0;
   out->kind = KIND_REF;
 }
-inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); }
+inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
 // Rounded to nearest, ties to even.
 inline double Round(double v) { return std::nearbyint(v); }
 // T1: the number in single precision, rounded, is not 0.
@@ -145,7 +145,7 @@ bool GetBboxTop(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(
 bool GetBboxBottom(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxBottom), true; }
 
 // A sprite handle argument; indices that name no sprite are allowed.
-int32_t ReadSpriteHandle(RValue* v) { return Value_ArgGetHandleInRange(v, 0, bw::kHandleSprite, 0, nullptr, true, false); }
+int32_t ReadSpriteHandle(RValue* v) { return Arg_GetHandleInRange(v, 0, bw::kHandleSprite, 0, nullptr, true, false); }
 bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->spriteIndex), true; }
 bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return Instance_SetSpriteIndex(i, ReadSpriteHandle(v)), true; }
 bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->maskIndex), true; }
@@ -194,7 +194,7 @@ bool SetImageAlpha(CInstance* i, int32_t, RValue* v) {
 }
 bool GetImageBlend(CInstance* i, int32_t, RValue* o) { return Real(o, i->blend), true; }
 bool SetImageBlend(CInstance* i, int32_t, RValue* v) {
-  i->blend = Value_ArgGetUInt32(v, 0);
+  i->blend = Arg_GetUInt32(v, 0);
   return i->UpdatePlainDrawFlag(), true;
 }
 
@@ -241,11 +241,11 @@ bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::Ba
 bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
 bool GetLayer(CInstance* i, int32_t, RValue* o) {
   const bool on = (i->instanceFlags & 0x400) != 0 &&
-                  Base_RoomLayersFindLayerById(bw::g_currentRoom, i->layer) != nullptr;
+                  RoomLayers_FindLayerById(bw::g_currentRoom, i->layer) != nullptr;
   return Ref(o, bw::kHandleLayer, on ? i->layer : -1), true;
 }
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
-  const int32_t layer = Value_ArgGetHandleInRange(v, 0, bw::kHandleLayer, 0, nullptr, true, false);
+  const int32_t layer = Arg_GetHandleInRange(v, 0, bw::kHandleLayer, 0, nullptr, true, false);
   if (bw::g_currentRoom != nullptr) {
     Layers_RoomRemoveInstanceFromLayer(bw::g_currentRoom, i);
   } else {
@@ -253,7 +253,7 @@ bool SetLayer(CInstance* i, int32_t, RValue* v) {
     i->layer = -1;
   }
   i->layer = layer;
-  if (RoomLayer* target = Base_RoomLayersFindLayerById(bw::g_currentRoom, layer))
+  if (RoomLayer* target = RoomLayers_FindLayerById(bw::g_currentRoom, layer))
     Layers_RoomLayersAddInstanceToLayer(bw::g_currentRoom, target, i);
   return true;
 }
@@ -272,76 +272,76 @@ bool GetDrawnBySequence(CInstance* i, int32_t, RValue* o) {
   return Real(o, (i->instanceFlags & bw::INSTANCE_DRAWN_BY_SEQUENCE) ? 1 : 0), true;
 }
 bool SetDrawnBySequence(CInstance* i, int32_t, RValue* v) {
-  return SetFlag(i, bw::INSTANCE_DRAWN_BY_SEQUENCE, Value_ArgGetBool(v, 0)), true;
+  return SetFlag(i, bw::INSTANCE_DRAWN_BY_SEQUENCE, Arg_GetBool(v, 0)), true;
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Instance_BuiltinVariablesRegisterInstance() {
-  bw::Value_VariableAdd("x", bw::GetX, bw::SetX);
-  bw::Value_VariableAdd("y", bw::GetY, bw::SetY);
-  bw::Value_VariableAdd("xprevious", bw::Get_xprevious, bw::Set_xprevious);
-  bw::Value_VariableAdd("yprevious", bw::Get_yprevious, bw::Set_yprevious);
-  bw::Value_VariableAdd("xstart", bw::Get_xstart, bw::Set_xstart);
-  bw::Value_VariableAdd("ystart", bw::Get_ystart, bw::Set_ystart);
-  bw::Value_VariableAdd("hspeed", bw::Get_hspeed, bw::Set_hspeed);
-  bw::Value_VariableAdd("vspeed", bw::Get_vspeed, bw::Set_vspeed);
-  bw::Value_VariableAdd("direction", bw::Get_direction, bw::Set_direction);
-  bw::Value_VariableAdd("speed", bw::Get_speed, bw::Set_speed);
-  bw::Value_VariableAdd("friction", bw::Get_friction, bw::Set_friction);
-  bw::Value_VariableAdd("gravity", bw::Get_gravity, bw::Set_gravity);
-  bw::Value_VariableAdd("gravity_direction", bw::Get_gravity_direction, bw::Set_gravity_direction);
-  bw::Value_VariableAdd("in_collision_tree", bw::Get_in_collision_tree, nullptr);
-  bw::Value_VariableAdd("object_index", bw::GetObjectIndex, nullptr);
-  bw::Value_VariableAdd("id", bw::GetId, nullptr);
-  bw::Value_VariableAdd("alarm", bw::GetAlarm, bw::SetAlarm);
-  bw::Value_VariableAdd("solid", bw::GetSolid, bw::SetSolid);
-  bw::Value_VariableAdd("visible", bw::Get_visible, bw::Set_visible);
-  bw::Value_VariableAdd("managed", bw::Get_managed, nullptr);
-  bw::Value_VariableAdd("persistent", bw::Get_persistent, bw::Set_persistent);
-  bw::Value_VariableAdd("depth", bw::GetDepth, bw::SetDepth);
-  bw::Value_VariableAdd("bbox_left", bw::GetBboxLeft, nullptr);
-  bw::Value_VariableAdd("bbox_right", bw::GetBboxRight, nullptr);
-  bw::Value_VariableAdd("bbox_top", bw::GetBboxTop, nullptr);
-  bw::Value_VariableAdd("bbox_bottom", bw::GetBboxBottom, nullptr);
-  bw::Value_VariableAdd("sprite_index", bw::GetSpriteIndex, bw::SetSpriteIndex);
-  bw::Value_VariableAdd("image_index", bw::GetImageIndex, bw::SetImageIndex);
-  bw::Value_VariableAdd("image_single", bw::GetImageSingle, bw::SetImageSingle);
-  bw::Value_VariableAdd("image_number", bw::GetImageNumber, nullptr);
-  bw::Value_VariableAdd("sprite_width", bw::GetSpriteWidth, nullptr);
-  bw::Value_VariableAdd("sprite_height", bw::GetSpriteHeight, nullptr);
-  bw::Value_VariableAdd("sprite_xoffset", bw::GetSpriteXOffset, nullptr);
-  bw::Value_VariableAdd("sprite_yoffset", bw::GetSpriteYOffset, nullptr);
-  bw::Value_VariableAdd("image_xscale", bw::Get_image_xscale, bw::Set_image_xscale);
-  bw::Value_VariableAdd("image_yscale", bw::Get_image_yscale, bw::Set_image_yscale);
-  bw::Value_VariableAdd("image_angle", bw::Get_image_angle, bw::Set_image_angle);
-  bw::Value_VariableAdd("image_alpha", bw::GetImageAlpha, bw::SetImageAlpha);
-  bw::Value_VariableAdd("image_blend", bw::GetImageBlend, bw::SetImageBlend);
-  bw::Value_VariableAdd("image_speed", bw::Get_image_speed, bw::Set_image_speed);
-  bw::Value_VariableAdd("mask_index", bw::GetMaskIndex, bw::SetMaskIndex);
-  bw::Value_VariableAdd("path_index", bw::GetPathIndex, nullptr);
-  bw::Value_VariableAdd("path_position", bw::GetPathPosition, bw::SetPathPosition);
-  bw::Value_VariableAdd("path_positionprevious", bw::GetPathPositionPrevious, bw::SetPathPositionPrevious);
-  bw::Value_VariableAdd("path_speed", bw::Get_path_speed, bw::Set_path_speed);
-  bw::Value_VariableAdd("path_scale", bw::Get_path_scale, bw::Set_path_scale);
-  bw::Value_VariableAdd("path_orientation", bw::Get_path_orientation, bw::Set_path_orientation);
-  bw::Value_VariableAdd("path_endaction", bw::GetPathEndAction, bw::SetPathEndAction);
-  bw::Value_VariableAdd("timeline_index", bw::GetTimelineIndex, bw::SetTimelineIndex);
-  bw::Value_VariableAdd("timeline_position", bw::Get_timeline_position, bw::Set_timeline_position);
-  bw::Value_VariableAdd("timeline_speed", bw::Get_timeline_speed, bw::Set_timeline_speed);
-  bw::Value_VariableAdd("timeline_running", bw::Get_timeline_running, bw::Set_timeline_running);
-  bw::Value_VariableAdd("timeline_loop", bw::Get_timeline_loop, bw::Set_timeline_loop);
-  bw::Value_VariableAdd("async_load", bw::GetAsyncLoad, nullptr);
-  bw::Value_VariableAdd("event_data", bw::GetEventData, nullptr);
+void bw::BuiltinVariables_RegisterInstance() {
+  bw::Variable_Add("x", bw::GetX, bw::SetX);
+  bw::Variable_Add("y", bw::GetY, bw::SetY);
+  bw::Variable_Add("xprevious", bw::Get_xprevious, bw::Set_xprevious);
+  bw::Variable_Add("yprevious", bw::Get_yprevious, bw::Set_yprevious);
+  bw::Variable_Add("xstart", bw::Get_xstart, bw::Set_xstart);
+  bw::Variable_Add("ystart", bw::Get_ystart, bw::Set_ystart);
+  bw::Variable_Add("hspeed", bw::Get_hspeed, bw::Set_hspeed);
+  bw::Variable_Add("vspeed", bw::Get_vspeed, bw::Set_vspeed);
+  bw::Variable_Add("direction", bw::Get_direction, bw::Set_direction);
+  bw::Variable_Add("speed", bw::Get_speed, bw::Set_speed);
+  bw::Variable_Add("friction", bw::Get_friction, bw::Set_friction);
+  bw::Variable_Add("gravity", bw::Get_gravity, bw::Set_gravity);
+  bw::Variable_Add("gravity_direction", bw::Get_gravity_direction, bw::Set_gravity_direction);
+  bw::Variable_Add("in_collision_tree", bw::Get_in_collision_tree, nullptr);
+  bw::Variable_Add("object_index", bw::GetObjectIndex, nullptr);
+  bw::Variable_Add("id", bw::GetId, nullptr);
+  bw::Variable_Add("alarm", bw::GetAlarm, bw::SetAlarm);
+  bw::Variable_Add("solid", bw::GetSolid, bw::SetSolid);
+  bw::Variable_Add("visible", bw::Get_visible, bw::Set_visible);
+  bw::Variable_Add("managed", bw::Get_managed, nullptr);
+  bw::Variable_Add("persistent", bw::Get_persistent, bw::Set_persistent);
+  bw::Variable_Add("depth", bw::GetDepth, bw::SetDepth);
+  bw::Variable_Add("bbox_left", bw::GetBboxLeft, nullptr);
+  bw::Variable_Add("bbox_right", bw::GetBboxRight, nullptr);
+  bw::Variable_Add("bbox_top", bw::GetBboxTop, nullptr);
+  bw::Variable_Add("bbox_bottom", bw::GetBboxBottom, nullptr);
+  bw::Variable_Add("sprite_index", bw::GetSpriteIndex, bw::SetSpriteIndex);
+  bw::Variable_Add("image_index", bw::GetImageIndex, bw::SetImageIndex);
+  bw::Variable_Add("image_single", bw::GetImageSingle, bw::SetImageSingle);
+  bw::Variable_Add("image_number", bw::GetImageNumber, nullptr);
+  bw::Variable_Add("sprite_width", bw::GetSpriteWidth, nullptr);
+  bw::Variable_Add("sprite_height", bw::GetSpriteHeight, nullptr);
+  bw::Variable_Add("sprite_xoffset", bw::GetSpriteXOffset, nullptr);
+  bw::Variable_Add("sprite_yoffset", bw::GetSpriteYOffset, nullptr);
+  bw::Variable_Add("image_xscale", bw::Get_image_xscale, bw::Set_image_xscale);
+  bw::Variable_Add("image_yscale", bw::Get_image_yscale, bw::Set_image_yscale);
+  bw::Variable_Add("image_angle", bw::Get_image_angle, bw::Set_image_angle);
+  bw::Variable_Add("image_alpha", bw::GetImageAlpha, bw::SetImageAlpha);
+  bw::Variable_Add("image_blend", bw::GetImageBlend, bw::SetImageBlend);
+  bw::Variable_Add("image_speed", bw::Get_image_speed, bw::Set_image_speed);
+  bw::Variable_Add("mask_index", bw::GetMaskIndex, bw::SetMaskIndex);
+  bw::Variable_Add("path_index", bw::GetPathIndex, nullptr);
+  bw::Variable_Add("path_position", bw::GetPathPosition, bw::SetPathPosition);
+  bw::Variable_Add("path_positionprevious", bw::GetPathPositionPrevious, bw::SetPathPositionPrevious);
+  bw::Variable_Add("path_speed", bw::Get_path_speed, bw::Set_path_speed);
+  bw::Variable_Add("path_scale", bw::Get_path_scale, bw::Set_path_scale);
+  bw::Variable_Add("path_orientation", bw::Get_path_orientation, bw::Set_path_orientation);
+  bw::Variable_Add("path_endaction", bw::GetPathEndAction, bw::SetPathEndAction);
+  bw::Variable_Add("timeline_index", bw::GetTimelineIndex, bw::SetTimelineIndex);
+  bw::Variable_Add("timeline_position", bw::Get_timeline_position, bw::Set_timeline_position);
+  bw::Variable_Add("timeline_speed", bw::Get_timeline_speed, bw::Set_timeline_speed);
+  bw::Variable_Add("timeline_running", bw::Get_timeline_running, bw::Set_timeline_running);
+  bw::Variable_Add("timeline_loop", bw::Get_timeline_loop, bw::Set_timeline_loop);
+  bw::Variable_Add("async_load", bw::GetAsyncLoad, nullptr);
+  bw::Variable_Add("event_data", bw::GetEventData, nullptr);
   bw::Instance_BuiltinVariablesRegisterInstancePhysics();
-  bw::Value_VariableAdd("display_aa", bw::GetDisplayAA, nullptr);
-  bw::Value_VariableAdd("delta_time", bw::GetDeltaTime, nullptr);
-  bw::Value_VariableAdd("webgl_enabled", bw::GetWebglEnabled, nullptr);
-  bw::Value_VariableAdd("layer", bw::GetLayer, bw::SetLayer);
-  bw::Value_VariableAdd("in_sequence", bw::Get_in_sequence, nullptr);
-  bw::Value_VariableAdd("sequence_instance", bw::GetSequenceInstance, nullptr);
-  bw::Value_VariableAdd("drawn_by_sequence", bw::GetDrawnBySequence, bw::SetDrawnBySequence);
+  bw::Variable_Add("display_aa", bw::GetDisplayAA, nullptr);
+  bw::Variable_Add("delta_time", bw::GetDeltaTime, nullptr);
+  bw::Variable_Add("webgl_enabled", bw::GetWebglEnabled, nullptr);
+  bw::Variable_Add("layer", bw::GetLayer, bw::SetLayer);
+  bw::Variable_Add("in_sequence", bw::Get_in_sequence, nullptr);
+  bw::Variable_Add("sequence_instance", bw::GetSequenceInstance, nullptr);
+  bw::Variable_Add("drawn_by_sequence", bw::GetDrawnBySequence, bw::SetDrawnBySequence);
   // The getters that give a float field whole, so that compiled code may read it in place.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

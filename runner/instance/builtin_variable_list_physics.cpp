@@ -34,11 +34,11 @@ inline void PUndefined(RValue* out) {
   out->flags = 0;
   out->kind = KIND_UNDEFINED;
 }
-inline double PNum(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); }
+inline double PNum(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
 inline PhysicsWorld* World() { return g_currentRoom ? g_currentRoom->physicsWorld : nullptr; }
 
 bool NoBody(CInstance* i) {
-  Value_RuntimeReportError(
+  Runtime_ReportError(
       "Can not set the physics property for object \"%s\", as physics have not been enabled for "
       "this object.",
       i->object != nullptr ? i->object->name : "<undefined>");
@@ -50,7 +50,7 @@ bool NoBody(CInstance* i) {
 int RoomWorldRule(CInstance* i) {
   if (g_currentRoom == nullptr) return 0;
   if (g_currentRoom->physicsWorld == nullptr) {
-    Value_RuntimeReportError("Can not set any physics properties as physics has not been in this room.");
+    Runtime_ReportError("Can not set any physics properties as physics has not been in this room.");
     return -1;
   }
   if (i->physicsBody == nullptr) return NoBody(i) ? 1 : -1;
@@ -143,7 +143,7 @@ bool ContactValue(CInstance* i, int32_t n, RValue* o, const char* name, bool poi
   PhysicsWorld* w = World();
   if (i->physicsBody == nullptr || w == nullptr) return PUndefined(o), true;
   if (n < 0) {
-    Value_RuntimeReportError("Invalid index passed to %s %d", name, n);
+    Runtime_ReportError("Invalid index passed to %s %d", name, n);
     return false;
   }
   float x, y;
@@ -164,33 +164,33 @@ bool GetNormY(CInstance* i, int32_t n, RValue* o) { return ContactValue(i, n, o,
 }  // namespace
 
 void Instance_BuiltinVariablesRegisterInstancePhysics() {
-  Value_VariableAdd("phy_rotation", GetRotation, SetRotation);
-  Value_VariableAdd("phy_position_x", GetPosX, SetPosX);
-  Value_VariableAdd("phy_position_y", GetPosY, SetPosY);
-  Value_VariableAdd("phy_angular_velocity", GetAngVel, SetAngVel);
-  Value_VariableAdd("phy_linear_velocity_x", GetLinVelX, SetLinVelX);
-  Value_VariableAdd("phy_linear_velocity_y", GetLinVelY, SetLinVelY);
-  Value_VariableAdd("phy_speed_x", GetSpeedX, SetSpeedX);
-  Value_VariableAdd("phy_speed_y", GetSpeedY, SetSpeedY);
-  Value_VariableAdd("phy_angular_damping", GetAngDamp, SetAngDamp);
-  Value_VariableAdd("phy_linear_damping", GetLinDamp, SetLinDamp);
-  Value_VariableAdd("phy_bullet", Get_bullet, Set_bullet);
-  Value_VariableAdd("phy_fixed_rotation", Get_fixed_rotation, Set_fixed_rotation);
-  Value_VariableAdd("phy_active", Get_active, Set_active);
-  Value_VariableAdd("phy_mass", GetMass, nullptr);
-  Value_VariableAdd("phy_inertia", GetInertia, nullptr);
-  Value_VariableAdd("phy_com_x", GetComX, nullptr);
-  Value_VariableAdd("phy_com_y", GetComY, nullptr);
-  Value_VariableAdd("phy_speed", GetSpeed, nullptr);
-  Value_VariableAdd("phy_dynamic", GetDynamic, nullptr);
-  Value_VariableAdd("phy_kinematic", GetKinematic, nullptr);
-  Value_VariableAdd("phy_sleeping", GetSleeping, nullptr);
-  Value_VariableAdd("phy_position_xprevious", GetPrevX, nullptr);
-  Value_VariableAdd("phy_position_yprevious", GetPrevY, nullptr);
-  Value_VariableAdd("phy_collision_points", GetCollisionPoints, nullptr);
-  Value_VariableAdd("phy_collision_x", GetColX, nullptr);
-  Value_VariableAdd("phy_collision_y", GetColY, nullptr);
-  Value_VariableAdd("phy_col_normal_x", GetNormX, nullptr);
-  Value_VariableAdd("phy_col_normal_y", GetNormY, nullptr);
+  Variable_Add("phy_rotation", GetRotation, SetRotation);
+  Variable_Add("phy_position_x", GetPosX, SetPosX);
+  Variable_Add("phy_position_y", GetPosY, SetPosY);
+  Variable_Add("phy_angular_velocity", GetAngVel, SetAngVel);
+  Variable_Add("phy_linear_velocity_x", GetLinVelX, SetLinVelX);
+  Variable_Add("phy_linear_velocity_y", GetLinVelY, SetLinVelY);
+  Variable_Add("phy_speed_x", GetSpeedX, SetSpeedX);
+  Variable_Add("phy_speed_y", GetSpeedY, SetSpeedY);
+  Variable_Add("phy_angular_damping", GetAngDamp, SetAngDamp);
+  Variable_Add("phy_linear_damping", GetLinDamp, SetLinDamp);
+  Variable_Add("phy_bullet", Get_bullet, Set_bullet);
+  Variable_Add("phy_fixed_rotation", Get_fixed_rotation, Set_fixed_rotation);
+  Variable_Add("phy_active", Get_active, Set_active);
+  Variable_Add("phy_mass", GetMass, nullptr);
+  Variable_Add("phy_inertia", GetInertia, nullptr);
+  Variable_Add("phy_com_x", GetComX, nullptr);
+  Variable_Add("phy_com_y", GetComY, nullptr);
+  Variable_Add("phy_speed", GetSpeed, nullptr);
+  Variable_Add("phy_dynamic", GetDynamic, nullptr);
+  Variable_Add("phy_kinematic", GetKinematic, nullptr);
+  Variable_Add("phy_sleeping", GetSleeping, nullptr);
+  Variable_Add("phy_position_xprevious", GetPrevX, nullptr);
+  Variable_Add("phy_position_yprevious", GetPrevY, nullptr);
+  Variable_Add("phy_collision_points", GetCollisionPoints, nullptr);
+  Variable_Add("phy_collision_x", GetColX, nullptr);
+  Variable_Add("phy_collision_y", GetColY, nullptr);
+  Variable_Add("phy_col_normal_x", GetNormX, nullptr);
+  Variable_Add("phy_col_normal_y", GetNormY, nullptr);
 }
 }  // namespace bw

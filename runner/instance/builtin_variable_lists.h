@@ -5,7 +5,7 @@
 namespace bw {
 // Registers the instance family (physics last), first into the emptied table
 // (Main_RunnerRegisterVariables).
-void Instance_BuiltinVariablesRegisterInstance();
+void BuiltinVariables_RegisterInstance();
 
 void Instance_BuiltinVariablesRegisterInstancePhysics();
 // Sets runner/instance's entries of the value runtime's hook table.

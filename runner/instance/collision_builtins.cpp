@@ -64,22 +64,22 @@ void SetRefPayload(RValue& result, int64_t payload) {
 CInstance* Engine(const CollisionQuery& q, int32_t target, CDS_List* list) {
   switch (q.shape) {
     case Shape::Point:
-      return Instance_CollisionPointQuery(q.self, q.x1, q.y1, target, q.precise, q.notme, list);
+      return Collision_PointQuery(q.self, q.x1, q.y1, target, q.precise, q.notme, list);
     case Shape::PointPrecise:
-      return Instance_CollisionPointQuery(q.self, q.x1, q.y1, target, true, false, list);
+      return Collision_PointQuery(q.self, q.x1, q.y1, target, true, false, list);
     case Shape::Rect:
-      return Instance_CollisionRectangleQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
+      return Collision_RectangleQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
                                               q.notme, list);
     case Shape::Ellipse:
-      return Instance_CollisionEllipseQuery(q.self, q.x1, q.y1, q.x2, q.y2, target, q.precise, q.notme,
+      return Collision_EllipseQuery(q.self, q.x1, q.y1, q.x2, q.y2, target, q.precise, q.notme,
                                             list);
     case Shape::Line:
-      return Instance_CollisionLineQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
+      return Collision_LineQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
                                          q.notme, list);
     case Shape::Place:
       return bw::Instance_PlaceQuery(q.self, q.x1, q.y1, target, list);
     case Shape::Position:
-      return Instance_CollisionPositionQuery(q.x1, q.y1, q.tree, target, list);
+      return Collision_PositionQuery(q.x1, q.y1, q.tree, target, list);
   }
   return nullptr;
 }
@@ -90,15 +90,15 @@ bool Tilemap(const CollisionQuery& q, int32_t elementId, CDS_List* list) {
     case Shape::Point:
     case Shape::PointPrecise:
     case Shape::Position:
-      return Instance_TilemapPointPlace(q.x1, q.y1, elementId, list);
+      return Tilemap_PointPlace(q.x1, q.y1, elementId, list);
     case Shape::Rect:
-      return Instance_TilemapCollisionRect(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+      return Tilemap_CollisionRect(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
     case Shape::Ellipse:
-      return Instance_TilemapCollisionEllipse(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+      return Tilemap_CollisionEllipse(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
     case Shape::Line:
-      return Instance_TilemapCollisionLine(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+      return Tilemap_CollisionLine(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
     case Shape::Place:
-      return Instance_TilemapInstancePlace(q.self, q.x1, q.y1, elementId, list, true);
+      return Tilemap_InstancePlace(q.self, q.x1, q.y1, elementId, list, true);
   }
   return false;
 }
@@ -108,10 +108,10 @@ int32_t NumberTarget(const RValue& v, const char* badHandleText) {
   if (v.Kind() == KIND_REF) {
     const uint32_t type = RefType(v);
     if (type != kHandleObject && type != kHandleInstance)
-      Value_RuntimeReportError(badHandleText, static_cast<int>(type));
+      Runtime_ReportError(badHandleText, static_cast<int>(type));
     return CollisionRefIndex(v);
   }
-  return Value_ArgGetInt32(&v, 0);
+  return Arg_GetInt32(&v, 0);
 }
 
 // Runs the query against every target the value names; stops at the first hit unless every is
@@ -134,7 +134,7 @@ int64_t Run(const CollisionQuery& q, const RValue& target, CDS_List* list, bool 
     int64_t first = -1;
     for (int32_t i = 0; arr != nullptr && i < arr->length; ++i) {
       const RValue& e = arr->elements[i];
-      const int64_t hit = IsTilemapRef(e) ? tilemap(e) : number(Value_ArgGetInt32(arr->elements, i));
+      const int64_t hit = IsTilemapRef(e) ? tilemap(e) : number(Arg_GetInt32(arr->elements, i));
       if (hit != -1 && first == -1) first = hit;
       if (first != -1 && !every) break;
     }
@@ -185,13 +185,13 @@ class GatherList {
 
 void List(RValue& result, const CollisionQuery& q, const RValue& target, const RValue* args, int listArg,
           float refX, float refY, const char* badHandleText) {
-  CDS_List* dest = Ds_ListGet(Value_ArgGetInt32(args, listArg));
+  CDS_List* dest = DsList_Get(Arg_GetInt32(args, listArg));
   if (dest == nullptr) return;
-  const bool ordered = Value_ArgGetBool(args, listArg + 1);
+  const bool ordered = Arg_GetBool(args, listArg + 1);
   GatherList found;
   Run(q, target, found.Get(), true, badHandleText);
   Value_ResultSetReal(result, found->Size());
-  Instance_CollisionListTransfer(found.Get(), dest, refX, refY, ordered);
+  CollisionList_Transfer(found.Get(), dest, refX, refY, ordered);
 }
 
 CollisionQuery Make(Shape shape, CInstance* self, float x1, float y1, float x2, float y2, bool precise,
@@ -207,21 +207,21 @@ CollisionQuery Make(Shape shape, CInstance* self, float x1, float y1, float x2, 
 
 BW_COLLISION_BUILTIN(collision_point) {
   (void)other, (void)argc;
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
-  Single(result, Make(Shape::Point, self, x, y, x, y, Value_ArgGetBool(args, 3), Value_ArgGetBool(args, 4)),
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  Single(result, Make(Shape::Point, self, x, y, x, y, Arg_GetBool(args, 3), Arg_GetBool(args, 4)),
          args[2], "collision_point being called with handle that isn't a tilemap, instance or object %d\n");
 }
 BW_COLLISION_BUILTIN(collision_point_list) {
   (void)other, (void)argc;
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
-  List(result, Make(Shape::Point, self, x, y, x, y, Value_ArgGetBool(args, 3), Value_ArgGetBool(args, 4)),
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  List(result, Make(Shape::Point, self, x, y, x, y, Arg_GetBool(args, 3), Arg_GetBool(args, 4)),
        args[2], args, 5, x, y,
        "collision_point_list being called with handle that isn't a tilemap, instance or object %d\n");
 }
 
 CollisionQuery FourCorners(Shape shape, CInstance* self, const RValue* args) {
-  return Make(shape, self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2),
-              Value_ArgGetFloat(args, 3), Value_ArgGetBool(args, 5), Value_ArgGetBool(args, 6));
+  return Make(shape, self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+              Arg_GetFloat(args, 3), Arg_GetBool(args, 5), Arg_GetBool(args, 6));
 }
 
 // The only instance an object target (a number or an object reference) names, its children's
@@ -234,7 +234,7 @@ CInstance* OnlyInstanceOfObject(const RValue& target) {
   if (target.Kind() == KIND_REAL && target.real > -1 && target.real < 100000) index = int32_t(target.real);
   else if (target.Kind() == KIND_REF && RefType(target) == kHandleObject) index = CollisionRefIndex(target);
   if (index < 0 || index >= 100000 || RollbackGameRunning || g_currentRoom == nullptr) return nullptr;
-  const ObjectAsset* obj = Instance_ObjectTableFind(index);
+  const ObjectAsset* obj = ObjectTable_Find(index);
   if (obj == nullptr) return nullptr;
   const InstanceListNode* head = obj->instancesWithChildren.Head();
   if (head == nullptr || head->next != nullptr) return nullptr;
@@ -266,7 +266,7 @@ BW_COLLISION_BUILTIN(collision_rectangle) {
       return RectangleAgainstOnly(result,
                                   Make(Shape::Rect, self, static_cast<float>(args[0].real), static_cast<float>(args[1].real),
                                        static_cast<float>(args[2].real), static_cast<float>(args[3].real),
-                                       Value_ArgGetBool(args, 5), Value_ArgGetBool(args, 6)),
+                                       Arg_GetBool(args, 5), Arg_GetBool(args, 6)),
                                   only);
     }
   }
@@ -283,41 +283,41 @@ BW_COLLISION_BUILTIN(collision_rectangle_list) {
 }
 
 CollisionQuery Circle(CInstance* self, const RValue* args) {
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1), r = Value_ArgGetFloat(args, 2);
-  return Make(Shape::Ellipse, self, x - r, y - r, x + r, y + r, Value_ArgGetBool(args, 4),
-              Value_ArgGetBool(args, 5));
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), r = Arg_GetFloat(args, 2);
+  return Make(Shape::Ellipse, self, x - r, y - r, x + r, y + r, Arg_GetBool(args, 4),
+              Arg_GetBool(args, 5));
 }
 
 BW_COLLISION_BUILTIN(collision_circle) {
   (void)other, (void)argc;
   const CollisionQuery q = Circle(self, args);
-  Value_ReleaseIfRef(&result);
-  result = Instance_CollisionEllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[3], q.precise, q.notme);
+  RValue_ReleaseIfRef(&result);
+  result = Collision_EllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[3], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_circle_list) {
   (void)other, (void)argc;
   const CollisionQuery q = Circle(self, args);
-  CDS_List* dest = Ds_ListGet(Value_ArgGetInt32(args, 6));
+  CDS_List* dest = DsList_Get(Arg_GetInt32(args, 6));
   if (dest == nullptr) return;
-  Value_ResultSetReal(result, Instance_CollisionEllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
+  Value_ResultSetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
                                                      q.precise, q.notme, dest,
-                                                     Value_ArgGetBool(args, 7), Value_ArgGetFloat(args, 0),
-                                                     Value_ArgGetFloat(args, 1)));
+                                                     Arg_GetBool(args, 7), Arg_GetFloat(args, 0),
+                                                     Arg_GetFloat(args, 1)));
 }
 BW_COLLISION_BUILTIN(collision_ellipse) {
   (void)other, (void)argc;
   const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
-  Value_ReleaseIfRef(&result);
-  result = Instance_CollisionEllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[4], q.precise, q.notme);
+  RValue_ReleaseIfRef(&result);
+  result = Collision_EllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[4], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_ellipse_list) {
   (void)other, (void)argc;
   const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
-  CDS_List* dest = Ds_ListGet(Value_ArgGetInt32(args, 7));
+  CDS_List* dest = DsList_Get(Arg_GetInt32(args, 7));
   if (dest == nullptr) return;
-  Value_ResultSetReal(result, Instance_CollisionEllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
+  Value_ResultSetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
                                                      q.precise, q.notme, dest,
-                                                     Value_ArgGetBool(args, 8), (q.x1 + q.x2) / 2,
+                                                     Arg_GetBool(args, 8), (q.x1 + q.x2) / 2,
                                                      (q.y1 + q.y2) / 2));
 }
 BW_COLLISION_BUILTIN(collision_line) {
@@ -336,25 +336,25 @@ BW_COLLISION_BUILTIN(instance_place) {
   (void)other, (void)argc;
   Value_ResultSetReal(result, kCollisionNoone);
   const int64_t hit =
-      Instance_PlaceMeetingTarget(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), args[2]);
+      Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), args[2]);
   if (hit != -1) SetRefPayload(result, hit);
 }
 BW_COLLISION_BUILTIN(instance_place_list) {
   (void)other, (void)argc;
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
   // Every mover's wall test names its obstacles by object number: that target goes straight to
   // the placement query, its arguments read (and reported) as the general form reads them.
   // The list comes as its reference and the order flag as a truth (read as the readers read
   // them); other kinds go through the readers.
   if (args[2].Kind() == KIND_REAL) {
-    CDS_List* dest = Ds_ListGet(args[3].Kind() == KIND_REF ? args[3].i32 : Value_ArgGetInt32(args, 3));
+    CDS_List* dest = DsList_Get(args[3].Kind() == KIND_REF ? args[3].i32 : Arg_GetInt32(args, 3));
     if (dest == nullptr) return;
-    const bool ordered = args[4].Kind() == KIND_BOOL ? args[4].real != 0.0 : Value_ArgGetBool(args, 4);
+    const bool ordered = args[4].Kind() == KIND_BOOL ? args[4].real != 0.0 : Arg_GetBool(args, 4);
     GatherList found;
-    bw::Instance_PlaceQuery(self, x, y, Value_ArgGetInt32(args, 2), found.Get());
+    bw::Instance_PlaceQuery(self, x, y, Arg_GetInt32(args, 2), found.Get());
     const int32_t n = found->Size();
     Value_ResultSetReal(result, n);
-    if (n != 0) Instance_CollisionListTransfer(found.Get(), dest, x, y, ordered);
+    if (n != 0) CollisionList_Transfer(found.Get(), dest, x, y, ordered);
     return;
   }
   List(result, Make(Shape::Place, self, x, y, x, y, false, false), args[2], args, 3, x, y,
@@ -362,13 +362,13 @@ BW_COLLISION_BUILTIN(instance_place_list) {
 }
 BW_COLLISION_BUILTIN(instance_position) {
   (void)other, (void)argc;
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
   Single(result, Make(Shape::Position, self, x, y, x, y, true, false), args[2],
          "instance_position being called with handle that isn't a tilemap, instance or object %d\n");
 }
 BW_COLLISION_BUILTIN(instance_position_list) {
   (void)other, (void)argc;
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
   List(result, Make(Shape::Position, self, x, y, x, y, true, false), args[2], args, 3, x, y,
        "instance_position_list being called with handle that isn't a tilemap, instance or object %d\n");
 }
@@ -381,17 +381,17 @@ BW_COLLISION_BUILTIN(place_meeting) {
     else if (target.real == -2 && other != nullptr) target.real = other->id;
   }
   const int64_t hit =
-      Instance_PlaceMeetingTarget(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), target);
+      Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
   Value_ResultSetReal(result, hit != -1 ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_free) {
   (void)other, (void)argc;
   Value_ResultSetReal(result,
-                 bw::Instance_PlaceFree(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1)) ? 1 : 0);
+                 bw::Instance_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_empty) {
   (void)other;
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
   if (argc == 3) {
     Value_ResultSetReal(result, Instance_PlaceMeetingTarget(self, x, y, args[2]) == -1 ? 1 : 0);
     return;
@@ -412,13 +412,13 @@ BW_COLLISION_BUILTIN(place_snapped) {
     Value_ResultSetReal(result, 0);
     return;
   }
-  const double h = Value_ArgGetReal(args, 0), v = Value_ArgGetReal(args, 1);
+  const double h = Arg_GetReal(args, 0), v = Arg_GetReal(args, 1);
   Value_ResultSetReal(result, SnappedAxis(self->x, h) && SnappedAxis(self->y, v) ? 1 : 0);
 }
 
 BW_COLLISION_BUILTIN(position_meeting) {
   (void)argc;
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
   const CollisionQuery q = Make(Shape::PointPrecise, self, x, y, x, y, true, false);
   const int64_t hit =
       Run(q, args[2], nullptr, false,
@@ -428,7 +428,7 @@ BW_COLLISION_BUILTIN(position_meeting) {
 }
 BW_COLLISION_BUILTIN(position_empty) {
   (void)other, (void)argc;
-  Value_ResultSetReal(result, Instance_CollisionPositionOccupied(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1),
+  Value_ResultSetReal(result, Collision_PositionOccupied(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
                                                     Instance_GetCollisionTree(self), -3)
                              ? 0
                              : 1);
@@ -439,7 +439,7 @@ BW_COLLISION_BUILTIN(position_empty) {
 }  // namespace
 }  // namespace bw
 
-RValue bw::Instance_CollisionEllipseTarget(CInstance* self, float x1, float y1, float x2, float y2,
+RValue bw::Collision_EllipseTarget(CInstance* self, float x1, float y1, float x2, float y2,
                                            const RValue& target, bool precise, bool notme) {
   RValue result;
   result.flags = 0;
@@ -449,14 +449,14 @@ RValue bw::Instance_CollisionEllipseTarget(CInstance* self, float x1, float y1, 
   return result;
 }
 
-int32_t bw::Instance_CollisionEllipseTargetList(CInstance* self, float x1, float y1, float x2, float y2,
+int32_t bw::Collision_EllipseTargetList(CInstance* self, float x1, float y1, float x2, float y2,
                                                 const RValue& target, bool precise, bool notme,
                                                 CDS_List* dest, bool ordered, float refX, float refY) {
   bw::GatherList found;
   bw::Run(bw::Make(bw::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme), target, found.Get(),
            true, bw::kCollisionTestText);
   const int32_t count = found->Size();
-  Instance_CollisionListTransfer(found.Get(), dest, refX, refY, ordered);
+  CollisionList_Transfer(found.Get(), dest, refX, refY, ordered);
   return count;
 }
 
@@ -465,7 +465,7 @@ int64_t bw::Instance_PlaceMeetingTarget(CInstance* self, float px, float py, con
   const uint32_t kind = target.Kind();
   if (kind == KIND_REAL ||
       (kind == KIND_REF && (bw::RefType(target) == bw::kHandleObject || bw::RefType(target) == bw::kHandleInstance))) {
-    const int32_t n = kind == KIND_REAL ? bw::Value_ArgGetInt32(&target, 0) : bw::CollisionRefIndex(target);
+    const int32_t n = kind == KIND_REAL ? bw::Arg_GetInt32(&target, 0) : bw::CollisionRefIndex(target);
     CInstance* hit = bw::Instance_PlaceQuery(self, px, py, n, nullptr);
     return hit != nullptr ? bw::Payload(bw::kHandleInstance, hit->id) : -1;
   }
@@ -473,7 +473,7 @@ int64_t bw::Instance_PlaceMeetingTarget(CInstance* self, float px, float py, con
   return bw::Run(q, target, nullptr, false, bw::kCollisionTestText);
 }
 
-void bw::Instance_CollisionListTransfer(CDS_List* found, CDS_List* dest, float refX, float refY, bool ordered) {
+void bw::CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float refY, bool ordered) {
   using namespace bw;
   const int32_t n = found->Size();
   if (n == 0) return;
@@ -505,7 +505,7 @@ void bw::Instance_CollisionListTransfer(CDS_List* found, CDS_List* dest, float r
       const CInstance* inst = static_cast<const CInstance*>(v->ptr);
       px = inst->x;
       py = inst->y;
-    } else if (const TilemapElement* t = Tiles_TilemapFind(bw::CollisionRefIndex(*v), true); t != nullptr && t->cells != nullptr) {
+    } else if (const TilemapElement* t = Tilemap_Find(bw::CollisionRefIndex(*v), true); t != nullptr && t->cells != nullptr) {
       px = t->x;
       py = t->y;
     }
@@ -520,26 +520,26 @@ void bw::Instance_CollisionListTransfer(CDS_List* found, CDS_List* dest, float r
 namespace bw {
 
 void Instance_CollisionBuiltinsRegister() {
-  Value_FunctionAdd("collision_point", F_collision_point, 5);
-  Value_FunctionAdd("collision_point_list", F_collision_point_list, 7);
-  Value_FunctionAdd("collision_rectangle", F_collision_rectangle, 7);
-  Value_FunctionAdd("collision_rectangle_list", F_collision_rectangle_list, 9);
-  Value_FunctionAdd("collision_circle", F_collision_circle, 6);
-  Value_FunctionAdd("collision_circle_list", F_collision_circle_list, 8);
-  Value_FunctionAdd("collision_ellipse", F_collision_ellipse, 7);
-  Value_FunctionAdd("collision_ellipse_list", F_collision_ellipse_list, 9);
-  Value_FunctionAdd("collision_line", F_collision_line, 7);
-  Value_FunctionAdd("collision_line_list", F_collision_line_list, 9);
-  Value_FunctionAdd("instance_place", F_instance_place, 3);
-  Value_FunctionAdd("instance_place_list", F_instance_place_list, 5);
-  Value_FunctionAdd("instance_position", F_instance_position, 3);
-  Value_FunctionAdd("instance_position_list", F_instance_position_list, 5);
-  Value_FunctionAdd("place_meeting", F_place_meeting, 3);
-  Value_FunctionAdd("place_free", F_place_free, 2);
-  Value_FunctionAdd("place_empty", F_place_empty, 2);
-  Value_FunctionAdd("place_snapped", F_place_snapped, 2);
-  Value_FunctionAdd("position_meeting", F_position_meeting, 3);
-  Value_FunctionAdd("position_empty", F_position_empty, 2);
+  Function_Add("collision_point", F_collision_point, 5);
+  Function_Add("collision_point_list", F_collision_point_list, 7);
+  Function_Add("collision_rectangle", F_collision_rectangle, 7);
+  Function_Add("collision_rectangle_list", F_collision_rectangle_list, 9);
+  Function_Add("collision_circle", F_collision_circle, 6);
+  Function_Add("collision_circle_list", F_collision_circle_list, 8);
+  Function_Add("collision_ellipse", F_collision_ellipse, 7);
+  Function_Add("collision_ellipse_list", F_collision_ellipse_list, 9);
+  Function_Add("collision_line", F_collision_line, 7);
+  Function_Add("collision_line_list", F_collision_line_list, 9);
+  Function_Add("instance_place", F_instance_place, 3);
+  Function_Add("instance_place_list", F_instance_place_list, 5);
+  Function_Add("instance_position", F_instance_position, 3);
+  Function_Add("instance_position_list", F_instance_position_list, 5);
+  Function_Add("place_meeting", F_place_meeting, 3);
+  Function_Add("place_free", F_place_free, 2);
+  Function_Add("place_empty", F_place_empty, 2);
+  Function_Add("place_snapped", F_place_snapped, 2);
+  Function_Add("position_meeting", F_position_meeting, 3);
+  Function_Add("position_empty", F_position_empty, 2);
 }
 
 }  // namespace bw

@@ -48,11 +48,11 @@ class GameBuiltins : public CollisionWorld {
   void SetUp() override {
     CollisionWorld::SetUp();
     int id;
-    if (!Value_FunctionFind("collision_point", &id)) {
+    if (!Function_Find("collision_point", &id)) {
       Instance_CollisionBuiltinsRegister();
       Instance_MotionBuiltinsRegister();
     }
-    list_ = Ds_ListCreate();
+    list_ = DsList_Create();
   }
   void TearDown() override {
     Ds_ListDestroyIndex(list_);
@@ -61,11 +61,11 @@ class GameBuiltins : public CollisionWorld {
   testing_io::CallResult Call(const char* name, CInstance* self, std::vector<RValue> args,
                               CInstance* other = nullptr) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
     const char* n;
     BuiltinRoutine routine = nullptr;
     int argc;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
+    Function_GetInfo(id, &n, &routine, &argc);
     testing_io::CallResult out;
     out.value.flags = 0;
     Value_InitUndefined(&out.value);
@@ -79,7 +79,7 @@ class GameBuiltins : public CollisionWorld {
   // The payloads now in the test's ds_list.
   std::vector<int64_t> ListPayloads() {
     std::vector<int64_t> out;
-    CDS_List* l = Ds_ListGet(list_);
+    CDS_List* l = DsList_Get(list_);
     for (int32_t i = 0; i < l->Size(); ++i) out.push_back(l->GetItem(i)->i64);
     return out;
   }
@@ -186,8 +186,8 @@ TEST_F(GameBuiltins, RectangleAgainstAnObjectsOnlyInstanceAnswersAsTheGeneralQue
     Obj(own);
     ObjectAsset* parent = Obj(parentIndex);
     if (c.viaParent) {
-      Instance_ObjectTableFind(own)->parent = parent;
-      Instance_ObjectTableFind(own)->parentIndex = parentIndex;
+      ObjectTable_Find(own)->parent = parent;
+      ObjectTable_Find(own)->parentIndex = parentIndex;
     }
     CInstance* only = Add(0, 0, own);
     if (c.viaParent) parent->instancesWithChildren.Append(only);
@@ -199,7 +199,7 @@ TEST_F(GameBuiltins, RectangleAgainstAnObjectsOnlyInstanceAnswersAsTheGeneralQue
     const auto lean = Call("collision_rectangle", self,
                            {Num(c.x1), Num(c.y1), Num(c.x2), Num(c.y2), targetValue, Num(c.precise), Num(c.notme)});
     EXPECT_EQ(lean.error, "");
-    CInstance* general = Instance_CollisionRectangleQuery(self, c.x1, c.y1, c.x2, c.y2, Instance_GetCollisionTree(self),
+    CInstance* general = Collision_RectangleQuery(self, c.x1, c.y1, c.x2, c.y2, Instance_GetCollisionTree(self),
                                                           target, c.precise, c.notme, nullptr);
     const int64_t expected = general != nullptr ? InstRef(general) : -1;
     EXPECT_EQ(Payload(lean.value), expected);
@@ -229,7 +229,7 @@ TEST_F(GameBuiltins, RectangleAgainstAnObjectsOnlyInstanceAnswersAsTheGeneralQue
   Obj(41);
   Add(0, 0, 40);
   Add(0, 0, 40);
-  CInstance* general = Instance_CollisionRectangleQuery(nullptr, 2, 2, 8, 8, 0, 40, false, false, nullptr);
+  CInstance* general = Collision_RectangleQuery(nullptr, 2, 2, 8, 8, 0, 40, false, false, nullptr);
   ASSERT_NE(general, nullptr);
   EXPECT_EQ(Payload(Call("collision_rectangle", nullptr, {Num(2), Num(2), Num(8), Num(8), Num(40), Num(0), Num(0)}).value),
             InstRef(general));
@@ -300,11 +300,11 @@ class TilemapTargets : public GameBuiltins {
   }
   void TearDown() override {
     Layers_RoomLayersDestroyAll(g_currentRoom);
-    Tiles_BackgroundsInit();
+    Backgrounds_Init();
     TileGlobalMask = 0x7FFFFFFF;
     GameBuiltins::TearDown();
   }
-  bool Point(float x, float y) { return Instance_TilemapPointPlace(x, y, kId, nullptr); }
+  bool Point(float x, float y) { return Tilemap_PointPlace(x, y, kId, nullptr); }
   int32_t kId = -1;
   // index × frames per tile + frame -> tile number in the image
   uint32_t frames_[8] = {0, 0, 1, 1, 2, 0, 3, 3};
@@ -338,12 +338,12 @@ TEST_F(TilemapTargets, PointTestsReadCellsFramesAndMaskPixels) {
 }
 
 TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
-  EXPECT_TRUE(Instance_TilemapCollisionRect(95, 45, 100, 50, kId, nullptr, false)) << "a corner pixel";
-  EXPECT_FALSE(Instance_TilemapCollisionRect(109, 52, 112, 60, kId, nullptr, true)) << "only clear pixels";
-  EXPECT_TRUE(Instance_TilemapCollisionRect(104, 52, 112, 60, kId, nullptr, true));
-  EXPECT_TRUE(Instance_TilemapCollisionEllipse(96, 46, 104, 54, kId, nullptr, false));
-  EXPECT_TRUE(Instance_TilemapCollisionLine(80, 40, 104, 56, kId, nullptr, false));
-  EXPECT_FALSE(Instance_TilemapCollisionLine(80, 70, 120, 70, kId, nullptr, false));
+  EXPECT_TRUE(Tilemap_CollisionRect(95, 45, 100, 50, kId, nullptr, false)) << "a corner pixel";
+  EXPECT_FALSE(Tilemap_CollisionRect(109, 52, 112, 60, kId, nullptr, true)) << "only clear pixels";
+  EXPECT_TRUE(Tilemap_CollisionRect(104, 52, 112, 60, kId, nullptr, true));
+  EXPECT_TRUE(Tilemap_CollisionEllipse(96, 46, 104, 54, kId, nullptr, false));
+  EXPECT_TRUE(Tilemap_CollisionLine(80, 40, 104, 56, kId, nullptr, false));
+  EXPECT_FALSE(Tilemap_CollisionLine(80, 70, 120, 70, kId, nullptr, false));
 
   // A tile index beyond the tileset's frame table reads as empty, not past the table.
   words_[0] = 0x7FFF0;
@@ -354,8 +354,8 @@ TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
   TilesetAsset empty;
   Tiles_TilesetPutForTests(0, std::move(empty));
   EXPECT_FALSE(Point(102, 55));
-  EXPECT_FALSE(Instance_TilemapCollisionRect(105, 55, 110, 60, kId, nullptr, false));
-  EXPECT_FALSE(Instance_TilemapCollisionLine(105, 55, 110, 60, kId, nullptr, false));
+  EXPECT_FALSE(Tilemap_CollisionRect(105, 55, 110, 60, kId, nullptr, false));
+  EXPECT_FALSE(Tilemap_CollisionLine(105, 55, 110, 60, kId, nullptr, false));
 }
 
 TEST_F(TilemapTargets, InstancePlaceLeavesTheInstanceUnchanged) {
@@ -365,14 +365,14 @@ TEST_F(TilemapTargets, InstancePlaceLeavesTheInstanceUnchanged) {
   const float box[4] = {self->bboxLeft, self->bboxTop, self->bboxRight, self->bboxBottom};
   const uint32_t flags = self->instanceFlags;
   sprite_->collisionKind = 0;
-  EXPECT_TRUE(Instance_TilemapInstancePlace(self, 95, 45, kId, nullptr, false));
-  EXPECT_FALSE(Instance_TilemapInstancePlace(self, 89.6f, 40, kId, nullptr, false))
+  EXPECT_TRUE(Tilemap_InstancePlace(self, 95, 45, kId, nullptr, false));
+  EXPECT_FALSE(Tilemap_InstancePlace(self, 89.6f, 40, kId, nullptr, false))
       << "less than half a pixel of overlap";
-  EXPECT_FALSE(Instance_TilemapInstancePlace(self, 150, 40, kId, nullptr, false));
-  Tiles_BackgroundsInit();  // the tileset is gone: reported, and still restored
+  EXPECT_FALSE(Tilemap_InstancePlace(self, 150, 40, kId, nullptr, false));
+  Backgrounds_Init();  // the tileset is gone: reported, and still restored
   std::string error;
   try {
-    Instance_TilemapInstancePlace(self, 95, 45, kId, nullptr, false);
+    Tilemap_InstancePlace(self, 95, 45, kId, nullptr, false);
   } catch (const VxBWSException& e) {
     error = testing_io::ThrownMessage(e.Value());
   }

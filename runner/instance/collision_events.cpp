@@ -62,8 +62,8 @@ void RunPair(CInstance* first, CInstance* second);
 // While rollback runs, managed instances are out of the trees: the pairs of objects with
 // collision events between them, one of them managed, are tested instance by instance.
 void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
-  ObjectAsset* a = Instance_ObjectTableFind(lower);
-  ObjectAsset* b = Instance_ObjectTableFind(higher);
+  ObjectAsset* a = ObjectTable_Find(lower);
+  ObjectAsset* b = ObjectTable_Find(higher);
   if (a == nullptr || b == nullptr) return;
   if (!((a->flags | b->flags) & OBJECT_MANAGED)) return;
   // The events may add instances to these lists: new nodes join at the tail and are met too;
@@ -79,7 +79,7 @@ void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
 }
 
 // Tree search callback: records the pair (examined, found) when it qualifies; always continues.
-bool Instance_CollisionGatherPair(CInstance* found, void* context) {
+bool Collision_GatherPair(CInstance* found, void* context) {
   CInstance* examined = static_cast<CInstance*>(context);
   if (found == examined || found->collisionStamp == bw::g_collisionPass) return true;
   if (!bw::HasCollisionEvent(examined, found->objectIndex) &&
@@ -89,7 +89,7 @@ bool Instance_CollisionGatherPair(CInstance* found, void* context) {
   return true;
 }
 
-void Instance_CollisionDispatchPair(CInstance* first, CInstance* second) {
+void Collision_DispatchPair(CInstance* first, CInstance* second) {
   if (!bw::Instance_CollidesWithInstance(first, second, false)) return;
   if (first->HasFlag(bw::INSTANCE_DEACTIVATED) || second->HasFlag(bw::INSTANCE_DEACTIVATED)) return;
   Instance_QueueCollisionCheck(second);
@@ -121,22 +121,22 @@ void RunPair(CInstance* first, CInstance* second) {
 
 void bw::Instance_CollisionPhase() {
   const CRoom* room = bw::g_currentRoom;
-  if (room == nullptr || (!room->physics && room->physicsWorld == nullptr)) Instance_CollisionProcessEvents();
+  if (room == nullptr || (!room->physics && room->physicsWorld == nullptr)) Collision_ProcessEvents();
 }
 
-void bw::Instance_CollisionProcessEvents() {
+void bw::Collision_ProcessEvents() {
   // The whole pass is the collision group's section 0 of the profiler.
   const bool profiled = bw::g_profilerOn;
   if (profiled) bw::Profiler::BeginSection(bw::kProfileGroupCollision, 0);
   bw::g_pairs.clear();
   bw::g_carryOver.clear();
-  Instance_CollisionTreesRefreshQueued();
+  CollisionTrees_RefreshQueued();
   while (CInstance* e = bw::Instance_CollisionQueuePopCheck()) {
     if (e->instanceFlags & bw::kGone) continue;
-    bw::InstanceRTree* tree = Instance_CollisionTreesGet(Instance_GetCollisionTree(e));
+    bw::InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(e));
     tree->busy = true;
     tree->SearchWith(bw::Instance_TreeRect(e),
-                     [e](CInstance* v) { return Instance_CollisionGatherPair(v, e); });
+                     [e](CInstance* v) { return Collision_GatherPair(v, e); });
     tree->busy = false;
     if (bw::AnimatesPrecisely(e)) bw::g_carryOver.push_back(e);
     e->collisionStamp = bw::g_collisionPass;
@@ -145,7 +145,7 @@ void bw::Instance_CollisionProcessEvents() {
   bw::Instance_CollisionQueueClearChecks();
   for (CInstance* inst : bw::g_carryOver) Instance_QueueCollisionCheck(inst);
   for (size_t i = 0; i < bw::g_pairs.size(); ++i)
-    Instance_CollisionDispatchPair(bw::g_pairs[i].first, bw::g_pairs[i].second);
+    Collision_DispatchPair(bw::g_pairs[i].first, bw::g_pairs[i].second);
   if (RollbackGameRunning && bw::Instance_CollisionPairSetSize() > 0)
     bw::Instance_CollisionPairSetForEach(bw::DispatchManagedPair, nullptr);
   if (profiled) bw::Profiler::EndSection();

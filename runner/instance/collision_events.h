@@ -9,7 +9,7 @@
 class CInstance;
 
 namespace bw {
-void Instance_CollisionProcessEvents();
+void Collision_ProcessEvents();
 // The frame's collision phase: the pass above, outside physics rooms (a room with a physics
 // world reports contacts from its world instead).
 void Instance_CollisionPhase();

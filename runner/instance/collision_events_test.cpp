@@ -23,7 +23,7 @@ class CollisionPass : public EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     Sprite_TableClear();
-    Instance_CollisionTreesReset();
+    CollisionTrees_Reset();
     g_integerCollisionMode = false;
     sprite_.width = sprite_.height = 10;
     sprite_.frameCount = 1;
@@ -33,7 +33,7 @@ class CollisionPass : public EventWorld {
   }
   void TearDown() override {
     for (CInstance* inst : instances_) Instance_RemoveFromCollision(inst);
-    Instance_CollisionTreesReset();
+    CollisionTrees_Reset();
     Sprite_TableClear();
     g_integerCollisionMode = false;
     EventWorld::TearDown();
@@ -47,7 +47,7 @@ class CollisionPass : public EventWorld {
   // Lists built (which flags the colliding objects), trees rebuilt as at room start.
   void Start() {
     BuildLists();
-    Instance_CollisionTreesRebuild(true);
+    CollisionTrees_Rebuild(true);
   }
   int Hits(CInstance* self, CInstance* other) {
     int n = 0;
@@ -66,7 +66,7 @@ TEST_F(CollisionPass, EachOverlappingPairRunsBothEventsOnceFirstInstanceFirst) {
   CInstance* ia = AddInstance(a, 0, 0);
   CInstance* ib = AddInstance(b, 5, 5);
   Start();
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   ASSERT_EQ(Records().size(), 2u);
   // The pair's first instance is the one examined first: the head of the check queue.
   CInstance* first = Records()[0].self;
@@ -77,7 +77,7 @@ TEST_F(CollisionPass, EachOverlappingPairRunsBothEventsOnceFirstInstanceFirst) {
   EXPECT_EQ(Records()[0].context.number, second->objectIndex);
 
   // Standing still, they keep touching: the pair fires again every frame.
-  for (int frame = 0; frame < 3; ++frame) Instance_CollisionProcessEvents();
+  for (int frame = 0; frame < 3; ++frame) Collision_ProcessEvents();
   EXPECT_EQ(Hits(ia, ib), 4);
   EXPECT_EQ(Hits(ib, ia), 4);
 }
@@ -89,7 +89,7 @@ TEST_F(CollisionPass, OnlyTheSideWithTheEventRunsIt) {
   CInstance* ia = AddInstance(a, 0, 0);
   CInstance* ib = AddInstance(b, 5, 5);
   Start();
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   EXPECT_EQ(Hits(ia, ib), 1);
   EXPECT_EQ(Hits(ib, ia), 0);
   ASSERT_EQ(Records().size(), 1u);
@@ -113,7 +113,7 @@ TEST_F(CollisionPass, SolidsAreMovedBackBeforeTheEventsAndAgainWhenStillTouching
     bw::Instance_SetPosition(mover, 25, 0);
     float seenX = -1;
     OnEvent() = [&](CInstance* self, CInstance*) { seenX = self->x; };
-    Instance_CollisionProcessEvents();
+    Collision_ProcessEvents();
     OnEvent() = nullptr;
     EXPECT_EQ(seenX, 20) << "back at the previous position when the event runs";
     EXPECT_EQ(mover->x, 20) << (compat ? "moved by its speed, still touching, moved back"
@@ -136,13 +136,13 @@ TEST_F(CollisionPass, DeactivatedAndOtherTreeInstancesTakePartInNoPair) {
   asleep->instanceFlags |= INSTANCE_DEACTIVATED;
   elsewhere->instanceFlags |= INSTANCE_TREE_A;
   Start();
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   EXPECT_EQ(Records().size(), 0u);
 
   // The same instance filed in the examined instance's tree collides.
   elsewhere->instanceFlags &= ~INSTANCE_TREE_A;
-  Instance_CollisionTreesRebuild(true);
-  Instance_CollisionProcessEvents();
+  CollisionTrees_Rebuild(true);
+  Collision_ProcessEvents();
   EXPECT_EQ(Hits(ia, elsewhere), 1);
   EXPECT_EQ(Hits(ia, asleep), 0);
 }
@@ -154,7 +154,7 @@ TEST_F(CollisionPass, StillInstancesLeaveTheQueueUnlessTheirPreciseMaskAnimates)
   CInstance* ia = AddInstance(a, 0, 0);
   CInstance* ib = AddInstance(b, 100, 100);  // apart
   Start();
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   EXPECT_EQ(Instance_CollisionQueueCheckHead(), nullptr);
 
   CSprite animated;
@@ -167,9 +167,9 @@ TEST_F(CollisionPass, StillInstancesLeaveTheQueueUnlessTheirPreciseMaskAnimates)
   Instance_ComputeBoundingBox(ia, true);
   ASSERT_TRUE(ia->HasFlag(INSTANCE_PRECISE_MASK));
   Instance_QueueCollisionCheck(ia);
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   EXPECT_EQ(Instance_CollisionQueueCheckHead(), ia) << "examined again next frame";
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   EXPECT_EQ(Instance_CollisionQueueCheckHead(), ia);
   (void)ib;
 }
@@ -186,11 +186,11 @@ TEST_F(CollisionPass, EventsThatDestroyAPartnerDropItsLaterPairs) {
     (void)self;
     other->instanceFlags |= INSTANCE_DESTROYED;
   };
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   OnEvent() = nullptr;
   // The first event destroyed the second instance; its own event still ran within the pair.
   EXPECT_EQ(Hits(ia, ib) + Hits(ib, ia), 2);
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   EXPECT_EQ(Hits(ia, ib) + Hits(ib, ia), 2) << "destroyed instances are not examined again";
 }
 
@@ -228,11 +228,11 @@ TEST_F(CollisionPass, ManagedPairsAreTestedDirectlyWhileRollbackRuns) {
   Instance_CreateColPairs();  // a managed object asks for the pair set
   ASSERT_EQ(Instance_CollisionPairSetSize(), 1);
   RollbackGameRunning = true;
-  Instance_CollisionTreesBeginRollbackMode();
+  CollisionTrees_BeginRollbackMode();
   EXPECT_FALSE(ia->HasFlag(INSTANCE_IN_COLLISION_TREE));
-  Instance_CollisionProcessEvents();
+  Collision_ProcessEvents();
   RollbackGameRunning = false;
-  Instance_CollisionTreesEndRollbackMode();
+  CollisionTrees_EndRollbackMode();
   EXPECT_EQ(Hits(ia, ib), 1) << "found although it is in no tree";
   EXPECT_EQ(Hits(ia, far), 0);
 }

@@ -61,7 +61,7 @@ CInstance* Walk(CInstance* self, int32_t target, bool notme, int32_t tree, CDS_L
     CInstance* inst = Base_InstanceIdMapFind(target);
     return inst != nullptr && consider(inst) ? inst : nullptr;
   }
-  const ObjectAsset* obj = Instance_ObjectTableFind(target);
+  const ObjectAsset* obj = ObjectTable_Find(target);
   if (obj == nullptr) return nullptr;
   for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next) {
     if (consider(n->instance)) return n->instance;
@@ -84,7 +84,7 @@ bool CollisionQueriesAccept(CInstance* inst, CInstance* self, int32_t target, bo
 template <typename Test>
 CInstance* TreeSearch(CInstance* self, const RTreeRect& rect, int32_t treeIndex, int32_t target,
                       bool notme, CDS_List* list, Test&& test) {
-  InstanceRTree* tree = Instance_CollisionTreesGet(treeIndex);
+  InstanceRTree* tree = CollisionTrees_Get(treeIndex);
   CInstance* first = nullptr;
   tree->busy = true;
   tree->SearchWith(rect, [&](CInstance* inst) {
@@ -99,10 +99,10 @@ CInstance* TreeSearch(CInstance* self, const RTreeRect& rect, int32_t treeIndex,
 template <typename Test>
 CInstance* CollisionQueriesQuery(CInstance* self, const RTreeRect& rect, int32_t treeIndex, int32_t target,
                  bool notme, CDS_List* list, Test&& test) {
-  const int how = Instance_CollisionTreesPrepareTarget(target, nullptr);
+  const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == -1) return nullptr;
   if (how == 2) return Walk(self, target, notme, treeIndex, list, test);
-  Instance_CollisionTreesRefreshQueued();
+  CollisionTrees_RefreshQueued();
   return TreeSearch(self, rect, treeIndex, target, notme, list, test);
 }
 
@@ -115,7 +115,7 @@ template <typename Visit>
 bool LineWalk(const InstanceRTree::Node* node, float ox, float oy, float dx, float dy,
               Visit& visit) {
   for (int i = 0; i < node->count; ++i) {
-    if (!Instance_CollisionLineMeetsRect(ox, oy, dx, dy, node->branch[i].rect)) continue;
+    if (!Collision_LineMeetsRect(ox, oy, dx, dy, node->branch[i].rect)) continue;
     if (node->level > 0) {
       if (!LineWalk(node->branch[i].child, ox, oy, dx, dy, visit)) return false;
     } else if (!visit(node->branch[i].data)) {
@@ -128,7 +128,7 @@ bool LineWalk(const InstanceRTree::Node* node, float ox, float oy, float dx, flo
 }  // namespace
 }  // namespace bw
 
-bool bw::Instance_CollisionLineMeetsRect(float ox, float oy, float dx, float dy, const bw::RTreeRect& r) {
+bool bw::Collision_LineMeetsRect(float ox, float oy, float dx, float dy, const bw::RTreeRect& r) {
   const float ex = ox + dx;
   float ya = oy, yb = oy + dy;
   const float maxX1 = r.maxX + 1, maxY1 = r.maxY + 1;
@@ -144,20 +144,20 @@ bool bw::Instance_CollisionLineMeetsRect(float ox, float oy, float dx, float dy,
   return true;
 }
 
-CInstance* bw::Instance_CollisionPointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
+CInstance* bw::Collision_PointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
                                             bool notme, CDS_List* list) {
   return bw::Walk(self, target, notme, bw::kAnyTree, list,
                    [&](CInstance* c) { return bw::Instance_CollidesWithPoint(c, x, y, precise); });
 }
 
-CInstance* bw::Instance_CollisionEllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
+CInstance* bw::Collision_EllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                               int32_t target, bool precise, bool notme, CDS_List* list) {
   return bw::Walk(self, target, notme, bw::kAnyTree, list, [&](CInstance* c) {
     return bw::Instance_CollidesWithEllipse(c, x1, y1, x2, y2, precise);
   });
 }
 
-CInstance* bw::Instance_CollisionRectangleQuery(CInstance* self, float x1, float y1, float x2, float y2,
+CInstance* bw::Collision_RectangleQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                                 int32_t tree, int32_t target, bool precise, bool notme,
                                                 CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
@@ -167,19 +167,19 @@ CInstance* bw::Instance_CollisionRectangleQuery(CInstance* self, float x1, float
       [&](CInstance* c) { return bw::Instance_CollidesWithRectangle(c, x1, y1, x2, y2, precise); });
 }
 
-CInstance* bw::Instance_CollisionLineQuery(CInstance* self, float x1, float y1, float x2, float y2,
+CInstance* bw::Collision_LineQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                            int32_t tree, int32_t target, bool precise, bool notme,
                                            CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   auto test = [&](CInstance* c) { return bw::Instance_CollidesWithLine(c, x1, y1, x2, y2, precise); };
-  const int how = Instance_CollisionTreesPrepareTarget(target, nullptr);
+  const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == -1) return nullptr;
   if (how == 2) return bw::Walk(self, target, notme, tree, list, test);
-  Instance_CollisionTreesRefreshQueued();
+  CollisionTrees_RefreshQueued();
   const bool forward = x1 < x2;
   const float ox = forward ? x1 : x2, oy = forward ? y1 : y2;
   const float dx = forward ? x2 - x1 : x1 - x2, dy = forward ? y2 - y1 : y1 - y2;
-  bw::InstanceRTree* t = Instance_CollisionTreesGet(tree);
+  bw::InstanceRTree* t = CollisionTrees_Get(tree);
   CInstance* first = nullptr;
   auto visit = [&](CInstance* inst) {
     if (!bw::CollisionQueriesAccept(inst, self, target, notme, "not sure if this should happen", test)) return true;
@@ -191,11 +191,11 @@ CInstance* bw::Instance_CollisionLineQuery(CInstance* self, float x1, float y1, 
   return first;
 }
 
-CInstance* bw::Instance_CollisionPositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list) {
+CInstance* bw::Collision_PositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list) {
   return bw::Walk(nullptr, target, false, tree, list,
                    [&](CInstance* c) { return bw::Instance_CollidesWithPoint(c, x, y, true); });
 }
 
-bool bw::Instance_CollisionPositionOccupied(float x, float y, int32_t tree, int32_t target) {
-  return Instance_CollisionPositionQuery(x, y, tree, target, nullptr) != nullptr;
+bool bw::Collision_PositionOccupied(float x, float y, int32_t tree, int32_t target) {
+  return Collision_PositionQuery(x, y, tree, target, nullptr) != nullptr;
 }

@@ -17,22 +17,22 @@ class CInstance;
 class CDS_List;
 
 namespace bw {
-CInstance* Instance_CollisionPointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
+CInstance* Collision_PointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
                                         bool notme, CDS_List* list);
-CInstance* Instance_CollisionEllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
+CInstance* Collision_EllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                           int32_t target, bool precise, bool notme, CDS_List* list);
-CInstance* Instance_CollisionRectangleQuery(CInstance* self, float x1, float y1, float x2, float y2,
+CInstance* Collision_RectangleQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                             int32_t tree, int32_t target, bool precise, bool notme,
                                             CDS_List* list);
-CInstance* Instance_CollisionLineQuery(CInstance* self, float x1, float y1, float x2, float y2,
+CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                        int32_t tree, int32_t target, bool precise, bool notme,
                                        CDS_List* list);
 // The point test is always precise.
-CInstance* Instance_CollisionPositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list);
-bool Instance_CollisionPositionOccupied(float x, float y, int32_t tree, int32_t target);
+CInstance* Collision_PositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list);
+bool Collision_PositionOccupied(float x, float y, int32_t tree, int32_t target);
 // The line (origin ox, oy; extent dx >= 0, dy) against a rectangle covering whole pixels up to
 // max + 1.
-bool Instance_CollisionLineMeetsRect(float ox, float oy, float dx, float dy, const bw::RTreeRect& rect);
+bool Collision_LineMeetsRect(float ox, float oy, float dx, float dy, const bw::RTreeRect& rect);
 
 // Whether a candidate is destroyed, deactivated or waiting for a deferred destroy.
 bool Instance_CollisionCandidateGone(const CInstance* inst);

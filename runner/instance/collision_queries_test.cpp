@@ -35,20 +35,20 @@ TEST_F(CollisionQueries, EveryShapeFindsWhatItCoversInItsTree) {
     std::vector<int> want;  // 0 a, 1 b, 2 c
   };
   const std::vector<Case> cases = {
-      {"point in b", [](CDS_List* l) { return Instance_CollisionPointQuery(nullptr, 25, 5, 1, false, false, l); }, {1}},
-      {"point meets every tree", [](CDS_List* l) { return Instance_CollisionPointQuery(nullptr, 45, 5, 1, false, false, l); }, {2}},
-      {"point by instance id", [](CDS_List* l) { return Instance_CollisionPointQuery(nullptr, 5, 5, 100001, false, false, l); }, {0}},
-      {"rectangle over a and b", [](CDS_List* l) { return Instance_CollisionRectangleQuery(nullptr, 25, 5, 5, 0, 0, 1, false, false, l); }, {0, 1}},
-      {"rectangle misses another tree", [](CDS_List* l) { return Instance_CollisionRectangleQuery(nullptr, 41, 1, 45, 5, 0, 1, false, false, l); }, {}},
-      {"rectangle in tree 1", [](CDS_List* l) { return Instance_CollisionRectangleQuery(nullptr, 41, 1, 45, 5, 1, 1, false, false, l); }, {2}},
-      {"rectangle over all", [](CDS_List* l) { return Instance_CollisionRectangleQuery(nullptr, -5, -5, 100, 100, 0, -3, false, false, l); }, {0, 1}},
-      {"ellipse meets every tree", [](CDS_List* l) { return Instance_CollisionEllipseQuery(nullptr, 38, -2, 52, 12, 1, false, false, l); }, {2}},
-      {"line through a and b", [](CDS_List* l) { return Instance_CollisionLineQuery(nullptr, 60, 5, -5, 5, 0, 1, false, false, l); }, {0, 1}},
-      {"vertical line", [](CDS_List* l) { return Instance_CollisionLineQuery(nullptr, 25, -10, 25, 40, 0, 1, false, false, l); }, {1}},
-      {"line in the gap", [](CDS_List* l) { return Instance_CollisionLineQuery(nullptr, 12, -10, 18, 40, 0, 1, false, false, l); }, {}},
-      {"position in tree 0", [](CDS_List* l) { return Instance_CollisionPositionQuery(45, 5, 0, 1, l); }, {}},
-      {"position in tree 1", [](CDS_List* l) { return Instance_CollisionPositionQuery(45, 5, 1, -3, l); }, {2}},
-      {"no such object", [](CDS_List* l) { return Instance_CollisionRectangleQuery(nullptr, -5, -5, 100, 100, 0, 77, false, false, l); }, {}},
+      {"point in b", [](CDS_List* l) { return Collision_PointQuery(nullptr, 25, 5, 1, false, false, l); }, {1}},
+      {"point meets every tree", [](CDS_List* l) { return Collision_PointQuery(nullptr, 45, 5, 1, false, false, l); }, {2}},
+      {"point by instance id", [](CDS_List* l) { return Collision_PointQuery(nullptr, 5, 5, 100001, false, false, l); }, {0}},
+      {"rectangle over a and b", [](CDS_List* l) { return Collision_RectangleQuery(nullptr, 25, 5, 5, 0, 0, 1, false, false, l); }, {0, 1}},
+      {"rectangle misses another tree", [](CDS_List* l) { return Collision_RectangleQuery(nullptr, 41, 1, 45, 5, 0, 1, false, false, l); }, {}},
+      {"rectangle in tree 1", [](CDS_List* l) { return Collision_RectangleQuery(nullptr, 41, 1, 45, 5, 1, 1, false, false, l); }, {2}},
+      {"rectangle over all", [](CDS_List* l) { return Collision_RectangleQuery(nullptr, -5, -5, 100, 100, 0, -3, false, false, l); }, {0, 1}},
+      {"ellipse meets every tree", [](CDS_List* l) { return Collision_EllipseQuery(nullptr, 38, -2, 52, 12, 1, false, false, l); }, {2}},
+      {"line through a and b", [](CDS_List* l) { return Collision_LineQuery(nullptr, 60, 5, -5, 5, 0, 1, false, false, l); }, {0, 1}},
+      {"vertical line", [](CDS_List* l) { return Collision_LineQuery(nullptr, 25, -10, 25, 40, 0, 1, false, false, l); }, {1}},
+      {"line in the gap", [](CDS_List* l) { return Collision_LineQuery(nullptr, 12, -10, 18, 40, 0, 1, false, false, l); }, {}},
+      {"position in tree 0", [](CDS_List* l) { return Collision_PositionQuery(45, 5, 0, 1, l); }, {}},
+      {"position in tree 1", [](CDS_List* l) { return Collision_PositionQuery(45, 5, 1, -3, l); }, {2}},
+      {"no such object", [](CDS_List* l) { return Collision_RectangleQuery(nullptr, -5, -5, 100, 100, 0, 77, false, false, l); }, {}},
   };
   CInstance* all[] = {a, b, c};
   for (const Case& k : cases) {
@@ -69,23 +69,23 @@ TEST_F(CollisionQueries, EveryShapeFindsWhatItCoversInItsTree) {
     }
   }
   EXPECT_TRUE(a->HasFlag(INSTANCE_IN_COLLISION_TREE)) << "the query filed the object's instances";
-  EXPECT_TRUE(Instance_CollisionPositionOccupied(5, 5, 0, 1));
-  EXPECT_FALSE(Instance_CollisionPositionOccupied(15, 5, 0, 1));
+  EXPECT_TRUE(Collision_PositionOccupied(5, 5, 0, 1));
+  EXPECT_FALSE(Collision_PositionOccupied(15, 5, 0, 1));
 }
 
 TEST_F(CollisionQueries, NotmeSkipsTheCaller) {
-  EXPECT_EQ(Instance_CollisionRectangleQuery(a, 0, 0, 5, 5, 0, a->id, false, true, nullptr), nullptr);
-  EXPECT_EQ(Instance_CollisionRectangleQuery(a, 0, 0, 5, 5, 0, a->id, false, false, nullptr), a);
-  EXPECT_EQ(Instance_CollisionPointQuery(a, 5, 5, 1, false, true, nullptr), nullptr);
-  EXPECT_EQ(Instance_CollisionPointQuery(a, 5, 5, 1, false, false, nullptr), a);
-  EXPECT_EQ(Instance_CollisionLineQuery(a, -5, 5, 25, 5, 0, 1, false, true, nullptr), b);
+  EXPECT_EQ(Collision_RectangleQuery(a, 0, 0, 5, 5, 0, a->id, false, true, nullptr), nullptr);
+  EXPECT_EQ(Collision_RectangleQuery(a, 0, 0, 5, 5, 0, a->id, false, false, nullptr), a);
+  EXPECT_EQ(Collision_PointQuery(a, 5, 5, 1, false, true, nullptr), nullptr);
+  EXPECT_EQ(Collision_PointQuery(a, 5, 5, 1, false, false, nullptr), a);
+  EXPECT_EQ(Collision_LineQuery(a, -5, 5, 25, 5, 0, 1, false, true, nullptr), b);
 }
 
 TEST_F(CollisionQueries, DestroyedAndDeactivatedInstancesAreNeverFound) {
   a->instanceFlags |= INSTANCE_DESTROYED;
   b->instanceFlags |= INSTANCE_DEACTIVATED;
-  EXPECT_EQ(Instance_CollisionPointQuery(nullptr, 5, 5, -3, false, false, nullptr), nullptr);
-  EXPECT_EQ(Instance_CollisionRectangleQuery(nullptr, 0, 0, 30, 5, 0, 1, false, false, nullptr), nullptr);
+  EXPECT_EQ(Collision_PointQuery(nullptr, 5, 5, -3, false, false, nullptr), nullptr);
+  EXPECT_EQ(Collision_RectangleQuery(nullptr, 0, 0, 30, 5, 0, 1, false, false, nullptr), nullptr);
   a->instanceFlags &= ~INSTANCE_DESTROYED;
   b->instanceFlags &= ~INSTANCE_DEACTIVATED;
 }
@@ -106,7 +106,7 @@ TEST(CollisionLine, MeetsRectUsesWholePixels) {
       {0, 9, 30, -20, false},  // above, rising
   };
   for (const Case& k : cases)
-    EXPECT_EQ(Instance_CollisionLineMeetsRect(k.ox, k.oy, k.dx, k.dy, r), k.met)
+    EXPECT_EQ(Collision_LineMeetsRect(k.ox, k.oy, k.dx, k.dy, r), k.met)
         << k.ox << "," << k.oy << " +" << k.dx << "," << k.dy;
 }
 
@@ -161,8 +161,8 @@ TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
   RollbackGameRunning = false;
 
   // Still consistent after the tests: the tree answers for a's real position.
-  Instance_CollisionTreesRefreshQueued();
-  EXPECT_EQ(Instance_CollisionRectangleQuery(nullptr, 1, 1, 2, 2, 0, 1, false, false, nullptr), a);
+  CollisionTrees_RefreshQueued();
+  EXPECT_EQ(Collision_RectangleQuery(nullptr, 1, 1, 2, 2, 0, 1, false, false, nullptr), a);
 }
 
 TEST_F(CollisionQueries, PlacementFromANonInstanceReportsAndFindsNothing) {

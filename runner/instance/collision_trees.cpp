@@ -97,7 +97,7 @@ void RemoveEntry(CInstance* inst, const RTreeRect& rect, bool forget) {
     return forget ? t->RemoveAndForget(r, inst) : t->Remove(r, inst);
   };
   const int32_t own = Instance_GetCollisionTree(inst);
-  InstanceRTree* tree = Instance_CollisionTreesGet(own);
+  InstanceRTree* tree = CollisionTrees_Get(own);
   if (remove(tree, rect) || remove(tree, tree->RootCover())) return;
   for (int32_t i = 0; i < 3; ++i) {
     if (i == own || g_trees[i] == nullptr) continue;
@@ -106,7 +106,7 @@ void RemoveEntry(CInstance* inst, const RTreeRect& rect, bool forget) {
 }
 
 void InsertEntry(CInstance* inst) {
-  Instance_CollisionTreesGet(Instance_GetCollisionTree(inst))->Insert(Instance_TreeRect(inst), inst);
+  CollisionTrees_Get(Instance_GetCollisionTree(inst))->Insert(Instance_TreeRect(inst), inst);
   inst->instanceFlags |= INSTANCE_IN_COLLISION_TREE;
 }
 
@@ -177,7 +177,7 @@ void Instance_CollisionQueueClearChecks() { Empty(g_checkQueue); }
 
 }  // namespace bw
 
-bw::InstanceRTree* bw::Instance_CollisionTreesGet(int32_t index) {
+bw::InstanceRTree* bw::CollisionTrees_Get(int32_t index) {
   bw::InstanceRTree*& t = bw::g_trees[index];
   if (t == nullptr) t = new bw::InstanceRTree();
   return t;
@@ -219,7 +219,7 @@ bool bw::Instance_TreeEntryFollowsBox(const CInstance* inst) {
   if (!Collision_AllObjectsSwitch && !bw::Instance_ObjectTakesPartInCollisions(obj) && !inst->HasFlag(bw::INSTANCE_SOLID))
     return false;
   if (inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) return false;
-  return !Instance_CollisionTreesGet(Instance_GetCollisionTree(inst))->busy;
+  return !CollisionTrees_Get(Instance_GetCollisionTree(inst))->busy;
 }
 
 void bw::Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
@@ -243,23 +243,23 @@ void bw::Instance_RemoveFromCollision(CInstance* inst) {
   bw::CollisionTreesUnlink(&inst->collisionLink);
 }
 
-void bw::Instance_CollisionTreesRefreshQueued() {
+void bw::CollisionTrees_RefreshQueued() {
   while (CInstance* inst = bw::Head(bw::g_refreshQueue, bw::kBboxLinkOffset)) {
     bw::CollisionTreesUnlink(&inst->bboxLink);
     if (!(inst->instanceFlags & bw::kCollisionTreesGone)) bw::Instance_ComputeBoundingBox(inst, true);
   }
 }
 
-void bw::Instance_CollisionTreesReset() {
+void bw::CollisionTrees_Reset() {
   bw::DestroyTrees();
   bw::MakeTrees();
   bw::Empty(bw::g_refreshQueue);
   bw::Empty(bw::g_checkQueue);
 }
 
-void bw::Instance_CollisionTreesFree() { bw::DestroyTrees(); }
+void bw::CollisionTrees_Free() { bw::DestroyTrees(); }
 
-void bw::Instance_CollisionTreesRebuild(bool clear) {
+void bw::CollisionTrees_Rebuild(bool clear) {
   if (!bw::TreesArePristine()) {
     bw::DestroyTrees();
     bw::MakeTrees();
@@ -283,8 +283,8 @@ void bw::Instance_CollisionTreesRebuild(bool clear) {
     inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;
 }
 
-int bw::Instance_CollisionTreesPrepareTarget(int32_t target, ObjectAsset** outObject) {
-  ObjectAsset* obj = target >= 0 && target < 100000 ? Instance_ObjectTableFind(target) : nullptr;
+int bw::CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
+  ObjectAsset* obj = target >= 0 && target < 100000 ? ObjectTable_Find(target) : nullptr;
   if ((RollbackGameRunning && obj != nullptr && (obj->flags & bw::OBJECT_MANAGED)) ||
       target >= 100000)
     return 2;
@@ -308,12 +308,12 @@ int bw::Instance_CollisionTreesPrepareTarget(int32_t target, ObjectAsset** outOb
   return 1;
 }
 
-void bw::Instance_CollisionTreesBeginRollbackMode() {
+void bw::CollisionTrees_BeginRollbackMode() {
   bw::g_exclusionMask |= bw::INSTANCE_MANAGED;
-  Instance_CollisionTreesRebuild(true);
+  CollisionTrees_Rebuild(true);
 }
 
-void bw::Instance_CollisionTreesEndRollbackMode() {
+void bw::CollisionTrees_EndRollbackMode() {
   bw::g_exclusionMask &= ~static_cast<uint32_t>(bw::INSTANCE_MANAGED);
-  Instance_CollisionTreesRebuild(true);
+  CollisionTrees_Rebuild(true);
 }

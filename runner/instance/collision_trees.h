@@ -19,7 +19,7 @@ extern bool Collision_AllObjectsSwitch;
 extern bool KeepAllInCollisionFlag;
 
 namespace bw {
-bw::InstanceRTree* Instance_CollisionTreesGet(int32_t index);
+bw::InstanceRTree* CollisionTrees_Get(int32_t index);
 // The instance's tree index; null or a non-instance: the tree of the current self, else 0.
 int32_t Instance_GetCollisionTree(const CInstance* inst);
 // Queues inst's box for recomputation before the trees are next read, and inst for the next
@@ -34,14 +34,14 @@ void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]);
 // change without any tree hearing of it.
 bool Instance_TreeEntryFollowsBox(const CInstance* inst);
 void Instance_RemoveFromCollision(CInstance* inst);
-void Instance_CollisionTreesRefreshQueued();
-void Instance_CollisionTreesReset();
-void Instance_CollisionTreesFree();
-void Instance_CollisionTreesRebuild(bool clear);
+void CollisionTrees_RefreshQueued();
+void CollisionTrees_Reset();
+void CollisionTrees_Free();
+void CollisionTrees_Rebuild(bool clear);
 // 1: search the tree; 2: walk the candidates without it; -1: there are none.
-int Instance_CollisionTreesPrepareTarget(int32_t target, ObjectAsset** outObject);
-void Instance_CollisionTreesBeginRollbackMode();
-void Instance_CollisionTreesEndRollbackMode();
+int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject);
+void CollisionTrees_BeginRollbackMode();
+void CollisionTrees_EndRollbackMode();
 
 constexpr uint32_t kTreeExclusionMask = 0x108003;
 

@@ -33,7 +33,7 @@ class CollisionTrees : public InstanceTest {
     *tail = inst;
     return inst;
   }
-  static int InTree(int32_t index) { return Instance_CollisionTreesGet(index)->Count(); }
+  static int InTree(int32_t index) { return CollisionTrees_Get(index)->Count(); }
 
   CRoom room_;
 };
@@ -47,7 +47,7 @@ TEST_F(CollisionTrees, OnlyCollidingOrSolidInstancesEnterUntilAQueryNamesTheirOb
   CInstance* solid = Add(20, 0, 2, 100002);
   CInstance* colliding = Add(40, 0, 3, 100003);
   CInstance* barred = Add(60, 0, 4, 100004);
-  Instance_CollisionTreesRebuild(true);
+  CollisionTrees_Rebuild(true);
   EXPECT_FALSE(plain->HasFlag(INSTANCE_IN_COLLISION_TREE));
   EXPECT_TRUE(solid->HasFlag(INSTANCE_IN_COLLISION_TREE));
   EXPECT_TRUE(colliding->HasFlag(INSTANCE_IN_COLLISION_TREE));
@@ -56,13 +56,13 @@ TEST_F(CollisionTrees, OnlyCollidingOrSolidInstancesEnterUntilAQueryNamesTheirOb
 
   // A query naming the plain object files its instances and marks the object.
   ObjectAsset* found = nullptr;
-  EXPECT_EQ(Instance_CollisionTreesPrepareTarget(1, &found), 1);
-  EXPECT_EQ(found, Instance_ObjectTableFind(1));
+  EXPECT_EQ(CollisionTrees_PrepareTarget(1, &found), 1);
+  EXPECT_EQ(found, ObjectTable_Find(1));
   EXPECT_TRUE(plain->HasFlag(INSTANCE_IN_COLLISION_TREE));
   EXPECT_TRUE(found->flags & OBJECT_COLLIDES_EVENTS);
-  Instance_CollisionTreesRebuild(false);
+  CollisionTrees_Rebuild(false);
   EXPECT_TRUE(plain->HasFlag(INSTANCE_IN_COLLISION_TREE)) << "stays in until a clearing rebuild";
-  Instance_CollisionTreesRebuild(true);
+  CollisionTrees_Rebuild(true);
   EXPECT_FALSE(plain->HasFlag(INSTANCE_IN_COLLISION_TREE));
   EXPECT_FALSE(found->flags & OBJECT_COLLIDES_EVENTS);
 }
@@ -72,12 +72,12 @@ TEST_F(CollisionTrees, PrepareTargetChoosesTreeWalkOrNothing) {
   Object(5, kMayEnter, 1);  // no instances
   Add(0, 0, 1, 100001);
   ObjectAsset* found = reinterpret_cast<ObjectAsset*>(1);
-  EXPECT_EQ(Instance_CollisionTreesPrepareTarget(9, &found), -1);
+  EXPECT_EQ(CollisionTrees_PrepareTarget(9, &found), -1);
   EXPECT_EQ(found, nullptr);
-  EXPECT_EQ(Instance_CollisionTreesPrepareTarget(5, &found), -1);
-  EXPECT_EQ(Instance_CollisionTreesPrepareTarget(100001, &found), 2);
+  EXPECT_EQ(CollisionTrees_PrepareTarget(5, &found), -1);
+  EXPECT_EQ(CollisionTrees_PrepareTarget(100001, &found), 2);
   EXPECT_EQ(InTree(0), 0);
-  EXPECT_EQ(Instance_CollisionTreesPrepareTarget(-3, &found), 1);
+  EXPECT_EQ(CollisionTrees_PrepareTarget(-3, &found), 1);
   EXPECT_TRUE(Collision_AllObjectsSwitch);
   EXPECT_EQ(InTree(0), 1);
 }
@@ -86,8 +86,8 @@ TEST_F(CollisionTrees, MovesAreQueuedAndAppliedWhenTheQueueIsDrained) {
   Object(3, kMayEnter | OBJECT_COLLIDES, 1);
   CInstance* a = Add(0, 0, 3, 100001);
   CInstance* b = Add(50, 0, 3, 100002);
-  Instance_CollisionTreesRebuild(true);
-  Instance_CollisionTreesRefreshQueued();
+  CollisionTrees_Rebuild(true);
+  CollisionTrees_RefreshQueued();
   EXPECT_EQ(Instance_CollisionQueueRefreshHead(), nullptr);
 
   bw::Instance_SetPosition(a, 200, 200);
@@ -96,15 +96,15 @@ TEST_F(CollisionTrees, MovesAreQueuedAndAppliedWhenTheQueueIsDrained) {
   EXPECT_EQ(Instance_CollisionQueueRefreshHead(), a);
   EXPECT_EQ(Instance_CollisionQueueNext(a, false), b);
   EXPECT_EQ(Instance_CollisionQueueCheckHead(), a);
-  EXPECT_EQ(Instance_CollisionTreesGet(0)->SearchWith(RTreeRect{205, 195, 215, 205},
+  EXPECT_EQ(CollisionTrees_Get(0)->SearchWith(RTreeRect{205, 195, 215, 205},
                                              [](CInstance*) { return true; }),
             0) << "the tree is not touched before the drain";
   b->instanceFlags |= INSTANCE_DEACTIVATED;
-  Instance_CollisionTreesRefreshQueued();
+  CollisionTrees_RefreshQueued();
   EXPECT_EQ(Instance_CollisionQueueRefreshHead(), nullptr);
   EXPECT_EQ(a->bboxLeft, 210);
   EXPECT_EQ(b->bboxLeft, 50) << "a deactivated instance keeps its box";
-  EXPECT_EQ(Instance_CollisionTreesGet(0)->SearchWith(RTreeRect{205, 195, 215, 205},
+  EXPECT_EQ(CollisionTrees_Get(0)->SearchWith(RTreeRect{205, 195, 215, 205},
                                              [](CInstance*) { return true; }),
             1);
   EXPECT_EQ(InTree(0), 2);
@@ -113,7 +113,7 @@ TEST_F(CollisionTrees, MovesAreQueuedAndAppliedWhenTheQueueIsDrained) {
 TEST_F(CollisionTrees, RemovalFindsEntriesWhoseBoxOrTreeChanged) {
   Object(3, kMayEnter | OBJECT_COLLIDES, 1);
   for (int i = 0; i < 30; ++i) Add(i * 15.0f, 0, 3, 100001 + i);
-  Instance_CollisionTreesRebuild(true);
+  CollisionTrees_Rebuild(true);
   ASSERT_EQ(InTree(0), 30);
   CInstance* stale = room_.firstActive->roomNext;
   stale->x = 5000;
@@ -135,14 +135,14 @@ TEST_F(CollisionTrees, ManagedInstancesStayOutWhileRollbackRuns) {
   CInstance* a = Add(0, 0, 3, 100001);
   ASSERT_TRUE(a->HasFlag(INSTANCE_MANAGED));
   RollbackGameRunning = true;
-  Instance_CollisionTreesBeginRollbackMode();
-  Instance_CollisionTreesRefreshQueued();
+  CollisionTrees_BeginRollbackMode();
+  CollisionTrees_RefreshQueued();
   bw::Instance_SetPosition(a, 5, 5);
-  Instance_CollisionTreesRefreshQueued();
+  CollisionTrees_RefreshQueued();
   EXPECT_FALSE(a->HasFlag(INSTANCE_IN_COLLISION_TREE));
-  EXPECT_EQ(Instance_CollisionTreesPrepareTarget(3, nullptr), 2) << "managed objects are walked";
+  EXPECT_EQ(CollisionTrees_PrepareTarget(3, nullptr), 2) << "managed objects are walked";
   RollbackGameRunning = false;
-  Instance_CollisionTreesEndRollbackMode();
+  CollisionTrees_EndRollbackMode();
   EXPECT_TRUE(a->HasFlag(INSTANCE_IN_COLLISION_TREE));
 }
 
@@ -153,7 +153,7 @@ TEST_F(CollisionTrees, LayerFlagsChooseTheTree) {
   CInstance* c = Add(0, 0, 3, 100003);
   b->instanceFlags |= INSTANCE_TREE_A;
   c->instanceFlags |= INSTANCE_TREE_A | INSTANCE_TREE_B;
-  Instance_CollisionTreesRebuild(true);
+  CollisionTrees_Rebuild(true);
   EXPECT_EQ(Instance_GetCollisionTree(a), 0);
   EXPECT_EQ(Instance_GetCollisionTree(b), 1);
   EXPECT_EQ(Instance_GetCollisionTree(c), 2);

@@ -16,7 +16,7 @@ namespace {
 
 bool ContactMotionRequireInstance(const CInstance* self) {
   if (self->objectKind == OBJECT_KIND_INSTANCE) return true;
-  Value_RuntimeReportError("current self is not an instance");
+  Runtime_ReportError("current self is not an instance");
   return false;
 }
 

@@ -43,7 +43,7 @@ bool PassesRoomChangeGate(const CInstance* self, int32_t type) {
 // and nothing runs with no room or while a room change holds the event back.
 bool MayDispatch(CInstance* self, int32_t type) {
   if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) {
-    Value_RuntimeReportError("Attempt to dispatch event on non-instance object");
+    Runtime_ReportError("Attempt to dispatch event on non-instance object");
     // The report returns only while reporting is suppressed. Going on would read instance
     // fields (flags, object) from a record that has none: stop here.
     return false;
@@ -54,13 +54,13 @@ bool MayDispatch(CInstance* self, int32_t type) {
 
 void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
               int32_t number) {
-  const ObjectAsset* object = Instance_ObjectTableFind(objectIndex);
+  const ObjectAsset* object = ObjectTable_Find(objectIndex);
   if (object == nullptr) return;
   CEvent* event = object->GetEvent(type, number);
   if (event == nullptr) return;
   DepthScope depth;
   if (g_depth > kEventNestingLimit) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "PerformEvent recursion depth failure - check for infinite loops, check objects for "
         "parenting");
     return;
@@ -88,9 +88,9 @@ void bw::Instance_PerformEvent(CInstance* self, CInstance* other, int32_t object
 
 void bw::Instance_PerformInheritedEvent(CInstance* self, CInstance* other) {
   const bw::EventContext context = bw::Base_EventContextGet();
-  const ObjectAsset* owner = Instance_ObjectTableFind(context.object);
+  const ObjectAsset* owner = ObjectTable_Find(context.object);
   if (owner == nullptr) {
-    Value_RuntimeReportError("Attempt to dispatch event on non-instance object");
+    Runtime_ReportError("Attempt to dispatch event on non-instance object");
     return;
   }
   if (owner->parentIndex < 0) return;
@@ -104,7 +104,7 @@ void bw::Instance_PerformEventCatching(CInstance* self, CInstance* other, int ty
   try {
     Instance_PerformEvent(self, other, self->objectIndex, type, subtype);
   } catch (const VxBWSException& e) {
-    bw::Value_ExceptionReportUnhandled(e.Value());
+    bw::Exception_ReportUnhandled(e.Value());
   }
 }
 
@@ -128,7 +128,7 @@ void bw::Instance_PerformEventDirect(CInstance* self, CInstance* other, int32_t 
 void bw::Instance_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,
                                         int32_t momentIndex) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  const CTimeLine* timeline = Instance_TimelineGet(timelineIndex);
+  const CTimeLine* timeline = Timeline_Get(timelineIndex);
   if (timeline == nullptr) return;
   const uintptr_t action = timeline->GetAction(momentIndex);
   if (action == 0) return;
@@ -144,9 +144,9 @@ void bw::Instance_PerformTimelineMoment(CInstance* self, CInstance* other, int32
     scratch.flags = 0;
     struct Release {
       RValue* v;
-      ~Release() { bw::Value_ReleaseIfRefNoThrow(v); }
+      ~Release() { bw::RValue_ReleaseIfRefNoThrow(v); }
     } release{&scratch};
-    bw::Value_ScriptRun(script, self, other, 0, &scratch, nullptr);
+    bw::Script_Run(script, self, other, 0, &scratch, nullptr);
   } else {
     reinterpret_cast<CEvent*>(action)->Execute(self, other);
   }

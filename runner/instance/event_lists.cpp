@@ -54,14 +54,14 @@ void VisitEvent(void* user, int64_t key, CEvent*) {
   const int32_t other = static_cast<int32_t>(key);
   walk->any = true;
   walk->object->flags |= OBJECT_FLAG_COLLISION_EVENTS;
-  if (ObjectAsset* o = Instance_ObjectTableFind(other)) o->flags |= OBJECT_FLAG_COLLISION_EVENTS;
+  if (ObjectAsset* o = ObjectTable_Find(other)) o->flags |= OBJECT_FLAG_COLLISION_EVENTS;
   if (walk->pairs) g_eventListsPairs.insert(Instance_CollisionPairKey(walk->object->index, other));
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Instance_EventListsBuild() {
+void bw::EventLists_Build() {
   // The types listed and their highest subtype; the collision events are paired instead.
   struct Listed {
     int32_t type, highestSubtype;
@@ -80,7 +80,7 @@ void bw::Instance_EventListsBuild() {
   // that order as asking each object for each subtype would, without asking a thousand times.
   const int32_t objectCount = bw::Instance_ObjectTableSlotCount();
   for (int32_t i = 0; i < objectCount; ++i) {
-    const ObjectAsset* object = Instance_ObjectTableFind(i);
+    const ObjectAsset* object = ObjectTable_Find(i);
     if (object == nullptr) continue;
     for (int32_t k = 0; k < object->events.Capacity(); ++k) {
       const ObjectEventMap::Entry& e = object->events.At(k);
@@ -94,7 +94,7 @@ void bw::Instance_EventListsBuild() {
   Instance_CreateColPairs();
 }
 
-void bw::Instance_EventListsFree() {
+void bw::EventLists_Free() {
   for (auto& type : bw::g_eventObjectLists) {
     for (EventObjectList& list : type) {
       if (list.capacity > 0) {
@@ -114,14 +114,14 @@ void bw::Instance_CreateColPairs() {
 
   bool pairs = ((g_GameData.featureFlags >> bw::kPairsFeatureBit) & 1u) != 0;
   for (int32_t i = 0; i < objectCount && !pairs; ++i) {
-    const ObjectAsset* object = Instance_ObjectTableFind(i);
+    const ObjectAsset* object = ObjectTable_Find(i);
     if (object != nullptr && ((object->flags & bw::kObjectManaged) != 0 || object->usesPhysics))
       pairs = true;
   }
 
   int32_t withCollisions = 0;
   for (int32_t i = 0; i < objectCount; ++i) {
-    ObjectAsset* object = Instance_ObjectTableFind(i);
+    ObjectAsset* object = ObjectTable_Find(i);
     if (object == nullptr) continue;
     bw::CollisionWalk walk{object, pairs};
     for (int32_t k = 0; k < object->events.Capacity(); ++k) {
@@ -167,7 +167,7 @@ void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
   const int32_t count = Instance_EventListCount(type, number);
   const int32_t* items = Instance_EventListItems(type, number);
   for (int32_t k = 0; k < count; ++k) {
-    ObjectAsset* object = Instance_ObjectTableFind(items[k]);
+    ObjectAsset* object = ObjectTable_Find(items[k]);
     if (object == nullptr) continue;
     // The next node is taken before the event runs; nodes only leave the list at safe points.
     for (InstanceListNode* n = object->instances.Head(); n != nullptr;) {

@@ -44,8 +44,8 @@ void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
 
 // Lists, per event type and subtype, the objects that have the event (with code, or an alarm),
 // in ascending object order; then pairs the collision events.
-void Instance_EventListsBuild();
-void Instance_EventListsFree();
+void EventLists_Build();
+void EventLists_Free();
 void Instance_CreateColPairs();
 
 // The collision pair set: one key per collision event (object, other), the larger index in the

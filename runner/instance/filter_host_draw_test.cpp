@@ -79,7 +79,7 @@ class FilterDraw : public code_test::CodeTest {
   static void TearDownTestSuite() {
     Draw_ShaderSelectionReset();
     Graphics_ShadersClear();
-    Graphics_SurfaceFreeAll();
+    Surface_FreeAll();
     device_test_support::CloseDevice();
   }
   void SetUp() override {
@@ -90,26 +90,26 @@ class FilterDraw : public code_test::CodeTest {
     shader->name = "_filter_tint_shader";
     shader->vertexText = kVertex;
     shader->pixelText = kTintPixel;
-    ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(shader.get()));
+    ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
     Draw_ShaderAssets().push_back(std::move(shader));
     EffectDescription d;
-    Draw_EffectDescriptionParseInfo(&d, kTintInfo, "_filter_tint");
+    EffectDescription_ParseInfo(&d, kTintInfo, "_filter_tint");
     EffectsManager::AddDescription("_filter_tint", std::move(d));
     savedRoom_ = g_currentRoom;
     fx_ = EffectsManager::CreateInstance("_filter_tint");
     ASSERT_NE(fx_, nullptr);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
-    application_ = Graphics_SurfaceCreate(kSize, kSize, -1, 6);
+    application_ = Surface_Create(kSize, kSize, -1, 6);
     ASSERT_GE(application_, 0);
-    ASSERT_TRUE(Graphics_SurfacePushTarget(0, application_, -1));
+    ASSERT_TRUE(Surface_PushTarget(0, application_, -1));
     Graphics::Clear(0xFFFF0000u, 1.0f, 0, 7);  // opaque blue
   }
   void TearDown() override {
     g_currentRoom = savedRoom_;
     Layers_RoomLayersDestroyAll(&room_);
-    while (Graphics_SurfaceStackDepth() > 0) Graphics_SurfacePopTarget();
-    Graphics_EndFrame(false);
-    Graphics_SurfaceFreeAll();
+    while (Graphics_SurfaceStackDepth() > 0) Surface_PopTarget();
+    GR_EndFrame(false);
+    Surface_FreeAll();
     Draw_EffectsResetForTests();
     Draw_ShaderSelectionReset();
     CodeTest::TearDown();
@@ -174,10 +174,10 @@ TEST_F(FilterDraw, ASingleLayerFilterTintsOnlyWhatTheLayerDrew) {
   SetSingleLayer(true);
   Call("layer_begin");
   ASSERT_NE(static_cast<FilterHost*>(fx_->host)->tempSurface, -1);
-  EXPECT_EQ(Graphics_SurfaceGetTarget(), static_cast<FilterHost*>(fx_->host)->tempSurface);
+  EXPECT_EQ(Surface_GetTarget(), static_cast<FilterHost*>(fx_->host)->tempSurface);
   WhiteSquare(0, 0, 32, 32);  // the layer's drawing: the top-left quarter
   Call("layer_end");
-  EXPECT_EQ(Graphics_SurfaceGetTarget(), application_);
+  EXPECT_EQ(Surface_GetTarget(), application_);
   EXPECT_EQ(static_cast<FilterHost*>(fx_->host)->tempSurface, -1);
   EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
   EXPECT_PRED2(Near, Pixel(40, 8), kBlue);
@@ -189,11 +189,11 @@ TEST_F(FilterDraw, ASingleLayerFilterTintsOnlyWhatTheLayerDrew) {
 // is drawn in, as it keeps the view's matrices: its tiles and tiled backgrounds are culled where
 // the view looks, not over the surface's own rectangle.
 TEST_F(FilterDraw, ASingleLayerFilterKeepsTheViewsCullingRectangle) {
-  Graphics_SetViewArea(500, 300, 32, 32, 0);
+  GR_SetViewArea(500, 300, 32, 32, 0);
   const ViewCullRectangle view = Graphics_GetViewCullRect();
   SetSingleLayer(true);
   Call("layer_begin");
-  ASSERT_EQ(Graphics_SurfaceGetTarget(), static_cast<FilterHost*>(fx_->host)->tempSurface);
+  ASSERT_EQ(Surface_GetTarget(), static_cast<FilterHost*>(fx_->host)->tempSurface);
   EXPECT_EQ(Graphics_GetViewCullRect().left, view.left);
   EXPECT_EQ(Graphics_GetViewCullRect().bottom, view.bottom);
   Call("layer_end");
@@ -205,14 +205,14 @@ TEST_F(FilterDraw, AWholeTargetFilterRunsOverEverythingDrawnSoFar) {
   WhiteSquare(0, 0, 64, 32);  // drawn before the layer: the top half
   SetSingleLayer(false);
   Call("layer_begin");
-  EXPECT_EQ(Graphics_SurfaceGetTarget(), application_) << "begin does nothing for a whole-target filter";
+  EXPECT_EQ(Surface_GetTarget(), application_) << "begin does nothing for a whole-target filter";
   WhiteSquare(0, 32, 32, 64);  // the layer: the bottom-left quarter
   RValue on;
   on.flags = 0;
   Value_InitInt32(&on, 1);
-  ASSERT_TRUE(Draw_FXSetParameter(fx_, "g_Invert", &on));
+  ASSERT_TRUE(FX_SetParameter(fx_, "g_Invert", &on));
   Call("layer_end");
-  EXPECT_EQ(Graphics_SurfaceGetTarget(), application_);
+  EXPECT_EQ(Surface_GetTarget(), application_);
   // Tinted then turned over: white becomes (0, 128, 191), blue becomes (255, 255, 191).
   EXPECT_PRED2(Near, Pixel(8, 8), 0xFFBF8000u);
   EXPECT_PRED2(Near, Pixel(8, 56), 0xFFBF8000u);
@@ -233,8 +233,8 @@ TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
   {
     EventContextScope step;
     Base_EventContextSet({3, 0, -1});
-    Draw_FXCallHostMethod(fx_->host, "layer_begin", 1, &id);
-    Draw_FXCallHostMethod(fx_->host, "layer_end", 1, &id);
+    FX_CallHostMethod(fx_->host, "layer_begin", 1, &id);
+    FX_CallHostMethod(fx_->host, "layer_end", 1, &id);
   }
   EXPECT_EQ(Graphics_SurfaceCount(), surfaces);
   EXPECT_PRED2(Near, Pixel(8, 8), 0xFFFFFFFFu);
@@ -248,7 +248,7 @@ TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
   EXPECT_EQ(Graphics_SurfaceCount(), surfaces);
   layer_->effectEnabled = true;
   // Drawing straight to the frame (no surface target): the end call leaves it alone.
-  Graphics_SurfacePopTarget();
+  Surface_PopTarget();
   SetSingleLayer(false);
   Call("layer_end");
   EXPECT_EQ(Graphics_SurfaceCount(), surfaces);
@@ -276,13 +276,13 @@ TEST_F(FilterDraw, LayersOfOneFrameShareAPooledSurfaceThatExpiresWhenIdle) {
   EXPECT_EQ(a, first);
   EXPECT_NE(b, a);
   EXPECT_NE(c, b);
-  EXPECT_EQ(Graphics_SurfaceGetWidth(c), 16);
+  EXPECT_EQ(Surface_GetWidth(c), 16);
   for (int32_t id : {a, b, c}) EffectsManager::ReleaseTempSurface(id);
   EffectsManager::Step(nullptr);
   EffectsManager::Step(nullptr);
-  EXPECT_TRUE(Graphics_SurfaceExists(a) && Graphics_SurfaceExists(b) && Graphics_SurfaceExists(c));
+  EXPECT_TRUE(Surface_Exists(a) && Surface_Exists(b) && Surface_Exists(c));
   EffectsManager::Step(nullptr);  // the third step after the release
-  EXPECT_FALSE(Graphics_SurfaceExists(a) || Graphics_SurfaceExists(b) || Graphics_SurfaceExists(c));
+  EXPECT_FALSE(Surface_Exists(a) || Surface_Exists(b) || Surface_Exists(c));
   EXPECT_NE(EffectsManager::AcquireTempSurface(kSize, kSize), a);
   // Without a room the frame does not count.
   g_currentRoom = nullptr;
@@ -293,25 +293,25 @@ TEST_F(FilterDraw, LayersOfOneFrameShareAPooledSurfaceThatExpiresWhenIdle) {
 
 TEST_F(FilterDraw, RoomEndFreesTheHostsSurfaceAndCleanupOnlyForgetsIt) {
   auto* host = static_cast<FilterHost*>(fx_->host);
-  host->tempSurface = Graphics_SurfaceCreate(8, 8, -1, 6);
+  host->tempSurface = Surface_Create(8, 8, -1, 6);
   const int32_t kept = host->tempSurface;
-  Draw_FXCallHostMethod(host, "cleanup", 0, nullptr);
+  FX_CallHostMethod(host, "cleanup", 0, nullptr);
   EXPECT_EQ(host->tempSurface, -1);
-  EXPECT_TRUE(Graphics_SurfaceExists(kept));
+  EXPECT_TRUE(Surface_Exists(kept));
   host->tempSurface = kept;
-  Draw_FXCallHostMethod(host, "room_end", 0, nullptr);
+  FX_CallHostMethod(host, "room_end", 0, nullptr);
   EXPECT_EQ(host->tempSurface, -1);
-  EXPECT_FALSE(Graphics_SurfaceExists(kept));
+  EXPECT_FALSE(Surface_Exists(kept));
 }
 
 TEST_F(FilterDraw, StepsStartTheFiltersClock) {
   auto* host = static_cast<FilterHost*>(fx_->host);
   EXPECT_EQ(host->startTime, -1);
-  Draw_FXCallHostMethod(host, "step", 0, nullptr);
+  FX_CallHostMethod(host, "step", 0, nullptr);
   EXPECT_NE(host->startTime, -1);
   EXPECT_EQ(host->elapsed, 0);
   host->startTime -= 3000000;
-  Draw_FXCallHostMethod(host, "step", 0, nullptr);
+  FX_CallHostMethod(host, "step", 0, nullptr);
   EXPECT_GE(host->ElapsedSeconds(), 3.0);
   EXPECT_LT(host->ElapsedSeconds(), 60.0);
 }
@@ -340,10 +340,10 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
   shader->name = "_filter_pattern_shader";
   shader->vertexText = kVertex;
   shader->pixelText = kSamplerPixel;
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(shader.get()));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
   Draw_ShaderAssets().push_back(std::move(shader));
   EffectDescription d;
-  Draw_EffectDescriptionParseInfo(&d, R"({"type": "filter", "parameters": [
+  EffectDescription_ParseInfo(&d, R"({"type": "filter", "parameters": [
       {"name": "g_Pattern", "type": "sampler", "elements": 1},
       {"name": "g_Scale", "type": "float", "elements": 1, "default": 1}]})", "_filter_pattern");
   EffectsManager::AddDescription("_filter_pattern", std::move(d));
@@ -356,8 +356,8 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
   RValue index;
   index.flags = 0;
   Value_InitInt32(&index, sprite);
-  ASSERT_TRUE(Draw_FXSetParameter(fx_, "g_Pattern", &index));
-  ASSERT_EQ(Graphics_SurfaceGetTarget(), application_);
+  ASSERT_TRUE(FX_SetParameter(fx_, "g_Pattern", &index));
+  ASSERT_EQ(Surface_GetTarget(), application_);
   SetSingleLayer(false);
   Call("layer_begin");
   Call("layer_end");
@@ -365,10 +365,10 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
 
   // A value naming no sprite binds nothing; the filter still runs and the target stays.
   Value_InitInt32(&index, 9999);
-  Draw_FXSetParameter(fx_, "g_Pattern", &index);
+  FX_SetParameter(fx_, "g_Pattern", &index);
   Call("layer_begin");
   Call("layer_end");
-  EXPECT_EQ(Graphics_SurfaceGetTarget(), application_);
+  EXPECT_EQ(Surface_GetTarget(), application_);
   Sprite_Delete(sprite);
 }
 
@@ -409,11 +409,11 @@ TEST_F(FilterDraw, InARunThatDropsTheFrameAFilterOverTheFrameDropsItsOwnSurfaceT
   auto* host = static_cast<FilterHost*>(fx_->host);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Graphics_SurfacePopTarget();
+    Surface_PopTarget();
     // The target stands for the frame as the application surface does.
     Graphics_FrameNoRasterSetStandIn(application_, c.overTheFrame);
     GlNoRaster_SetEnabled(true);
-    ASSERT_TRUE(Graphics_SurfacePushTarget(0, application_, -1));
+    ASSERT_TRUE(Surface_PushTarget(0, application_, -1));
     Graphics::Clear(0xFFFF0000u, 1.0f, 0, 7);
     const GlNoRasterCounts before = GlNoRaster_Counts();
     SetSingleLayer(c.single);
@@ -466,7 +466,7 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
   } const cases[] = {{"a room without views", false, 0, true},
                      {"a view port over the whole target", true, kSize, true},
                      {"a view port over the left half", true, kSize / 2, false}};
-  const int32_t reader = Graphics_SurfaceCreate(kSize, kSize, -1, 6);
+  const int32_t reader = Surface_Create(kSize, kSize, -1, 6);
   ASSERT_GE(reader, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -483,7 +483,7 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
     SetSingleLayer(false);
     Call("layer_begin");
     Call("layer_end");
-    ASSERT_EQ(Graphics_SurfaceGetTarget(), application_);
+    ASSERT_EQ(Surface_GetTarget(), application_);
     // The copy the filter drew into, given back to the pool.
     const int32_t copy = EffectsManager::AcquireTempSurface(kSize, kSize);
     EffectsManager::ReleaseTempSurface(copy);
@@ -497,14 +497,14 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
     EXPECT_PRED2(Near, Pixel(56, 8), wholeFiltered ? kTintedWhite : 0xFFFFFFFFu);
     EXPECT_PRED2(Near, Pixel(56, 56), wholeFiltered ? kTintedBlue : kBlue);
     // Drawn onto another surface, the target shows the filtered pixels.
-    ASSERT_TRUE(Graphics_SurfacePushTarget(0, reader, -1));
+    ASSERT_TRUE(Surface_PushTarget(0, reader, -1));
     Graphics::Clear(0, 1.0f, 0, 7);
     Matrix4 identity;
     Graphics_MatrixIdentity(&identity);
     for (const int32_t m : {kMatrixWorld, kMatrixView, kMatrixProjection}) Graphics::SetMatrix(m, &identity);
-    Draw_SurfaceDraw(application_, -1, 1, 2.0f / kSize, -2.0f / kSize, 0, 0xFFFFFF, 1);
+    Surface_Draw(application_, -1, 1, 2.0f / kSize, -2.0f / kSize, 0, 0xFFFFFF, 1);
     Graphics::FlushBatch();
-    Graphics_SurfacePopTarget();
+    Surface_PopTarget();
     std::vector<uint8_t> pixels(kSize * kSize * 4);
     ASSERT_TRUE(Graphics_SurfaceReadPixels(reader, false, pixels.data(), static_cast<int32_t>(pixels.size())));
     const uint8_t* p = &pixels[(8 * kSize + 8) * 4];
@@ -521,11 +521,11 @@ TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   // Sides that are not powers of two, where the back buffer's are: the pass is drawn in the
   // application surface's kind.
   const ApplicationSurfaceState savedApplication = Graphics_SurfaceApplication();
-  const int32_t application = Graphics_SurfaceCreate(48, 32, -1, 6);
+  const int32_t application = Surface_Create(48, 32, -1, 6);
   ASSERT_GE(application, 0);
   Graphics_SurfaceApplication().id = application;
   Graphics_SurfaceApplication().trackedWidth = 48, Graphics_SurfaceApplication().trackedHeight = 32;
-  ASSERT_TRUE(Graphics_SurfacePushTarget(0, application, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, application, -1));
   Graphics::Clear(kBlue, 1.0f, 0, 7);
   EffectDescription broken;
   broken.kind = EffectDescription::kFilter;
@@ -539,19 +539,19 @@ TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   Draw_AheadReset();
 
   EXPECT_EQ(Draw_AheadInWait(5000), 5000) << "a wait too short for the code";
-  Draw_ShaderSetPending(Draw_ShaderGet(Draw_ShaderFindByName("_filter_tint_shader")));
+  Shader_SetPending(Shader_Get(Shader_FindByName("_filter_tint_shader")));
   EXPECT_EQ(Draw_AheadInWait(100000), 100000) << "a shader of the game's selected";
-  Draw_ShaderSetPending(nullptr);
+  Shader_SetPending(nullptr);
   EXPECT_TRUE(Draw_AheadDrawn().empty());
   const int64_t left = Draw_AheadInWait(100000);
   EXPECT_LT(left, 100000);
   EXPECT_GE(left, 0);
   EXPECT_EQ(Draw_AheadDrawn(), std::vector<std::string>{"_filter_tint_shader pass surface 3x2"});
   EXPECT_EQ(Draw_AheadInWait(100000), 100000) << "drawn once; the shader that does not compile is left out";
-  EXPECT_EQ(Graphics_SurfaceGetTarget(), application);
+  EXPECT_EQ(Surface_GetTarget(), application);
   EXPECT_EQ(Draw_ShaderPending(), nullptr);
 
-  const ShaderAsset* tint = Draw_ShaderGet(Draw_ShaderFindByName("_filter_tint_shader"));
+  const ShaderAsset* tint = Shader_Get(Shader_FindByName("_filter_tint_shader"));
   CompiledShader* compiled = Graphics_ShaderCompiled(tint->compiledIndex);
   ASSERT_NE(compiled, nullptr);
   const std::bitset<256> ahead = compiled->drawnKinds;
@@ -566,8 +566,8 @@ TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   const uint8_t* p = &pixels[(16 * 48 + 24) * 4];
   EXPECT_PRED2(Near, p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24, 0xFF400000u);
 
-  Graphics_SurfacePopTarget();
-  Graphics_SurfaceFree(application, true);
+  Surface_PopTarget();
+  Surface_Free(application, true);
   Graphics_SurfaceApplication() = savedApplication;
   Draw_AheadReset();
   auto& assets = Draw_ShaderAssets();

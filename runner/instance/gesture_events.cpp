@@ -60,7 +60,7 @@ void Instance_GestureInstanceListFree(GestureInstanceList& list) {
   list = GestureInstanceList{};
 }
 
-void Instance_GestureCollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t y,
+void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t y,
                                       GestureInstanceList& list, bool append) {
   if (!append) list.count = 0;
   int32_t rx = 0, ry = 0;
@@ -69,11 +69,11 @@ void Instance_GestureCollectInstances(int32_t type, int32_t subtype, int32_t x, 
   Instance_PhaseForEachListed(type, subtype, Instance_PhaseTakeStamp(), &CollectOne, &c);
 }
 
-void Instance_GestureQueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances) {
+void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances) {
   g_gestureEventsQueue.push_back({subtype, map, instances, instances != nullptr ? instances->count : 0});
 }
 
-void Instance_GestureDispatchEvents() {
+void Gesture_DispatchEvents() {
   for (size_t i = 0; i < g_gestureEventsQueue.size(); ++i) {
     const GestureEvent e = g_gestureEventsQueue[i];
     const int64_t stamp = Instance_PhaseTakeStamp();
@@ -83,9 +83,9 @@ void Instance_GestureDispatchEvents() {
       for (int32_t k = 0; k < count; ++k) {
         const int32_t id = e.instances->ids[k];
         if (id < 0) continue;
-        CInstance* inst = Base_InstanceFindById(id);
+        CInstance* inst = Instance_FindById(id);
         if (inst == nullptr || Instance_PhaseSkips(inst, stamp)) continue;
-        const ObjectAsset* object = Instance_ObjectTableFind(inst->objectIndex);
+        const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
         if (object == nullptr || !object->HasEvent(13, e.subtype)) continue;
         Instance_PerformEventCatching(inst, inst, 13, e.subtype);
       }
@@ -96,9 +96,9 @@ void Instance_GestureDispatchEvents() {
   }
 }
 
-void Instance_GestureFreeEvents() {
+void Gesture_FreeEvents() {
   for (const GestureEvent& e : g_gestureEventsQueue)
-    if (e.map >= 0) Ds_MapDestroy(e.map);
+    if (e.map >= 0) DsMap_Destroy(e.map);
   g_gestureEventsQueue.clear();
 }
 

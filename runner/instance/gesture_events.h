@@ -27,14 +27,14 @@ struct GestureEvent {
 // Gathers the instances of the objects listed for (type, subtype) whose shape holds the window
 // point (x, y); without `append` the list starts empty, with it ids already there are not added
 // twice.
-void Instance_GestureCollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t y,
+void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t y,
                                       GestureInstanceList& list, bool append);
-void Instance_GestureQueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances);
+void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances);
 // Each queued event in order: the local event on its instances, then the global one; the map is
 // what `event_data` reads while it runs.
-void Instance_GestureDispatchEvents();
+void Gesture_DispatchEvents();
 // Frees every queued record and deletes its map.
-void Instance_GestureFreeEvents();
+void Gesture_FreeEvents();
 int32_t Instance_GestureQueuedCount();
 const GestureEvent& Instance_GestureQueuedEvent(int32_t index);
 

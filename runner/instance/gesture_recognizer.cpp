@@ -59,7 +59,7 @@ int32_t RawX(int32_t device) { return Input_PointerX(device); }
 int32_t RawY(int32_t device) { return Input_PointerY(device); }
 
 double Inches(int32_t dx, int32_t dy) {
-  const double ix = dx / Graphics_OSGetDpiX(), iy = dy / Graphics_OSGetDpiY();
+  const double ix = dx / OS_GetDpiX(), iy = dy / OS_GetDpiY();
   return std::sqrt(ix * ix + iy * iy);
 }
 
@@ -68,8 +68,8 @@ Sample MakeSample(int64_t now, int32_t device) {
   s.time = now;
   s.rawX = RawX(device);
   s.rawY = RawY(device);
-  s.x = static_cast<float>(s.rawX / Graphics_OSGetDpiX());
-  s.y = static_cast<float>(s.rawY / Graphics_OSGetDpiY());
+  s.x = static_cast<float>(s.rawX / OS_GetDpiX());
+  s.y = static_cast<float>(s.rawY / OS_GetDpiY());
   return s;
 }
 
@@ -157,7 +157,7 @@ class CSingleFingerGesture : public CGesture {
     ToGui(px, py, &gpx, &gpy);
     ToGui(startX, startY, &gsx, &gsy);
     ToRoom(viewIndex, startX, startY, &vsx, &vsy);
-    return Ds_MapCreateFromTriples(
+    return DsMap_CreateFromTriples(
         20, "gesture", double(id), nullptr, "touch", double(device), nullptr, "posX", rx, nullptr, "posY", ry,
         nullptr, "rawposX", double(x), nullptr, "rawposY", double(y), nullptr, "guiposX", gx, nullptr, "guiposY",
         gy, nullptr, "diffX", rx - rpx, nullptr, "diffY", ry - rpy, nullptr, "rawdiffX", double(x - px), nullptr,
@@ -167,9 +167,9 @@ class CSingleFingerGesture : public CGesture {
   }
   // The event for `subtype` at a point, with the instances under it gathered afresh.
   int32_t QueueFresh(int32_t subtype, int32_t x, int32_t y, int32_t px, int32_t py) {
-    Instance_GestureCollectInstances(13, subtype, x, y, instances, false);
+    Gesture_CollectInstances(13, subtype, x, y, instances, false);
     const int32_t map = MakeEventMap(x, y, px, py);
-    Instance_GestureQueueEvent(subtype, map, &instances);
+    Gesture_QueueEvent(subtype, map, &instances);
     return map;
   }
   bool Still() const { return Inches(moveX, moveY) <= S().dragDistance; }
@@ -187,13 +187,13 @@ class CGestureDrag : public CSingleFingerGesture {
   void Update(int64_t now) override {
     TrackFinger();
     if (state == 0) {
-      for (int32_t s : {2, 3, 4, 5}) Instance_GestureCollectInstances(13, s, startX, startY, instances, s != 2);
-      Instance_GestureQueueEvent(2, MakeEventMap(startX, startY, startX, startY), &instances);
+      for (int32_t s : {2, 3, 4, 5}) Gesture_CollectInstances(13, s, startX, startY, instances, s != 2);
+      Gesture_QueueEvent(2, MakeEventMap(startX, startY, startX, startY), &instances);
       state = 1;
       return;
     }
     if (Held(device)) {
-      if (curX != prevX || curY != prevY) Instance_GestureQueueEvent(3, MakeEventMap(curX, curY, prevX, prevY), &instances);
+      if (curX != prevX || curY != prevY) Gesture_QueueEvent(3, MakeEventMap(curX, curY, prevX, prevY), &instances);
       return;
     }
     const double dt = static_cast<double>(now - lastUpdateTime) / 1000000.0;
@@ -204,11 +204,11 @@ class CGestureDrag : public CSingleFingerGesture {
     }
     const bool flick = Inches(vx, vy) > S().flickSpeed;
     const int32_t map = MakeEventMap(curX, curY, prevX, prevY);
-    Ds_MapAddRealSafe(map, "isflick", flick ? 1 : 0);
-    Instance_GestureQueueEvent(4, map, &instances);
+    DsMap_AddRealSafe(map, "isflick", flick ? 1 : 0);
+    Gesture_QueueEvent(4, map, &instances);
     if (flick) {
-      Instance_GestureCollectInstances(13, 5, curX, curY, instances, true);
-      Instance_GestureQueueEvent(5, MakeEventMap(curX, curY, prevX, prevY), &instances);
+      Gesture_CollectInstances(13, 5, curX, curY, instances, true);
+      Gesture_QueueEvent(5, MakeEventMap(curX, curY, prevX, prevY), &instances);
     }
     state = -1;
   }
@@ -220,7 +220,7 @@ class CGestureTap : public CSingleFingerGesture {
       : CSingleFingerGesture(kind, now, device, x, y) {}
   void QueueTap(int32_t count) {
     const int32_t map = QueueFresh(0, curX, curY, prevX, prevY);
-    Ds_MapAddRealSafe(map, "tapcount", count);
+    DsMap_AddRealSafe(map, "tapcount", count);
   }
   void AddDoubleTap(int64_t now);
   void Update(int64_t now) override {
@@ -282,7 +282,7 @@ class CGestureDoubleTap : public CGestureTap {
       if (!S().tapCount) {
         GestureRecognizerAppend(std::make_unique<CGestureDrag>(now, device, startX, startY));
         const int32_t map = QueueFresh(1, startX, startY, prevX, prevY);
-        Ds_MapAddRealSafe(map, "tapcount", 1);
+        DsMap_AddRealSafe(map, "tapcount", 1);
       }
       state = -1;
       return;
@@ -342,7 +342,7 @@ class CTwoFingerGesture : public CGesture {
     double mx, my, gx, gy;
     ToRoom(viewIndex, cx, cy, &mx, &my);
     ToGui(cx, cy, &gx, &gy);
-    return Ds_MapCreateFromTriples(
+    return DsMap_CreateFromTriples(
         23, "gesture", double(id), nullptr, "touch1", t[0] ? double(t[0]->device) : -1.0, nullptr, "touch2",
         t[1] ? double(t[1]->device) : -1.0, nullptr, "posX1", p[0][0], nullptr, "posY1", p[0][1], nullptr,
         "rawposX1", p[0][2], nullptr, "rawposY1", p[0][3], nullptr, "guiposX1", p[0][4], nullptr, "guiposY1",
@@ -382,15 +382,15 @@ class CGesturePinch : public CTwoFingerGesture {
       cx = (a->Latest().rawX + b->Latest().rawX) / 2.0f;
       cy = (a->Latest().rawY + b->Latest().rawY) / 2.0f;
       for (int32_t s : {7, 8, 6, 9})
-        Instance_GestureCollectInstances(13, s, int32_t(cx), int32_t(cy), instances, s != 7);
+        Gesture_CollectInstances(13, s, int32_t(cx), int32_t(cy), instances, s != 7);
       startDistance = previousDistance = Dist(*a, *b);
       viewIndex = Input_WindowViewAtPoint(int32_t(cx), int32_t(cy));
-      Instance_GestureQueueEvent(6, MakeMap(kPinchKeys, cx, cy, 1, 1), &instances);
+      Gesture_QueueEvent(6, MakeMap(kPinchKeys, cx, cy, 1, 1), &instances);
       state = 1;
       return;
     }
     if (lifted) {
-      Instance_GestureQueueEvent(9, MakeMap(kPinchKeys, cx, cy, 1, 1), &instances);
+      Gesture_QueueEvent(9, MakeMap(kPinchKeys, cx, cy, 1, 1), &instances);
       state = -1;
       return;
     }
@@ -400,8 +400,8 @@ class CGesturePinch : public CTwoFingerGesture {
     const double relative = d / previousDistance;
     const double absolute = startDistance == 0 ? 1.0 : d / startDistance;
     previousDistance = d;
-    if (relative > 1) Instance_GestureQueueEvent(8, MakeMap(kPinchKeys, cx, cy, relative, absolute), &instances);
-    else if (relative < 1) Instance_GestureQueueEvent(7, MakeMap(kPinchKeys, cx, cy, relative, absolute), &instances);
+    if (relative > 1) Gesture_QueueEvent(8, MakeMap(kPinchKeys, cx, cy, relative, absolute), &instances);
+    else if (relative < 1) Gesture_QueueEvent(7, MakeMap(kPinchKeys, cx, cy, relative, absolute), &instances);
   }
   static bool Moved(const TouchTrack& t) {
     if (t.Count() < 2) return false;
@@ -428,16 +428,16 @@ class CGestureRotate : public CTwoFingerGesture {
       cx = (a->Latest().rawX + b->Latest().rawX) / 2.0f;
       cy = (a->Latest().rawY + b->Latest().rawY) / 2.0f;
       for (int32_t s : {11, 10, 12})
-        Instance_GestureCollectInstances(13, s, int32_t(cx), int32_t(cy), instances, s != 11);
+        Gesture_CollectInstances(13, s, int32_t(cx), int32_t(cy), instances, s != 11);
       double theta = 0;
       if (Angle(a->Latest(), b->Latest(), &theta)) startAngle = previousAngle = static_cast<float>(theta);
       viewIndex = Input_WindowViewAtPoint(int32_t(cx), int32_t(cy));
-      Instance_GestureQueueEvent(10, MakeMap(kRotateKeys, cx, cy, 0, 0), &instances);
+      Gesture_QueueEvent(10, MakeMap(kRotateKeys, cx, cy, 0, 0), &instances);
       state = 1;
       return;
     }
     if (lifted) {
-      Instance_GestureQueueEvent(12, MakeMap(kRotateKeys, cx, cy, 0, accumulated * kDegPerRad), &instances);
+      Gesture_QueueEvent(12, MakeMap(kRotateKeys, cx, cy, 0, accumulated * kDegPerRad), &instances);
       state = -1;
       return;
     }
@@ -446,7 +446,7 @@ class CGestureRotate : public CTwoFingerGesture {
     const double delta = GestureRecognizerWrap(theta - previousAngle);
     accumulated += static_cast<float>(delta);
     previousAngle = static_cast<float>(theta);
-    Instance_GestureQueueEvent(11, MakeMap(kRotateKeys, cx, cy, delta * kDegPerRad, accumulated * kDegPerRad), &instances);
+    Gesture_QueueEvent(11, MakeMap(kRotateKeys, cx, cy, delta * kDegPerRad, accumulated * kDegPerRad), &instances);
   }
   float startAngle = 0, previousAngle = 0, accumulated = 0;
 };
@@ -580,7 +580,7 @@ bool AnyGestureEvent() {
 void bw::Instance_GestureUpdateAt(int64_t now) {
   if (bw::g_gestureRecognizerObjectCount < 0) bw::g_gestureRecognizerObjectCount = bw::AnyGestureEvent() ? 1 : 0;
   if (bw::g_gestureRecognizerObjectCount == 0) return;
-  Instance_GestureFreeEvents();
+  Gesture_FreeEvents();
   bw::TouchUpdate(now);
   std::vector<size_t> finished;
   for (size_t i = 0; i < bw::g_gestures.size(); ++i) {
@@ -589,7 +589,7 @@ void bw::Instance_GestureUpdateAt(int64_t now) {
     bw::g_gestures[i]->lastUpdateTime = now;
     if (bw::g_gestures[i]->state == -1) finished.push_back(i);
   }
-  Instance_GestureDispatchEvents();
+  Gesture_DispatchEvents();
   for (size_t k = finished.size(); k-- > 0;)
     bw::g_gestures.erase(bw::g_gestures.begin() + static_cast<std::ptrdiff_t>(finished[k]));
   for (int32_t d = 0; d < bw::kDevices; ++d) {
@@ -603,14 +603,14 @@ void bw::Instance_GestureUpdateAt(int64_t now) {
 }
 
 void bw::Instance_GestureResetForTests() {
-  Instance_GestureShutdown();
+  Gesture_Shutdown();
   bw::g_touches.clear();
   bw::g_gestureRecognizerObjectCount = -1;
 }
 
-void bw::Instance_GestureUpdate() { bw::Instance_GestureUpdateAt(Platform_TimeMicroseconds()); }
+void bw::Gesture_Update() { bw::Instance_GestureUpdateAt(Platform_TimeMicroseconds()); }
 
-void bw::Instance_GestureShutdown() {
+void bw::Gesture_Shutdown() {
   bw::g_gestures.clear();
-  bw::Instance_GestureFreeEvents();
+  bw::Gesture_FreeEvents();
 }

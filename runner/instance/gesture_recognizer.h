@@ -7,9 +7,9 @@
 
 namespace bw {
 // One step of the recogniser at the current time.
-void Instance_GestureUpdate();
+void Gesture_Update();
 // Destroys every gesture and empties the event queue (game end).
-void Instance_GestureShutdown();
+void Gesture_Shutdown();
 
 // The step at a given time in microseconds, for tests.
 void Instance_GestureUpdateAt(int64_t now);

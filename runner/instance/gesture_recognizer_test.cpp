@@ -38,7 +38,7 @@ class Gestures : public event_test::EventWorld {
     seen_.clear();
     event_test::OnEvent() = [this](CInstance*, CInstance*) {
       const int32_t map = g_gameVars.eventDataMap;
-      CDS_Dictionary* d = Ds_MapGet(map);
+      CDS_Dictionary* d = DsMap_Get(map);
       Seen s{Records().back().context.number, d ? d->Size() : -1, -1, -1};
       if (d != nullptr) {
         if (DsMapEntry* e = d->FindText("tapcount")) s.tapcount = e->value.real;

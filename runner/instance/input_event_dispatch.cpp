@@ -55,13 +55,13 @@ void PerformLeft(CInstance* inst, void*) {
 }
 
 // Every eligible instance of the objects listed for (type, subtype), with no position test.
-void Instance_EventsDispatchAll(int32_t type, int32_t subtype) {
+void Events_DispatchAll(int32_t type, int32_t subtype) {
   bw::Event e{type, subtype};
   bw::Instance_PhaseForEachListed(type, subtype, bw::Instance_PhaseTakeStamp(), &bw::Perform, &e);
 }
 
 // Mouse event `subtype` on the eligible instances under mouse device 0.
-void Instance_EventsDispatchAtMouse(int32_t subtype) {
+void Events_DispatchAtMouse(int32_t subtype) {
   bw::Event e{6, subtype};
   bw::Instance_PhaseForEachListed(6, subtype, bw::Instance_PhaseTakeStamp(), &bw::PerformUnderMouse, &e);
 }
@@ -69,7 +69,7 @@ void Instance_EventsDispatchAtMouse(int32_t subtype) {
 // Mouse enter (6, 10) and leave (6, 11): each listed instance is tested against mouse device 0
 // once, and gets enter when it has just come under it, leave when it has just stopped being (or,
 // on its first test, is not) under it.
-void Instance_EventsDispatchEnterLeave() {
+void Events_DispatchEnterLeave() {
   // Instances listed for both events are tested once: the pass stamp marks them.
   bw::EnterLeavePass pass{bw::Instance_PhaseTakeStamp()};
   bw::Instance_PhaseForEachListed(6, 10, pass.stamp, &bw::TestPointer, &pass);
@@ -81,7 +81,7 @@ void Instance_EventsDispatchEnterLeave() {
 }  // namespace
 }  // namespace bw
 
-void bw::Instance_EventsDispatchKeyboard() {
+void bw::Events_DispatchKeyboard() {
   // The keys still change state; only the instances do not hear of them while the overlay uses them.
   if (bw::Input_OverlayWantsKeyboard()) return;
   const uint8_t* any = bw::Input_AnyKeyFlags();  // pressed, released, held (playback only)
@@ -92,50 +92,50 @@ void bw::Instance_EventsDispatchKeyboard() {
   for (int32_t k = 8; k < 256; ++k) {
     const bool pressed = bw::Input_KeyPressed(k);
     if (bw::Input_KeyDown(k) || pressed) {
-      Instance_EventsDispatchAll(5, k);
+      Events_DispatchAll(5, k);
       if (pressed) {
-        Instance_EventsDispatchAll(9, k);
+        Events_DispatchAll(9, k);
         anyPressed = true;
       }
       anyHeld = true;
     }
     if (bw::Input_KeyReleased(k)) {
-      Instance_EventsDispatchAll(10, k);
+      Events_DispatchAll(10, k);
       anyReleased = true;
     }
   }
-  Instance_EventsDispatchAll(5, anyHeld ? 1 : 0);
-  Instance_EventsDispatchAll(9, anyPressed ? 1 : 0);
-  Instance_EventsDispatchAll(10, anyReleased ? 1 : 0);
+  Events_DispatchAll(5, anyHeld ? 1 : 0);
+  Events_DispatchAll(9, anyPressed ? 1 : 0);
+  Events_DispatchAll(10, anyReleased ? 1 : 0);
 }
 
-void bw::Instance_EventsDispatchMouse() {
-  Instance_GestureUpdate();
+void bw::Events_DispatchMouse() {
+  Gesture_Update();
   bw::g_roomX = bw::Input_MouseGetRoomX(0);
   bw::g_roomY = bw::Input_MouseGetRoomY(0);
   if (bw::Input_OverlayWantsMouse()) return;
   for (int32_t b = 1; b <= 3; ++b) {
     if (bw::Input_MouseButtonPressed(b, 0)) {
-      Instance_EventsDispatchAtMouse(b + 3);
-      Instance_EventsDispatchAll(6, b + 52);
+      Events_DispatchAtMouse(b + 3);
+      Events_DispatchAll(6, b + 52);
     }
   }
   bool anyHeld = false;
   for (int32_t b = 1; b <= 3; ++b) {
     if (bw::Input_MouseButtonDown(b, 0) || bw::Input_MouseButtonPressed(b, 0)) {
       anyHeld = true;
-      Instance_EventsDispatchAtMouse(b - 1);
-      Instance_EventsDispatchAll(6, b + 49);
+      Events_DispatchAtMouse(b - 1);
+      Events_DispatchAll(6, b + 49);
     }
   }
-  if (!anyHeld) Instance_EventsDispatchAtMouse(3);
+  if (!anyHeld) Events_DispatchAtMouse(3);
   for (int32_t b = 1; b <= 3; ++b) {
     if (bw::Input_MouseButtonReleased(b, 0)) {
-      Instance_EventsDispatchAtMouse(b + 6);
-      Instance_EventsDispatchAll(6, b + 55);
+      Events_DispatchAtMouse(b + 6);
+      Events_DispatchAll(6, b + 55);
     }
   }
-  Instance_EventsDispatchEnterLeave();
-  if (bw::Input_MouseWheelUp(0)) Instance_EventsDispatchAll(6, 60);
-  if (bw::Input_MouseWheelDown(0)) Instance_EventsDispatchAll(6, 61);
+  Events_DispatchEnterLeave();
+  if (bw::Input_MouseWheelUp(0)) Events_DispatchAll(6, 60);
+  if (bw::Input_MouseWheelDown(0)) Events_DispatchAll(6, 61);
 }

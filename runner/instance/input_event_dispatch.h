@@ -5,6 +5,6 @@
 #include <cstdint>
 
 namespace bw {
-void Instance_EventsDispatchKeyboard();
-void Instance_EventsDispatchMouse();
+void Events_DispatchKeyboard();
+void Events_DispatchMouse();
 }  // namespace bw

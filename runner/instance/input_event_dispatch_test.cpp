@@ -42,16 +42,16 @@ TEST_F(InputEvents, AKeyTappedBetweenStepsRaisesAllThreeAndTheAnyKeyEvents) {
     for (int32_t n : {0, 1, 65, 7}) AddEvent(o, t, n);
   BuildLists();
   AddInstance(o);
-  Instance_EventsDispatchKeyboard();  // nothing happened
+  Events_DispatchKeyboard();  // nothing happened
   EXPECT_EQ(Raised(), (Events{{5, 0}, {9, 0}, {10, 0}}));
   Input_OnKeyDown(65, false);
   Input_OnKeyUp(65);
   Input_OnKeyDown(7, false);  // keys below 8 raise nothing of their own
   Input_Update();
-  Instance_EventsDispatchKeyboard();
+  Events_DispatchKeyboard();
   EXPECT_EQ(Raised(), (Events{{5, 65}, {9, 65}, {10, 65}, {5, 1}, {9, 1}, {10, 1}}));
   Input_Update();
-  Instance_EventsDispatchKeyboard();
+  Events_DispatchKeyboard();
   EXPECT_EQ(Raised(), (Events{{5, 0}, {9, 0}, {10, 0}}));
 }
 
@@ -63,15 +63,15 @@ TEST_F(InputEvents, HeldButtonsRaiseGlobalEventsAfterTheirPressedOnes) {
   Input_OnMouseButtonDown(1, 5, 5);
   Input_OnWheelUp();
   Input_Update();
-  Instance_EventsDispatchMouse();
+  Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 53}, {6, 50}, {6, 60}}));
   Input_Update();
-  Instance_EventsDispatchMouse();
+  Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 50}}));
   Input_OnMouseButtonUp(1, 5, 5);
   Input_OnMouseButtonDown(4, 5, 5);  // buttons 4 and 5 raise nothing
   Input_Update();
-  Instance_EventsDispatchMouse();
+  Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 56}}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(InputEvents, EnterAndLeaveFollowTheMouseOverTheInstance) {
   for (const auto& step : steps) {
     Input_OnMouseMove(step.x, step.y);
     Input_Update();
-    Instance_EventsDispatchMouse();
+    Events_DispatchMouse();
     Events got;
     for (const auto& e : Raised())
       if (e.second == 10 || e.second == 11) got.push_back(e);

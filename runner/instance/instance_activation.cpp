@@ -53,11 +53,11 @@ struct Region {
 
 Region ReadRegion(const RValue* args) {
   Region r;
-  r.left = Value_ArgGetFloat(args, 0);
-  r.top = Value_ArgGetFloat(args, 1);
-  r.right = r.left + Value_ArgGetFloat(args, 2);
-  r.bottom = r.top + Value_ArgGetFloat(args, 3);
-  r.inside = Value_ArgGetBool(args, 4);
+  r.left = Arg_GetFloat(args, 0);
+  r.top = Arg_GetFloat(args, 1);
+  r.right = r.left + Arg_GetFloat(args, 2);
+  r.bottom = r.top + Arg_GetFloat(args, 3);
+  r.inside = Arg_GetBool(args, 4);
   return r;
 }
 
@@ -70,14 +70,14 @@ void DeactivateRegionOf(CInstance* head, const Region& region) {
 }
 
 void F_instance_deactivate_all(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const bool notMe = Value_ArgGetBool(args, 0);
+  const bool notMe = Arg_GetBool(args, 0);
   for (CInstance* inst : Instance_ActivationActiveSnapshot())
     if (IsActive(inst)) Instance_Deactivate(inst);
   if (notMe && bw::Value_IsInstanceObject(self) && !IsGoing(self)) Instance_Activate(self);
 }
 
 void F_instance_deactivate_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t target = Value_ArgGetInt32(args, 0);
+  const int32_t target = Arg_GetInt32(args, 0);
   InstanceIterator it;
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current())
@@ -86,7 +86,7 @@ void F_instance_deactivate_object(RValue&, CInstance* self, CInstance* other, in
 
 void F_instance_deactivate_region(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const Region region = ReadRegion(args);
-  const bool notMe = Value_ArgGetBool(args, 5);
+  const bool notMe = Arg_GetBool(args, 5);
   if (g_currentRoom != nullptr) {
     DeactivateRegionOf(g_currentRoom->firstActive, region);
     // Instances activated this step that have not moved to the active list yet.
@@ -105,7 +105,7 @@ void F_instance_activate_all(RValue&, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_instance_activate_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  Instance_ActivateTarget(self, other, Value_ArgGetInt32(args, 0));
+  Instance_ActivateTarget(self, other, Arg_GetInt32(args, 0));
 }
 
 void F_instance_activate_region(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -162,10 +162,10 @@ void bw::Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t targ
 }
 
 void bw::Instance_ActivationBuiltinsRegister() {
-  Value_FunctionAdd("instance_deactivate_all", bw::F_instance_deactivate_all, 1);
-  Value_FunctionAdd("instance_deactivate_object", bw::F_instance_deactivate_object, 1);
-  Value_FunctionAdd("instance_deactivate_region", bw::F_instance_deactivate_region, 6);
-  Value_FunctionAdd("instance_activate_all", bw::F_instance_activate_all, 0);
-  Value_FunctionAdd("instance_activate_object", bw::F_instance_activate_object, 1);
-  Value_FunctionAdd("instance_activate_region", bw::F_instance_activate_region, 5);
+  Function_Add("instance_deactivate_all", bw::F_instance_deactivate_all, 1);
+  Function_Add("instance_deactivate_object", bw::F_instance_deactivate_object, 1);
+  Function_Add("instance_deactivate_region", bw::F_instance_deactivate_region, 6);
+  Function_Add("instance_activate_all", bw::F_instance_activate_all, 0);
+  Function_Add("instance_activate_object", bw::F_instance_activate_object, 1);
+  Function_Add("instance_activate_region", bw::F_instance_activate_region, 5);
 }

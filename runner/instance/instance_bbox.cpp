@@ -138,7 +138,7 @@ constexpr int kProfileBoundingBox = 2;
 
 // ---- OrientedRect ----
 
-OrientedRect bw::Instance_OrientedRectFromInstance(const CInstance* inst) {
+OrientedRect bw::OrientedRect_FromInstance(const CInstance* inst) {
   return bw::Instance_OrientedRectFromInstanceAt(inst, inst->x, inst->y);
 }
 
@@ -310,7 +310,7 @@ bool bw::Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
                "bottom %f left %f right %f\n",
                inst->id, inst->objectIndex, inst->bboxTop, inst->bboxBottom, inst->bboxLeft,
                inst->bboxRight);
-    Value_RuntimeReportErrorText(text);
+    Runtime_ReportErrorText(text);
     return false;
   }
   if (!moveTree) return false;
@@ -354,7 +354,7 @@ bool bw::Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool pr
   if (bw::InstanceBboxExcluded(inst)) return false;
   CSprite* spr = bw::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
-  if (spr->collisionKind == 2 && !Instance_OrientedRectFromInstance(inst).ContainsPoint(px, py))
+  if (spr->collisionKind == 2 && !OrientedRect_FromInstance(inst).ContainsPoint(px, py))
     return false;
   if (!precise) return true;
   if (bw::g_integerCollisionMode) {
@@ -389,7 +389,7 @@ bool bw::Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, flo
   if (!spr || spr->frameCount < 1) return false;
   if (spr->collisionKind == 2) {
     OrientedRect q{{x1, x2, x1, x2}, {y1, y1, y2, y2}};
-    if (!Instance_OrientedRectFromInstance(inst).Intersects(q)) return false;
+    if (!OrientedRect_FromInstance(inst).Intersects(q)) return false;
   }
   if (precise && inst->HasFlag(bw::INSTANCE_PRECISE_MASK)) {
     if (integerMode) {
@@ -453,7 +453,7 @@ bool bw::Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float
     if (!inside) return false;
   }
   if (spr->collisionKind == 2) {
-    OrientedRect r = Instance_OrientedRectFromInstance(inst);
+    OrientedRect r = OrientedRect_FromInstance(inst);
     if (!r.IntersectsEllipse((x1 + x2) / 2, (y1 + y2) / 2, std::fabs(x1 - x2) / 2,
                              std::fabs(y2 - y1) / 2))
       return false;
@@ -509,7 +509,7 @@ bool bw::Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2
   if (bw::InstanceBboxExcluded(inst)) return false;
   CSprite* spr = bw::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
-  if (spr->collisionKind == 2 && !Instance_OrientedRectFromInstance(inst).IntersectsSegment(x1, y1, xR, yR))
+  if (spr->collisionKind == 2 && !OrientedRect_FromInstance(inst).IntersectsSegment(x1, y1, xR, yR))
     return false;
   if (precise && inst->HasFlag(bw::INSTANCE_PRECISE_MASK)) {
     if (integerMode) {
@@ -562,7 +562,7 @@ bool bw::Instance_MeetsAt(CInstance* inst, const CInstance* other, const float o
   bool anyPrecise = a->collisionKind == 1 || b->collisionKind == 1;
   if (a->collisionKind == 2 || b->collisionKind == 2 ||
       (anyPrecise && (inst->angle != 0.0f || other->angle != 0.0f))) {
-    if (!Instance_OrientedRectFromInstance(inst).Intersects(Instance_OrientedRectFromInstanceAt(other, ox, oy)))
+    if (!OrientedRect_FromInstance(inst).Intersects(Instance_OrientedRectFromInstanceAt(other, ox, oy)))
       return false;
   }
   if (anyPrecise) {

@@ -29,7 +29,7 @@ TEST_F(InstanceBBox, BoxFollowsMaskPositionAndMode) {
   EXPECT_FLOAT_EQ(inst->bboxBottom, 52.6f);
   EXPECT_FALSE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
   EXPECT_TRUE(inst->HasFlag(INSTANCE_IN_COLLISION_TREE));
-  EXPECT_EQ(Instance_CollisionTreesGet(0)->Count(), 1);
+  EXPECT_EQ(CollisionTrees_Get(0)->Count(), 1);
 
   g_integerCollisionMode = true;
   Instance_ComputeBoundingBox(inst, true);
@@ -102,7 +102,7 @@ TEST_F(InstanceBBox, InvalidBoundIsReportedAndLeavesTheTree) {
               "bound top 0.000000 bottom 4.000000 left nan right nan\n");
   }
   EXPECT_FALSE(inst->HasFlag(INSTANCE_IN_COLLISION_TREE));
-  EXPECT_EQ(Instance_CollisionTreesGet(0)->Count(), 0);
+  EXPECT_EQ(CollisionTrees_Get(0)->Count(), 0);
 }
 
 TEST_F(InstanceBBox, PointAndRectangleTests) {
@@ -235,9 +235,9 @@ TEST_F(InstanceBBox, RotatedRectangleMaskRefinesTheBox) {
   EXPECT_TRUE(Instance_CollidesWithLine(bar, 40, 50, 60, 50, false));
   EXPECT_FALSE(Instance_CollidesWithLine(bar, 42, 43, 44, 41, false));
 
-  OrientedRect r = Instance_OrientedRectFromInstance(bar);
+  OrientedRect r = OrientedRect_FromInstance(bar);
   EXPECT_TRUE(r.IntersectsEllipse(50, 50, 2, 1));
-  r = Instance_OrientedRectFromInstance(bar);
+  r = OrientedRect_FromInstance(bar);
   EXPECT_FALSE(r.IntersectsEllipse(43, 43, 1, 1));
 }
 

@@ -41,7 +41,7 @@ void SetInstanceOrNoone(RValue& result, const CInstance* inst) {
 VxObjectBase* OptionalStruct(int argc, const RValue* args) {
   if (argc < 5) return nullptr;
   if ((args[4].kind & KIND_MASK) != KIND_OBJECT || args[4].obj == nullptr) {
-    Value_RuntimeReportError("argument 5 needs to be a struct");
+    Runtime_ReportError("argument 5 needs to be a struct");
     return nullptr;
   }
   return args[4].obj;
@@ -63,12 +63,12 @@ void bw::Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t targe
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
     if (!bw::Value_IsInstanceObject(inst)) {
-      bw::Value_RuntimeReportError("not an instance");
+      bw::Runtime_ReportError("not an instance");
       continue;
     }
     if (inst->id > lastIdAtStart) continue;
     if (bw::ManagedLocked(inst)) {
-      bw::Value_RuntimeReportError(
+      bw::Runtime_ReportError(
           "Unable to destroy managed object during draw or destroy event and before the "
           "rollback start event.");
     }
@@ -77,7 +77,7 @@ void bw::Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t targe
       if (!inst->HasFlag(bw::INSTANCE_DESTROY_DEFERRED)) {
         inst->instanceFlags |= bw::INSTANCE_DESTROY_DEFERRED;
         ++bw::g_deferredDestroyCount;
-        inst->deferredDestroyFrame = bw::Base_RollbackGetFrame();
+        inst->deferredDestroyFrame = bw::Rollback_GetFrame();
         inst->SetFlag(bw::INSTANCE_DEFERRED_RUNS_DESTROY, runDestroyEvent);
       }
       continue;
@@ -92,13 +92,13 @@ void bw::Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t targe
   }
 }
 
-void bw::Instance_Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args) {
-  const int32_t target = argc >= 1 ? bw::Value_ToInt32(args[0]) : -1;
-  const bool events = argc >= 2 ? bw::Value_ToBool(args[1]) : true;
+void bw::Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args) {
+  const int32_t target = argc >= 1 ? bw::RValue_ToInt32(args[0]) : -1;
+  const bool events = argc >= 2 ? bw::RValue_ToBool(args[1]) : true;
   Instance_DestroyTarget(self, other, target, events, false);
 }
 
-int32_t bw::Instance_Direct_instance_number(CInstance* self, CInstance* other, int32_t target) {
+int32_t bw::Direct_instance_number(CInstance* self, CInstance* other, int32_t target) {
   if (target == -1) return bw::CountSelfOrOther(self);
   if (target == -2) return bw::CountSelfOrOther(other);
   return Instance_CountTarget(target);
@@ -108,10 +108,10 @@ namespace bw {
 
 void F_instance_create_depth(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   SetInstanceRef(result, -1);
-  const float x = Value_ArgGetFloat(args, 0);
-  const float y = Value_ArgGetFloat(args, 1);
-  const int32_t depth = Value_ArgGetInt32(args, 2);
-  const int32_t object = Value_ArgGetInt32(args, 3);
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  const int32_t depth = Arg_GetInt32(args, 2);
+  const int32_t object = Arg_GetInt32(args, 3);
   VxObjectBase* from = OptionalStruct(argc, args);
   if (CInstance* inst = Instance_CreateAtDepth(object, x, y, depth, nullptr, from))
     SetInstanceRef(result, inst->id);
@@ -119,12 +119,12 @@ void F_instance_create_depth(RValue& result, CInstance*, CInstance*, int argc, R
 
 void F_instance_create_layer(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   SetInstanceRef(result, kNoone);
-  const float x = Value_ArgGetFloat(args, 0);
-  const float y = Value_ArgGetFloat(args, 1);
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
   const bool byName = (args[2].kind & KIND_MASK) == KIND_STRING;
-  const char* name = byName ? Value_ArgGetString(args, 2) : nullptr;
-  const int32_t layerId = byName ? -1 : Value_ArgGetInt32(args, 2);
-  const int32_t object = Value_ArgGetInt32(args, 3);
+  const char* name = byName ? Arg_GetString(args, 2) : nullptr;
+  const int32_t layerId = byName ? -1 : Arg_GetInt32(args, 2);
+  const int32_t object = Arg_GetInt32(args, 3);
   VxObjectBase* from = OptionalStruct(argc, args);
   CInstance* inst = byName ? Instance_CreateOnLayerName(object, x, y, name, nullptr, from)
                            : Instance_CreateOnLayerId(object, x, y, layerId, nullptr, from);
@@ -133,10 +133,10 @@ void F_instance_create_layer(RValue& result, CInstance*, CInstance*, int argc, R
 
 void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   Value_ResultSetReal(result, -1);
-  const bool events = Value_ArgGetBool(args, 0);
+  const bool events = Arg_GetBool(args, 0);
   if (g_currentRoom == nullptr) return;
   if (!bw::Value_IsInstanceObject(self)) {
-    Value_RuntimeReportError("instance_copy : source is not an instance");
+    Runtime_ReportError("instance_copy : source is not an instance");
     return;
   }
   const int32_t id = ++Instance_LastId;
@@ -156,10 +156,10 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
 }
 
 void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const int32_t object = Value_ArgGetInt32(args, 0);
-  const bool events = Value_ArgGetBool(args, 1);
+  const int32_t object = Arg_GetInt32(args, 0);
+  const bool events = Arg_GetBool(args, 1);
   if (bw::Value_IsInstanceObject(self) && ManagedLocked(self))
-    Value_RuntimeReportError("Unable to change managed object: %s",
+    Runtime_ReportError("Unable to change managed object: %s",
                              RollbackReasonText != nullptr ? RollbackReasonText : "No error");
   Instance_Change(self, object, events);
 }
@@ -167,8 +167,8 @@ void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) 
 void F_instance_destroy(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   int32_t target = -1;
   bool events = true;
-  if (argc >= 1) target = Value_ArgGetInt32(args, 0);
-  if (argc >= 2) events = Value_ArgGetBool(args, 1);
+  if (argc >= 1) target = Arg_GetInt32(args, 0);
+  if (argc >= 2) events = Arg_GetBool(args, 1);
   Instance_DestroyTarget(self, other, target, events, false);
 }
 
@@ -181,7 +181,7 @@ void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int, R
     if (type != kHandleInstance && type != kHandleObject) return;
   }
   InstanceIterator it;
-  it.Begin(Value_ArgGetInt32(args, 0), self, other, false);
+  it.Begin(Arg_GetInt32(args, 0), self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
     if (bw::Value_IsInstanceObject(inst) && Instance_IsLive(inst)) {
       Value_ResultSetReal(result, 1);
@@ -199,7 +199,7 @@ bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, 
     return false;
   const int32_t id = static_cast<int32_t>(target->real);
   if (id >= 0 && id < 100000) {
-    const ObjectAsset* object = Instance_ObjectTableFind(id);
+    const ObjectAsset* object = ObjectTable_Find(id);
     const InstanceListNode* first = object != nullptr ? object->instancesWithChildren.Head() : nullptr;
     if (first == nullptr || first->instance == nullptr || !bw::Value_IsInstanceObject(first->instance) ||
         !Instance_IsLive(first->instance))
@@ -208,20 +208,20 @@ bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, 
     return true;
   }
   if (id != kNoone && id < 100000) return false;
-  const CInstance* inst = id >= 100000 ? Base_InstanceFindById(id) : nullptr;
+  const CInstance* inst = id >= 100000 ? Instance_FindById(id) : nullptr;
   Value_ResultSetReal(result, inst != nullptr && bw::Value_IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0);
   return true;
 }
 
 void F_instance_number(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   Value_ResultSetReal(result, 0);
-  Value_ResultSetReal(result, Instance_Direct_instance_number(self, other, Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Direct_instance_number(self, other, Arg_GetInt32(args, 0)));
 }
 
 void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   Value_ResultSetReal(result, kNoone);
-  const int32_t target = Value_ArgGetInt32(args, 0);
-  const int32_t n = Value_ArgGetInt32(args, 1);
+  const int32_t target = Arg_GetInt32(args, 0);
+  const int32_t n = Arg_GetInt32(args, 1);
   if (n < 0) return;
   int32_t counter = -1;
   InstanceIterator it;
@@ -237,21 +237,21 @@ void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RVa
 
 void F_instance_nearest(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_ResultSetReal(result, kNoone);
-  const float x = Value_ArgGetFloat(args, 0);
-  const float y = Value_ArgGetFloat(args, 1);
-  SetInstanceOrNoone(result, Instance_Nearest(x, y, Value_ArgGetInt32(args, 2)));
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  SetInstanceOrNoone(result, Instance_Nearest(x, y, Arg_GetInt32(args, 2)));
 }
 
 void F_instance_furthest(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_ResultSetReal(result, kNoone);
-  const float x = Value_ArgGetFloat(args, 0);
-  const float y = Value_ArgGetFloat(args, 1);
-  SetInstanceOrNoone(result, Instance_Furthest(x, y, Value_ArgGetInt32(args, 2)));
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  SetInstanceOrNoone(result, Instance_Furthest(x, y, Arg_GetInt32(args, 2)));
 }
 
 void F_instance_id_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_ResultSetReal(result, kNoone);
-  const int32_t n = Value_ArgGetInt32(args, 0);
+  const int32_t n = Arg_GetInt32(args, 0);
   if (g_currentRoom == nullptr || n < 0) return;
   int32_t i = 0;
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext, ++i) {
@@ -263,16 +263,16 @@ void F_instance_id_get(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 
 void F_position_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const float x = Value_ArgGetFloat(args, 0);
-  const float y = Value_ArgGetFloat(args, 1);
-  const int32_t object = Value_ArgGetInt32(args, 2);
-  const bool events = Value_ArgGetBool(args, 3);
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  const int32_t object = Arg_GetInt32(args, 2);
+  const bool events = Arg_GetBool(args, 3);
   Instance_ChangeAtPosition(x, y, object, events);
 }
 
 void F_position_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const float x = Value_ArgGetFloat(args, 0);
-  const float y = Value_ArgGetFloat(args, 1);
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
   Instance_DestroyAtPosition(x, y);
 }
 
@@ -280,18 +280,18 @@ void F_position_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void bw::Instance_BuiltinsRegister() {
   using namespace bw;
-  Value_FunctionAdd("instance_create_depth", F_instance_create_depth, 4);
-  Value_FunctionAdd("instance_create_layer", F_instance_create_layer, 4);
-  Value_FunctionAdd("instance_copy", F_instance_copy, 1);
-  Value_FunctionAdd("instance_change", F_instance_change, 2);
-  Value_FunctionAdd("instance_destroy", F_instance_destroy, -1);
-  Value_FunctionAdd("instance_exists", F_instance_exists, 1);
+  Function_Add("instance_create_depth", F_instance_create_depth, 4);
+  Function_Add("instance_create_layer", F_instance_create_layer, 4);
+  Function_Add("instance_copy", F_instance_copy, 1);
+  Function_Add("instance_change", F_instance_change, 2);
+  Function_Add("instance_destroy", F_instance_destroy, -1);
+  Function_Add("instance_exists", F_instance_exists, 1);
   Value_FunctionSetDirectForm("instance_exists", 1, &Instance_ExistsDirect);
-  Value_FunctionAdd("instance_number", F_instance_number, 1);
-  Value_FunctionAdd("instance_find", F_instance_find, 2);
-  Value_FunctionAdd("instance_nearest", F_instance_nearest, 3);
-  Value_FunctionAdd("instance_furthest", F_instance_furthest, 3);
-  Value_FunctionAdd("instance_id_get", F_instance_id_get, 1);
-  Value_FunctionAdd("position_change", F_position_change, 4);
-  Value_FunctionAdd("position_destroy", F_position_destroy, 2);
+  Function_Add("instance_number", F_instance_number, 1);
+  Function_Add("instance_find", F_instance_find, 2);
+  Function_Add("instance_nearest", F_instance_nearest, 3);
+  Function_Add("instance_furthest", F_instance_furthest, 3);
+  Function_Add("instance_id_get", F_instance_id_get, 1);
+  Function_Add("position_change", F_position_change, 4);
+  Function_Add("position_destroy", F_position_destroy, 2);
 }

@@ -19,8 +19,8 @@ void Instance_BuiltinsRegister();
 // marked while the rollback frame defers destructions, unless noDeferral is set.
 void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
                             bool runDestroyEvent, bool noDeferral);
-void Instance_Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args);
-int32_t Instance_Direct_instance_number(CInstance* self, CInstance* other, int32_t target);
+void Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args);
+int32_t Direct_instance_number(CInstance* self, CInstance* other, int32_t target);
 
 void F_instance_create_depth(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_create_layer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -43,7 +43,7 @@ class InstanceBuiltins : public Lifecycle {
 };
 
 TEST(InstanceBuiltinsRegistration, TheFamilyIsRegisteredInItsOrderWithItsCounts) {
-  Value_FunctionClear();
+  Function_Clear();
   Instance_BuiltinsRegister();
   struct Entry {
     const char* name;
@@ -60,12 +60,12 @@ TEST(InstanceBuiltinsRegistration, TheFamilyIsRegisteredInItsOrderWithItsCounts)
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 99;
-    Value_FunctionGetInfo(i, &name, &routine, &argc);
+    Function_GetInfo(i, &name, &routine, &argc);
     ASSERT_NE(name, nullptr) << i;
     EXPECT_STREQ(name, table[i].name);
     EXPECT_EQ(argc, table[i].argc) << name;
   }
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 TEST_F(InstanceBuiltins, DestroyReadsItsOptionalArguments) {
@@ -91,7 +91,7 @@ TEST_F(InstanceBuiltins, DestroyReadsItsOptionalArguments) {
   Value_InitInt32(&target, 100004);
   Value_InitUndefined(&flag);
   RValue* args[] = {&target, &flag};
-  Instance_Direct_instance_destroy(nullptr, nullptr, 2, args);
+  Direct_instance_destroy(nullptr, nullptr, 2, args);
   EXPECT_TRUE(d->HasFlag(INSTANCE_DESTROYED));
   EXPECT_EQ(Runs(d, 1, 0), 0);
 }
@@ -99,12 +99,12 @@ TEST_F(InstanceBuiltins, DestroyReadsItsOptionalArguments) {
 TEST_F(InstanceBuiltins, RollbackDefersTheDestructionOfManagedInstances) {
   const bool running = RollbackGameRunning;
   RollbackGameRunning = true;
-  Base_RollbackSetDeferDestroys(true);
-  Base_RollbackSetFrame(42);
+  Rollback_SetDeferDestroys(true);
+  Rollback_SetFrame(42);
   a_->instanceFlags |= INSTANCE_MANAGED;
   Call(F_instance_destroy, {Real(100001), Real(0)});
   RollbackGameRunning = running;
-  Base_RollbackSetDeferDestroys(false);
+  Rollback_SetDeferDestroys(false);
   EXPECT_FALSE(a_->HasFlag(INSTANCE_DESTROYED));
   EXPECT_TRUE(a_->HasFlag(INSTANCE_DESTROY_DEFERRED));
   EXPECT_FALSE(a_->HasFlag(INSTANCE_DEFERRED_RUNS_DESTROY));
@@ -113,7 +113,7 @@ TEST_F(InstanceBuiltins, RollbackDefersTheDestructionOfManagedInstances) {
   EXPECT_TRUE(event_test::Records().empty());
   EXPECT_EQ(Call(F_instance_exists, {Real(100001)}).real, 0) << "no longer live";
   EXPECT_EQ(Call(F_instance_number, {Real(1)}).real, 1);
-  Base_RollbackSetFrame(0);
+  Rollback_SetFrame(0);
 }
 
 TEST_F(InstanceBuiltins, ExistsNumberAndFindSeeOnlyLiveInstances) {
@@ -135,8 +135,8 @@ TEST_F(InstanceBuiltins, ExistsNumberAndFindSeeOnlyLiveInstances) {
   a_->instanceFlags |= INSTANCE_DESTROYED;
   EXPECT_EQ(RefId(Call(F_instance_find, {Real(1), Real(0)})), 100002);
   EXPECT_EQ(Call(F_instance_find, {Real(1), Real(1)}).real, -4);
-  EXPECT_EQ(Instance_Direct_instance_number(a_, nullptr, -1), 0);
-  EXPECT_EQ(Instance_Direct_instance_number(nullptr, nullptr, 1), 1);
+  EXPECT_EQ(Direct_instance_number(a_, nullptr, -1), 0);
+  EXPECT_EQ(Direct_instance_number(nullptr, nullptr, 1), 1);
   EXPECT_EQ(Call(F_instance_exists, {Real(100001)}).real, 0);
   // The id at a position counts every entry of the active list, destroyed ones too, as a
   // plain number.
@@ -192,7 +192,7 @@ TEST_F(InstanceBuiltins, NearestAndFurthestGiveReferencesOrNoone) {
 
 TEST_F(InstanceBuiltins, CreationResultsAndFailures) {
   const int32_t made = RefId(Call(F_instance_create_depth, {Real(1), Real(2), Real(-5), Real(1)}));
-  CInstance* inst = Base_InstanceFindById(made);
+  CInstance* inst = Instance_FindById(made);
   ASSERT_NE(inst, nullptr);
   EXPECT_EQ(inst->x, 1);
   EXPECT_EQ(inst->depth, -5);
@@ -209,7 +209,7 @@ TEST_F(InstanceBuiltins, CreationResultsAndFailures) {
   // A fifth argument that is no struct is reported; the instance is still made.
   const int32_t plain =
       RefId(Call(F_instance_create_depth, {Real(0), Real(0), Real(0), Real(1), Real(3)}));
-  EXPECT_NE(Base_InstanceFindById(plain), nullptr);
+  EXPECT_NE(Instance_FindById(plain), nullptr);
   Value_SetErrorReportingSuppressed(false);
   EXPECT_EQ(RaisedError([&] {
               Call(F_instance_create_depth, {Real(0), Real(0), Real(0), Real(1), Real(3)});
@@ -221,7 +221,7 @@ TEST_F(InstanceBuiltins, CopyWithoutEventsIsStillFiledInTheRoom) {
   a_->hspeed = 4;
   a_->instanceFlags |= INSTANCE_IN_COLLISION_TREE;
   const int32_t id = RefId(Call(F_instance_copy, {Real(0)}, a_));
-  CInstance* copy = Base_InstanceFindById(id);
+  CInstance* copy = Instance_FindById(id);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, a_);
   EXPECT_EQ(copy->id, id);
@@ -231,7 +231,7 @@ TEST_F(InstanceBuiltins, CopyWithoutEventsIsStillFiledInTheRoom) {
   EXPECT_EQ(Instance_CountTarget(1), 3);
   EXPECT_EQ(thing_->instances.size(), 3u);
   const int32_t withEvents = RefId(Call(F_instance_copy, {Real(1)}, a_));
-  EXPECT_EQ(Runs(Base_InstanceFindById(withEvents), 0, 0), 1);
+  EXPECT_EQ(Runs(Instance_FindById(withEvents), 0, 0), 1);
   EXPECT_EQ(RaisedError([&] { Call(F_instance_copy, {Real(0)}, nullptr); }),
             "instance_copy : source is not an instance");
   g_currentRoom = nullptr;

@@ -47,7 +47,7 @@ CInstance* Extreme(float x, float y, int32_t target, float start, Better better)
     for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
       consider(inst);
   } else if (target >= 0 && target < 100000) {
-    if (const ObjectAsset* o = Instance_ObjectTableFind(target))
+    if (const ObjectAsset* o = ObjectTable_Find(target))
       for (CInstance* inst : o->instancesWithChildren) consider(inst);
   }
   return best;
@@ -85,10 +85,10 @@ void InstanceIterator::Begin(int32_t targetId, CInstance* self, CInstance* other
       break;
   }
   if (targetId >= 100000) {
-    single = bw::Base_InstanceFindById(targetId);
+    single = bw::Instance_FindById(targetId);
     return;
   }
-  object = bw::Instance_ObjectTableFind(targetId);
+  object = bw::ObjectTable_Find(targetId);
   if (object == nullptr) return;
   phase = 0;
   node = object->instancesWithChildren.Head();
@@ -171,11 +171,11 @@ int32_t bw::Instance_CountTarget(int32_t target) {
     return n;
   }
   if (target >= 100000) {
-    const CInstance* inst = bw::Base_InstanceFindById(target);
+    const CInstance* inst = bw::Instance_FindById(target);
     return inst != nullptr && (inst->instanceFlags & bw::kNotLive) == 0 ? 1 : 0;
   }
   if (target < 0) return 0;
-  const ObjectAsset* o = Instance_ObjectTableFind(target);
+  const ObjectAsset* o = ObjectTable_Find(target);
   if (o == nullptr) return 0;
   for (CInstance* inst : o->instancesWithChildren)
     n += (inst->instanceFlags & (bw::kNotLive | bw::INSTANCE_OBJECT_CHANGED)) == 0;

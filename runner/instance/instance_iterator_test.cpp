@@ -113,23 +113,23 @@ TEST_F(Iteration, NestedWithLoopsKeepTheirOwnLists) {
   const RValue outerTarget = Real(1), innerTarget = Real(3);
   std::vector<std::pair<CInstance*, int>> outerSeen;
   WithIterator outer;
-  if (Instance_WithIteratorBegin(&outer, &self, &other, &outerTarget) > 0) {
+  if (WithIterator_Begin(&outer, &self, &other, &outerTarget) > 0) {
     do {
       CInstance* outerSelf = self;
       WithIterator inner;
       int innerRuns = 0;
-      if (Instance_WithIteratorBegin(&inner, &self, &other, &innerTarget) > 0) {
+      if (WithIterator_Begin(&inner, &self, &other, &innerTarget) > 0) {
         do {
           EXPECT_EQ(other, outerSelf);
           ++innerRuns;
-        } while (Instance_WithIteratorNext(&inner, &self));
+        } while (WithIterator_Next(&inner, &self));
       }
-      Instance_WithIteratorEnd(&inner, &self, &other);
+      WithIterator_End(&inner, &self, &other);
       EXPECT_EQ(self, outerSelf);
       outerSeen.emplace_back(self, innerRuns);
-    } while (Instance_WithIteratorNext(&outer, &self));
+    } while (WithIterator_Next(&outer, &self));
   }
-  Instance_WithIteratorEnd(&outer, &self, &other);
+  WithIterator_End(&outer, &self, &other);
   EXPECT_EQ(self, a_);
   EXPECT_EQ(other, nullptr);
   ASSERT_EQ(outerSeen.size(), 2u);

@@ -29,7 +29,7 @@ constexpr int32_t kCreate = 0, kDestroy = 1, kCleanUp = 12, kPreCreate = 14;
 // Reports the error when the object is not an instance.
 bool CheckIsInstance(const CInstance* inst) {
   if (bw::Value_IsInstanceObject(inst)) return true;
-  Value_RuntimeReportError("not an instance");
+  Runtime_ReportError("not an instance");
   return false;
 }
 
@@ -41,7 +41,7 @@ CInstance* RunCreation(CInstance* inst, VxObjectBase* sequenceInstance, VxObject
     inst->instanceFlags |= INSTANCE_SEQUENCE_CREATED | INSTANCE_SEQUENCE_OWNED |
                            INSTANCE_SEQUENCE_FLAG;
     inst->sequenceInstance = sequenceInstance;
-    Value_GCWriteBarrier(inst, sequenceInstance);
+    GC_WriteBarrier(inst, sequenceInstance);
   }
   Instance_PerformEventCatching(inst, inst, kPreCreate, 0);
   Instance_CopyStructVariables(inst, fromStruct);
@@ -65,7 +65,7 @@ void ForEachAtPoint(float x, float y, Act act) {
 void RebindMethod(RValue* slot, VxObjectBase* self) {
   auto* from = static_cast<CScriptRef*>(slot->obj);
   RValue copy;
-  Value_InitNewMethod(&copy);
+  RValue_InitNewMethod(&copy);
   auto* to = static_cast<CScriptRef*>(copy.obj);
   to->script = from->script;
   to->builtin = from->builtin;
@@ -78,10 +78,10 @@ void RebindMethod(RValue* slot, VxObjectBase* self) {
   to->boundSelf.obj = self;
   to->boundSelf.flags = 0;
   to->boundSelf.kind = KIND_OBJECT;
-  Value_GCWriteBarrier(to, self);
-  if (to->statics != nullptr) Value_GCWriteBarrier(to, to->statics);
+  GC_WriteBarrier(to, self);
+  if (to->statics != nullptr) GC_WriteBarrier(to, to->statics);
   slot->obj = to;  // the slot held the struct's method, which the struct still holds
-  Value_GCWriteBarrier(self, to);
+  GC_WriteBarrier(self, to);
 }
 
 }  // namespace
@@ -90,8 +90,8 @@ void RebindMethod(RValue* slot, VxObjectBase* self) {
 CInstance* bw::Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t depth,
                                       VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
   if (bw::g_currentRoom == nullptr) return nullptr;
-  if (!Instance_ObjectTableExists(objectIndex)) {
-    bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
+  if (!ObjectTable_Exists(objectIndex)) {
+    bw::Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   CInstance* inst = bw::Instance_RoomCreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
@@ -100,12 +100,12 @@ CInstance* bw::Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int
 
 CInstance* bw::Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId,
                                         VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
-  if (!Instance_ObjectTableExists(objectIndex)) {
-    bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
+  if (!ObjectTable_Exists(objectIndex)) {
+    bw::Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   RoomLayer* layer = bw::g_currentRoom != nullptr
-                         ? bw::Base_RoomLayersFindLayerById(bw::g_currentRoom, layerId)
+                         ? bw::RoomLayers_FindLayerById(bw::g_currentRoom, layerId)
                          : nullptr;
   if (layer == nullptr) {
     bw::Value_MainConsolePrintf("Specified layer does not exist\n");
@@ -117,15 +117,15 @@ CInstance* bw::Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, i
 
 CInstance* bw::Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
                                           VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
-  if (!Instance_ObjectTableExists(objectIndex)) {
-    bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
+  if (!ObjectTable_Exists(objectIndex)) {
+    bw::Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   RoomLayer* layer = bw::g_currentRoom != nullptr && layerName != nullptr
-                         ? bw::Base_RoomLayersFindLayerByName(bw::g_currentRoom, layerName)
+                         ? bw::RoomLayers_FindLayerByName(bw::g_currentRoom, layerName)
                          : nullptr;
   if (layer == nullptr) {
-    bw::Value_RuntimeReportError("instance_create_layer :: specified layer \"%s\" does not exist",
+    bw::Runtime_ReportError("instance_create_layer :: specified layer \"%s\" does not exist",
                                  layerName != nullptr ? layerName : "");
     return nullptr;
   }
@@ -140,7 +140,7 @@ void bw::Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct)
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash <= 0) continue;
     RValue value = *e.slot;
-    if (!bw::Value_VariableSetOnObject(inst, e.key, ARRAY_INDEX_NONE, &value)) continue;
+    if (!bw::Variable_SetOnObject(inst, e.key, ARRAY_INDEX_NONE, &value)) continue;
     // A method of the struct bound to it becomes a method of the instance, in both places.
     RValue* slot = inst->map != nullptr ? inst->GetOwnSlot(e.key) : nullptr;
     if (slot == nullptr || !bw::Value_IsMethodValue(slot)) continue;
@@ -149,13 +149,13 @@ void bw::Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct)
       continue;
     bw::RebindMethod(slot, inst);
     method->boundSelf.obj = inst;
-    bw::Value_GCWriteBarrier(method, inst);
+    bw::GC_WriteBarrier(method, inst);
   }
 }
 
 void bw::Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
-  if (!Instance_ObjectTableExists(objectIndex)) {
-    bw::Value_RuntimeReportError("Asking to change into non-existing object: %d", objectIndex);
+  if (!ObjectTable_Exists(objectIndex)) {
+    bw::Runtime_ReportError("Asking to change into non-existing object: %d", objectIndex);
     return;
   }
   if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE &&
@@ -174,8 +174,8 @@ void bw::Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvent
 }
 
 void bw::Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool performEvents) {
-  if (!Instance_ObjectTableExists(objectIndex)) {
-    bw::Value_RuntimeReportError("Asking to change into non-existing object: %d", objectIndex);
+  if (!ObjectTable_Exists(objectIndex)) {
+    bw::Runtime_ReportError("Asking to change into non-existing object: %d", objectIndex);
     return;
   }
   bw::ForEachAtPoint(x, y, [&](CInstance* inst) { Instance_Change(inst, objectIndex, performEvents); });

@@ -43,7 +43,7 @@ TEST_F(InstanceLifecycle, CreationFilesTheInstanceAndRunsPreCreateThenCreate) {
   ASSERT_NE(inst, nullptr);
   EXPECT_EQ(inst->id, 200001);
   EXPECT_EQ(inst->depth, -20);
-  EXPECT_EQ(Base_InstanceFindById(200001), inst);
+  EXPECT_EQ(Instance_FindById(200001), inst);
   EXPECT_EQ(room_->firstActive, inst);
   EXPECT_TRUE(inst->HasFlag(INSTANCE_CREATED));
   EXPECT_EQ(EventTypesOf(inst), (std::vector<int32_t>{14, 0}));
@@ -76,15 +76,15 @@ TEST_F(InstanceLifecycle, LayerCreationNeedsTheLayer) {
 // The struct's variables are copied between the pre-create and the create event, and a method
 // the struct holds bound to itself is bound to the new instance.
 TEST_F(InstanceLifecycle, CreationCopiesAStructsVariablesBeforeTheCreateEvent) {
-  const int32_t a = Value_VariableGetOrAddId("a");
-  const int32_t f = Value_VariableGetOrAddId("f");
+  const int32_t a = Variable_GetOrAddId("a");
+  const int32_t f = Variable_GetOrAddId("f");
   RValue from;
-  Value_InitNewStruct(&from);
+  RValue_InitNewStruct(&from);
   RValue one = Real(1);
-  Value_VariableSetOnObject(from.obj, a, ARRAY_INDEX_NONE, &one);
+  Variable_SetOnObject(from.obj, a, ARRAY_INDEX_NONE, &one);
   RValue method;
-  Value_MethodCreateFromRoutine(&method, nullptr, from.obj);
-  Value_VariableSetOnObject(from.obj, f, ARRAY_INDEX_NONE, &method);
+  Method_CreateFromRoutine(&method, nullptr, from.obj);
+  Variable_SetOnObject(from.obj, f, ARRAY_INDEX_NONE, &method);
   std::vector<bool> seenA;
   event_test::OnEvent() = [&](CInstance* self, CInstance*) {
     seenA.push_back(self->map != nullptr && self->GetOwnSlot(a) != nullptr &&
@@ -100,8 +100,8 @@ TEST_F(InstanceLifecycle, CreationCopiesAStructsVariablesBeforeTheCreateEvent) {
   EXPECT_EQ(static_cast<CScriptRef*>(structs->obj)->boundSelf.obj, inst);
   // The instance is deleted by the fixture, not collected: nothing may keep pointing at it.
   for (RValue* m : {own, structs}) static_cast<CScriptRef*>(m->obj)->boundSelf.kind = KIND_UNDEFINED;
-  Value_Release(&method);
-  Value_Release(&from);
+  RValue_Release(&method);
+  RValue_Release(&from);
 }
 
 TEST_F(InstanceLifecycle, ChangeRunsItsEventsOnlyWhenAsked) {

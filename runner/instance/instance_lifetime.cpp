@@ -23,7 +23,7 @@ namespace {
 VxObjectBase* InstancePrototype() {
   VxObjectBase*& prototype = g_collectorHeld[kHeldInstancePrototype];
   if (!prototype) {
-    prototype = Value_PrototypeCreate();
+    prototype = Prototype_Create();
     prototype->className = "[[Instance]]";
   }
   return prototype;
@@ -87,7 +87,7 @@ void bw::Instance_ForgetPrototype() { g_collectorHeld[kHeldInstancePrototype] = 
 
 bool CInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   bool marked = VxObjectBase::GCMarkTree(bits, bitCount);
-  if (marked && sequenceInstance) bw::Value_GCMarkObject(sequenceInstance, false, this);
+  if (marked && sequenceInstance) bw::GC_MarkObject(sequenceInstance, false, this);
   return marked;
 }
 

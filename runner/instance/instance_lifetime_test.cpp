@@ -51,7 +51,7 @@ TEST_F(InstancePrototype, OutlivesTheInstancesThatReferredToIt) {
     ASSERT_NE(prototype, nullptr);
     CInstance* next = nullptr;
     if (when == LastOneGoes::kByAFullCollection) {
-      bw::Value_GCCollect(4);
+      bw::GC_Collect(4);
       next = new CInstance(0, 0, 310002, -1, false);
     } else {
       // Enough to mark that the collection takes several passes.
@@ -60,12 +60,12 @@ TEST_F(InstancePrototype, OutlivesTheInstancesThatReferredToIt) {
       for (int32_t i = 0; i < 20000; ++i) StoreObject(leaves, 1000 + i, NewStruct());
       Value_GCSetClock(TickingClock);
       int frame = 0;
-      bw::Value_GCRunCollection(0, frame++, false);
+      bw::GC_RunCollection(0, frame++, false);
       ASSERT_TRUE(Value_GCIsMarking());
       next = new CInstance(0, 0, 310002, -1, false);
       StoreObject(global, 2, next);
       const int passesBefore = frame;
-      while (Value_GCIsMarking()) bw::Value_GCRunCollection(0, frame++, false);
+      while (Value_GCIsMarking()) bw::GC_RunCollection(0, frame++, false);
       Value_GCSetClock(nullptr);
       EXPECT_GT(frame - passesBefore, 2) << "the collection did not go on after the instance was made";
       StoreObject(global, 1, nullptr);
@@ -73,7 +73,7 @@ TEST_F(InstancePrototype, OutlivesTheInstancesThatReferredToIt) {
     }
     EXPECT_EQ(next->prototype, prototype);
     EXPECT_TRUE(IsRegistered(prototype)) << "the next instance refers to a freed prototype";
-    bw::Value_GCCollect(4);
+    bw::GC_Collect(4);
     EXPECT_TRUE(IsRegistered(prototype)) << "held while the runtime may give it to an instance";
   }
   // Let go at the end, it goes with the test's objects (the heap check of the tear-down).

@@ -106,7 +106,7 @@ void bw::Instance_SetPosition(CInstance* inst, float nx, float ny) {
 
 void bw::Instance_SetImageAngle(CInstance* inst, float a) {
   if (a == inst->angle) return;
-  if (std::isnan(a)) Value_RuntimeReportError("Attempting to set image angle to NaN");
+  if (std::isnan(a)) Runtime_ReportError("Attempting to set image angle to NaN");
   bw::ChangeDrawTransform(inst, &CInstance::angle, a);
 }
 
@@ -146,7 +146,7 @@ void bw::Instance_StartPath(CInstance* inst, int32_t path, float spd, float scal
   inst->SetPathIndex(path);
   if (path < 0) return;
   PathTimelineState* p = inst->pathTimeline;
-  PathAsset* asset = Base_PathAssetGet(path);
+  PathAsset* asset = PathAsset_Get(path);
   if (!asset || !(asset->GetLength() > 0.0f)) {
     p->pathIndex = -1;
     return;
@@ -177,7 +177,7 @@ void bw::Instance_StartPath(CInstance* inst, int32_t path, float spd, float scal
 bool bw::Instance_AdvancePath(CInstance* inst) {
   PathTimelineState* p = inst->pathTimeline;
   if (!p) return false;
-  PathAsset* asset = Base_PathAssetGet(p->pathIndex);
+  PathAsset* asset = PathAsset_Get(p->pathIndex);
   if (!asset) return false;
   float length = asset->GetLength();
   if (!(length > 0.0f)) return false;

@@ -75,7 +75,7 @@ class TrialMove {
 // accept and collides with self at its trial position.
 template <typename Accept>
 CInstance* SearchAround(CInstance* self, int32_t treeIndex, CDS_List* list, Accept&& accept) {
-  InstanceRTree* tree = Instance_CollisionTreesGet(treeIndex);
+  InstanceRTree* tree = CollisionTrees_Get(treeIndex);
   CInstance* first = nullptr;
   tree->busy = true;
   tree->SearchWith(Instance_TreeRect(self), [&](CInstance* inst) {
@@ -259,7 +259,7 @@ void TakeBack(CDS_List* list, int32_t size) {
   };
   if (target >= 100000) {
     if (CInstance* inst = Base_InstanceIdMapFind(target)) consider(inst);
-  } else if (const ObjectAsset* obj = Instance_ObjectTableFind(target)) {
+  } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
     for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
       if (consider(n->instance)) break;
   }
@@ -273,20 +273,20 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
                                CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (!bw::Value_IsInstanceObject(self)) {
-    Value_RuntimeReportError("%s", bw::kNotInstance);
+    Runtime_ReportError("%s", bw::kNotInstance);
     return nullptr;
   }
-  const int how = Instance_CollisionTreesPrepareTarget(target, nullptr);
+  const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == -1) return nullptr;
   const int32_t tree = Instance_GetCollisionTree(self);
   if (how == 1) {
-    Instance_CollisionTreesRefreshQueued();
+    CollisionTrees_RefreshQueued();
     if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
     if (bw::TrialBox trial; trial.Prepare(self, px, py)) {
       const int32_t listed = list != nullptr ? list->Size() : 0;
       bool decided = true;
       CInstance* first = nullptr;
-      bw::InstanceRTree* searched = Instance_CollisionTreesGet(tree);
+      bw::InstanceRTree* searched = CollisionTrees_Get(tree);
       searched->busy = true;
       bw::SearchNear(self, searched, trial.Rect(), [&](CInstance* inst) {
         if (inst == self || !bw::AcceptPlaced(inst, target, "Not sure if this should happen"))
@@ -340,7 +340,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
       Marks marks{trial, self, decided, recomputed};
       if (target >= 100000) {
         if (CInstance* inst = Base_InstanceIdMapFind(target)) consider(inst);
-      } else if (const ObjectAsset* obj = Instance_ObjectTableFind(target)) {
+      } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
         for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
           if (consider(n->instance)) break;
       }
@@ -353,7 +353,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
 
 bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py) {
   if (!bw::Value_IsInstanceObject(self)) {
-    Value_RuntimeReportError("%s", bw::kNotInstance);
+    Runtime_ReportError("%s", bw::kNotInstance);
     return false;
   }
   return bw::Instance_PlaceQuery(self, px, py, target, nullptr) != nullptr;
@@ -362,12 +362,12 @@ bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float 
 bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
   if (bw::g_currentRoom == nullptr) return true;
   if (!bw::Value_IsInstanceObject(self)) {
-    Value_RuntimeReportError("%s", bw::kNotInstance);
+    Runtime_ReportError("%s", bw::kNotInstance);
     return true;
   }
-  const int how = Instance_CollisionTreesPrepareTarget(target, nullptr);
+  const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == 1) {
-    Instance_CollisionTreesRefreshQueued();
+    CollisionTrees_RefreshQueued();
     bw::TrialMove move(self, px, py);
     if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
     const int32_t selfId = self->id;
@@ -386,7 +386,7 @@ bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target
       return true;
     return !Instance_CollidesWithInstance(inst, self, true);
   }
-  const ObjectAsset* obj = Instance_ObjectTableFind(target);
+  const ObjectAsset* obj = ObjectTable_Find(target);
   if (obj == nullptr) return true;
   for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next) {
     CInstance* inst = n->instance;
@@ -398,7 +398,7 @@ bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target
 
 bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
   if (!bw::Value_IsInstanceObject(self)) {
-    Value_RuntimeReportError("%s", bw::kNotInstance);
+    Runtime_ReportError("%s", bw::kNotInstance);
     return true;
   }
   if (bw::g_currentRoom == nullptr) return true;
@@ -413,7 +413,7 @@ bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
         return false;
     return true;
   }
-  Instance_CollisionTreesRefreshQueued();
+  CollisionTrees_RefreshQueued();
   bw::TrialMove move(self, px, py);
   if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
   const int32_t selfId = self->id;

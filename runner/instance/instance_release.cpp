@@ -13,9 +13,9 @@ void Instance_ReleaseToCollector(CInstance* inst) {
   inst->roomNext = inst->roomPrev = nullptr;
   inst->SetFlag(INSTANCE_DESTROYED, true);
   Instance_UnlinkFromRoom(inst);
-  Value_GlobalObjectContainerRemove(inst);
+  GlobalObjectContainer_Remove(inst);
   if (!Value_GCIsEnabled()) {
-    Value_GCForgetObject(inst);
+    GC_ForgetObject(inst);
     delete inst;
   }
 }

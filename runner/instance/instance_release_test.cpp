@@ -59,11 +59,11 @@ TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFree
     EXPECT_TRUE(IsRegistered(inst)) << "left to the collector";
   }
 
-  Value_GCCollect(4);  // marks both through the global object: they must still be there
+  GC_Collect(4);  // marks both through the global object: they must still be there
   EXPECT_EQ(Live(), live);
   StoreObject(global, 1, nullptr);
   StoreObject(global, 2, nullptr);
-  Value_GCCollect(4);
+  GC_Collect(4);
   EXPECT_EQ(Live(), 2) << "only the test's global object and the instances' held prototype";
 }
 

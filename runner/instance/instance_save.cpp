@@ -22,7 +22,7 @@ namespace {
 
 // Scalars travel through the buffer's scratch value as reals; the buffer narrows them.
 void Put(IBuffer* buffer, int type, double value) {
-  Value_ReleaseIfRef(&buffer->m_Scratch);  // a previous read may have left a string there
+  RValue_ReleaseIfRef(&buffer->m_Scratch);  // a previous read may have left a string there
   buffer->m_Scratch.kind = KIND_REAL;
   buffer->m_Scratch.flags = 0;
   buffer->m_Scratch.real = value;
@@ -110,7 +110,7 @@ void bw::Instance_SaveState(CInstance* inst, IBuffer* buffer) {
     const PropertyMapEntry& e = inst->map->entries[i];
     if (e.hash <= 0) continue;
     Put(buffer, buffer_s32, e.key);
-    Io_RValueWriteToBuffer(e.slot, buffer);
+    RValue_WriteToBuffer(e.slot, buffer);
   }
 }
 
@@ -139,11 +139,11 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
                      &inst->gravityDirection, &inst->gravity, &inst->hspeed, &inst->vspeed,
                      &inst->bboxLeft, &inst->bboxRight, &inst->bboxTop, &inst->bboxBottom};
   for (float* v : motion) *v = GetF32(buffer);
-  inst->SetFlag(bw::INSTANCE_PERSISTENT, bw::Value_ArgGetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
-  inst->SetFlag(bw::INSTANCE_VISIBLE, bw::Value_ArgGetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
+  inst->SetFlag(bw::INSTANCE_PERSISTENT, bw::Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
+  inst->SetFlag(bw::INSTANCE_VISIBLE, bw::Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
   for (int32_t& a : inst->alarms) a = GetS32(buffer);
 
-  if (bw::Value_ArgGetBool(&InstanceSaveGet(buffer, buffer_s32), 0)) {
+  if (bw::Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0)) {
     inst->SetPathIndex(GetS32(buffer));
     inst->SetPathPosition(GetF32(buffer));
     inst->SetPathPositionPrevious(GetF32(buffer));
@@ -167,7 +167,7 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d ends before its %d variables\n", inst->id,
                count);
-      Value_ErrorConsolePrintf("%s", text);
+      ErrorConsole_Printf("%s", text);
       break;
     }
     int32_t varId = GetS32(buffer);
@@ -176,17 +176,17 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
       // the value is read to stay in step with the record and dropped.
       RValue dropped{};
       dropped.kind = KIND_UNSET;
-      Io_RValueReadFromBuffer(&dropped, buffer);
-      Value_Release(&dropped);
+      RValue_ReadFromBuffer(&dropped, buffer);
+      RValue_Release(&dropped);
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", inst->id,
                varId);
-      Value_ErrorConsolePrintf("%s", text);
+      ErrorConsole_Printf("%s", text);
       continue;
     }
     RValue* slot = inst->GetOwnSlot(varId);
     // Release what the slot held so a repeated id cannot leak the earlier value's reference.
-    Value_Release(slot);
-    Io_RValueReadFromBuffer(slot, buffer);
+    RValue_Release(slot);
+    RValue_ReadFromBuffer(slot, buffer);
   }
 }

@@ -193,13 +193,13 @@ namespace bw::instance_test {
 
 TEST_F(InstanceSave, ArrayOfStringsSurvivesTheRoundTrip) {
   CInstance* src = Make(0, 0);
-  ScriptArray* a = Value_ScriptArrayCreate();
+  ScriptArray* a = ScriptArray_Create();
   ASSERT_NE(a, nullptr);
   Value_ScriptArrayResize(a, 2);
   a->elements[0].flags = 0;
-  Value_InitString(&a->elements[0], "sword");
+  RValue_InitString(&a->elements[0], "sword");
   a->elements[1].flags = 0;
-  Value_InitString(&a->elements[1], "");
+  RValue_InitString(&a->elements[1], "");
   RValue* slot = src->GetOwnSlot(100004);
   slot->kind = KIND_ARRAY;
   slot->flags = 0;
@@ -246,7 +246,7 @@ TEST_F(InstanceSave, RepeatedVariableIdReleasesTheEarlierValue) {
   CInstance* src = Make(0, 0);
   RValue* first = src->GetOwnSlot(100001);
   first->flags = 0;
-  Value_InitString(first, "first");
+  RValue_InitString(first, "first");
   RValue* second = src->GetOwnSlot(100002);
   second->kind = KIND_REAL;
   second->real = 2;

@@ -28,7 +28,7 @@ VxObjectBase* Instance_TargetFirstObject(int32_t target, CInstance* self, CInsta
       return nullptr;
     default:
       if (target >= 100000) return Base_InstanceIdMapFind(target);
-      if (ObjectAsset* o = Instance_ObjectTableFind(target); o != nullptr && !o->instancesWithChildren.empty())
+      if (ObjectAsset* o = ObjectTable_Find(target); o != nullptr && !o->instancesWithChildren.empty())
         return o->instancesWithChildren.front();
       return nullptr;
   }

@@ -197,7 +197,7 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
   dst->SetPathXStart(5);
   RValue* stale = dst->GetOwnSlot(100009);  // released by the copy, not leaked
   stale->flags = 0;
-  Value_InitString(stale, "stale");
+  RValue_InitString(stale, "stale");
   Instance_CopyFrom(dst, src, true);
   EXPECT_EQ(dst->id, 100010);
   EXPECT_EQ(dst->x, 10.0f);
@@ -221,11 +221,11 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
 TEST_F(InstanceRecord, DepthOrDefaultFallsBackToDrawingDepth) {
   CInstance* inst = Make(0, 0);
   inst->depth = 5;
-  Base_DrawSetDepth(-3);
+  Draw_SetDepth(-3);
   EXPECT_EQ(CInstance::GetDepthOrDefault(inst), 5.0f);
   VxObjectBase plain(0, KIND_UNSET);
   EXPECT_EQ(CInstance::GetDepthOrDefault(&plain), -3.0f);
-  Base_DrawSetDepth(0);
+  Draw_SetDepth(0);
 }
 
 TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
@@ -304,7 +304,7 @@ TEST_F(InstanceRecord, IdMapDeleteAllDeletesRegisteredInstances) {
   Base_InstanceIdMapAdd(a->id, a);
   Base_InstanceIdMapAdd(b->id, b);
   EXPECT_EQ(o->instances.size(), 2u);
-  Instance_IdMapDeleteAll();
+  InstanceIdMap_DeleteAll();
   EXPECT_EQ(Base_InstanceIdMapFind(100100), nullptr);
   EXPECT_TRUE(o->instances.empty());
 }

@@ -57,7 +57,7 @@ void MarkRoomListsDirty() {
 // Everything that ties the instance to the frame, the collision system, its object and its
 // skeletons. Every step tests for null so it can run more than once.
 void bw::Instance_DetachFromEverything(CInstance* inst) {
-  Base_InstanceRemoveFromPendingLists(inst);
+  Instance_RemoveFromPendingLists(inst);
   Instance_PhysicsBodyRelease(inst);
   Instance_RemoveFromCollision(inst);
   bw::LeaveObjectLists(inst);
@@ -69,12 +69,12 @@ void bw::Instance_DetachFromEverything(CInstance* inst) {
 }
 
 void bw::Instance_UnlinkFromRoom(CInstance* inst) {
-  Base_InstanceRemoveFromPendingLists(inst);
+  Instance_RemoveFromPendingLists(inst);
   Instance_RemoveFromCollision(inst);
   bw::LeaveObjectLists(inst);
 }
 
-void bw::Instance_IdMapDeleteAll() {
+void bw::InstanceIdMap_DeleteAll() {
   for (CInstance* inst : bw::Base_InstanceIdMapTakeAll()) delete inst;
 }
 
@@ -105,7 +105,7 @@ void ApplyObjectCollisionFlags(CInstance* inst, const ObjectAsset* obj) {
 void bw::Instance_SetObjectIndex(CInstance* inst, int32_t index, bool addToObjectLists) {
   inst->objectIndex = index == -1 ? 0 : index;
   bw::LeaveObjectLists(inst);
-  ObjectAsset* obj = Instance_ObjectTableFind(index);
+  ObjectAsset* obj = ObjectTable_Find(index);
   if (!obj) return;
   inst->object = obj;
   if (addToObjectLists) {
@@ -125,7 +125,7 @@ void bw::Instance_ChangeObject(CInstance* inst, int32_t index) {
   inst->instanceFlags |= bw::INSTANCE_OBJECT_CHANGED;
   if (!inst->preChangeObject) inst->preChangeObject = inst->object;
   inst->objectIndex = index;
-  ObjectAsset* obj = Instance_ObjectTableFind(index);
+  ObjectAsset* obj = ObjectTable_Find(index);
   if (!obj) {
     inst->object = nullptr;
     return;
@@ -196,15 +196,15 @@ void bw::Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObje
   if (src->map) {
     // Members this instance already had would otherwise be lost with their references.
     if (inst->map) inst->ReleaseSlots(false, nullptr);
-    bw::Value_GCRootsPush(inst);  // struct members copied in need their write barrier from this owner
+    bw::GCRoots_Push(inst);  // struct members copied in need their write barrier from this owner
     for (int32_t i = 0; i < src->map->capacity; ++i) {
       const PropertyMapEntry& e = src->map->entries[i];
       if (e.hash <= 0) continue;
       RValue* slot = inst->GetOwnSlot(e.key);
       slot->kind = KIND_UNSET;
-      Value_CopyOver(slot, e.slot);
+      RValue_CopyOver(slot, e.slot);
     }
-    bw::Value_GCRootsPopOne();
+    bw::GCRoots_PopOne();
   }
 
   inst->instanceFlags = src->instanceFlags;
@@ -336,7 +336,7 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
   const bw::ObjectPhysicsData& data = object->physics;
   size_t points = data.points.size() / 2;
   if (points == 0) {
-    Value_ErrorConsolePrintf("%s", "Physics data with no vertices found, ignoring\n");
+    ErrorConsole_Printf("%s", "Physics data with no vertices found, ignoring\n");
     return;
   }
   // Checked before the fixture is made: the report raises, and the fixture would be lost.
@@ -344,7 +344,7 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
   if (data.shape == 0) {
     if (points < 2) {
       snprintf(text, sizeof text, "Corrupt shape data for %s\n", object->name);
-      Value_RuntimeReportErrorText(text);
+      Runtime_ReportErrorText(text);
       return;
     }
     if (std::fabs(xscale - yscale) >= 0.0001f) {
@@ -352,7 +352,7 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
                "Image scale for physics object using circle collision should not vary across "
                "axes: %s\n",
                object->name);
-      Value_RuntimeReportErrorText(text);
+      Runtime_ReportErrorText(text);
       return;
     }
   }
@@ -360,8 +360,8 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
   float s = world->scale;
   // The fixture lives for this binding only, also when a point is refused with a report.
   struct OneShot {
-    PhysicsFixture* f = Instance_PhysicsFixtureCreate();
-    ~OneShot() { Instance_PhysicsFixtureDelete(f->id); }
+    PhysicsFixture* f = PhysicsFixture_Create();
+    ~OneShot() { PhysicsFixture_Delete(f->id); }
   } made;
   PhysicsFixture* fixture = made.f;
   float ox = 0, oy = 0;

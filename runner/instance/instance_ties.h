@@ -43,5 +43,5 @@ void Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room);
 void Instance_ForgetPrototype();
 
 // Deletes every instance still registered by id (shutdown).
-void Instance_IdMapDeleteAll();
+void InstanceIdMap_DeleteAll();
 }  // namespace bw

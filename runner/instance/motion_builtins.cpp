@@ -27,7 +27,7 @@ namespace {
 
 bool MotionRequireInstance(const CInstance* self) {
   if (self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE) return true;
-  Value_RuntimeReportError("current self is not an instance");
+  Runtime_ReportError("current self is not an instance");
   return false;
 }
 
@@ -38,46 +38,46 @@ bool MotionRequireInstance(const CInstance* self) {
 BW_MOTION_BUILTIN(motion_set) {
   BW_UNUSED;
   if (!MotionRequireInstance(self)) return;
-  bw::Instance_SetDirection(self, Value_ArgGetFloat(args, 0));
-  bw::Instance_SetSpeed(self, Value_ArgGetFloat(args, 1));
+  bw::Instance_SetDirection(self, Arg_GetFloat(args, 0));
+  bw::Instance_SetSpeed(self, Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(motion_add) {
   BW_UNUSED;
   if (!MotionRequireInstance(self)) return;
-  bw::Instance_AddMotion(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1));
+  bw::Instance_AddMotion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_towards_point) {
   BW_UNUSED;
-  bw::Instance_MoveTowardsPoint(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1),
-                            Value_ArgGetFloat(args, 2));
+  bw::Instance_MoveTowardsPoint(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                            Arg_GetFloat(args, 2));
 }
 BW_MOTION_BUILTIN(move_snap) {
   BW_UNUSED;
-  bw::Instance_MoveSnap(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1));
+  bw::Instance_MoveSnap(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_contact_solid) {
   BW_UNUSED;
-  bw::Instance_MoveContact(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), false);
+  bw::Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
 }
 BW_MOTION_BUILTIN(move_contact_all) {
   BW_UNUSED;
-  bw::Instance_MoveContact(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), true);
+  bw::Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
 }
 BW_MOTION_BUILTIN(move_outside_solid) {
   BW_UNUSED;
-  bw::Instance_MoveOutside(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), false);
+  bw::Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
 }
 BW_MOTION_BUILTIN(move_outside_all) {
   BW_UNUSED;
-  bw::Instance_MoveOutside(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), true);
+  bw::Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
 }
 BW_MOTION_BUILTIN(move_bounce_solid) {
   BW_UNUSED;
-  bw::Instance_MoveBounce(self, Value_ArgGetBool(args, 0), false);
+  bw::Instance_MoveBounce(self, Arg_GetBool(args, 0), false);
 }
 BW_MOTION_BUILTIN(move_bounce_all) {
   BW_UNUSED;
-  bw::Instance_MoveBounce(self, Value_ArgGetBool(args, 0), true);
+  bw::Instance_MoveBounce(self, Arg_GetBool(args, 0), true);
 }
 
 // One axis of move_wrap: strict tests on the position, not the box.
@@ -89,8 +89,8 @@ float MotionWrap(float v, float size, float margin) {
 
 BW_MOTION_BUILTIN(move_wrap) {
   BW_UNUSED;
-  const bool horizontal = Value_ArgGetBool(args, 0), vertical = Value_ArgGetBool(args, 1);
-  const float margin = Value_ArgGetFloat(args, 2);
+  const bool horizontal = Arg_GetBool(args, 0), vertical = Arg_GetBool(args, 1);
+  const float margin = Arg_GetFloat(args, 2);
   CRoom* room = g_currentRoom;
   if (room == nullptr || !MotionRequireInstance(self)) return;
   float nx = self->x, ny = self->y;
@@ -102,7 +102,7 @@ BW_MOTION_BUILTIN(move_wrap) {
 // A value drawn from [lower, upper), snapped down to the grid; false for an empty range.
 bool RandomAxis(int32_t lower, int32_t upper, int32_t snap, float* out) {
   if (upper <= lower) return false;
-  int32_t v = lower + static_cast<int32_t>(Io_RandomIntBelow(upper - lower));
+  int32_t v = lower + static_cast<int32_t>(Random_IntBelow(upper - lower));
   if (snap > 0) v = static_cast<int32_t>(std::floor(static_cast<double>(v) / snap)) * snap;
   *out = static_cast<float>(v);
   return true;
@@ -120,7 +120,7 @@ BW_MOTION_BUILTIN(move_random) {
     yl = std::nearbyint(self->y - self->bboxTop);
     yu = std::nearbyint(room->height + self->y - self->bboxBottom);
   }
-  const int32_t hsnap = Value_ArgGetInt32(args, 0), vsnap = Value_ArgGetInt32(args, 1);
+  const int32_t hsnap = Arg_GetInt32(args, 0), vsnap = Arg_GetInt32(args, 1);
   for (int tries = 0; tries < 100; ++tries) {
     float nx, ny;
     // An empty range leaves the instance where it is.
@@ -140,7 +140,7 @@ bool Given(const RValue* args, int argc, int i) {
 
 BW_MOTION_BUILTIN(move_and_collide) {
   if (!(self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE)) {
-    Value_RuntimeReportError("Error:: move_and_collide::current self is not an instance");
+    Runtime_ReportError("Error:: move_and_collide::current self is not an instance");
     return;
   }
   std::vector<int64_t> met;
@@ -160,16 +160,16 @@ BW_MOTION_BUILTIN(move_and_collide) {
     met.push_back(payload);
   };
 
-  const float dx = Value_ArgGetFloat(args, 0), dy = Value_ArgGetFloat(args, 1);
-  const int32_t iterations = argc >= 4 && Given(args, argc, 3) ? Value_ArgGetInt32(args, 3) : 4;
+  const float dx = Arg_GetFloat(args, 0), dy = Arg_GetFloat(args, 1);
+  const int32_t iterations = argc >= 4 && Given(args, argc, 3) ? Arg_GetInt32(args, 3) : 4;
   float xoff = 0, yoff = 0, maxX = -1, maxY = -1;
   if (argc >= 6) {
-    if (Given(args, argc, 4)) xoff = Value_ArgGetFloat(args, 4);
-    if (Given(args, argc, 5)) yoff = Value_ArgGetFloat(args, 5);
+    if (Given(args, argc, 4)) xoff = Arg_GetFloat(args, 4);
+    if (Given(args, argc, 5)) yoff = Arg_GetFloat(args, 5);
   }
   if (argc >= 8) {
-    if (Given(args, argc, 6)) maxX = Value_ArgGetFloat(args, 6);
-    if (Given(args, argc, 7)) maxY = Value_ArgGetFloat(args, 7);
+    if (Given(args, argc, 6)) maxX = Arg_GetFloat(args, 6);
+    if (Given(args, argc, 7)) maxY = Arg_GetFloat(args, 7);
   }
   const bool limitX = argc >= 8 && maxX >= 0, limitY = argc >= 8 && maxY >= 0;
 
@@ -256,19 +256,19 @@ BW_MOTION_BUILTIN(move_and_collide) {
 }  // namespace
 
 void Instance_MotionBuiltinsRegister() {
-  Value_FunctionAdd("motion_set", F_motion_set, 2);
-  Value_FunctionAdd("motion_add", F_motion_add, 2);
-  Value_FunctionAdd("move_towards_point", F_move_towards_point, 3);
-  Value_FunctionAdd("move_snap", F_move_snap, 2);
-  Value_FunctionAdd("move_contact_solid", F_move_contact_solid, 2);
-  Value_FunctionAdd("move_contact_all", F_move_contact_all, 2);
-  Value_FunctionAdd("move_outside_solid", F_move_outside_solid, 2);
-  Value_FunctionAdd("move_outside_all", F_move_outside_all, 2);
-  Value_FunctionAdd("move_bounce_solid", F_move_bounce_solid, 1);
-  Value_FunctionAdd("move_bounce_all", F_move_bounce_all, 1);
-  Value_FunctionAdd("move_wrap", F_move_wrap, 3);
-  Value_FunctionAdd("move_random", F_move_random, 2);
-  Value_FunctionAdd("move_and_collide", F_move_and_collide, 5);
+  Function_Add("motion_set", F_motion_set, 2);
+  Function_Add("motion_add", F_motion_add, 2);
+  Function_Add("move_towards_point", F_move_towards_point, 3);
+  Function_Add("move_snap", F_move_snap, 2);
+  Function_Add("move_contact_solid", F_move_contact_solid, 2);
+  Function_Add("move_contact_all", F_move_contact_all, 2);
+  Function_Add("move_outside_solid", F_move_outside_solid, 2);
+  Function_Add("move_outside_all", F_move_outside_all, 2);
+  Function_Add("move_bounce_solid", F_move_bounce_solid, 1);
+  Function_Add("move_bounce_all", F_move_bounce_all, 1);
+  Function_Add("move_wrap", F_move_wrap, 3);
+  Function_Add("move_random", F_move_random, 2);
+  Function_Add("move_and_collide", F_move_and_collide, 5);
 }
 
 }  // namespace bw

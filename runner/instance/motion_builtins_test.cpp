@@ -22,7 +22,7 @@ class MotionBuiltins : public CollisionWorld {
   void SetUp() override {
     CollisionWorld::SetUp();
     int id;
-    if (!Value_FunctionFind("motion_set", &id)) {
+    if (!Function_Find("motion_set", &id)) {
       Instance_CollisionBuiltinsRegister();
       Instance_MotionBuiltinsRegister();
     }
@@ -30,18 +30,18 @@ class MotionBuiltins : public CollisionWorld {
     Obj(2, OBJECT_SOLID);
   }
   void TearDown() override {
-    Value_ReleaseIfRef(&last_);
+    RValue_ReleaseIfRef(&last_);
     CollisionWorld::TearDown();
   }
   // Calls the built-in; its result stays in last_ until the next call.
   const RValue& Call(const char* name, CInstance* self, std::vector<RValue> args) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
     const char* n;
     BuiltinRoutine routine = nullptr;
     int argc;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
-    Value_ReleaseIfRef(&last_);
+    Function_GetInfo(id, &n, &routine, &argc);
+    RValue_ReleaseIfRef(&last_);
     Value_InitUndefined(&last_);
     routine(last_, self, nullptr, static_cast<int>(args.size()), args.data());
     return last_;

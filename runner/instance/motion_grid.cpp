@@ -278,7 +278,7 @@ void bw::Instance_MotionGridDestroy(int32_t index) {
   }
 }
 
-void bw::Instance_MotionGridFreeAll() {
+void bw::MotionGrid_FreeAll() {
   for (int32_t i = 0; i < g_gridCount; ++i) delete g_grids[i];
   std::free(g_grids);
   g_grids = nullptr;
@@ -286,7 +286,7 @@ void bw::Instance_MotionGridFreeAll() {
   bw::g_motionGridQueue.Free();
 }
 
-void bw::Instance_MotionGridStats(int32_t* count, int32_t* maxIndex, int32_t* allocated) {
+void bw::MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated) {
   *count = 0;
   *maxIndex = -1;
   for (int32_t i = 0; i < g_gridCount; ++i) {
@@ -297,15 +297,15 @@ void bw::Instance_MotionGridStats(int32_t* count, int32_t* maxIndex, int32_t* al
   *allocated = g_gridCount;
 }
 
-void bw::Instance_MotionGridFromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function) {
+void bw::MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function) {
   const CDS_Array2D* source = bw::Ds_GridTable().Get(dsGrid);
   CGrid* target = bw::Instance_MotionGridGet(grid);
   if (source == nullptr || target == nullptr) {
-    bw::Value_RuntimeReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
+    bw::Runtime_ReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
     return;
   }
   if (source->Width() != target->columns || source->Height() != target->rows) {
-    bw::Value_RuntimeReportError("ds_grid_to_mp_grid :: Error, grid sizes do not match");
+    bw::Runtime_ReportError("ds_grid_to_mp_grid :: Error, grid sizes do not match");
     return;
   }
   for (int32_t y = 0; y < target->rows; ++y) {
@@ -315,17 +315,17 @@ void bw::Instance_MotionGridFromDsGrid(int32_t dsGrid, int32_t grid, const RValu
       if (function != nullptr) {
         RValue args[3];
         args[0].flags = args[1].flags = args[2].flags = 0;
-        bw::Value_CopyInit(&args[0], value);
-        bw::Value_InitReal(&args[1], x);
-        bw::Value_InitReal(&args[2], y);
+        bw::RValue_CopyInit(&args[0], value);
+        bw::RValue_InitReal(&args[1], x);
+        bw::RValue_InitReal(&args[2], y);
         RValue* argp[3] = {&args[0], &args[1], &args[2]};
         RValue result;
         result.flags = 0;
-        bw::Value_InitUnset(&result);
-        bw::Value_MethodCall(nullptr, nullptr, result, 3, *function, argp);
-        bw::Value_ReleaseIfRef(&args[0]);
-        blocked = bw::Value_ToBool(&result);
-        bw::Value_ReleaseIfRef(&result);
+        bw::RValue_InitUnset(&result);
+        bw::Method_Call(nullptr, nullptr, result, 3, *function, argp);
+        bw::RValue_ReleaseIfRef(&args[0]);
+        blocked = bw::RValue_ToBool(&result);
+        bw::RValue_ReleaseIfRef(&result);
         // The function may have destroyed or resized either grid; the fill ends there rather
         // than touch cells that are gone.
         if (bw::Instance_MotionGridGet(grid) != target) return;
@@ -336,7 +336,7 @@ void bw::Instance_MotionGridFromDsGrid(int32_t dsGrid, int32_t grid, const RValu
         }
       } else {
         // A NaN is not 0, so it blocks.
-        const double d = value->Kind() == KIND_REAL ? value->real : bw::Value_ToReal(value);
+        const double d = value->Kind() == KIND_REAL ? value->real : bw::RValue_ToReal(value);
         blocked = d != 0;
       }
       target->Set(x, y, blocked ? -1 : 0);

@@ -65,14 +65,14 @@ void Instance_MotionGridDestroy(int32_t index);
 // Null for an index outside the table or an empty slot.
 CGrid* Instance_MotionGridGet(int32_t index);
 // Deletes every grid and the table.
-void Instance_MotionGridFreeAll();
+void MotionGrid_FreeAll();
 // The number of grids, the highest filled index (-1 when none) and the table's length.
-void Instance_MotionGridStats(int32_t* count, int32_t* maxIndex, int32_t* allocated);
+void MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated);
 
 // Blocks or frees every cell of the motion-planning grid from the ds_grid of the same size: with a
 // function, blocked where it returns true for (value, x, y); without, where the value is not 0.
 // Reports a missing grid or differing sizes and changes nothing then.
-void Instance_MotionGridFromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function);
+void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function);
 
 // The mp_grid built-ins, registered in the game group.
 void Instance_MotionGridBuiltinsRegister();

@@ -23,16 +23,16 @@ namespace {
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define BW_MP_UNUSED (void)result, (void)self, (void)other, (void)argc
 
-CGrid* GridArg(const RValue* args) { return Instance_MotionGridGet(Value_ArgGetInt32(args, 0)); }
+CGrid* GridArg(const RValue* args) { return Instance_MotionGridGet(Arg_GetInt32(args, 0)); }
 
 BW_MP_GRID_BUILTIN(mp_grid_create) {
   BW_MP_UNUSED;
-  Value_ResultSetReal(result, Instance_MotionGridCreate(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2),
-                                           Value_ArgGetInt32(args, 3), Value_ArgGetInt32(args, 4), Value_ArgGetInt32(args, 5)));
+  Value_ResultSetReal(result, Instance_MotionGridCreate(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
+                                           Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), Arg_GetInt32(args, 5)));
 }
 BW_MP_GRID_BUILTIN(mp_grid_destroy) {
   BW_MP_UNUSED;
-  Instance_MotionGridDestroy(Value_ArgGetInt32(args, 0));
+  Instance_MotionGridDestroy(Arg_GetInt32(args, 0));
 }
 BW_MP_GRID_BUILTIN(mp_grid_clear_all) {
   BW_MP_UNUSED;
@@ -41,14 +41,14 @@ BW_MP_GRID_BUILTIN(mp_grid_clear_all) {
 
 void SetCell(const RValue* args, int32_t value) {
   CGrid* g = GridArg(args);
-  const int32_t column = Value_ArgGetInt32(args, 1);
-  const int32_t row = Value_ArgGetInt32(args, 2);
+  const int32_t column = Arg_GetInt32(args, 1);
+  const int32_t row = Arg_GetInt32(args, 2);
   if (g != nullptr) g->Set(column, row, value);
 }
 void SetRectangle(const RValue* args, int32_t value) {
   CGrid* g = GridArg(args);
-  const int32_t x1 = Value_ArgGetInt32(args, 1), y1 = Value_ArgGetInt32(args, 2);
-  const int32_t x2 = Value_ArgGetInt32(args, 3), y2 = Value_ArgGetInt32(args, 4);
+  const int32_t x1 = Arg_GetInt32(args, 1), y1 = Arg_GetInt32(args, 2);
+  const int32_t x2 = Arg_GetInt32(args, 3), y2 = Arg_GetInt32(args, 4);
   if (g != nullptr) g->SetRectangle(x1, y1, x2, y2, value);
 }
 BW_MP_GRID_BUILTIN(mp_grid_clear_cell) {
@@ -70,34 +70,34 @@ BW_MP_GRID_BUILTIN(mp_grid_add_rectangle) {
 BW_MP_GRID_BUILTIN(mp_grid_add_instances) {
   BW_MP_UNUSED;
   CGrid* g = GridArg(args);
-  const int32_t target = Value_ArgGetInt32(args, 1);
-  const bool precise = Value_ArgGetBool(args, 2);
+  const int32_t target = Arg_GetInt32(args, 1);
+  const bool precise = Arg_GetBool(args, 2);
   if (g != nullptr) g->AddInstances(target, precise, self, other);
 }
 BW_MP_GRID_BUILTIN(mp_grid_get_cell) {
   BW_MP_UNUSED;
   Value_ResultSetReal(result, -1);
   CGrid* g = GridArg(args);
-  const int32_t column = Value_ArgGetInt32(args, 1);
-  const int32_t row = Value_ArgGetInt32(args, 2);
+  const int32_t column = Arg_GetInt32(args, 1);
+  const int32_t row = Arg_GetInt32(args, 2);
   if (g != nullptr) Value_ResultSetReal(result, g->Get(column, row));
 }
 BW_MP_GRID_BUILTIN(mp_grid_path) {
   BW_MP_UNUSED;
   CGrid* g = GridArg(args);
-  const int32_t pathIndex = Value_ArgGetInt32(args, 1);
+  const int32_t pathIndex = Arg_GetInt32(args, 1);
   if (g == nullptr) {
     Value_ResultSetReal(result, 0);
     return;
   }
-  PathAsset* path = Base_PathAssetGet(pathIndex);
+  PathAsset* path = PathAsset_Get(pathIndex);
   if (path == nullptr) {
-    Value_RuntimeReportError("Trying to assign to a non-existing path.");
+    Runtime_ReportError("Trying to assign to a non-existing path.");
     return;
   }
-  const int32_t xs = Value_ArgGetInt32(args, 2), ys = Value_ArgGetInt32(args, 3);
-  const int32_t xg = Value_ArgGetInt32(args, 4), yg = Value_ArgGetInt32(args, 5);
-  const bool diagonal = Value_ArgGetBool(args, 6);
+  const int32_t xs = Arg_GetInt32(args, 2), ys = Arg_GetInt32(args, 3);
+  const int32_t xg = Arg_GetInt32(args, 4), yg = Arg_GetInt32(args, 5);
+  const bool diagonal = Arg_GetBool(args, 6);
   Value_ResultSetReal(result, g->FindPath(path, xs, ys, xg, yg, diagonal) ? 1 : 0);
 }
 
@@ -133,20 +133,20 @@ BW_MP_GRID_BUILTIN(mp_grid_draw) {
 BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
   BW_MP_UNUSED;
   const CGrid* g = GridArg(args);
-  CDS_Array2D* ds = Ds_GridTable().Get(Value_ArgGetInt32(args, 1));
+  CDS_Array2D* ds = Ds_GridTable().Get(Arg_GetInt32(args, 1));
   if (g == nullptr || ds == nullptr) {
-    Value_RuntimeReportError("Invalid source or destination grid");
+    Runtime_ReportError("Invalid source or destination grid");
     return;
   }
   if (ds->Width() != g->columns || ds->Height() != g->rows) {
-    Value_RuntimeReportError("Error, grid sizes do not match (mp_grid_to_ds_grid) ");
+    Runtime_ReportError("Error, grid sizes do not match (mp_grid_to_ds_grid) ");
     return;
   }
   for (int32_t x = 0; x < g->columns; ++x) {
     for (int32_t y = 0; y < g->rows; ++y) {
       RValue value;
       value.flags = 0;
-      Value_InitReal(&value, g->Get(x, y));
+      RValue_InitReal(&value, g->Get(x, y));
       ds->StoreAt(x, y, &value);
     }
   }
@@ -156,16 +156,16 @@ BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
 }  // namespace bw
 
 void bw::Instance_MotionGridBuiltinsRegister() {
-  Value_FunctionAdd("mp_grid_create", bw::F_mp_grid_create, 6);
-  Value_FunctionAdd("mp_grid_destroy", bw::F_mp_grid_destroy, 1);
-  Value_FunctionAdd("mp_grid_clear_all", bw::F_mp_grid_clear_all, 1);
-  Value_FunctionAdd("mp_grid_clear_cell", bw::F_mp_grid_clear_cell, 3);
-  Value_FunctionAdd("mp_grid_clear_rectangle", bw::F_mp_grid_clear_rectangle, 5);
-  Value_FunctionAdd("mp_grid_add_cell", bw::F_mp_grid_add_cell, 3);
-  Value_FunctionAdd("mp_grid_add_rectangle", bw::F_mp_grid_add_rectangle, 5);
-  Value_FunctionAdd("mp_grid_add_instances", bw::F_mp_grid_add_instances, 3);
-  Value_FunctionAdd("mp_grid_get_cell", bw::F_mp_grid_get_cell, 3);
-  Value_FunctionAdd("mp_grid_path", bw::F_mp_grid_path, 7);
-  Value_FunctionAdd("mp_grid_draw", bw::F_mp_grid_draw, 1);
-  Value_FunctionAdd("mp_grid_to_ds_grid", bw::F_mp_grid_to_ds_grid, 2);
+  Function_Add("mp_grid_create", bw::F_mp_grid_create, 6);
+  Function_Add("mp_grid_destroy", bw::F_mp_grid_destroy, 1);
+  Function_Add("mp_grid_clear_all", bw::F_mp_grid_clear_all, 1);
+  Function_Add("mp_grid_clear_cell", bw::F_mp_grid_clear_cell, 3);
+  Function_Add("mp_grid_clear_rectangle", bw::F_mp_grid_clear_rectangle, 5);
+  Function_Add("mp_grid_add_cell", bw::F_mp_grid_add_cell, 3);
+  Function_Add("mp_grid_add_rectangle", bw::F_mp_grid_add_rectangle, 5);
+  Function_Add("mp_grid_add_instances", bw::F_mp_grid_add_instances, 3);
+  Function_Add("mp_grid_get_cell", bw::F_mp_grid_get_cell, 3);
+  Function_Add("mp_grid_path", bw::F_mp_grid_path, 7);
+  Function_Add("mp_grid_draw", bw::F_mp_grid_draw, 1);
+  Function_Add("mp_grid_to_ds_grid", bw::F_mp_grid_to_ds_grid, 2);
 }

@@ -17,7 +17,7 @@
 namespace bw::motion_grid_test {
 
 TEST(MotionGrids, TableReusesTheFirstEmptySlotAndIgnoresBadIndices) {
-  Instance_MotionGridFreeAll();
+  MotionGrid_FreeAll();
   EXPECT_EQ(Instance_MotionGridCreate(0, 0, 2, 2, 16, 16), 0);
   EXPECT_EQ(Instance_MotionGridCreate(0, 0, 2, 2, 16, 16), 1);
   Instance_MotionGridDestroy(0);
@@ -30,20 +30,20 @@ TEST(MotionGrids, TableReusesTheFirstEmptySlotAndIgnoresBadIndices) {
   EXPECT_EQ(Instance_MotionGridCreate(0, 0, 3, 1, 8, 8), 2);
   int32_t count, highest, length;
   Instance_MotionGridDestroy(2);
-  Instance_MotionGridStats(&count, &highest, &length);
+  MotionGrid_Stats(&count, &highest, &length);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(highest, 1);
   EXPECT_EQ(length, 3);
-  Instance_MotionGridFreeAll();
+  MotionGrid_FreeAll();
   EXPECT_EQ(Instance_MotionGridGet(0), nullptr);
-  Instance_MotionGridStats(&count, &highest, &length);
+  MotionGrid_Stats(&count, &highest, &length);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(highest, -1);
   EXPECT_EQ(length, 0);
 }
 
 TEST(MotionGrids, CellsAreColumnMajorAndOutsideReadsBlocked) {
-  Instance_MotionGridFreeAll();
+  MotionGrid_FreeAll();
   CGrid* g = Instance_MotionGridGet(Instance_MotionGridCreate(10, 20, 3, 2, 16, 16));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->cellCount, 6);
@@ -60,7 +60,7 @@ TEST(MotionGrids, CellsAreColumnMajorAndOutsideReadsBlocked) {
     EXPECT_EQ(empty.cellCount, 0);
     EXPECT_FALSE(empty.Contains(0, 0));
   }
-  Instance_MotionGridFreeAll();
+  MotionGrid_FreeAll();
 }
 
 }  // namespace bw::motion_grid_test
@@ -78,11 +78,11 @@ class MpGrid : public instance_test::CollisionWorld {
  protected:
   void SetUp() override {
     CollisionWorld::SetUp();
-    Instance_MotionGridFreeAll();
-    path_ = Base_PathAdd();
+    MotionGrid_FreeAll();
+    path_ = Path_Add();
   }
   void TearDown() override {
-    Instance_MotionGridFreeAll();
+    MotionGrid_FreeAll();
     CollisionWorld::TearDown();
   }
   // A grid of cols x rows cells of 10 x 10 pixels at (0, 0).
@@ -94,7 +94,7 @@ class MpGrid : public instance_test::CollisionWorld {
   }
   std::vector<std::pair<float, float>> Points() const {
     std::vector<std::pair<float, float>> out;
-    for (const auto& p : Base_PathAssetGet(path_)->points) out.push_back({p.x, p.y});
+    for (const auto& p : PathAsset_Get(path_)->points) out.push_back({p.x, p.y});
     return out;
   }
   int32_t path_ = -1;
@@ -108,7 +108,7 @@ TEST_F(MpGrid, RoutesRunFromTheExactStartThroughCellCentresToTheExactGoal) {
   // the goal's row.
   ASSERT_EQ(FindPath(g, 2, 3, 37, 38, false), 1);
   EXPECT_EQ(Points(), (Route{{2, 3}, {5, 15}, {5, 25}, {5, 35}, {15, 35}, {25, 35}, {37, 38}}));
-  const PathAsset* p = Base_PathAssetGet(path_);
+  const PathAsset* p = PathAsset_Get(path_);
   EXPECT_EQ(p->GetKind(), 0);
   EXPECT_FALSE(p->IsClosed());
   EXPECT_EQ(p->GetPoint(3).speed, 100);
@@ -124,7 +124,7 @@ TEST_F(MpGrid, RoutesRunFromTheExactStartThroughCellCentresToTheExactGoal) {
 
 TEST_F(MpGrid, NoRouteLeavesThePathAlone) {
   const int32_t g = Grid(4, 4);
-  Base_PathAssetGet(path_)->AddPoint(99, 99, 7);
+  PathAsset_Get(path_)->AddPoint(99, 99, 7);
   Call("mp_grid_add_cell", {Num(g), Num(3), Num(3)});
   struct Case {
     const char* what;

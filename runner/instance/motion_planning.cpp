@@ -53,8 +53,8 @@ float Distance(float x1, float y1, float x2, float y2) {
 // Without one, turning on the spot adds the maximum turn to the instance's direction.
 bool MotionPlanningFanOut(CInstance* inst, float g, float stepSize, int32_t target, bool checkAll) {
   for (float m = 0; m < 180.0f; m += g_settings.turnStep) {
-    if (Instance_MotionPlanTryDirection(g - m, inst, stepSize, target, checkAll)) return true;
-    if (Instance_MotionPlanTryDirection(g + m, inst, stepSize, target, checkAll)) return true;
+    if (MotionPlan_TryDirection(g - m, inst, stepSize, target, checkAll)) return true;
+    if (MotionPlan_TryDirection(g + m, inst, stepSize, target, checkAll)) return true;
   }
   if (g_settings.turnOnSpot) bw::Instance_SetDirection(inst, inst->direction + g_settings.maxTurn);
   return false;
@@ -83,22 +83,22 @@ struct Recorder {
 // The planners move self, so they need it to be an instance.
 bool MotionPlanningRequireInstance(const CInstance* self) {
   if (bw::Value_IsInstanceObject(self)) return true;
-  Value_RuntimeReportError("current self is not an instance");
+  Runtime_ReportError("current self is not an instance");
   return false;
 }
 
 // The path argument comes first; one that names no path is reported and nothing else is read.
 PathAsset* MotionPlanningPathArg(const RValue* args) {
-  PathAsset* path = Base_PathAssetGet(Value_ArgGetInt32(args, 0));
-  if (path == nullptr) Value_RuntimeReportError("Trying to assign to a non-existing path.");
+  PathAsset* path = PathAsset_Get(Arg_GetInt32(args, 0));
+  if (path == nullptr) Runtime_ReportError("Trying to assign to a non-existing path.");
   return path;
 }
 
 void StepBuiltin(RValue& result, CInstance* self, RValue* args, bool potential, bool objectForm) {
   Value_ResultSetReal(result, 0);
-  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1), s = Value_ArgGetFloat(args, 2);
-  const int32_t target = objectForm ? Value_ArgGetInt32(args, 3) : -3;
-  const bool checkAll = objectForm ? false : Value_ArgGetBool(args, 3);
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), s = Arg_GetFloat(args, 2);
+  const int32_t target = objectForm ? Arg_GetInt32(args, 3) : -3;
+  const bool checkAll = objectForm ? false : Arg_GetBool(args, 3);
   if (!MotionPlanningRequireInstance(self)) return;
   const bool reached = potential ? Instance_PotentialStep(self, x, y, s, target, checkAll)
                                  : Instance_LinearStep(self, x, y, s, target, checkAll);
@@ -122,9 +122,9 @@ void LinearPathBuiltin(RValue& result, CInstance* self, RValue* args, bool objec
   PathAsset* path = MotionPlanningPathArg(args);
   if (path == nullptr) return;
   Value_ResultSetReal(result, 0);
-  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), s = Value_ArgGetFloat(args, 3);
-  const int32_t target = objectForm ? Value_ArgGetInt32(args, 4) : -3;
-  const bool checkAll = objectForm ? false : Value_ArgGetBool(args, 4);
+  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), s = Arg_GetFloat(args, 3);
+  const int32_t target = objectForm ? Arg_GetInt32(args, 4) : -3;
+  const bool checkAll = objectForm ? false : Arg_GetBool(args, 4);
   if (!MotionPlanningRequireInstance(self)) return;
   Value_ResultSetReal(result, Instance_PlanLinearPath(self, path, x, y, s, target, checkAll) ? 1 : 0);
 }
@@ -139,10 +139,10 @@ void PotentialPathBuiltin(RValue& result, CInstance* self, RValue* args, bool ob
   PathAsset* path = MotionPlanningPathArg(args);
   if (path == nullptr) return;
   Value_ResultSetReal(result, 0);
-  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), s = Value_ArgGetFloat(args, 3);
-  const float factor = Value_ArgGetFloat(args, 4);
-  const int32_t target = objectForm ? Value_ArgGetInt32(args, 5) : -3;
-  const bool checkAll = objectForm ? false : Value_ArgGetBool(args, 5);
+  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), s = Arg_GetFloat(args, 3);
+  const float factor = Arg_GetFloat(args, 4);
+  const int32_t target = objectForm ? Arg_GetInt32(args, 5) : -3;
+  const bool checkAll = objectForm ? false : Arg_GetBool(args, 5);
   if (!MotionPlanningRequireInstance(self)) return;
   Value_ResultSetReal(result,
                  Instance_PlanPotentialPath(self, path, x, y, s, factor, target, checkAll) ? 1 : 0);
@@ -155,14 +155,14 @@ void F_mp_potential_path_object(RValue& result, CInstance* self, CInstance*, int
 }
 
 void F_mp_potential_settings(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Instance_MotionPlanSetSettings(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2),
-                         Value_ArgGetBool(args, 3));
+  Instance_MotionPlanSetSettings(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+                         Arg_GetBool(args, 3));
 }
 
 }  // namespace
 }  // namespace bw
 
-float bw::Instance_MotionPointDirection(float x1, float y1, float x2, float y2) {
+float bw::Motion_PointDirection(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1, dy = y2 - y1;
   if (dx == 0) return dy > 0 ? 270.0f : dy < 0 ? 90.0f : 0.0f;
   // Times 180, then over pi, in single precision: point_direction rounds it so.
@@ -170,7 +170,7 @@ float bw::Instance_MotionPointDirection(float x1, float y1, float x2, float y2) 
   return a <= 0 ? -a : 360.0f - a;
 }
 
-bool bw::Instance_MotionPlanTryDirection(float direction, CInstance* inst, float stepSize, int32_t target, bool checkAll) {
+bool bw::MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, int32_t target, bool checkAll) {
   const float t = bw::Normalise(direction);
   const float facing = bw::Normalise(inst->direction);
   float diff = std::fabs(t - facing);
@@ -214,7 +214,7 @@ bool bw::Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize
     reached = false;
   }
   if (bw::FreeAt(inst, cx, cy, target, checkAll)) {
-    bw::Instance_SetDirection(inst, Instance_MotionPointDirection(inst->x, inst->y, cx, cy));
+    bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, cx, cy));
     bw::Instance_SetPosition(inst, cx, cy);
   }
   return reached;
@@ -225,12 +225,12 @@ bool bw::Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepS
   if (bw::OnGoal(inst, gx, gy)) return true;
   if (bw::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
     if (bw::FreeAt(inst, gx, gy, target, checkAll)) {
-      bw::Instance_SetDirection(inst, Instance_MotionPointDirection(inst->x, inst->y, gx, gy));
+      bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
       bw::Instance_SetPosition(inst, gx, gy);
     }
     return true;
   }
-  bw::MotionPlanningFanOut(inst, Instance_MotionPointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
+  bw::MotionPlanningFanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
   return false;
 }
 
@@ -280,14 +280,14 @@ bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, 
     }
     if (bw::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
       if (bw::FreeAt(inst, gx, gy, target, checkAll)) {
-        bw::Instance_SetDirection(inst, Instance_MotionPointDirection(inst->x, inst->y, gx, gy));
+        bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
         bw::Instance_SetPosition(inst, gx, gy);
       }
       rec.Add(gx, gy);
       success = true;
       break;
     }
-    bw::MotionPlanningFanOut(inst, Instance_MotionPointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
+    bw::MotionPlanningFanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
     rec.Add(inst->x, inst->y);
     // NaN lengths (a walk gone non-finite) count as too long.
     if (!(rec.length <= longest)) break;
@@ -305,13 +305,13 @@ bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, 
 }
 
 void bw::Instance_MotionPlanningBuiltinsRegister() {
-  Value_FunctionAdd("mp_linear_step", bw::F_mp_linear_step, 4);
-  Value_FunctionAdd("mp_linear_step_object", bw::F_mp_linear_step_object, 4);
-  Value_FunctionAdd("mp_linear_path", bw::F_mp_linear_path, 5);
-  Value_FunctionAdd("mp_linear_path_object", bw::F_mp_linear_path_object, 5);
-  Value_FunctionAdd("mp_potential_step", bw::F_mp_potential_step, 4);
-  Value_FunctionAdd("mp_potential_step_object", bw::F_mp_potential_step_object, 4);
-  Value_FunctionAdd("mp_potential_path", bw::F_mp_potential_path, 6);
-  Value_FunctionAdd("mp_potential_path_object", bw::F_mp_potential_path_object, 6);
-  Value_FunctionAdd("mp_potential_settings", bw::F_mp_potential_settings, 4);
+  Function_Add("mp_linear_step", bw::F_mp_linear_step, 4);
+  Function_Add("mp_linear_step_object", bw::F_mp_linear_step_object, 4);
+  Function_Add("mp_linear_path", bw::F_mp_linear_path, 5);
+  Function_Add("mp_linear_path_object", bw::F_mp_linear_path_object, 5);
+  Function_Add("mp_potential_step", bw::F_mp_potential_step, 4);
+  Function_Add("mp_potential_step_object", bw::F_mp_potential_step_object, 4);
+  Function_Add("mp_potential_path", bw::F_mp_potential_path, 6);
+  Function_Add("mp_potential_path_object", bw::F_mp_potential_path_object, 6);
+  Function_Add("mp_potential_settings", bw::F_mp_potential_settings, 4);
 }

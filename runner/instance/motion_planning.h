@@ -35,8 +35,8 @@ const MotionPlanSettings& Instance_MotionPlanSettings();
 // The direction from the first point to the second in degrees (0 right, 90 up; screen y grows
 // downwards), 0 for the same point: point_direction's (runner/builtins) and the planners' goal
 // direction alike.
-float Instance_MotionPointDirection(float x1, float y1, float x2, float y2);
+float Motion_PointDirection(float x1, float y1, float x2, float y2);
 // Steps the instance in the direction when it lies within the maximum turn of its direction and
 // both the look-ahead point and the step point are free; true when it stepped.
-bool Instance_MotionPlanTryDirection(float direction, CInstance* inst, float stepSize, int32_t target, bool checkAll);
+bool MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, int32_t target, bool checkAll);
 }  // namespace bw

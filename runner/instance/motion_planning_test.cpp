@@ -23,7 +23,7 @@ TEST(MotionPlanning, DirectionTowardsAPoint) {
   struct Case {
     float x2, y2, want;
   } cases[] = {{0, 0, 0}, {0, 5, 270}, {0, -5, 90}, {5, 0, 0}, {-5, 0, 180}, {5, -5, 45}, {5, 5, 315}, {-5, 5, 225}};
-  for (const Case& c : cases) EXPECT_NEAR(Instance_MotionPointDirection(0, 0, c.x2, c.y2), c.want, 1e-4) << c.x2 << "," << c.y2;
+  for (const Case& c : cases) EXPECT_NEAR(Motion_PointDirection(0, 0, c.x2, c.y2), c.want, 1e-4) << c.x2 << "," << c.y2;
 }
 
 class Planning : public instance_test::CollisionWorld {
@@ -34,7 +34,7 @@ class Planning : public instance_test::CollisionWorld {
     Obj(1);
     Obj(5, OBJECT_SOLID);
     me_ = Add(100, 100, 1);
-    path_ = Base_PathAdd();
+    path_ = Path_Add();
   }
   void TearDown() override {
     Instance_MotionPlanSetSettings(30, 10, 3, true);
@@ -43,7 +43,7 @@ class Planning : public instance_test::CollisionWorld {
   CInstance* Wall(float x, float y) { return Add(x, y, 5); }
   std::vector<std::pair<float, float>> Points() const {
     std::vector<std::pair<float, float>> out;
-    for (const auto& p : Base_PathAssetGet(path_)->points) out.push_back({p.x, p.y});
+    for (const auto& p : PathAsset_Get(path_)->points) out.push_back({p.x, p.y});
     return out;
   }
   double Call(const char* name, std::vector<RValue> args) { return CallAs(me_, name, std::move(args)).real(); }
@@ -78,8 +78,8 @@ TEST_F(Planning, LinearPathsRecordTheWalkAndPutTheInstanceBack) {
   bw::Instance_SetDirection(me_, 123);
   EXPECT_EQ(Call("mp_linear_path", {Num(path_), Num(120), Num(100), Num(7), Num(0)}), 1);
   EXPECT_EQ(Points(), (Route{{100, 100}, {107, 100}, {114, 100}, {120, 100}}));
-  EXPECT_FLOAT_EQ(Base_PathAssetGet(path_)->GetLength(), 20);
-  EXPECT_FALSE(Base_PathAssetGet(path_)->IsClosed());
+  EXPECT_FLOAT_EQ(PathAsset_Get(path_)->GetLength(), 20);
+  EXPECT_FALSE(PathAsset_Get(path_)->IsClosed());
   EXPECT_EQ(me_->x, 100);
   EXPECT_EQ(me_->direction, 123);
 
@@ -153,7 +153,7 @@ TEST_F(Planning, PotentialPathsWalkAroundObstaclesToTheExactGoal) {
   EXPECT_EQ(me_->y, 100);
   // The longest allowed walk is the straight distance times the factor.
   EXPECT_EQ(Call("mp_potential_path", {Num(path_), Num(200), Num(105), Num(4), Num(1), Num(0)}), 0);
-  EXPECT_LE(Base_PathAssetGet(path_)->GetLength(), 100.2f * 1 + 4);
+  EXPECT_LE(PathAsset_Get(path_)->GetLength(), 100.2f * 1 + 4);
 }
 
 }  // namespace bw::motion_planning_test

@@ -12,11 +12,11 @@ namespace bw {
 namespace {
 
 int32_t ObjectArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Value_ArgGetHandleInRange(args, i, bw::kHandleObject, Instance_ObjectTableSlotCount(), nullptr,
+  return Arg_GetHandleInRange(args, i, bw::kHandleObject, Instance_ObjectTableSlotCount(), nullptr,
                                    allowInvalid, lenient);
 }
 ObjectAsset* ObjectOf(const RValue* args, int i) {
-  return Instance_ObjectTableFind(ObjectArg(args, i, false, false));
+  return ObjectTable_Find(ObjectArg(args, i, false, false));
 }
 
 void FlagGetter(RValue& result, const RValue* args, uint32_t bit) {
@@ -25,7 +25,7 @@ void FlagGetter(RValue& result, const RValue* args, uint32_t bit) {
 }
 void FlagSetter(const RValue* args, uint32_t bit) {
   ObjectAsset* o = ObjectOf(args, 0);
-  const bool on = Value_ArgGetBool(args, 1);
+  const bool on = Arg_GetBool(args, 1);
   if (o == nullptr) return;
   if (on) {
     o->flags |= bit;
@@ -37,10 +37,10 @@ void FlagSetter(const RValue* args, uint32_t bit) {
 }  // namespace
 
 void F_object_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetBool(result, Instance_ObjectTableExists(ObjectArg(args, 0, true, true)));
+  Value_ResultSetBool(result, ObjectTable_Exists(ObjectArg(args, 0, true, true)));
 }
 void F_object_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Instance_ObjectTableGetName(ObjectArg(args, 0, true, false)));
+  Base_ResultSetString(result, ObjectTable_GetName(ObjectArg(args, 0, true, false)));
 }
 void F_object_get_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = ObjectOf(args, 0);
@@ -67,7 +67,7 @@ bool Instance_ObjectGetParentDirect(RValue& result, const RValue* object, const 
     return false;
   }
   if (h < 0 || h >= Instance_ObjectTableSlotCount()) return false;
-  const ObjectAsset* o = Instance_ObjectTableFind(h);
+  const ObjectAsset* o = ObjectTable_Find(h);
   Value_ResultSetRef(result, kHandleObject, o != nullptr ? o->parentIndex : -1);
   return true;
 }
@@ -98,7 +98,7 @@ void F_object_is_ancestor(RValue& result, CInstance*, CInstance*, int, RValue* a
       Value_ResultSetReal(result, 1);
       return;
     }
-    const ObjectAsset* p = Instance_ObjectTableFind(parent);
+    const ObjectAsset* p = ObjectTable_Find(parent);
     if (p == nullptr) break;
     parent = p->parentIndex;
   }
@@ -107,12 +107,12 @@ void F_object_is_ancestor(RValue& result, CInstance*, CInstance*, int, RValue* a
 
 void F_object_set_sprite(RValue&, CInstance*, CInstance*, int, RValue* args) {
   ObjectAsset* o = ObjectOf(args, 0);
-  const int32_t sprite = Value_ArgGetInt32(args, 1);
+  const int32_t sprite = Arg_GetInt32(args, 1);
   if (o != nullptr) o->spriteIndex = sprite;
 }
 void F_object_set_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   ObjectAsset* o = ObjectOf(args, 0);
-  const int32_t mask = Value_ArgGetInt32(args, 1);
+  const int32_t mask = Arg_GetInt32(args, 1);
   if (o != nullptr) o->maskIndex = mask;
 }
 void F_object_set_solid(RValue&, CInstance*, CInstance*, int, RValue* args) {

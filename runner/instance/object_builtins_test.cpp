@@ -37,7 +37,7 @@ class ObjectBuiltins : public ::testing::Test {
     o->name = name;
     o->flags = 0;
     o->parentIndex = parent;
-    o->parent = Instance_ObjectTableFind(parent);
+    o->parent = ObjectTable_Find(parent);
     Instance_ObjectTablePut(o);
     return o;
   }

@@ -27,7 +27,7 @@ void ConnectParents(const std::vector<ObjectAsset*>& all) {
   for (ObjectAsset* o : all) {
     o->parent = nullptr;
     if (o->parentIndex < 0 || o->parentIndex > kHighestParentIndex) continue;
-    ObjectAsset* p = Instance_ObjectTableFind(o->parentIndex);
+    ObjectAsset* p = ObjectTable_Find(o->parentIndex);
     if (p == nullptr) continue;
     o->parent = p;
     p->children.Insert(o->index, o);
@@ -97,7 +97,7 @@ void ProcessCollisions(ObjectAsset* o, std::vector<ObjectEventCompletionFanOut>&
   for (int32_t i = 0; i < o->events.Capacity(); ++i) {
     const ObjectEventMap::Entry& e = o->events.At(i);
     if (e.hash <= 0 || ObjectEventMap::KeyType(e.key) != kObjectEventCompletionCollisionType) continue;
-    ObjectAsset* x = Instance_ObjectTableFind(ObjectEventMap::KeySubtype(e.key));
+    ObjectAsset* x = ObjectTable_Find(ObjectEventMap::KeySubtype(e.key));
     if (x != nullptr && x->children.Count() > 0) work.push_back({e.value, x});
   }
   for (const ObjectEventCompletionFanOut& f : work) FanOutOver(o, f.event, f.target);
@@ -105,7 +105,7 @@ void ProcessCollisions(ObjectAsset* o, std::vector<ObjectEventCompletionFanOut>&
     for (int32_t i = 0; i < p->events.Capacity(); ++i) {
       const ObjectEventMap::Entry& e = p->events.At(i);
       if (e.hash <= 0 || ObjectEventMap::KeyType(e.key) != kObjectEventCompletionCollisionType) continue;
-      if (!Instance_ObjectTableExists(ObjectEventMap::KeySubtype(e.key))) continue;
+      if (!ObjectTable_Exists(ObjectEventMap::KeySubtype(e.key))) continue;
       if (!o->events.Contains(e.key)) o->events.Insert(e.key, e.value);
     }
   }
@@ -137,7 +137,7 @@ bool Instance_ObjectsConnectAndComplete(int32_t* loopingObject) {
   std::vector<ObjectEventCompletionFanOut> work;
   work.reserve(256);
   for (ObjectAsset* o : all) FanOutCollisions(o, work);
-  Value_ConsoleDebugPrintf("Collision Event time(microsecs)=%ld\n",
+  Console_DebugPrintf("Collision Event time(microsecs)=%ld\n",
                            static_cast<long>(Platform_TimeMicroseconds() - start));
   return true;
 }

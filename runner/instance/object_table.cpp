@@ -78,27 +78,27 @@ void DropAll(bool deleteRecords) {
 }  // namespace
 }  // namespace bw
 
-void bw::Instance_ObjectTableCreate() {
+void bw::ObjectTable_Create() {
   bw::DropAll(false);
   bw::g_objectTableObjectCount = 0;
   bw::g_internalIndex = 0;
   bw::g_anyManaged = false;
 }
 
-ObjectAsset* bw::Instance_ObjectTableFind(int32_t objectIndex) {
+ObjectAsset* bw::ObjectTable_Find(int32_t objectIndex) {
   if (static_cast<uint32_t>(objectIndex) < static_cast<uint32_t>(bw::kDirectCount)) return bw::g_direct[objectIndex];
   const bw::ObjectTableNode* n = bw::FindNode(objectIndex);
   return n != nullptr ? n->record : nullptr;
 }
 
-bool bw::Instance_ObjectTableExists(int32_t objectIndex) { return Instance_ObjectTableFind(objectIndex) != nullptr; }
+bool bw::ObjectTable_Exists(int32_t objectIndex) { return ObjectTable_Find(objectIndex) != nullptr; }
 
-const char* bw::Instance_ObjectTableGetName(int32_t objectIndex) {
-  const ObjectAsset* o = Instance_ObjectTableFind(objectIndex);
+const char* bw::ObjectTable_GetName(int32_t objectIndex) {
+  const ObjectAsset* o = ObjectTable_Find(objectIndex);
   return o == nullptr ? "<undefined>" : o->name;
 }
 
-int32_t bw::Instance_ObjectTableFindByName(const char* name) {
+int32_t bw::ObjectTable_FindByName(const char* name) {
   if (name == nullptr) return -1;
   for (const auto& b : bw::g_buckets)
     for (auto* n = b.head; n != nullptr; n = n->next)
@@ -108,7 +108,7 @@ int32_t bw::Instance_ObjectTableFindByName(const char* name) {
   return -1;
 }
 
-void bw::Instance_ObjectTableListIds(std::vector<int32_t>& out) {
+void bw::ObjectTable_ListIds(std::vector<int32_t>& out) {
   static const char kInternal[] = "__VxInternalObject__";
   for (const auto& b : bw::g_buckets) {
     for (auto* n = b.head; n != nullptr; n = n->next) {
@@ -120,17 +120,17 @@ void bw::Instance_ObjectTableListIds(std::vector<int32_t>& out) {
   }
 }
 
-void bw::Instance_ObjectTableLogCount() {
-  bw::Value_ConsoleDebugPrintf("Preparing %d objects:\n", bw::g_objectTableObjectCount);
+void bw::ObjectTable_LogCount() {
+  bw::Console_DebugPrintf("Preparing %d objects:\n", bw::g_objectTableObjectCount);
 }
 
-void bw::Instance_ObjectTableClearInstanceLists() {
+void bw::ObjectTable_ClearInstanceLists() {
   for (const auto& b : bw::g_buckets)
     for (auto* n = b.head; n != nullptr; n = n->next)
       if (n->record != nullptr) n->record->ClearInstanceLists();
 }
 
-void bw::Instance_ObjectTableFree() {
+void bw::ObjectTable_Free() {
   // The internal object goes first, then every other object with the table.
   if (bw::ObjectTableNode* n = bw::FindNode(bw::g_internalIndex);
       n != nullptr && bw::g_objectTableObjectCount > 0) {

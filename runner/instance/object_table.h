@@ -12,24 +12,24 @@ class ObjectAsset;
 
 namespace bw {
 // Empties the table (dropping what it holds) and zeroes the object count.
-void Instance_ObjectTableCreate();
-ObjectAsset* Instance_ObjectTableFind(int32_t objectIndex);
-bool Instance_ObjectTableExists(int32_t objectIndex);
+void ObjectTable_Create();
+ObjectAsset* ObjectTable_Find(int32_t objectIndex);
+bool ObjectTable_Exists(int32_t objectIndex);
 // The object's name (null for an object without one), or "<undefined>" when no object has the
 // index.
-const char* Instance_ObjectTableGetName(int32_t objectIndex);
+const char* ObjectTable_GetName(int32_t objectIndex);
 // Index of the first object in table order whose name is exactly the text, -1 when none.
-int32_t Instance_ObjectTableFindByName(const char* name);
+int32_t ObjectTable_FindByName(const char* name);
 // Appends every named object's index in table order, leaving out the runner's internal object.
-void Instance_ObjectTableListIds(std::vector<int32_t>& out);
-void Instance_ObjectTableLogCount();
+void ObjectTable_ListIds(std::vector<int32_t>& out);
+void ObjectTable_LogCount();
 // Empties both instance lists of every object.
-void Instance_ObjectTableClearInstanceLists();
+void ObjectTable_ClearInstanceLists();
 // Deletes every object the table owns and drops every node.
-void Instance_ObjectTableFree();
+void ObjectTable_Free();
 
 // Enters the record under its object index (replacing what was there); the table does not own
-// it until Instance_ObjectTableFree.
+// it until ObjectTable_Free.
 void Instance_ObjectTablePut(ObjectAsset* object);
 // The same for a record the table owns from now on (the objects chunk's reader).
 void Instance_ObjectTableAdopt(ObjectAsset* object, bool owned);

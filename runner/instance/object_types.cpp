@@ -54,7 +54,7 @@ bool ObjectAsset::IsDescendantOf(int32_t ancestorIndex) const {
   int32_t steps = bw::Instance_ObjectTableNodeCount() + 1;
   for (int32_t p = parentIndex; p >= 0 && steps-- > 0;) {
     if (p == ancestorIndex) return true;
-    const ObjectAsset* o = bw::Instance_ObjectTableFind(p);
+    const ObjectAsset* o = bw::ObjectTable_Find(p);
     if (o == nullptr) return false;
     p = o->parentIndex;
   }

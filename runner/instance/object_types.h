@@ -10,7 +10,7 @@
 
 #include "runner/instance/instance_list.h"
 #include "runner/instance/object_event_map.h"
-#include "runner/instance/object_table.h"  // Instance_ObjectTableFind, the table these records live in
+#include "runner/instance/object_table.h"  // ObjectTable_Find, the table these records live in
 #include "runner/value/heap/id_hash_map.h"
 
 class CInstance;

@@ -92,7 +92,7 @@ void ObjectAsset::LoadFromRecord(const bw::ChunkView& c, uint32_t record) {
   bw::ReadEvents(c, events, o);
 }
 
-void bw::Instance_ObjectsLoadChunk(const bw::ChunkView& c) {
+void bw::Objects_LoadChunk(const bw::ChunkView& c) {
   const uint32_t n = c.ListCount();
   bw::Instance_ObjectTableSetSlotCount(static_cast<int32_t>(n));
   try {
@@ -112,7 +112,7 @@ void bw::Instance_ObjectsLoadChunk(const bw::ChunkView& c) {
              " loops back on itself");
     }
   } catch (...) {
-    Instance_ObjectTableFree();
+    ObjectTable_Free();
     throw;
   }
   auto internal = std::make_unique<ObjectAsset>(static_cast<int32_t>(n));
@@ -123,12 +123,12 @@ void bw::Instance_ObjectsLoadChunk(const bw::ChunkView& c) {
 }
 
 
-void bw::Instance_ObjectsInit() {
-  Instance_ObjectTableFree();
-  Instance_ObjectTableCreate();
+void bw::Objects_Init() {
+  ObjectTable_Free();
+  ObjectTable_Create();
 }
 
-bool bw::Instance_ObjectsPrepare() {
-  Instance_ObjectTableLogCount();
+bool bw::Objects_Prepare() {
+  ObjectTable_LogCount();
   return true;
 }

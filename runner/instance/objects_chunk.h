@@ -10,13 +10,13 @@ class ChunkView;
 
 // Reads the chunk into the (empty) object table. A damaged chunk, a parent chain that loops
 // among them, throws a GameDataError; the table is left empty then.
-void Instance_ObjectsLoadChunk(const bw::ChunkView& c);
+void Objects_LoadChunk(const bw::ChunkView& c);
 // Empties the object table before a load and puts the commit of object changes into the
 // frame's safe point.
-void Instance_ObjectsInit();
+void Objects_Init();
 // Logs the object count; the objects' events were bound to their code as they were read, so
 // nothing is left to prepare.
-bool Instance_ObjectsPrepare();
+bool Objects_Prepare();
 
 // Connects every object to its parent, then completes the event maps: ancestors' events are
 // inherited, and collision events aimed at an object are fanned out to its descendants. False

@@ -13,15 +13,15 @@ namespace {
 // A path argument: strict reports an index outside the table, unranged does not, silent reports
 // nothing at all.
 int32_t PathArg(const RValue* args, int i) {
-  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, false, false);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, false, false);
 }
 int32_t PathArgUnranged(const RValue* args, int i) {
-  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, true, false);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, false);
 }
 int32_t PathArgSilent(const RValue* args, int i) {
-  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, true, true);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, true);
 }
-PathAsset* PathOf(const RValue* args, int i) { return Base_PathAssetGet(PathArg(args, i)); }
+PathAsset* PathOf(const RValue* args, int i) { return PathAsset_Get(PathArg(args, i)); }
 
 // A getter of a whole-path value, with -1 (or `missing`) for a missing path.
 template <double (*Get)(const PathAsset&)>
@@ -38,7 +38,7 @@ double CountOf(const PathAsset& p) { return p.GetPointCount(); }
 enum class PointField { X, Y, Speed };
 void PointGetter(RValue& result, const RValue* args, PointField field) {
   const PathAsset* p = PathOf(args, 0);
-  const int32_t n = Value_ArgGetInt32(args, 1);
+  const int32_t n = Arg_GetInt32(args, 1);
   if (p == nullptr) {
     Value_ResultSetReal(result, -1);
     return;
@@ -49,7 +49,7 @@ void PointGetter(RValue& result, const RValue* args, PointField field) {
 
 void PositionGetter(RValue& result, const RValue* args, PointField field) {
   const PathAsset* p = PathOf(args, 0);
-  const float t = Value_ArgGetFloat(args, 1);
+  const float t = Arg_GetFloat(args, 1);
   if (p == nullptr) {
     Value_ResultSetReal(result, -1);
     return;
@@ -62,10 +62,10 @@ void PositionGetter(RValue& result, const RValue* args, PointField field) {
 }  // namespace
 
 void F_path_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Base_PathExists(PathArgSilent(args, 0)) ? 1 : 0);
+  Value_ResultSetReal(result, Path_Exists(PathArgSilent(args, 0)) ? 1 : 0);
 }
 void F_path_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Base_PathGetName(PathArgUnranged(args, 0)));
+  Base_ResultSetString(result, Path_GetName(PathArgUnranged(args, 0)));
 }
 void F_path_get_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   PathGetter<LengthOf>(result, args, -1);
@@ -103,46 +103,46 @@ void F_path_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
 void F_path_set_kind(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const int32_t kind = Value_ArgGetInt32(args, 1);
+  const int32_t kind = Arg_GetInt32(args, 1);
   if (p != nullptr) p->SetKind(kind);
 }
 void F_path_set_closed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const bool closed = Value_ArgGetBool(args, 1);
+  const bool closed = Arg_GetBool(args, 1);
   if (p != nullptr) p->SetClosed(closed);
 }
 void F_path_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const int32_t precision = Value_ArgGetInt32(args, 1);
+  const int32_t precision = Arg_GetInt32(args, 1);
   if (p != nullptr) p->SetPrecision(precision);
 }
 
 void F_path_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_ResultSetRef(result, bw::kHandlePath, Base_PathAdd());
+  Value_ResultSetRef(result, bw::kHandlePath, Path_Add());
 }
 
 void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t source = PathArg(args, 0);
-  if (!Base_PathExists(source)) {
+  if (!Path_Exists(source)) {
     Value_ResultSetReal(result, 0);
-    Value_RuntimeReportError("Trying to duplicate non-existing path.");
+    Runtime_ReportError("Trying to duplicate non-existing path.");
     return;
   }
-  Value_ResultSetReal(result, Base_PathDuplicate(source));
+  Value_ResultSetReal(result, Path_Duplicate(source));
 }
 
 void F_path_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = PathArg(args, 0);
   const int32_t source = PathArg(args, 1);
-  if (!Base_PathAssign(destination, source)) Value_RuntimeReportError("Error assigning a path.");
+  if (!Path_Assign(destination, source)) Runtime_ReportError("Error assigning a path.");
 }
 
 void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
   const PathAsset* source = PathOf(args, 1);
   if (p == nullptr) {
-    Value_RuntimeReportError("Appending to non-existing path.");
-    Value_RuntimeReportError("Appending a non-existing path.");
+    Runtime_ReportError("Appending to non-existing path.");
+    Runtime_ReportError("Appending a non-existing path.");
     return;
   }
   if (source != nullptr) p->Append(*source);
@@ -150,41 +150,41 @@ void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = PathArg(args, 0);
-  if (!Base_PathExists(index)) {
+  if (!Path_Exists(index)) {
     Value_ResultSetReal(result, 0);
-    Value_RuntimeReportError("Trying to delete non-existing path.");
+    Runtime_ReportError("Trying to delete non-existing path.");
     return;
   }
-  Value_ResultSetReal(result, Base_PathDelete(index) ? 1 : 0);
+  Value_ResultSetReal(result, Path_Delete(index) ? 1 : 0);
 }
 
 // The point edits read their numbers from the last argument to the first.
 void F_path_add_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float speed = Value_ArgGetFloat(args, 3);
-  const float y = Value_ArgGetFloat(args, 2);
-  const float x = Value_ArgGetFloat(args, 1);
+  const float speed = Arg_GetFloat(args, 3);
+  const float y = Arg_GetFloat(args, 2);
+  const float x = Arg_GetFloat(args, 1);
   if (p != nullptr) p->AddPoint(x, y, speed);
 }
 void F_path_insert_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float speed = Value_ArgGetFloat(args, 4);
-  const float y = Value_ArgGetFloat(args, 3);
-  const float x = Value_ArgGetFloat(args, 2);
-  const int32_t n = Value_ArgGetInt32(args, 1);
+  const float speed = Arg_GetFloat(args, 4);
+  const float y = Arg_GetFloat(args, 3);
+  const float x = Arg_GetFloat(args, 2);
+  const int32_t n = Arg_GetInt32(args, 1);
   if (p != nullptr) p->InsertPoint(n, x, y, speed);
 }
 void F_path_change_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float speed = Value_ArgGetFloat(args, 4);
-  const float y = Value_ArgGetFloat(args, 3);
-  const float x = Value_ArgGetFloat(args, 2);
-  const int32_t n = Value_ArgGetInt32(args, 1);
+  const float speed = Arg_GetFloat(args, 4);
+  const float y = Arg_GetFloat(args, 3);
+  const float x = Arg_GetFloat(args, 2);
+  const int32_t n = Arg_GetInt32(args, 1);
   if (p != nullptr) p->ChangePoint(n, x, y, speed);
 }
 void F_path_delete_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const int32_t n = Value_ArgGetInt32(args, 1);
+  const int32_t n = Arg_GetInt32(args, 1);
   if (p != nullptr) p->DeletePoint(n);
 }
 void F_path_clear_points(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -201,19 +201,19 @@ void F_path_flip(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 void F_path_rotate(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float angle = Value_ArgGetFloat(args, 1);
+  const float angle = Arg_GetFloat(args, 1);
   if (p != nullptr) p->Rotate(angle);
 }
 void F_path_rescale(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float sx = Value_ArgGetFloat(args, 1);
-  const float sy = Value_ArgGetFloat(args, 2);
+  const float sx = Arg_GetFloat(args, 1);
+  const float sy = Arg_GetFloat(args, 2);
   if (p != nullptr) p->Scale(sx, sy);
 }
 void F_path_shift(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float dx = Value_ArgGetFloat(args, 1);
-  const float dy = Value_ArgGetFloat(args, 2);
+  const float dx = Arg_GetFloat(args, 1);
+  const float dy = Arg_GetFloat(args, 2);
   if (p != nullptr) p->Shift(dx, dy);
 }
 

@@ -17,8 +17,8 @@ using testing_io::Str;
 
 class PathBuiltins : public ::testing::Test {
  protected:
-  void SetUp() override { Base_PathFreeAll(); }
-  void TearDown() override { Base_PathFreeAll(); }
+  void SetUp() override { Path_FreeAll(); }
+  void TearDown() override { Path_FreeAll(); }
 
   // A new open path through the built-ins, with straight segments between the given points.
   static int32_t NewPath(std::initializer_list<PathAsset::Point> points) {
@@ -198,7 +198,7 @@ TEST_F(PathBuiltins, CopyAssignAppendAndDeleteAndTheirErrors) {
   ErrorSuppressionScope quiet;
   EXPECT_EQ(Call(F_path_duplicate, {Num(a)}).real(), 0);
   EXPECT_EQ(Call(F_path_delete, {Num(a)}).real(), 0);
-  EXPECT_EQ(Base_PathAssetCount(), 2) << "failed calls add no slot";
+  EXPECT_EQ(PathAsset_Count(), 2) << "failed calls add no slot";
 }
 
 }  // namespace bw::path_builtins_test

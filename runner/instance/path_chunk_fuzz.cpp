@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), 8, body,
                             "PATH");
   try {
-    bw::Base_PathLoadChunk(chunk);
+    bw::Path_LoadChunk(chunk);
     // Every loaded path answers positions along its computed curve.
-    for (int32_t i = 0; i < bw::Base_PathAssetCount(); ++i) {
-      if (const PathAsset* p = bw::Base_PathAssetGet(i)) {
+    for (int32_t i = 0; i < bw::PathAsset_Count(); ++i) {
+      if (const PathAsset* p = bw::PathAsset_Get(i)) {
         float x, y, s;
         p->GetPosition(0.37f, &x, &y, &s);
         if (p->computed.size() > 256 * (p->points.size() + 2)) __builtin_trap();
@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const bw::GameDataError&) {
   }
-  bw::Base_PathFreeAll();
+  bw::Path_FreeAll();
   return 0;
 }

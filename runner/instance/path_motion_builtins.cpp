@@ -15,12 +15,12 @@ namespace {
 
 // An empty slot or a path of length 0 makes the instance leave its path.
 void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const int32_t path = Value_ArgGetHandleInRange(args, 0, kHandlePath, Base_PathAssetCount(), nullptr, false, false);
-  const float speed = Value_ArgGetFloat(args, 1);
-  const int32_t endAction = Value_ArgGetInt32(args, 2);
-  const bool absolute = Value_ArgGetBool(args, 3);
+  const int32_t path = Arg_GetHandleInRange(args, 0, kHandlePath, PathAsset_Count(), nullptr, false, false);
+  const float speed = Arg_GetFloat(args, 1);
+  const int32_t endAction = Arg_GetInt32(args, 2);
+  const bool absolute = Arg_GetBool(args, 3);
   if (!bw::Value_IsInstanceObject(self)) {
-    Value_RuntimeReportError("path_start :: function cannot be called from outside the scope of an instance");
+    Runtime_ReportError("path_start :: function cannot be called from outside the scope of an instance");
     return;
   }
   bw::Instance_StartPath(self, path, speed, 1, 0, !absolute, endAction);
@@ -28,7 +28,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
 
 void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
   if (!bw::Value_IsInstanceObject(self)) {
-    Value_RuntimeReportError("path_end :: function cannot be called from outside the scope of an instance");
+    Runtime_ReportError("path_end :: function cannot be called from outside the scope of an instance");
     return;
   }
   bw::Instance_StartPath(self, -1, 0, 1, 0, false, 0);
@@ -38,6 +38,6 @@ void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
 }  // namespace bw
 
 void bw::Instance_PathMotionBuiltinsRegister() {
-  Value_FunctionAdd("path_start", bw::F_path_start, 4);
-  Value_FunctionAdd("path_end", bw::F_path_end, 0);
+  Function_Add("path_start", bw::F_path_start, 4);
+  Function_Add("path_end", bw::F_path_end, 0);
 }

@@ -12,18 +12,18 @@ using namespace physics_builtins;
 namespace {
 
 int32_t Bind(CInstance* self, CInstance* other, const RValue* args, float ox, float oy) {
-  PhysicsFixture* f = Instance_PhysicsFixtureFind(Value_ArgGetInt32(args, 0));
+  PhysicsFixture* f = PhysicsFixture_Find(Arg_GetInt32(args, 0));
   if (f == nullptr) {
-    Value_RuntimeReportError("The physics fixture does not exist");
+    Runtime_ReportError("The physics fixture does not exist");
     return -1;
   }
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) {
-    Value_RuntimeReportError("Cannot bind a fixture if no physics world exists for the current room");
+    Runtime_ReportError("Cannot bind a fixture if no physics world exists for the current room");
     return -1;
   }
   int32_t last = -1;
-  ForEachUsable(Value_ArgGetInt32(args, 1), self, other,
+  ForEachUsable(Arg_GetInt32(args, 1), self, other,
                 [&](CInstance* inst) { last = w->BindFixture(f, inst, ox, oy, false); });
   return last;
 }
@@ -42,8 +42,8 @@ void Apply(CInstance* self, const RValue* args, PhysicsBodyPush push, bool local
   PhysicsBody* pb = BodyInWorld(self, &w);
   if (pb == nullptr) return;
   b2Body* body = pb->body;
-  b2Vec2 point(Value_ArgGetFloat(args, 0) * w->scale, Value_ArgGetFloat(args, 1) * w->scale);
-  b2Vec2 vec(Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3));
+  b2Vec2 point(Arg_GetFloat(args, 0) * w->scale, Arg_GetFloat(args, 1) * w->scale);
+  b2Vec2 vec(Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
   if (local) {
     point = body->GetWorldPoint(point);
     vec = body->GetWorldVector(vec);
@@ -59,7 +59,7 @@ void Apply(CInstance* self, const RValue* args, PhysicsBodyPush push, bool local
 bool MaterialFixture(CInstance* self, const RValue* args, b2Fixture** fixture) {
   PhysicsBody* pb = BodyOrReport(self);
   if (pb == nullptr) return false;
-  *fixture = pb->FindFixture(Value_ArgGetInt32(args, 0));
+  *fixture = pb->FindFixture(Arg_GetInt32(args, 0));
   return true;
 }
 
@@ -71,7 +71,7 @@ BW_PHYSICS_BUILTIN(physics_fixture_bind) {
 }
 BW_PHYSICS_BUILTIN(physics_fixture_bind_ext) {
   BW_PHYSICS_UNUSED;
-  Value_ResultSetReal(result, Bind(self, other, args, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3)));
+  Value_ResultSetReal(result, Bind(self, other, args, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3)));
 }
 BW_PHYSICS_BUILTIN(physics_apply_force) {
   BW_PHYSICS_UNUSED;
@@ -94,13 +94,13 @@ BW_PHYSICS_BUILTIN(physics_apply_angular_impulse) {
   PhysicsWorld* w;
   PhysicsBody* pb = BodyInWorld(self, &w);
   if (pb != nullptr && pb->body->GetType() == b2_dynamicBody)
-    pb->body->ApplyAngularImpulse(Value_ArgGetFloat(args, 0), true);
+    pb->body->ApplyAngularImpulse(Arg_GetFloat(args, 0), true);
 }
 BW_PHYSICS_BUILTIN(physics_apply_torque) {
   BW_PHYSICS_UNUSED;
   PhysicsBody* pb = BodyOrReport(self);
   if (pb != nullptr && pb->body->GetType() == b2_dynamicBody)
-    pb->body->ApplyTorque(Value_ArgGetFloat(args, 0), true);
+    pb->body->ApplyTorque(Arg_GetFloat(args, 0), true);
 }
 BW_PHYSICS_BUILTIN(physics_mass_properties) {
   BW_PHYSICS_UNUSED;
@@ -108,9 +108,9 @@ BW_PHYSICS_BUILTIN(physics_mass_properties) {
   PhysicsBody* pb = BodyInWorld(self, &w);
   if (pb == nullptr) return;
   b2MassData data;
-  data.mass = Value_ArgGetFloat(args, 0);
-  data.center.Set(Value_ArgGetFloat(args, 1) * w->scale, Value_ArgGetFloat(args, 2) * w->scale);
-  data.I = Value_ArgGetFloat(args, 3);
+  data.mass = Arg_GetFloat(args, 0);
+  data.center.Set(Arg_GetFloat(args, 1) * w->scale, Arg_GetFloat(args, 2) * w->scale);
+  data.I = Arg_GetFloat(args, 3);
   pb->body->SetMassData(&data);
 }
 
@@ -137,31 +137,31 @@ BW_PHYSICS_BUILTIN(physics_set_density) {
   Value_ResultSetReal(result, 0);
   b2Fixture* f;
   if (!MaterialFixture(self, args, &f) || f == nullptr) return;
-  f->SetDensity(Value_ArgGetFloat(args, 1));
+  f->SetDensity(Arg_GetFloat(args, 1));
   f->GetBody()->ResetMassData();
 }
 BW_PHYSICS_BUILTIN(physics_set_friction) {
   BW_PHYSICS_UNUSED;
   Value_ResultSetReal(result, 0);
   b2Fixture* f;
-  if (MaterialFixture(self, args, &f) && f != nullptr) f->SetFriction(std::max(0.0f, Value_ArgGetFloat(args, 1)));
+  if (MaterialFixture(self, args, &f) && f != nullptr) f->SetFriction(std::max(0.0f, Arg_GetFloat(args, 1)));
 }
 BW_PHYSICS_BUILTIN(physics_set_restitution) {
   BW_PHYSICS_UNUSED;
   Value_ResultSetReal(result, 0);
   b2Fixture* f;
-  if (MaterialFixture(self, args, &f) && f != nullptr) f->SetRestitution(Value_ArgGetFloat(args, 1));
+  if (MaterialFixture(self, args, &f) && f != nullptr) f->SetRestitution(Arg_GetFloat(args, 1));
 }
 
 BW_PHYSICS_BUILTIN(physics_remove_fixture) {
   BW_PHYSICS_UNUSED;
   Value_ResultSetReal(result, -1);
   if (Instance_PhysicsWorldCurrent() == nullptr) {
-    Value_RuntimeReportError("Cannot bind a fixture if no physics world exists for the current room");
+    Runtime_ReportError("Cannot bind a fixture if no physics world exists for the current room");
     return;
   }
-  const int32_t id = Value_ArgGetInt32(args, 1);
-  ForEachUsable(Value_ArgGetInt32(args, 0), self, other, [&](CInstance* inst) {
+  const int32_t id = Arg_GetInt32(args, 1);
+  ForEachUsable(Arg_GetInt32(args, 0), self, other, [&](CInstance* inst) {
     if (inst->physicsBody == nullptr) return;
     Value_ResultSetReal(result, inst->physicsBody->RemoveFixture(id) ? 1 : 0);
   });
@@ -173,9 +173,9 @@ BW_PHYSICS_BUILTIN(physics_test_overlap) {
   PhysicsWorld* w;
   PhysicsBody* pb = BodyInWorld(self, &w);
   if (pb == nullptr) return;
-  const b2Transform at(b2Vec2(Value_ArgGetFloat(args, 0) * w->scale, Value_ArgGetFloat(args, 1) * w->scale),
-                       b2Rot(Value_ArgGetFloat(args, 2) * kPhysicsPi / 180));
-  int32_t target = Value_ArgGetInt32(args, 3);
+  const b2Transform at(b2Vec2(Arg_GetFloat(args, 0) * w->scale, Arg_GetFloat(args, 1) * w->scale),
+                       b2Rot(Arg_GetFloat(args, 2) * kPhysicsPi / 180));
+  int32_t target = Arg_GetInt32(args, 3);
   if (target == -1) target = self->id;
   bool hit = false;
   ForEachUsable(target, self, other, [&](CInstance* inst) {

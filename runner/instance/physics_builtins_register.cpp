@@ -5,7 +5,7 @@
 #include "runner/value/objects/function_registry.h"
 
 void bw::Instance_PhysicsBuiltinsRegister() {
-#define BW_PHYSICS_REGISTER(name, argc) Value_FunctionAdd(#name, &bw::F_##name, argc);
+#define BW_PHYSICS_REGISTER(name, argc) Function_Add(#name, &bw::F_##name, argc);
   BW_PHYSICS_BUILTINS(BW_PHYSICS_REGISTER)
 #undef BW_PHYSICS_REGISTER
 }

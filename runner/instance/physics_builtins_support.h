@@ -18,14 +18,14 @@ inline constexpr const char* kNoBody = "The instance does not have an associated
 // The current world, or null after reporting kNoWorld.
 inline PhysicsWorld* WorldOrReport() {
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
-  if (w == nullptr) Value_RuntimeReportError("%s", kNoWorld);
+  if (w == nullptr) Runtime_ReportError("%s", kNoWorld);
   return w;
 }
 // The calling instance's body, or null after reporting kNoBody.
 inline PhysicsBody* BodyOrReport(CInstance* self) {
   PhysicsBody* b = self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE ? self->physicsBody : nullptr;
   if (b == nullptr || b->body == nullptr) {
-    Value_RuntimeReportError("%s", kNoBody);
+    Runtime_ReportError("%s", kNoBody);
     return nullptr;
   }
   return b;

@@ -28,9 +28,9 @@ struct PhysicsDebugHit {
 void AppendHit(RValue& result, CInstance* self, const PhysicsDebugHit& hit, double x1, double y1, double x2, double y2) {
   RValue record;
   record.flags = 0;
-  Value_InitNewStruct(&record);
-  Value_StructInitPlain(record.obj);
-  Value_GCRootsPush(record.obj);
+  RValue_InitNewStruct(&record);
+  Struct_InitPlain(record.obj);
+  GCRoots_Push(record.obj);
   record.obj->SetReal("normalX", hit.normal.x, 0);
   record.obj->SetReal("normalY", hit.normal.y, 0);
   record.obj->SetReal("hitpointX", (x2 - x1) * hit.fraction + x1, 0);
@@ -38,8 +38,8 @@ void AppendHit(RValue& result, CInstance* self, const PhysicsDebugHit& hit, doub
   record.obj->SetReal("fraction", hit.fraction, 0);
   record.obj->SetReal("instance", hit.inst->id, 0);
   const int32_t index = result.Kind() == KIND_ARRAY && result.arr != nullptr ? result.arr->length : 0;
-  Value_SetIndexed(&result, &record, self, index);
-  Value_GCRootsPop(1);
+  RValue_SetIndexed(&result, &record, self, index);
+  GCRoots_Pop(1);
 }
 
 }  // namespace
@@ -54,24 +54,24 @@ BW_PHYSICS_BUILTIN(physics_draw_debug) {
 BW_PHYSICS_BUILTIN(physics_raycast) {
   BW_PHYSICS_UNUSED;
   if (Instance_PhysicsWorldCurrent() == nullptr) {
-    Value_RuntimeReportError("physics_raycast() %s", kNoWorld);
+    Runtime_ReportError("physics_raycast() %s", kNoWorld);
     return;
   }
   if (argc < 5) {
-    Value_RuntimeReportError("physics_raycast() :: must have at least 5 parameters");
+    Runtime_ReportError("physics_raycast() :: must have at least 5 parameters");
     return;
   }
-  const double x1 = Value_ArgGetReal(args, 0), y1 = Value_ArgGetReal(args, 1);
-  const double x2 = Value_ArgGetReal(args, 2), y2 = Value_ArgGetReal(args, 3);
-  const bool allHits = argc >= 6 && args[5].Kind() != KIND_UNDEFINED && Value_ArgGetBool(args, 5);
+  const double x1 = Arg_GetReal(args, 0), y1 = Arg_GetReal(args, 1);
+  const double x2 = Arg_GetReal(args, 2), y2 = Arg_GetReal(args, 3);
+  const bool allHits = argc >= 6 && args[5].Kind() != KIND_UNDEFINED && Arg_GetBool(args, 5);
   const float maxFraction =
-      argc >= 7 && args[6].Kind() != KIND_UNDEFINED ? static_cast<float>(Value_ArgGetReal(args, 6)) : 1.0f;
+      argc >= 7 && args[6].Kind() != KIND_UNDEFINED ? static_cast<float>(Arg_GetReal(args, 6)) : 1.0f;
   std::vector<int32_t> targets;
   if (args[4].Kind() == KIND_ARRAY) {
     if (const ScriptArray* a = args[4].arr)
-      for (int32_t i = 0; i < a->length; ++i) targets.push_back(Value_ArgGetInt32(a->elements, i));
+      for (int32_t i = 0; i < a->length; ++i) targets.push_back(Arg_GetInt32(a->elements, i));
   } else {
-    targets.push_back(Value_ArgGetInt32(args, 4));
+    targets.push_back(Arg_GetInt32(args, 4));
   }
   double best = DBL_MAX;
   PhysicsDebugHit closest;

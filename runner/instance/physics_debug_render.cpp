@@ -14,9 +14,9 @@ namespace {
 
 // Keeps the caller's draw colour around one callback.
 struct ColourScope {
-  uint32_t saved = Base_DrawGetColour();
-  explicit ColourScope(uint32_t colour) { Base_DrawSetColour(colour); }
-  ~ColourScope() { Base_DrawSetColour(saved); }
+  uint32_t saved = Draw_GetColour();
+  explicit ColourScope(uint32_t colour) { Draw_SetColour(colour); }
+  ~ColourScope() { Draw_SetColour(saved); }
 };
 
 class Render final : public b2Draw {
@@ -82,7 +82,7 @@ class Render final : public b2Draw {
 }  // namespace bw
 
 uint32_t bw::Instance_PhysicsDebugColour(const b2Color& c) {
-  return Base_ColourMakeRGB(static_cast<int32_t>(c.r * 256), static_cast<int32_t>(c.g * 256),
+  return Colour_MakeRGB(static_cast<int32_t>(c.r * 256), static_cast<int32_t>(c.g * 256),
                             static_cast<int32_t>(c.b * 256));
 }
 

@@ -90,7 +90,7 @@ void PhysicsFixture::SetChain(bool loop) {
 
 bool PhysicsFixture::AddPoint(float x, float y) {
   if (shape == nullptr) {
-    bw::Value_RuntimeReportError("physics_fixture_add_point called without shape having been set");
+    bw::Runtime_ReportError("physics_fixture_add_point called without shape having been set");
     return false;
   }
   if (pointKind == PointKind::Chain) {
@@ -107,7 +107,7 @@ bool PhysicsFixture::AddPoint(float x, float y) {
       if (j == i || j == (i + 1) % n) continue;
       const b2Vec2 r = points[j] - points[i];
       if (e.x * r.y - e.y * r.x <= -0.00001f) {
-        bw::Value_RuntimeReportError("ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise",
+        bw::Runtime_ReportError("ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise",
                                      static_cast<int>(id));
         return false;
       }
@@ -120,7 +120,7 @@ bool PhysicsFixture::Finalise(const CInstance* inst) {
   using bw::ObjectName;
   if (pointKind == PointKind::Polygon) {
     if (points.size() < 3) {
-      bw::Value_RuntimeReportError("Too few vertices in polygon shape fixture for %s", ObjectName(inst));
+      bw::Runtime_ReportError("Too few vertices in polygon shape fixture for %s", ObjectName(inst));
       return false;
     }
     static_cast<b2PolygonShape*>(shape.get())->Set(points.data(), static_cast<int32>(points.size()));
@@ -170,7 +170,7 @@ void PhysicsFixture::ShiftShape(float dx, float dy) {
   }
 }
 
-PhysicsFixture* bw::Instance_PhysicsFixtureCreate() {
+PhysicsFixture* bw::PhysicsFixture_Create() {
   auto& r = bw::Fixtures();
   auto fixture = std::make_unique<PhysicsFixture>();
   fixture->id = ++r.lastId;
@@ -179,12 +179,12 @@ PhysicsFixture* bw::Instance_PhysicsFixtureCreate() {
   return out;
 }
 
-PhysicsFixture* bw::Instance_PhysicsFixtureFind(int32_t id) {
+PhysicsFixture* bw::PhysicsFixture_Find(int32_t id) {
   auto& r = bw::Fixtures();
   auto it = r.byId.find(id);
   return it == r.byId.end() ? nullptr : it->second.get();
 }
 
-bool bw::Instance_PhysicsFixtureDelete(int32_t id) {
+bool bw::PhysicsFixture_Delete(int32_t id) {
   return bw::Fixtures().byId.erase(id) != 0;
 }

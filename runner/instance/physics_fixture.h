@@ -43,7 +43,7 @@ struct PhysicsFixture {
 };
 
 namespace bw {
-PhysicsFixture* Instance_PhysicsFixtureCreate();
-PhysicsFixture* Instance_PhysicsFixtureFind(int32_t id);
-bool Instance_PhysicsFixtureDelete(int32_t id);
+PhysicsFixture* PhysicsFixture_Create();
+PhysicsFixture* PhysicsFixture_Find(int32_t id);
+bool PhysicsFixture_Delete(int32_t id);
 }  // namespace bw

@@ -38,13 +38,13 @@ PhysicsJoint* bw::Instance_PhysicsJointAdd(PhysicsWorld* world, b2Joint* joint) 
   return out;
 }
 
-PhysicsJoint* bw::Instance_PhysicsJointFind(int32_t id) {
+PhysicsJoint* bw::PhysicsJoint_Find(int32_t id) {
   auto& r = bw::Joints();
   auto it = r.byId.find(id);
   return it == r.byId.end() ? nullptr : it->second.get();
 }
 
-PhysicsJoint* bw::Instance_PhysicsJointFindByJoint(const b2Joint* joint) {
+PhysicsJoint* bw::PhysicsJoint_FindByJoint(const b2Joint* joint) {
   for (auto& [id, record] : bw::Joints().byId)
     if (record->joint == joint) return record.get();
   return nullptr;

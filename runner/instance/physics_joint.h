@@ -25,8 +25,8 @@ struct PhysicsJoint {
 };
 
 namespace bw {
-PhysicsJoint* Instance_PhysicsJointFind(int32_t id);
-PhysicsJoint* Instance_PhysicsJointFindByJoint(const b2Joint* joint);
+PhysicsJoint* PhysicsJoint_Find(int32_t id);
+PhysicsJoint* PhysicsJoint_FindByJoint(const b2Joint* joint);
 PhysicsJoint* Instance_PhysicsJointAdd(PhysicsWorld* world, b2Joint* joint);
 // Drops the record (the library joint is the caller's).
 void Instance_PhysicsJointForget(int32_t id);

@@ -18,7 +18,7 @@ CInstance* Resolve(int32_t which, CInstance* self, CInstance* other) {
   if (which == -1) return self;
   if (which == -2) return other;
   if (which < 100000) {
-    ObjectAsset* obj = Instance_ObjectTableFind(which);
+    ObjectAsset* obj = ObjectTable_Find(which);
     if (obj == nullptr) return nullptr;
     InstanceIterator it;
     it.Begin(which, self, other, false);
@@ -30,23 +30,23 @@ CInstance* Resolve(int32_t which, CInstance* self, CInstance* other) {
 // Both bodies of a creation built-in, or false after the reports in their order.
 bool Bodies(CInstance* self, CInstance* other, const RValue* args, const char* bodyError,
             b2Body** a, b2Body** b, PhysicsWorld** world) {
-  CInstance* i1 = Resolve(Value_ArgGetInt32(args, 0), self, other);
+  CInstance* i1 = Resolve(Arg_GetInt32(args, 0), self, other);
   if (i1 == nullptr) {
-    Value_RuntimeReportError("Unable to find instance: %d", static_cast<int>(Value_ArgGetInt32(args, 0)));
+    Runtime_ReportError("Unable to find instance: %d", static_cast<int>(Arg_GetInt32(args, 0)));
     return false;
   }
-  CInstance* i2 = Resolve(Value_ArgGetInt32(args, 1), self, other);
+  CInstance* i2 = Resolve(Arg_GetInt32(args, 1), self, other);
   if (i2 == nullptr) {
-    Value_RuntimeReportError("Unable to find instance: %d", static_cast<int>(Value_ArgGetInt32(args, 1)));
+    Runtime_ReportError("Unable to find instance: %d", static_cast<int>(Arg_GetInt32(args, 1)));
     return false;
   }
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (i1->physicsBody == nullptr || i2->physicsBody == nullptr) {
-    Value_RuntimeReportError("%s", w != nullptr ? bodyError : kNoWorld);
+    Runtime_ReportError("%s", w != nullptr ? bodyError : kNoWorld);
     return false;
   }
   if (w == nullptr) {
-    Value_RuntimeReportError("%s", kNoWorld);
+    Runtime_ReportError("%s", kNoWorld);
     return false;
   }
   *a = i1->physicsBody->body;
@@ -69,9 +69,9 @@ void PhysicsJointFinish(RValue& result, PhysicsWorld* w, b2JointDef& def, bool r
 }
 
 b2Vec2 PhysicsJointPoint(const RValue* args, int i, float scale) {
-  return b2Vec2(Value_ArgGetFloat(args, i) * scale, Value_ArgGetFloat(args, i + 1) * scale);
+  return b2Vec2(Arg_GetFloat(args, i) * scale, Arg_GetFloat(args, i + 1) * scale);
 }
-b2Vec2 Axis(const RValue* args, int i) { return b2Vec2(Value_ArgGetFloat(args, i), Value_ArgGetFloat(args, i + 1)); }
+b2Vec2 Axis(const RValue* args, int i) { return b2Vec2(Arg_GetFloat(args, i), Arg_GetFloat(args, i + 1)); }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ BW_PHYSICS_BUILTIN(physics_joint_distance_create) {
   BW_JOINT_BODIES("physics_joint_distance_create: An instance does not have an associated physics representation")
   b2DistanceJointDef def;
   def.Initialize(a, b, PhysicsJointPoint(args, 2, s), PhysicsJointPoint(args, 4, s));
-  def.collideConnected = Value_ArgGetBool(args, 6);
+  def.collideConnected = Arg_GetBool(args, 6);
   PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_rope_create) {
@@ -98,11 +98,11 @@ BW_PHYSICS_BUILTIN(physics_joint_rope_create) {
   def.bodyB = b;
   def.localAnchorA = a->GetLocalPoint(PhysicsJointPoint(args, 2, s));
   def.localAnchorB = b->GetLocalPoint(PhysicsJointPoint(args, 4, s));
-  const float maxLength = Value_ArgGetFloat(args, 6) * s;
+  const float maxLength = Arg_GetFloat(args, 6) * s;
   def.length = maxLength;
   def.minLength = 0;
   def.maxLength = maxLength;
-  def.collideConnected = Value_ArgGetBool(args, 7);
+  def.collideConnected = Arg_GetBool(args, 7);
   PhysicsJointFinish(result, w, def, true);
 }
 BW_PHYSICS_BUILTIN(physics_joint_revolute_create) {
@@ -110,13 +110,13 @@ BW_PHYSICS_BUILTIN(physics_joint_revolute_create) {
   BW_JOINT_BODIES("physics_joint_revolute_create: An instance does not have an associated physics representation")
   b2RevoluteJointDef def;
   def.Initialize(a, b, PhysicsJointPoint(args, 2, s));
-  def.lowerAngle = Value_ArgGetFloat(args, 4) * kPhysicsPi / 180;
-  def.upperAngle = Value_ArgGetFloat(args, 5) * kPhysicsPi / 180;
-  def.enableLimit = Value_ArgGetBool(args, 6);
-  def.maxMotorTorque = Value_ArgGetFloat(args, 7);
-  def.motorSpeed = Value_ArgGetFloat(args, 8);
-  def.enableMotor = Value_ArgGetBool(args, 9);
-  def.collideConnected = Value_ArgGetBool(args, 10);
+  def.lowerAngle = Arg_GetFloat(args, 4) * kPhysicsPi / 180;
+  def.upperAngle = Arg_GetFloat(args, 5) * kPhysicsPi / 180;
+  def.enableLimit = Arg_GetBool(args, 6);
+  def.maxMotorTorque = Arg_GetFloat(args, 7);
+  def.motorSpeed = Arg_GetFloat(args, 8);
+  def.enableMotor = Arg_GetBool(args, 9);
+  def.collideConnected = Arg_GetBool(args, 10);
   PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_prismatic_create) {
@@ -124,13 +124,13 @@ BW_PHYSICS_BUILTIN(physics_joint_prismatic_create) {
   BW_JOINT_BODIES("physics_joint_prismatic_create: An instance does not have an associated physics representation")
   b2PrismaticJointDef def;
   def.Initialize(a, b, PhysicsJointPoint(args, 2, s), Axis(args, 4));
-  def.lowerTranslation = Value_ArgGetFloat(args, 6) * s;
-  def.upperTranslation = Value_ArgGetFloat(args, 7) * s;
-  def.enableLimit = Value_ArgGetBool(args, 8);
-  def.maxMotorForce = Value_ArgGetFloat(args, 9);
-  def.motorSpeed = Value_ArgGetFloat(args, 10);
-  def.enableMotor = Value_ArgGetBool(args, 11);
-  def.collideConnected = Value_ArgGetBool(args, 12);
+  def.lowerTranslation = Arg_GetFloat(args, 6) * s;
+  def.upperTranslation = Arg_GetFloat(args, 7) * s;
+  def.enableLimit = Arg_GetBool(args, 8);
+  def.maxMotorForce = Arg_GetFloat(args, 9);
+  def.motorSpeed = Arg_GetFloat(args, 10);
+  def.enableMotor = Arg_GetBool(args, 11);
+  def.collideConnected = Arg_GetBool(args, 12);
   PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_pulley_create) {
@@ -139,8 +139,8 @@ BW_PHYSICS_BUILTIN(physics_joint_pulley_create) {
   b2PulleyJointDef def;
   const b2Vec2 anchorA = a->GetWorldPoint(Axis(args, 6));
   const b2Vec2 anchorB = b->GetWorldPoint(Axis(args, 8));
-  def.Initialize(a, b, PhysicsJointPoint(args, 2, s), PhysicsJointPoint(args, 4, s), anchorA, anchorB, Value_ArgGetFloat(args, 10));
-  def.collideConnected = Value_ArgGetBool(args, 11);
+  def.Initialize(a, b, PhysicsJointPoint(args, 2, s), PhysicsJointPoint(args, 4, s), anchorA, anchorB, Arg_GetFloat(args, 10));
+  def.collideConnected = Arg_GetBool(args, 11);
   PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_wheel_create) {
@@ -148,39 +148,39 @@ BW_PHYSICS_BUILTIN(physics_joint_wheel_create) {
   BW_JOINT_BODIES("physics_joint_wheel_create: An instance does not have an associated physics representation")
   b2WheelJointDef def;
   def.Initialize(a, b, PhysicsJointPoint(args, 2, s), Axis(args, 4));
-  def.enableMotor = Value_ArgGetBool(args, 6);
-  def.maxMotorTorque = Value_ArgGetFloat(args, 7);
-  def.motorSpeed = Value_ArgGetFloat(args, 8);
-  def.collideConnected = Value_ArgGetBool(args, 11);
-  PhysicsJointFinish(result, w, def, false, Value_ArgGetFloat(args, 9), Value_ArgGetFloat(args, 10));
+  def.enableMotor = Arg_GetBool(args, 6);
+  def.maxMotorTorque = Arg_GetFloat(args, 7);
+  def.motorSpeed = Arg_GetFloat(args, 8);
+  def.collideConnected = Arg_GetBool(args, 11);
+  PhysicsJointFinish(result, w, def, false, Arg_GetFloat(args, 9), Arg_GetFloat(args, 10));
 }
 BW_PHYSICS_BUILTIN(physics_joint_weld_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_weld_create: An instance does not have an associated physics representation")
   b2WeldJointDef def;
   def.Initialize(a, b, PhysicsJointPoint(args, 2, s));
-  def.referenceAngle = -Value_ArgGetFloat(args, 4) * kPhysicsPi / 180;
-  def.collideConnected = Value_ArgGetBool(args, 7);
-  PhysicsJointFinish(result, w, def, false, Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6));
+  def.referenceAngle = -Arg_GetFloat(args, 4) * kPhysicsPi / 180;
+  def.collideConnected = Arg_GetBool(args, 7);
+  PhysicsJointFinish(result, w, def, false, Arg_GetFloat(args, 5), Arg_GetFloat(args, 6));
 }
 BW_PHYSICS_BUILTIN(physics_joint_friction_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_friction_create: An instance does not have an associated physics representation")
   b2FrictionJointDef def;
   def.Initialize(a, b, PhysicsJointPoint(args, 2, s));
-  def.maxForce = Value_ArgGetFloat(args, 4);
-  def.maxTorque = Value_ArgGetFloat(args, 5);
-  def.collideConnected = Value_ArgGetBool(args, 6);
+  def.maxForce = Arg_GetFloat(args, 4);
+  def.maxTorque = Arg_GetFloat(args, 5);
+  def.collideConnected = Arg_GetBool(args, 6);
   PhysicsJointFinish(result, w, def);
 }
 BW_PHYSICS_BUILTIN(physics_joint_gear_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_gear_create: An instance does not have an associated physics representation")
   (void)s;
-  PhysicsJoint* j1 = Instance_PhysicsJointFind(Value_ArgGetInt32(args, 2));
-  PhysicsJoint* j2 = Instance_PhysicsJointFind(Value_ArgGetInt32(args, 3));
+  PhysicsJoint* j1 = PhysicsJoint_Find(Arg_GetInt32(args, 2));
+  PhysicsJoint* j2 = PhysicsJoint_Find(Arg_GetInt32(args, 3));
   if (j1 == nullptr || j2 == nullptr) {
-    Value_RuntimeReportError("A joint does not exist");
+    Runtime_ReportError("A joint does not exist");
     return;
   }
   auto gearable = [](const b2Joint* j) {
@@ -192,7 +192,7 @@ BW_PHYSICS_BUILTIN(physics_joint_gear_create) {
   def.bodyB = b;
   def.joint1 = j1->joint;
   def.joint2 = j2->joint;
-  def.ratio = Value_ArgGetFloat(args, 4);
+  def.ratio = Arg_GetFloat(args, 4);
   def.collideConnected = false;
   PhysicsJointFinish(result, w, def);
 }
@@ -200,34 +200,34 @@ BW_PHYSICS_BUILTIN(physics_joint_gear_create) {
 
 BW_PHYSICS_BUILTIN(physics_joint_enable_motor) {
   BW_PHYSICS_UNUSED;
-  PhysicsJoint* j = Instance_PhysicsJointFind(Value_ArgGetInt32(args, 0));
+  PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
   if (j == nullptr) {
-    Value_RuntimeReportError("A joint does not exist");
+    Runtime_ReportError("A joint does not exist");
     return;
   }
-  j->EnableMotor(Value_ArgGetBool(args, 1));
+  j->EnableMotor(Arg_GetBool(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_joint_get_value) {
   BW_PHYSICS_UNUSED;
-  PhysicsJoint* j = Instance_PhysicsJointFind(Value_ArgGetInt32(args, 0));
+  PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
   if (j == nullptr) {
-    Value_RuntimeReportError("A joint does not exist");
+    Runtime_ReportError("A joint does not exist");
     return;
   }
-  Value_ResultSetReal(result, j->GetValue(Value_ArgGetInt32(args, 1)));
+  Value_ResultSetReal(result, j->GetValue(Arg_GetInt32(args, 1)));
 }
 BW_PHYSICS_BUILTIN(physics_joint_set_value) {
   BW_PHYSICS_UNUSED;
-  PhysicsJoint* j = Instance_PhysicsJointFind(Value_ArgGetInt32(args, 0));
+  PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
   if (j == nullptr) {
-    Value_RuntimeReportError("A joint does not exist");
+    Runtime_ReportError("A joint does not exist");
     return;
   }
-  j->SetValue(Value_ArgGetInt32(args, 1), Value_ArgGetFloat(args, 2));
+  j->SetValue(Arg_GetInt32(args, 1), Arg_GetFloat(args, 2));
 }
 BW_PHYSICS_BUILTIN(physics_joint_delete) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = WorldOrReport()) w->DeleteJoint(Value_ArgGetInt32(args, 0));
+  if (PhysicsWorld* w = WorldOrReport()) w->DeleteJoint(Arg_GetInt32(args, 0));
 }
 
 }  // namespace bw

@@ -25,7 +25,7 @@ namespace {
 // The current world, or null after "<name>() The current room does not have ...".
 PhysicsWorld* PhysicsParticleWorld(const char* name) {
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
-  if (w == nullptr) Value_RuntimeReportError("%s() %s", name, kNoWorld);
+  if (w == nullptr) Runtime_ReportError("%s() %s", name, kNoWorld);
   return w;
 }
 
@@ -88,7 +88,7 @@ void ExportRange(PhysicsWorld* w, IBuffer* buffer, int32_t first, int32_t last, 
   const float k = 1 / w->scale;
   auto write = [&](int32_t type, double v) {
     RValue value;
-    Value_InitReal(&value, v);
+    RValue_InitReal(&value, v);
     buffer->Write(type, value);
   };
   constexpr int32_t kU32 = 5, kS32 = 6, kF32 = 8;
@@ -112,8 +112,8 @@ void ExportRange(PhysicsWorld* w, IBuffer* buffer, int32_t first, int32_t last, 
 }
 
 IBuffer* BufferOrReport(const RValue* args, int i) {
-  IBuffer* b = Io_BufferGet(Value_ArgGetInt32(args, i));
-  if (b == nullptr) Value_RuntimeReportError("Illegal Buffer Index");
+  IBuffer* b = Buffer_Get(Arg_GetInt32(args, i));
+  if (b == nullptr) Runtime_ReportError("Illegal Buffer Index");
   return b;
 }
 
@@ -124,12 +124,12 @@ bool Selected(const PhysicsParticle& p, uint32_t flags, int32_t category) {
 
 // Each selected particle as the sprite frame's rectangle (two triangles) in its colour.
 void Draw(PhysicsWorld* w, const RValue* args, bool ext) {
-  const uint32_t flags = Value_ArgGetUInt32(args, 0);
-  const int32_t category = Value_ArgGetInt32(args, 1);
-  CSprite* sprite = Sprite_Get(Value_ArgGetInt32(args, 2));
+  const uint32_t flags = Arg_GetUInt32(args, 0);
+  const int32_t category = Arg_GetInt32(args, 1);
+  CSprite* sprite = Sprite_Get(Arg_GetInt32(args, 2));
   if (sprite == nullptr || sprite->frameCount <= 0) return;
-  const float xscale = ext ? Value_ArgGetFloat(args, 4) : 1, yscale = ext ? Value_ArgGetFloat(args, 5) : 1;
-  const float a = ext ? Value_ArgGetFloat(args, 6) * kPhysicsPi / 180 : 0;
+  const float xscale = ext ? Arg_GetFloat(args, 4) : 1, yscale = ext ? Arg_GetFloat(args, 5) : 1;
+  const float a = ext ? Arg_GetFloat(args, 6) * kPhysicsPi / 180 : 0;
   const float width = static_cast<float>(std::max(sprite->width, 1));
   const float height = static_cast<float>(std::max(sprite->height, 1));
   const float x0 = -static_cast<float>(sprite->xOrigin) * xscale, y0 = -static_cast<float>(sprite->yOrigin) * yscale;
@@ -139,17 +139,17 @@ void Draw(PhysicsWorld* w, const RValue* args, bool ext) {
     const float c = std::cos(a), s = std::sin(a);
     for (b2Vec2& v : corners) v = b2Vec2(v.x * c + v.y * s, -v.x * s + v.y * c);
   }
-  const uint32_t saved = Base_DrawGetColour();
+  const uint32_t saved = Draw_GetColour();
   const float k = 1 / w->scale;
   for (const PhysicsParticle& p : w->particles.particles) {
     if (!Selected(p, flags, category)) continue;
-    Base_DrawSetColour(PackColour(p.colour));
+    Draw_SetColour(PackColour(p.colour));
     const b2Vec2 at = k * p.position;
     const b2Vec2 c0 = at + corners[0], c1 = at + corners[1], c2 = at + corners[2], c3 = at + corners[3];
     Draw_Triangle(c0.x, c0.y, c1.x, c1.y, c2.x, c2.y, false);
     Draw_Triangle(c0.x, c0.y, c2.x, c2.y, c3.x, c3.y, false);
   }
-  Base_DrawSetColour(saved);
+  Draw_SetColour(saved);
 }
 
 }  // namespace
@@ -164,21 +164,21 @@ BW_PHYSICS_BUILTIN(physics_particle_create) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_create")
   PhysicsParticle p;
-  p.flags = Value_ArgGetUInt32(args, 0);
-  p.position.Set(Value_ArgGetFloat(args, 1) * w->scale, Value_ArgGetFloat(args, 2) * w->scale);
-  p.velocity.Set(Value_ArgGetFloat(args, 3) * w->scale, Value_ArgGetFloat(args, 4) * w->scale);
-  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 5));
+  p.flags = Arg_GetUInt32(args, 0);
+  p.position.Set(Arg_GetFloat(args, 1) * w->scale, Arg_GetFloat(args, 2) * w->scale);
+  p.velocity.Set(Arg_GetFloat(args, 3) * w->scale, Arg_GetFloat(args, 4) * w->scale);
+  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 5));
   p.colour[0] = colour & 0xFF;
   p.colour[1] = (colour >> 8) & 0xFF;
   p.colour[2] = (colour >> 16) & 0xFF;
-  p.colour[3] = static_cast<uint8_t>(static_cast<int32_t>(Value_ArgGetFloat(args, 6) * 255));
-  p.userData = Value_ArgGetInt32(args, 7);
+  p.colour[3] = static_cast<uint8_t>(static_cast<int32_t>(Arg_GetFloat(args, 6) * 255));
+  p.userData = Arg_GetInt32(args, 7);
   Value_ResultSetReal(result, ps.Create(p));
 }
 BW_PHYSICS_BUILTIN(physics_particle_delete) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_delete")
-  const int32_t i = Value_ArgGetInt32(args, 0);
+  const int32_t i = Arg_GetInt32(args, 0);
   if (i >= 0 && i < static_cast<int32_t>(ps.particles.size()))
     ps.particles[static_cast<size_t>(i)].flags |= PhysicsParticles::kZombie;
 }
@@ -186,42 +186,42 @@ BW_PHYSICS_BUILTIN(physics_particle_delete_region_circle) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_delete_region_circle")
   b2CircleShape circle;
-  circle.m_radius = Value_ArgGetFloat(args, 2) * w->scale;
-  const b2Transform xf(b2Vec2(Value_ArgGetFloat(args, 0) * w->scale, Value_ArgGetFloat(args, 1) * w->scale), b2Rot(0));
+  circle.m_radius = Arg_GetFloat(args, 2) * w->scale;
+  const b2Transform xf(b2Vec2(Arg_GetFloat(args, 0) * w->scale, Arg_GetFloat(args, 1) * w->scale), b2Rot(0));
   DeleteInside(w, circle, xf);
 }
 BW_PHYSICS_BUILTIN(physics_particle_delete_region_box) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_delete_region_box")
   b2PolygonShape box;
-  box.SetAsBox(Value_ArgGetFloat(args, 2) * w->scale, Value_ArgGetFloat(args, 3) * w->scale);
-  const b2Transform xf(b2Vec2(Value_ArgGetFloat(args, 0) * w->scale, Value_ArgGetFloat(args, 1) * w->scale), b2Rot(0));
+  box.SetAsBox(Arg_GetFloat(args, 2) * w->scale, Arg_GetFloat(args, 3) * w->scale);
+  const b2Transform xf(b2Vec2(Arg_GetFloat(args, 0) * w->scale, Arg_GetFloat(args, 1) * w->scale), b2Rot(0));
   DeleteInside(w, box, xf);
 }
 BW_PHYSICS_BUILTIN(physics_particle_delete_region_poly) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_delete_region_poly")
-  CDS_List* list = Ds_ListGet(Value_ArgGetInt32(args, 0));
+  CDS_List* list = DsList_Get(Arg_GetInt32(args, 0));
   if (list == nullptr || list->Size() <= 0) return;
   std::vector<b2Vec2> points;
   for (int32_t i = 0; i + 1 < list->Size() && points.size() < 8; i += 2)
-    points.emplace_back(static_cast<float>(Value_ToReal(list->GetItem(i))) * w->scale,
-                        static_cast<float>(Value_ToReal(list->GetItem(i + 1))) * w->scale);
+    points.emplace_back(static_cast<float>(RValue_ToReal(list->GetItem(i))) * w->scale,
+                        static_cast<float>(RValue_ToReal(list->GetItem(i + 1))) * w->scale);
   const b2PolygonShape poly = PolygonOf(points);
   DeleteInside(w, poly, b2Transform(b2Vec2(0, 0), b2Rot(0)));
 }
 BW_PHYSICS_BUILTIN(physics_particle_set_flags) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_set_flags")
-  const int32_t i = Value_ArgGetInt32(args, 0);
+  const int32_t i = Arg_GetInt32(args, 0);
   if (i >= 0 && i < static_cast<int32_t>(ps.particles.size()))
-    ps.particles[static_cast<size_t>(i)].flags = Value_ArgGetUInt32(args, 1);
+    ps.particles[static_cast<size_t>(i)].flags = Arg_GetUInt32(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_particle_set_category_flags) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_set_category_flags")
-  const int32_t category = Value_ArgGetInt32(args, 0);
-  const uint32_t flags = Value_ArgGetUInt32(args, 1);
+  const int32_t category = Arg_GetInt32(args, 0);
+  const uint32_t flags = Arg_GetUInt32(args, 1);
   for (PhysicsParticle& p : ps.particles)
     if (category == 0 || static_cast<int32_t>(p.userData) == category) p.flags = flags;
 }
@@ -246,16 +246,16 @@ BW_PHYSICS_BUILTIN(physics_particle_get_data) {
   Value_ResultSetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_data")
   if (IBuffer* b = BufferOrReport(args, 0))
-    ExportRange(w, b, 0, static_cast<int32_t>(ps.particles.size()), Value_ArgGetUInt32(args, 1));
+    ExportRange(w, b, 0, static_cast<int32_t>(ps.particles.size()), Arg_GetUInt32(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_particle_get_data_particle) {
   BW_PHYSICS_UNUSED;
   Value_ResultSetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_get_data_particle")
-  const int32_t i = Value_ArgGetInt32(args, 0);
+  const int32_t i = Arg_GetInt32(args, 0);
   IBuffer* b = BufferOrReport(args, 1);
   if (b != nullptr && i >= 0 && i < static_cast<int32_t>(ps.particles.size()))
-    ExportRange(w, b, i, i + 1, argc > 2 ? Value_ArgGetUInt32(args, 2) : 0);
+    ExportRange(w, b, i, i + 1, argc > 2 ? Arg_GetUInt32(args, 2) : 0);
 }
 
 BW_PHYSICS_BUILTIN(physics_particle_group_begin) {
@@ -263,32 +263,32 @@ BW_PHYSICS_BUILTIN(physics_particle_group_begin) {
   BW_PARTICLE_WORLD("physics_particle_group_begin")
   PhysicsWorld::GroupDefinition& d = w->groupDef;
   const float s = w->scale;
-  d.particleFlags = Value_ArgGetUInt32(args, 0);
-  d.groupFlags = Value_ArgGetUInt32(args, 1);
-  d.position.Set(Value_ArgGetFloat(args, 2) * s, Value_ArgGetFloat(args, 3) * s);
-  d.angle = -Value_ArgGetFloat(args, 4) * kPhysicsPi / 180;
-  d.linearVelocity.Set(Value_ArgGetFloat(args, 5) * s, Value_ArgGetFloat(args, 6) * s);
-  d.angularVelocity = Value_ArgGetFloat(args, 7) * kPhysicsPi / 180;
-  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 8));
+  d.particleFlags = Arg_GetUInt32(args, 0);
+  d.groupFlags = Arg_GetUInt32(args, 1);
+  d.position.Set(Arg_GetFloat(args, 2) * s, Arg_GetFloat(args, 3) * s);
+  d.angle = -Arg_GetFloat(args, 4) * kPhysicsPi / 180;
+  d.linearVelocity.Set(Arg_GetFloat(args, 5) * s, Arg_GetFloat(args, 6) * s);
+  d.angularVelocity = Arg_GetFloat(args, 7) * kPhysicsPi / 180;
+  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 8));
   d.colour[0] = colour & 0xFF;
   d.colour[1] = (colour >> 8) & 0xFF;
   d.colour[2] = (colour >> 16) & 0xFF;
-  d.colour[3] = static_cast<uint8_t>(static_cast<int32_t>(Value_ArgGetFloat(args, 9) * 255));
-  d.strength = Value_ArgGetFloat(args, 10);
-  d.userData = Value_ArgGetInt32(args, 11);
+  d.colour[3] = static_cast<uint8_t>(static_cast<int32_t>(Arg_GetFloat(args, 9) * 255));
+  d.strength = Arg_GetFloat(args, 10);
+  d.userData = Arg_GetInt32(args, 11);
 }
 BW_PHYSICS_BUILTIN(physics_particle_group_circle) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_group_circle")
   auto circle = std::make_unique<b2CircleShape>();
-  circle->m_radius = std::fabs(Value_ArgGetFloat(args, 0) * w->scale);
+  circle->m_radius = std::fabs(Arg_GetFloat(args, 0) * w->scale);
   w->groupShape = std::move(circle);
   w->groupPoints.clear();
 }
 BW_PHYSICS_BUILTIN(physics_particle_group_box) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_group_box")
-  float hw = Value_ArgGetFloat(args, 0), hh = Value_ArgGetFloat(args, 1);
+  float hw = Arg_GetFloat(args, 0), hh = Arg_GetFloat(args, 1);
   if (hw == 0) hw = 1;
   if (hh == 0) hh = 1;
   auto box = std::make_unique<b2PolygonShape>();
@@ -309,7 +309,7 @@ BW_PHYSICS_BUILTIN(physics_particle_group_add_point) {
   BW_PARTICLE_WORLD("physics_particle_group_add_point")
   if (w->groupShape == nullptr || w->groupShape->GetType() != b2Shape::e_polygon || w->groupPoints.size() >= 8)
     return;
-  w->groupPoints.emplace_back(Value_ArgGetFloat(args, 0) * w->scale, Value_ArgGetFloat(args, 1) * w->scale);
+  w->groupPoints.emplace_back(Arg_GetFloat(args, 0) * w->scale, Arg_GetFloat(args, 1) * w->scale);
 }
 BW_PHYSICS_BUILTIN(physics_particle_group_end) {
   BW_PHYSICS_UNUSED;
@@ -319,14 +319,14 @@ BW_PHYSICS_BUILTIN(physics_particle_group_end) {
 BW_PHYSICS_BUILTIN(physics_particle_group_join) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_group_join")
-  const int32_t a = Value_ArgGetInt32(args, 0), b = Value_ArgGetInt32(args, 1);
+  const int32_t a = Arg_GetInt32(args, 0), b = Arg_GetInt32(args, 1);
   if (Group(w, a) == nullptr || Group(w, b) == nullptr || a == b) return;
   w->JoinParticleGroups(a, b);
 }
 BW_PHYSICS_BUILTIN(physics_particle_group_delete) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_group_delete")
-  const int32_t index = Value_ArgGetInt32(args, 0);
+  const int32_t index = Arg_GetInt32(args, 0);
   PhysicsParticleGroup* g = Group(w, index);
   if (g == nullptr) return;
   for (int32_t i = g->first; i < g->last; ++i) ps.particles[static_cast<size_t>(i)].flags |= PhysicsParticles::kZombie;
@@ -336,16 +336,16 @@ BW_PHYSICS_BUILTIN(physics_particle_group_count) {
   BW_PHYSICS_UNUSED;
   Value_ResultSetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_group_count")
-  const PhysicsParticleGroup* g = Group(w, Value_ArgGetInt32(args, 0));
+  const PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0));
   Value_ResultSetReal(result, g != nullptr ? g->last - g->first : 0);
 }
 BW_PHYSICS_BUILTIN(physics_particle_group_get_data) {
   BW_PHYSICS_UNUSED;
   Value_ResultSetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_group_get_data")
-  const PhysicsParticleGroup* g = Group(w, Value_ArgGetInt32(args, 0));
+  const PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0));
   IBuffer* b = BufferOrReport(args, 1);
-  if (b != nullptr && g != nullptr && g->last > g->first) ExportRange(w, b, g->first, g->last, Value_ArgGetUInt32(args, 2));
+  if (b != nullptr && g != nullptr && g->last > g->first) ExportRange(w, b, g->first, g->last, Arg_GetUInt32(args, 2));
 }
 
 #define BW_GROUP_STAT(name, expr)                                   \
@@ -353,7 +353,7 @@ BW_PHYSICS_BUILTIN(physics_particle_group_get_data) {
     BW_PHYSICS_UNUSED;                                              \
     Value_ResultSetReal(result, -1);                                     \
     BW_PARTICLE_WORLD(#name)                                        \
-    const PhysicsParticleGroup* g = Group(w, Value_ArgGetInt32(args, 0)); \
+    const PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0)); \
     if (g == nullptr) return Value_ResultSetReal(result, 0);             \
     const GroupStats st = Stats(ps, *g);                    \
     (void)st;                                                       \
@@ -375,7 +375,7 @@ BW_GROUP_STAT(physics_particle_get_group_flags, static_cast<double>(g->groupFlag
 BW_PHYSICS_BUILTIN(physics_particle_set_group_flags) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_set_group_flags")
-  if (PhysicsParticleGroup* g = Group(w, Value_ArgGetInt32(args, 0))) g->groupFlags = Value_ArgGetUInt32(args, 1);
+  if (PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0))) g->groupFlags = Arg_GetUInt32(args, 1);
 }
 
 #define BW_SYSTEM_GET(fn, name, expr)  \
@@ -398,11 +398,11 @@ BW_SYSTEM_GET(physics_particle_get_gravity_scale, "physics_particle_gravity_scal
     BW_PARTICLE_WORLD(#fn)             \
     stmt;                              \
   }
-BW_SYSTEM_SET(physics_particle_set_max_count, ps.maxCount = std::max(0, Value_ArgGetInt32(args, 0)))
-BW_SYSTEM_SET(physics_particle_set_radius, ps.radius = Value_ArgGetFloat(args, 0) * w->scale)
-BW_SYSTEM_SET(physics_particle_set_density, ps.density = Value_ArgGetFloat(args, 0))
-BW_SYSTEM_SET(physics_particle_set_damping, ps.damping = Value_ArgGetFloat(args, 0))
-BW_SYSTEM_SET(physics_particle_set_gravity_scale, ps.gravityScale = Value_ArgGetFloat(args, 0))
+BW_SYSTEM_SET(physics_particle_set_max_count, ps.maxCount = std::max(0, Arg_GetInt32(args, 0)))
+BW_SYSTEM_SET(physics_particle_set_radius, ps.radius = Arg_GetFloat(args, 0) * w->scale)
+BW_SYSTEM_SET(physics_particle_set_density, ps.density = Arg_GetFloat(args, 0))
+BW_SYSTEM_SET(physics_particle_set_damping, ps.damping = Arg_GetFloat(args, 0))
+BW_SYSTEM_SET(physics_particle_set_gravity_scale, ps.gravityScale = Arg_GetFloat(args, 0))
 #undef BW_SYSTEM_SET
 #undef BW_PARTICLE_WORLD
 

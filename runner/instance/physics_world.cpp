@@ -46,7 +46,7 @@ class ContactListener final : public b2ContactListener {
 class DestructionListener final : public b2DestructionListener {
  public:
   void SayGoodbye(b2Joint* joint) override {
-    if (PhysicsJoint* record = Instance_PhysicsJointFindByJoint(joint)) Instance_PhysicsJointForget(record->id);
+    if (PhysicsJoint* record = PhysicsJoint_FindByJoint(joint)) Instance_PhysicsJointForget(record->id);
   }
   void SayGoodbye(b2Fixture*) override {}
 };
@@ -229,8 +229,8 @@ int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
   if (k == 0) return -1;
   int32_t a = objectIndex;
   for (;;) {
-    ObjectAsset* obj = bw::Instance_ObjectTableFind(a);
-    if (obj == nullptr || obj->parentIndex < 0 || !bw::Instance_ObjectTableExists(obj->parentIndex)) break;
+    ObjectAsset* obj = bw::ObjectTable_Find(a);
+    if (obj == nullptr || obj->parentIndex < 0 || !bw::ObjectTable_Exists(obj->parentIndex)) break;
     if (PartnerCount(obj->parentIndex) != k) break;
     a = obj->parentIndex;
   }
@@ -241,10 +241,10 @@ int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
     for (int j = 0; j < kCategorySlots && slot < 0; ++j)
       if (categories[j].objectIndex == -1) slot = j;
     if (slot < 0) {
-      bw::Value_RuntimeReportError(
+      bw::Runtime_ReportError(
           "Unable to assign a collision category for object %s.\nConsider using parenting to "
           "reduce collision overheads where possible.",
-          bw::Instance_ObjectTableGetName(a));
+          bw::ObjectTable_GetName(a));
       return -1;
     }
     categories[slot] = {a, 1u << slot, 0};
@@ -452,7 +452,7 @@ void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
       auto* gear = static_cast<b2GearJoint*>(j);
       if (gear->GetJoint1() == joint || gear->GetJoint2() == joint) {
         if (next == j) next = nullptr;
-        if (PhysicsJoint* r = bw::Instance_PhysicsJointFindByJoint(j)) bw::Instance_PhysicsJointForget(r->id);
+        if (PhysicsJoint* r = bw::PhysicsJoint_FindByJoint(j)) bw::Instance_PhysicsJointForget(r->id);
         world->DestroyJoint(j);
         j = world->GetJointList();  // the list changed under the walk
         continue;
@@ -460,12 +460,12 @@ void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
     }
     j = next;
   }
-  if (PhysicsJoint* r = bw::Instance_PhysicsJointFindByJoint(joint)) bw::Instance_PhysicsJointForget(r->id);
+  if (PhysicsJoint* r = bw::PhysicsJoint_FindByJoint(joint)) bw::Instance_PhysicsJointForget(r->id);
   world->DestroyJoint(joint);
 }
 
 bool PhysicsWorld::DeleteJoint(int32_t id) {
-  PhysicsJoint* record = bw::Instance_PhysicsJointFind(id);
+  PhysicsJoint* record = bw::PhysicsJoint_Find(id);
   if (record == nullptr) return false;
   if (record->world != this) return false;
   DestroyJointAndGears(record->joint);
@@ -476,7 +476,7 @@ int32_t PhysicsWorld::BindFixture(PhysicsFixture* fixture, CInstance* inst, floa
                                   bool originMode) {
   const bool shaped = fixture->Finalise(inst);
   if (!shaped || fixture->shape == nullptr) {
-    bw::Value_RuntimeReportError("No fixture shape data present for %s\n",
+    bw::Runtime_ReportError("No fixture shape data present for %s\n",
                                  inst->object != nullptr ? inst->object->name : "<undefined>");
     return -1;
   }

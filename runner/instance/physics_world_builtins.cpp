@@ -18,23 +18,23 @@ constexpr const char* kNoRoom = "No room is available to create a physics world 
 // The current room's world after the two standard reports.
 PhysicsWorld* RoomWorld() {
   if (g_currentRoom == nullptr) {
-    Value_RuntimeReportError("%s", kNoRoom);
+    Runtime_ReportError("%s", kNoRoom);
     return nullptr;
   }
   return WorldOrReport();
 }
 PhysicsFixture* FixtureOrReport(const RValue* args) {
-  PhysicsFixture* f = Instance_PhysicsFixtureFind(Value_ArgGetInt32(args, 0));
-  if (f == nullptr) Value_RuntimeReportError("The physics fixture does not exist");
+  PhysicsFixture* f = PhysicsFixture_Find(Arg_GetInt32(args, 0));
+  if (f == nullptr) Runtime_ReportError("The physics fixture does not exist");
   return f;
 }
 }  // namespace
 
 BW_PHYSICS_BUILTIN(physics_world_create) {
   BW_PHYSICS_UNUSED;
-  const float scale = Value_ArgGetFloat(args, 0);
+  const float scale = Arg_GetFloat(args, 0);
   if (g_currentRoom == nullptr) {
-    Value_RuntimeReportError("%s", kNoRoom);
+    Runtime_ReportError("%s", kNoRoom);
     return;
   }
   const auto speed = static_cast<int32_t>(bw::Base_FrameTime().rate);
@@ -49,37 +49,37 @@ BW_PHYSICS_BUILTIN(physics_world_create) {
 }
 BW_PHYSICS_BUILTIN(physics_world_gravity) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = RoomWorld()) w->SetGravity(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1));
+  if (PhysicsWorld* w = RoomWorld()) w->SetGravity(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_world_update_speed) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = RoomWorld()) w->updateSpeed = Value_ArgGetInt32(args, 0);
+  if (PhysicsWorld* w = RoomWorld()) w->updateSpeed = Arg_GetInt32(args, 0);
 }
 BW_PHYSICS_BUILTIN(physics_world_update_iterations) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = RoomWorld()) w->iterations = Value_ArgGetInt32(args, 0);
+  if (PhysicsWorld* w = RoomWorld()) w->iterations = Arg_GetInt32(args, 0);
 }
 BW_PHYSICS_BUILTIN(physics_pause_enable) {
   BW_PHYSICS_UNUSED;
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) {
-    Value_RuntimeReportError("physics_pause_enable() %s", kNoWorld);
+    Runtime_ReportError("physics_pause_enable() %s", kNoWorld);
     return;
   }
-  w->paused = Value_ArgGetBool(args, 0);
+  w->paused = Arg_GetBool(args, 0);
 }
 BW_PHYSICS_BUILTIN(physics_world_draw_debug) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = WorldOrReport()) Instance_PhysicsWorldDrawDebug(w, Value_ArgGetUInt32(args, 0));
+  if (PhysicsWorld* w = WorldOrReport()) Instance_PhysicsWorldDrawDebug(w, Arg_GetUInt32(args, 0));
 }
 
 BW_PHYSICS_BUILTIN(physics_fixture_create) {
   BW_PHYSICS_UNUSED;
-  Value_ResultSetReal(result, Instance_PhysicsFixtureCreate()->id);
+  Value_ResultSetReal(result, PhysicsFixture_Create()->id);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_delete) {
   BW_PHYSICS_UNUSED;
-  Instance_PhysicsFixtureDelete(Value_ArgGetInt32(args, 0));
+  PhysicsFixture_Delete(Arg_GetInt32(args, 0));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_kinematic) {
   BW_PHYSICS_UNUSED;
@@ -87,49 +87,49 @@ BW_PHYSICS_BUILTIN(physics_fixture_set_kinematic) {
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_awake) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = FixtureOrReport(args)) f->awake = Value_ArgGetBool(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->awake = Arg_GetBool(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_density) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.density = Value_ArgGetFloat(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.density = Arg_GetFloat(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_restitution) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.restitution = Value_ArgGetFloat(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.restitution = Arg_GetFloat(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_friction) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.friction = std::max(0.0f, Value_ArgGetFloat(args, 1));
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.friction = std::max(0.0f, Arg_GetFloat(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_collision_group) {
   BW_PHYSICS_UNUSED;
   if (PhysicsFixture* f = FixtureOrReport(args))
-    f->def.filter.groupIndex = static_cast<int16>(Value_ArgGetInt32(args, 1));
+    f->def.filter.groupIndex = static_cast<int16>(Arg_GetInt32(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_sensor) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.isSensor = Value_ArgGetBool(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->def.isSensor = Arg_GetBool(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_linear_damping) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = FixtureOrReport(args)) f->linearDamping = Value_ArgGetFloat(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->linearDamping = Arg_GetFloat(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_angular_damping) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = FixtureOrReport(args)) f->angularDamping = Value_ArgGetFloat(args, 1);
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->angularDamping = Arg_GetFloat(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_circle_shape) {
   BW_PHYSICS_UNUSED;
   PhysicsFixture* f = FixtureOrReport(args);
   if (f == nullptr) return;
-  if (PhysicsWorld* w = WorldOrReport()) f->SetCircle(Value_ArgGetFloat(args, 1) * w->scale);
+  if (PhysicsWorld* w = WorldOrReport()) f->SetCircle(Arg_GetFloat(args, 1) * w->scale);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_box_shape) {
   BW_PHYSICS_UNUSED;
   PhysicsFixture* f = FixtureOrReport(args);
   if (f == nullptr) return;
   if (PhysicsWorld* w = WorldOrReport())
-    f->SetBox(Value_ArgGetFloat(args, 1) * w->scale, Value_ArgGetFloat(args, 2) * w->scale);
+    f->SetBox(Arg_GetFloat(args, 1) * w->scale, Arg_GetFloat(args, 2) * w->scale);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_edge_shape) {
   BW_PHYSICS_UNUSED;
@@ -137,8 +137,8 @@ BW_PHYSICS_BUILTIN(physics_fixture_set_edge_shape) {
   if (f == nullptr) return;
   if (PhysicsWorld* w = WorldOrReport()) {
     const float s = w->scale;
-    f->SetEdge(Value_ArgGetFloat(args, 1) * s, Value_ArgGetFloat(args, 2) * s, Value_ArgGetFloat(args, 3) * s,
-               Value_ArgGetFloat(args, 4) * s);
+    f->SetEdge(Arg_GetFloat(args, 1) * s, Arg_GetFloat(args, 2) * s, Arg_GetFloat(args, 3) * s,
+               Arg_GetFloat(args, 4) * s);
   }
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_polygon_shape) {
@@ -147,7 +147,7 @@ BW_PHYSICS_BUILTIN(physics_fixture_set_polygon_shape) {
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_chain_shape) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsFixture* f = FixtureOrReport(args)) f->SetChain(Value_ArgGetBool(args, 1));
+  if (PhysicsFixture* f = FixtureOrReport(args)) f->SetChain(Arg_GetBool(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_add_point) {
   BW_PHYSICS_UNUSED;
@@ -155,8 +155,8 @@ BW_PHYSICS_BUILTIN(physics_fixture_add_point) {
   if (f == nullptr) return;
   PhysicsWorld* w = WorldOrReport();
   if (w == nullptr) return;
-  if (!f->AddPoint(Value_ArgGetFloat(args, 1) * w->scale, Value_ArgGetFloat(args, 2) * w->scale))
-    Value_RuntimeReportError(
+  if (!f->AddPoint(Arg_GetFloat(args, 1) * w->scale, Arg_GetFloat(args, 2) * w->scale))
+    Runtime_ReportError(
         "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points");
 }
 

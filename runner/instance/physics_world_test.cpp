@@ -30,7 +30,7 @@ constexpr int32_t kCollision = 4;
 
 RValue Num(double v) {
   RValue r;
-  Value_InitReal(&r, v);
+  RValue_InitReal(&r, v);
   return r;
 }
 
@@ -39,25 +39,25 @@ class Physics : public EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     int id;
-    if (!Value_FunctionFind("physics_world_create", &id)) Instance_PhysicsBuiltinsRegister();
+    if (!Function_Find("physics_world_create", &id)) Instance_PhysicsBuiltinsRegister();
     caller_ = AddInstance(AddObject(0), 0, 0);
     Call("physics_world_create", {Num(0.1)});
     world_ = room_->physicsWorld;
   }
   void TearDown() override {
-    Value_ReleaseIfRef(&last_);
+    RValue_ReleaseIfRef(&last_);
     for (CInstance* inst : instances_) Instance_PhysicsBodyRelease(inst);
     EventWorld::TearDown();
   }
   // Calls the built-in as caller_ (or self); the result stays in last_.
   const RValue& Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
     const char* n;
     BuiltinRoutine routine = nullptr;
     int argc;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
-    Value_ReleaseIfRef(&last_);
+    Function_GetInfo(id, &n, &routine, &argc);
+    RValue_ReleaseIfRef(&last_);
     Value_InitUndefined(&last_);
     routine(last_, self != nullptr ? self : caller_, nullptr, static_cast<int>(args.size()), args.data());
     return last_;
@@ -240,7 +240,7 @@ TEST_F(Physics, FixtureBuiltinsCheckTheirFixtureShapeAndPoints) {
   EXPECT_EQ(Error("physics_fixture_add_point", {Num(f), Num(0), Num(0)}),
             "physics_fixture_add_point called without shape having been set");
   Call("physics_fixture_set_friction", {Num(f), Num(-1)});
-  EXPECT_EQ(Instance_PhysicsFixtureFind(static_cast<int32_t>(f))->def.friction, 0);
+  EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(f))->def.friction, 0);
   Call("physics_fixture_set_polygon_shape", {Num(f)});
   for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}})
     EXPECT_EQ(Error("physics_fixture_add_point", {Num(f), Num(x), Num(y)}), "<none>");
@@ -255,12 +255,12 @@ TEST_F(Physics, FixtureBuiltinsCheckTheirFixtureShapeAndPoints) {
             "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points");
   Call("physics_fixture_set_chain_shape", {Num(f), Num(0)});
   for (int i = 0; i < 12; ++i) Call("physics_fixture_add_point", {Num(f), Num(i * 10), Num(i % 2)});
-  EXPECT_EQ(Instance_PhysicsFixtureFind(static_cast<int32_t>(f))->points.size(), 12u) << "chains take any number";
+  EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(f))->points.size(), 12u) << "chains take any number";
   CInstance* inst = AddInstance(AddObject(1), 0, 0);
   EXPECT_EQ(Real("physics_fixture_bind", {Num(f), Num(inst->id)}), 0);
   EXPECT_EQ(inst->physicsBody->body->GetFixtureList()->GetShape()->GetChildCount(), 11);
   Call("physics_fixture_delete", {Num(f)});
-  EXPECT_EQ(Instance_PhysicsFixtureFind(static_cast<int32_t>(f)), nullptr);
+  EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(f)), nullptr);
   EXPECT_EQ(Error("physics_fixture_bind", {Num(f), Num(inst->id)}), "The physics fixture does not exist");
 }
 
@@ -394,7 +394,7 @@ TEST_F(Physics, DebugDrawingFollowsTheFlags) {
     Graphics_VertexBatchPending(&pending);
     EXPECT_EQ(pending > 0 || Graphics_VertexBatchFlushCount() != flushes, c.any) << c.flags;
   }
-  EXPECT_EQ(Instance_PhysicsDebugColour(b2Color(0.9f, 0.5f, 0)), Base_ColourMakeRGB(230, 128, 0));
+  EXPECT_EQ(Instance_PhysicsDebugColour(b2Color(0.9f, 0.5f, 0)), Colour_MakeRGB(230, 128, 0));
   Graphics::FlushBatch();
   Call("physics_draw_debug", {}, inst);
   const auto* ends = static_cast<const Graphics::ColourVertex*>(Graphics_VertexBatchPending(&pending));
@@ -441,18 +441,18 @@ TEST_F(Physics, AWorldDestroyedOutsideItsRoomStillReleasesItsInstancesBodiesAndJ
   CInstance* a = AddInstance(o, 0, 0);
   CInstance* b = AddInstance(o, 50, 0);
   auto* other = new PhysicsWorld(0.1f, 60);  // another room's world: not the current one
-  PhysicsFixture* box = Instance_PhysicsFixtureCreate();
+  PhysicsFixture* box = PhysicsFixture_Create();
   box->SetBox(1, 1);
   other->BindFixture(box, a, 0, 0, false);
   other->BindFixture(box, b, 0, 0, false);
-  Instance_PhysicsFixtureDelete(box->id);
+  PhysicsFixture_Delete(box->id);
   b2DistanceJointDef def;
   def.Initialize(a->physicsBody->body, b->physicsBody->body, b2Vec2(0, 0), b2Vec2(5, 0));
   const int32_t joint = other->CreateJoint(def)->id;
   delete other;
   EXPECT_EQ(a->physicsBody, nullptr) << "no pointer into the freed world";
   EXPECT_EQ(b->physicsBody, nullptr);
-  EXPECT_EQ(Instance_PhysicsJointFind(joint), nullptr);
+  EXPECT_EQ(PhysicsJoint_Find(joint), nullptr);
 }
 
 TEST_F(Physics, WorldBuiltinsNeedARoomAndAWorld) {
@@ -491,11 +491,11 @@ TEST_F(Physics, EveryBuiltinIsRegisteredInOrderWithItsCount) {
   int previous = -1;
   for (const Entry& e : entries) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(e.name, &id)) << e.name;
+    ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;
     const char* n;
     BuiltinRoutine routine;
     int argc;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
+    Function_GetInfo(id, &n, &routine, &argc);
     EXPECT_EQ(argc, e.argc) << e.name;
     EXPECT_GT(id, previous) << e.name;
     previous = id;

@@ -72,8 +72,8 @@ class PlacementTrialBox : public CollisionWorld {
   Outcome Run(const Case& k, bool alwaysMoves) {
     g_integerCollisionMode = k.integer;
     Collision_AllObjectsSwitch = false;
-    Instance_CollisionTreesReset();
-    for (int32_t o : {kPlainMover, kWall, kQueuedMover}) Instance_ObjectTableFind(o)->flags &= ~OBJECT_COLLIDES_EVENTS;
+    CollisionTrees_Reset();
+    for (int32_t o : {kPlainMover, kWall, kQueuedMover}) ObjectTable_Find(o)->flags &= ~OBJECT_COLLIDES_EVENTS;
     const std::vector<CInstance*> walls = AddWalls();
     CInstance* mover = Add(k.mx, k.my, k.moverObject);
     mover->spriteIndex = k.sprite;
@@ -116,7 +116,7 @@ class PlacementTrialBox : public CollisionWorld {
       inst = next;
     }
     room_.firstActive = nullptr;
-    Instance_CollisionTreesReset();
+    CollisionTrees_Reset();
     g_integerCollisionMode = false;
     return out;
   }
@@ -174,7 +174,7 @@ TEST_F(PlacementTrialBox, AnswersAndLeavesTheInstanceAsTheMoveDoes) {
 // recorded around its last search; the answers follow the walk's, and a wall moved in between
 // is seen at once.
 TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
-  Instance_ObjectTableFind(kWall)->flags |= OBJECT_COLLIDES;  // walls keep their tree entries up to date
+  ObjectTable_Find(kWall)->flags |= OBJECT_COLLIDES;  // walls keep their tree entries up to date
   const std::vector<CInstance*> walls = AddWalls();
   CInstance* mover = Add(0, 0, kPlainMover);
   auto listed = [&](float px, float py, bool alwaysMoves) {

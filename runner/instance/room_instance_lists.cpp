@@ -65,7 +65,7 @@ bool Unlink(CRoom* room, CInstance* inst, bool deactivated) {
 
 void Withdraw(CInstance* inst) {
   if (Base_InstanceIdMapFind(inst->id) == inst) InstanceIdMap::Remove(inst);
-  Base_InstanceRemoveFromPendingLists(inst);
+  Instance_RemoveFromPendingLists(inst);
   Instance_RemoveFromCollision(inst);
   if (inst->object != nullptr) inst->object->RemoveInstance(inst);
 }
@@ -102,7 +102,7 @@ void InheritCollisionFlag(ObjectAsset* object) {
 
 // Steps shared by the creation family once the instance exists.
 CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
-  Value_GlobalObjectContainerAdd(inst);
+  GlobalObjectContainer_Add(inst);
   Append(room, inst, false);
   InstanceIdMap::Insert(inst);
   if (layer != nullptr)
@@ -116,7 +116,7 @@ CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
 
 void ReportManagedLocked(const CInstance* inst) {
   if ((inst->instanceFlags & INSTANCE_MANAGED) == 0 || RollbackReadOnlyCount <= 0) return;
-  Value_RuntimeReportError(
+  Runtime_ReportError(
       "Unable to create managed object during draw or destroy event and before the rollback "
       "start event. %s",
       RollbackReasonText != nullptr ? RollbackReasonText : "No error");
@@ -173,7 +173,7 @@ void bw::Instance_RoomDetachInstance(CRoom* room, CInstance* inst, bool takeOffL
 
 void bw::Instance_RoomTakeOutInstance(CRoom* room, CInstance* inst) {
   if (!bw::room_lists::Unlink(room, inst, false)) bw::room_lists::Unlink(room, inst, true);
-  Value_GlobalObjectContainerRemove(inst);
+  GlobalObjectContainer_Remove(inst);
 }
 
 void bw::Instance_RoomRemoveAllActiveInstances(CRoom* room) {
@@ -209,7 +209,7 @@ void bw::Instance_RoomRunPersistentCleanUp(CRoom* room) {
   }
 }
 
-void bw::Instance_RoomApplyActivationChanges(CRoom* room) {
+void bw::Room_ApplyActivationChanges(CRoom* room) {
   using namespace bw;
   for (CInstance* inst = room->firstDeactivated; inst != nullptr;) {
     CInstance* next = inst->roomNext;

@@ -25,7 +25,7 @@ void Instance_RoomRemoveAllDeactivatedInstances(CRoom* room);
 void Instance_RoomRemoveManagedInstances(CRoom* room);
 void Instance_RoomRunPersistentCleanUp(CRoom* room);
 void Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame);
-void Instance_RoomApplyActivationChanges(CRoom* room);
+void Room_ApplyActivationChanges(CRoom* room);
 }  // namespace bw
 
 namespace bw::room_lists {

@@ -16,7 +16,7 @@
 
 void bw::Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
   using namespace bw;
-  const int64_t due = includeCurrentFrame ? Base_RollbackGetFrame() + 1 : Base_RollbackGetConfirmedFrame();
+  const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : Base_RollbackGetConfirmedFrame();
   if (g_deferredDestroyCount > 0) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
@@ -36,7 +36,7 @@ void bw::Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFr
   }
   // Many removals at once cost less as one rebuild than as single tree removals.
   const bool dropTrees = g_destroyedInstanceCount > 250;
-  if (dropTrees) Instance_CollisionTreesFree();
+  if (dropTrees) CollisionTrees_Free();
   for (bool deactivatedList : {false, true}) {
     if (g_destroyedInstanceCount <= 0) break;
     for (CInstance* inst = deactivatedList ? room->firstDeactivated : room->firstActive; inst != nullptr;) {
@@ -52,6 +52,6 @@ void bw::Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFr
       inst = next;
     }
   }
-  if (dropTrees) Instance_CollisionTreesRebuild(false);
+  if (dropTrees) CollisionTrees_Rebuild(false);
   g_destroyedInstanceCount = 0;
 }

@@ -27,7 +27,7 @@ VxObjectBase* Lookup(int64_t n) {
 
 }  // namespace
 
-VxObjectBase* bw::Instance_RValueToObjectPtr(const RValue* value) {
+VxObjectBase* bw::RValue_ToObjectPtr(const RValue* value) {
   switch (value->Kind()) {
     case KIND_OBJECT:
       return value->obj;

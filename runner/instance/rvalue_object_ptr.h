@@ -8,5 +8,5 @@ struct RValue;
 class VxObjectBase;
 
 namespace bw {
-VxObjectBase* Instance_RValueToObjectPtr(const RValue* value);
+VxObjectBase* RValue_ToObjectPtr(const RValue* value);
 }  // namespace bw

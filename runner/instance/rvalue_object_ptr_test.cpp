@@ -16,13 +16,13 @@ using registries_test::RaisedError;
 RValue RealValue(double d) {
   RValue v;
   v.flags = 0;
-  Value_InitReal(&v, d);
+  RValue_InitReal(&v, d);
   return v;
 }
 RValue Int64Value(int64_t n) {
   RValue v;
   v.flags = 0;
-  Value_InitInt64(&v, n);
+  RValue_InitInt64(&v, n);
   return v;
 }
 RValue RefValue(uint32_t type, int32_t index) {
@@ -50,18 +50,18 @@ TEST_F(ObjectPointers, NumbersAndReferencesFindTheirInstanceOtherKindsNothing) {
   const RValue real = RealValue(3.7), int64 = Int64Value(3), id = RealValue(100001), objectRef = RefValue(bw::kHandleObject, 7),
                instanceRef = RefValue(bw::kHandleInstance, 100001), spriteRef = RefValue(bw::kHandleSprite, 3);
   VxObjectBase* const inst = reinterpret_cast<VxObjectBase*>(a_);
-  EXPECT_EQ(Instance_RValueToObjectPtr(&real), inst) << "truncated to the parent object 3";
-  EXPECT_EQ(Instance_RValueToObjectPtr(&int64), inst);
-  EXPECT_EQ(Instance_RValueToObjectPtr(&id), inst);
-  EXPECT_EQ(Instance_RValueToObjectPtr(&objectRef), inst);
-  EXPECT_EQ(Instance_RValueToObjectPtr(&instanceRef), inst);
-  EXPECT_EQ(Instance_RValueToObjectPtr(&spriteRef), nullptr) << "another reference kind designates nothing";
+  EXPECT_EQ(RValue_ToObjectPtr(&real), inst) << "truncated to the parent object 3";
+  EXPECT_EQ(RValue_ToObjectPtr(&int64), inst);
+  EXPECT_EQ(RValue_ToObjectPtr(&id), inst);
+  EXPECT_EQ(RValue_ToObjectPtr(&objectRef), inst);
+  EXPECT_EQ(RValue_ToObjectPtr(&instanceRef), inst);
+  EXPECT_EQ(RValue_ToObjectPtr(&spriteRef), nullptr) << "another reference kind designates nothing";
   RValue undefined;
   undefined.flags = 0;
   bw::Value_InitUndefined(&undefined);
-  EXPECT_EQ(Instance_RValueToObjectPtr(&undefined), nullptr);
+  EXPECT_EQ(RValue_ToObjectPtr(&undefined), nullptr);
   const RValue nobody = RealValue(9);
-  EXPECT_EQ(RaisedError([&] { Instance_RValueToObjectPtr(&nobody); }),
+  EXPECT_EQ(RaisedError([&] { RValue_ToObjectPtr(&nobody); }),
             "Unable to find any instance for object index '9' name 'oLonely'");
 }
 
@@ -72,9 +72,9 @@ TEST(Int64NotEquals, ComparesWithinTheEpsilonAndAgainstOtherKinds) {
   RValue undefined;
   undefined.flags = 0;
   bw::Value_InitUndefined(&undefined);
-  EXPECT_FALSE(Value_Int64NotEquals(5, &near));
-  EXPECT_TRUE(Value_Int64NotEquals(5, &far));
-  EXPECT_TRUE(Value_Int64NotEquals(5, &undefined));
+  EXPECT_FALSE(RValue_Int64NotEquals(5, &near));
+  EXPECT_TRUE(RValue_Int64NotEquals(5, &far));
+  EXPECT_TRUE(RValue_Int64NotEquals(5, &undefined));
   MathEpsilon = saved;
 }
 

@@ -35,16 +35,16 @@ bool PointInTriangle(double px, double py, double x1, double y1, double x2, doub
 
 BW_SHAPE_BUILTIN(point_in_rectangle) {
   BW_SHAPE_UNUSED;
-  const float px = Value_ArgGetFloat(args, 0), py = Value_ArgGetFloat(args, 1);
-  const float x1 = Value_ArgGetFloat(args, 2), y1 = Value_ArgGetFloat(args, 3);
-  const float x2 = Value_ArgGetFloat(args, 4), y2 = Value_ArgGetFloat(args, 5);
+  const float px = Arg_GetFloat(args, 0), py = Arg_GetFloat(args, 1);
+  const float x1 = Arg_GetFloat(args, 2), y1 = Arg_GetFloat(args, 3);
+  const float x2 = Arg_GetFloat(args, 4), y2 = Arg_GetFloat(args, 5);
   Value_ResultSetReal(result, x1 <= px && px <= x2 && y1 <= py && py <= y2 ? 1 : 0);
 }
 
 BW_SHAPE_BUILTIN(point_in_circle) {
   BW_SHAPE_UNUSED;
-  const float px = Value_ArgGetFloat(args, 0), py = Value_ArgGetFloat(args, 1);
-  const float cx = Value_ArgGetFloat(args, 2), cy = Value_ArgGetFloat(args, 3), r = Value_ArgGetFloat(args, 4);
+  const float px = Arg_GetFloat(args, 0), py = Arg_GetFloat(args, 1);
+  const float cx = Arg_GetFloat(args, 2), cy = Arg_GetFloat(args, 3), r = Arg_GetFloat(args, 4);
   const float dx = px - cx, dy = py - cy;
   Value_ResultSetReal(result, std::sqrt(dx * dx + dy * dy) <= r ? 1 : 0);
 }
@@ -52,15 +52,15 @@ BW_SHAPE_BUILTIN(point_in_circle) {
 BW_SHAPE_BUILTIN(point_in_triangle) {
   BW_SHAPE_UNUSED;
   double a[8];
-  for (int i = 0; i < 8; ++i) a[i] = Value_ArgGetReal(args, i);
+  for (int i = 0; i < 8; ++i) a[i] = Arg_GetReal(args, i);
   Value_ResultSetReal(result, PointInTriangle(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]) ? 1 : 0);
 }
 
 BW_SHAPE_BUILTIN(rectangle_in_rectangle) {
   BW_SHAPE_UNUSED;
   float s[4], d[4];
-  for (int i = 0; i < 4; ++i) s[i] = Value_ArgGetFloat(args, i);
-  for (int i = 0; i < 4; ++i) d[i] = Value_ArgGetFloat(args, 4 + i);
+  for (int i = 0; i < 4; ++i) s[i] = Arg_GetFloat(args, i);
+  for (int i = 0; i < 4; ++i) d[i] = Arg_GetFloat(args, 4 + i);
   const float sl = std::min(s[0], s[2]), sr = std::max(s[0], s[2]);
   const float st = std::min(s[1], s[3]), sb = std::max(s[1], s[3]);
   const float dl = std::min(d[0], d[2]), dr = std::max(d[0], d[2]);
@@ -79,9 +79,9 @@ BW_SHAPE_BUILTIN(rectangle_in_rectangle) {
 
 BW_SHAPE_BUILTIN(rectangle_in_circle) {
   BW_SHAPE_UNUSED;
-  const float x1 = Value_ArgGetFloat(args, 0), y1 = Value_ArgGetFloat(args, 1);
-  const float x2 = Value_ArgGetFloat(args, 2), y2 = Value_ArgGetFloat(args, 3);
-  const float cx = Value_ArgGetFloat(args, 4), cy = Value_ArgGetFloat(args, 5), radius = Value_ArgGetFloat(args, 6);
+  const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
+  const float x2 = Arg_GetFloat(args, 2), y2 = Arg_GetFloat(args, 3);
+  const float cx = Arg_GetFloat(args, 4), cy = Arg_GetFloat(args, 5), radius = Arg_GetFloat(args, 6);
   const float r2 = radius * radius;
   // The corners are taken as passed, the first being the top-left one.
   const float nx = std::min(x2, std::max(x1, cx)), ny = std::min(y2, std::max(y1, cy));
@@ -97,7 +97,7 @@ BW_SHAPE_BUILTIN(rectangle_in_circle) {
 BW_SHAPE_BUILTIN(rectangle_in_triangle) {
   BW_SHAPE_UNUSED;
   double a[10];
-  for (int i = 0; i < 10; ++i) a[i] = Value_ArgGetReal(args, i);
+  for (int i = 0; i < 10; ++i) a[i] = Arg_GetReal(args, i);
   const double rx1 = a[0], ry1 = a[1], rx2 = a[2], ry2 = a[3];
   const double t[6] = {a[4], a[5], a[6], a[7], a[8], a[9]};
   const double corners[4][2] = {{rx1, ry1}, {rx2, ry1}, {rx2, ry2}, {rx1, ry2}};
@@ -150,14 +150,14 @@ BW_SHAPE_BUILTIN(rectangle_in_triangle) {
 // The distances measure from the caller's bounding box, so they need self to be an instance.
 bool ShapeQueryRequireInstance(const CInstance* self) {
   if (self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE) return true;
-  Value_RuntimeReportError("current self is not an instance");
+  Runtime_ReportError("current self is not an instance");
   return false;
 }
 
 BW_SHAPE_BUILTIN(distance_to_point) {
   BW_SHAPE_UNUSED;
   Value_ResultSetReal(result, 0);
-  const double x = Value_ArgGetReal(args, 0), y = Value_ArgGetReal(args, 1);
+  const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1);
   if (!ShapeQueryRequireInstance(self)) return;
   Instance_RefreshBoundingBox(self, true);
   const double gx = x < self->bboxLeft ? x - self->bboxLeft : x > self->bboxRight ? x - self->bboxRight : 0;
@@ -169,7 +169,7 @@ BW_SHAPE_BUILTIN(distance_to_object) {
   BW_SHAPE_UNUSED;
   constexpr float kFar = 1000000;
   Value_ResultSetReal(result, kFar);
-  const int32_t target = Value_ArgGetInt32(args, 0);
+  const int32_t target = Arg_GetInt32(args, 0);
   if (!ShapeQueryRequireInstance(self)) return;
   float best = kFar;
   InstanceIterator it;
@@ -193,12 +193,12 @@ BW_SHAPE_BUILTIN(distance_to_object) {
 }  // namespace bw
 
 void bw::Instance_ShapeBuiltinsRegister() {
-  Value_FunctionAdd("point_in_rectangle", bw::F_point_in_rectangle, 6);
-  Value_FunctionAdd("point_in_circle", bw::F_point_in_circle, 5);
-  Value_FunctionAdd("point_in_triangle", bw::F_point_in_triangle, 8);
-  Value_FunctionAdd("rectangle_in_rectangle", bw::F_rectangle_in_rectangle, 8);
-  Value_FunctionAdd("rectangle_in_circle", bw::F_rectangle_in_circle, 7);
-  Value_FunctionAdd("rectangle_in_triangle", bw::F_rectangle_in_triangle, 10);
-  Value_FunctionAdd("distance_to_point", bw::F_distance_to_point, 2);
-  Value_FunctionAdd("distance_to_object", bw::F_distance_to_object, 1);
+  Function_Add("point_in_rectangle", bw::F_point_in_rectangle, 6);
+  Function_Add("point_in_circle", bw::F_point_in_circle, 5);
+  Function_Add("point_in_triangle", bw::F_point_in_triangle, 8);
+  Function_Add("rectangle_in_rectangle", bw::F_rectangle_in_rectangle, 8);
+  Function_Add("rectangle_in_circle", bw::F_rectangle_in_circle, 7);
+  Function_Add("rectangle_in_triangle", bw::F_rectangle_in_triangle, 10);
+  Function_Add("distance_to_point", bw::F_distance_to_point, 2);
+  Function_Add("distance_to_object", bw::F_distance_to_object, 1);
 }

@@ -45,13 +45,13 @@ struct World : event_test::EventWorld {
 RValue Real(double v) {
   RValue r;
   r.flags = 0;
-  Value_InitReal(&r, v);
+  RValue_InitReal(&r, v);
   return r;
 }
 RValue Str(const char* t) {
   RValue r;
   r.flags = 0;
-  Value_InitString(&r, t);
+  RValue_InitString(&r, t);
   return r;
 }
 
@@ -118,7 +118,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     });
     out.console = ::testing::internal::GetCapturedStdout();
     out.console += ::testing::internal::GetCapturedStderr();
-    for (RValue& a : args) Value_ReleaseIfRef(&a);
+    for (RValue& a : args) RValue_ReleaseIfRef(&a);
     return out;
   }
   SkeletonState* State() { return Sprite_InstanceGetSkeletonInstance(inst_); }
@@ -174,9 +174,9 @@ TEST_F(SkeletonBuiltins, PositionsConvertThroughTheTrackFrames) {
 }
 
 TEST_F(SkeletonBuiltins, SpriteListsCheckTheSpriteAndTheList) {
-  const int32_t list = Ds_ListCreate();
+  const int32_t list = DsList_Create();
   EXPECT_EQ(Call("skeleton_animation_list", {SpriteRef(sprite_), Real(list)}).real(), -1.0);
-  EXPECT_EQ(Ds_ListGet(list)->Size(), 3);
+  EXPECT_EQ(DsList_Get(list)->Size(), 3);
   const struct {
     const char* name;
     const char* error;
@@ -189,9 +189,9 @@ TEST_F(SkeletonBuiltins, SpriteListsCheckTheSpriteAndTheList) {
     EXPECT_EQ(Call(c.name, {SpriteRef(plain_), Real(list)}).error, c.error) << c.name;
   EXPECT_EQ(Call("skeleton_bone_list", {SpriteRef(sprite_), Real(999)}).error,
             "Data structure with index does not exist.");
-  Ds_ListClear(list);
+  DsList_Clear(list);
   EXPECT_EQ(Call("skeleton_slot_data", {SpriteRef(sprite_), Real(list)}).real(), 1.0);
-  EXPECT_EQ(Ds_ListGet(list)->Size(), 3);
+  EXPECT_EQ(DsList_Get(list)->Size(), 3);
 }
 
 TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
@@ -199,10 +199,10 @@ TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
             "skeleton_skin_create argument 2 incorrect type (number) expecting an Array");
   // An array holding "alt" and a number; each call takes (and releases) an array of its own.
   auto list = [] {
-    ScriptArray* array = Value_ScriptArrayCreate();
+    ScriptArray* array = ScriptArray_Create();
     Value_ScriptArrayResize(array, 2);
-    Value_InitString(&array->elements[0], "alt");
-    Value_InitReal(&array->elements[1], 4);
+    RValue_InitString(&array->elements[0], "alt");
+    RValue_InitReal(&array->elements[1], 4);
     RValue v;
     v.flags = 0;
     v.kind = KIND_ARRAY;
@@ -221,9 +221,9 @@ TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
   RValue again;
   again.flags = 0;
   again.kind = KIND_ARRAY;
-  ScriptArray* names = Value_ScriptArrayCreate();
+  ScriptArray* names = ScriptArray_Create();
   Value_ScriptArrayResize(names, 1);
-  Value_InitString(&names->elements[0], "alt");
+  RValue_InitString(&names->elements[0], "alt");
   again.arr = names;
   sprite_test::Outcome made = Call("skeleton_skin_create", {Str("mine"), again});
   ASSERT_EQ(made.value.Kind(), static_cast<uint32_t>(KIND_OBJECT));
@@ -267,7 +267,7 @@ TEST_F(SkeletonBuiltins, BoundsArraysAndTheirDefaults) {
   ASSERT_EQ(past.value.arr->length, 2);
   EXPECT_EQ(past.value.arr->elements[0].real, 0.0);
   EXPECT_STREQ(Value_StringText(&past.value.arr->elements[1]), "");
-  Value_ReleaseIfRef(&past.value);
+  RValue_ReleaseIfRef(&past.value);
   inst_->x = 32;
   inst_->y = 32;
   State()->UpdateToFrame(0, 32, 32, 1, 1, 0, nullptr, nullptr);
@@ -276,12 +276,12 @@ TEST_F(SkeletonBuiltins, BoundsArraysAndTheirDefaults) {
   ASSERT_EQ(box.value.arr->length, 4);
   EXPECT_EQ(box.value.arr->elements[0].real, 24.0);
   EXPECT_EQ(box.value.arr->elements[3].real, 40.0);
-  Value_ReleaseIfRef(&box.value);
+  RValue_ReleaseIfRef(&box.value);
   sprite_test::Outcome polygon = Call("skeleton_get_bounds", {Real(0)});
   ASSERT_EQ(polygon.value.arr->length, 10);
   EXPECT_EQ(polygon.value.arr->elements[0].real, 4.0);
   EXPECT_STREQ(Value_StringText(&polygon.value.arr->elements[1]), "hit");
-  Value_ReleaseIfRef(&polygon.value);
+  RValue_ReleaseIfRef(&polygon.value);
 }
 
 // Over the body and the hand overlapping: the slot drawn later comes first.
@@ -291,9 +291,9 @@ TEST_F(SkeletonBuiltins, FindSlotListsTheTopmostSlotFirst) {
   SkeletonState* s = State();
   s->skeleton->FindBone("arm")->data.x = 4;  // the hand over the body
   s->skeleton->FindBone("arm")->SetToSetupPose();
-  const int32_t list = Ds_ListCreate();
+  const int32_t list = DsList_Create();
   Call("skeleton_find_slot", {Real(36), Real(32), Real(list)});
-  CDS_List* l = Ds_ListGet(list);
+  CDS_List* l = DsList_Get(list);
   ASSERT_EQ(l->Size(), 3);
   EXPECT_STREQ(Value_StringText(l->GetItem(0)), "hit");
   EXPECT_STREQ(Value_StringText(l->GetItem(1)), "hand");
@@ -308,7 +308,7 @@ TEST_F(SkeletonBuiltins, FindSlotsSearchesTheWrappedImageIndexAndRefusesWhatItCa
   sprite->playbackSpeed = 10;
   State()->SetAnimation("run", true, nullptr);
   ASSERT_STREQ(State()->GetTrackAnimationName(0), "run");
-  const int32_t list = Ds_ListCreate();
+  const int32_t list = DsList_Create();
   const struct {
     float imageIndex, frame;
   } cases[] = {{-1, 9}, {19, 9}, {4.5f, 4.5f}, {-10.5f, 9.5f}, {0, 0}};
@@ -320,7 +320,7 @@ TEST_F(SkeletonBuiltins, FindSlotsSearchesTheWrappedImageIndexAndRefusesWhatItCa
   // At frame 9 the hand (4 x 4 on the arm) spans 27..31 right of the root, so 30.5 is on it.
   inst_->imageIndex = -1;
   ASSERT_TRUE(sprite->FindSkeletonSlotsAt(inst_, inst_->x + 30.5f, inst_->y, list));
-  CDS_List* l = Ds_ListGet(list);
+  CDS_List* l = DsList_Get(list);
   ASSERT_EQ(l->Size(), 1);
   EXPECT_STREQ(Value_StringText(l->GetItem(0)), "hand");
 
@@ -350,10 +350,10 @@ TEST_F(SkeletonBuiltins, MixesAndBoneStatesOfTheGameDataSkeleton) {
   EXPECT_EQ(entry->mixingFrom->animation->name, "walk");
   EXPECT_NEAR(entry->mixDuration, 0.4f, 1e-6f);
 
-  const int32_t map = Ds_MapCreateFromTriples(0);
+  const int32_t map = DsMap_CreateFromTriples(0);
   EXPECT_EQ(Call("skeleton_bone_state_get", {Str("arm"), Real(map)}).real(), 1.0);
-  EXPECT_EQ(Ds_MapGet(map)->FindText("x")->value.real, 20.0);
-  Ds_MapGet(map)->FindText("x")->value.real = 25;
+  EXPECT_EQ(DsMap_Get(map)->FindText("x")->value.real, 20.0);
+  DsMap_Get(map)->FindText("x")->value.real = 25;
   EXPECT_EQ(Call("skeleton_bone_state_set", {Str("arm"), Real(map)}).real(), 1.0);
   EXPECT_EQ(State()->skeleton->FindBone("arm")->x, 25.0f);
   EXPECT_EQ(Call("skeleton_bone_state_get", {Str("none"), Real(map)}).real(), 0.0);

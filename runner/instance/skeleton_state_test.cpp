@@ -208,7 +208,7 @@ TEST_F(SkeletonStateTest, InstancesGetTheUpdateAndEventOtherEvents) {
   std::string seen;
   event_test::OnEvent() = [&](CInstance*, CInstance*) {
     if (Base_EventContextGet().number != 59) return;
-    CDS_Dictionary* map = Ds_MapGet(g_gameVars.eventDataMap);
+    CDS_Dictionary* map = DsMap_Get(g_gameVars.eventDataMap);
     ASSERT_NE(map, nullptr);
     seen = std::string(Value_StringText(&map->FindText("name")->value)) + "/" +
            Value_StringText(&map->FindText("string")->value) + "/" +
@@ -308,11 +308,11 @@ TEST_F(SkeletonStateTest, SlotsColoursAndAttachments) {
   // An attachment of another skin is found after the current one.
   s.SetAttachment("hand", "ring", false);
   EXPECT_STREQ(s.GetSlotAttachmentName("hand"), "ring");
-  const int32_t list = Ds_ListCreate();
+  const int32_t list = DsList_Create();
   s.ListSlotStates(list);
-  CDS_List* l = Ds_ListGet(list);
+  CDS_List* l = DsList_Get(list);
   ASSERT_EQ(l->Size(), 3);
-  CDS_Dictionary* hand = Ds_MapGet(static_cast<int32_t>(l->GetItem(1)->real));
+  CDS_Dictionary* hand = DsMap_Get(static_cast<int32_t>(l->GetItem(1)->real));
   EXPECT_STREQ(Value_StringText(&hand->FindText("attachment")->value), "ring");
 }
 
@@ -383,12 +383,12 @@ TEST_F(SkeletonStateTest, BoneDataIsSharedAndBoneStateIsPerInstance) {
   world.Open();
   CInstance* inst = world.AddInstance(world.AddObject(0));
   SkeletonState a(data_.get()), b(data_.get());
-  const int32_t map = Ds_MapCreateFromTriples(0);
+  const int32_t map = DsMap_CreateFromTriples(0);
   ASSERT_TRUE(a.GetBoneData("arm", map));
-  EXPECT_EQ(Ds_MapGet(map)->FindText("x")->value.real, 20.0);
-  EXPECT_STREQ(Value_StringText(&Ds_MapGet(map)->FindText("parent")->value), "root");
-  Ds_MapClear(map);
-  Ds_MapAddReal(map, "x", 30);
+  EXPECT_EQ(DsMap_Get(map)->FindText("x")->value.real, 20.0);
+  EXPECT_STREQ(Value_StringText(&DsMap_Get(map)->FindText("parent")->value), "root");
+  DsMap_Clear(map);
+  DsMap_AddReal(map, "x", 30);
   ASSERT_TRUE(a.SetBoneData("arm", map));
   EXPECT_EQ(b.skeleton->FindBone("arm")->data.x, 30.0f);
   EXPECT_FALSE(a.GetBoneData("leg", map));
@@ -398,18 +398,18 @@ TEST_F(SkeletonStateTest, BoneDataIsSharedAndBoneStateIsPerInstance) {
   inst->angle = 90;
   a.UpdateToFrame(0, 100, 50, 1, 1, 90, nullptr, nullptr);
   ASSERT_TRUE(a.GetBoneState(inst, "arm", map));
-  EXPECT_NEAR(Ds_MapGet(map)->FindText("worldX")->value.real, 100, 1e-3);
-  EXPECT_NEAR(Ds_MapGet(map)->FindText("worldY")->value.real, 20, 1e-3);
+  EXPECT_NEAR(DsMap_Get(map)->FindText("worldX")->value.real, 100, 1e-3);
+  EXPECT_NEAR(DsMap_Get(map)->FindText("worldY")->value.real, 20, 1e-3);
   // Only x and y: the bone moves locally; a moved worldX moves it in room space.
   inst->angle = 0;
   a.UpdateToFrame(0, 100, 50, 1, 1, 0, nullptr, nullptr);
-  Ds_MapClear(map);
-  Ds_MapAddReal(map, "x", 5);
+  DsMap_Clear(map);
+  DsMap_AddReal(map, "x", 5);
   ASSERT_TRUE(a.SetBoneState(inst, "arm", map));
   EXPECT_EQ(a.skeleton->FindBone("arm")->x, 5.0f);
-  Ds_MapClear(map);
-  Ds_MapAddReal(map, "worldX", 140);
-  Ds_MapAddReal(map, "x", 1);
+  DsMap_Clear(map);
+  DsMap_AddReal(map, "worldX", 140);
+  DsMap_AddReal(map, "x", 1);
   ASSERT_TRUE(a.SetBoneState(inst, "arm", map));
   EXPECT_NEAR(a.skeleton->FindBone("arm")->x, 40.0f, 1e-3);
   world.Close();

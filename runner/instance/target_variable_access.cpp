@@ -33,7 +33,7 @@ inline bool IsUsableById(const CInstance* inst) {
 }
 
 const char* ObjectNameOrNull(int32_t index) {
-  const ObjectAsset* o = Instance_ObjectTableFind(index);
+  const ObjectAsset* o = ObjectTable_Find(index);
   return o != nullptr && o->name != nullptr ? o->name : "(null)";
 }
 
@@ -43,7 +43,7 @@ int32_t ObjectIndexOf(VxObjectBase* obj) {
 }
 
 CInstance* FirstLiveOfObject(int32_t objectIndex) {
-  if (ObjectAsset* o = Instance_ObjectTableFind(objectIndex)) {
+  if (ObjectAsset* o = ObjectTable_Find(objectIndex)) {
     for (CInstance* inst : o->instancesWithChildren)
       if (IsLive(inst)) return inst;
   }
@@ -63,17 +63,17 @@ CInstance* FirstLiveOfRoom() {
 // The report of a failed by-id read, shared by the checked and the self/other forms.
 void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
   if (ArrayIndexError.raised) {
-    Value_RuntimeReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", ArrayIndexError.index,
+    Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", ArrayIndexError.index,
                              ArrayIndexError.length, target, id, id, arrayIndex);
   } else if (VariableTargetNotFound) {
-    Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'", target,
-                             Instance_ObjectTableGetName(target));
+    Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", target,
+                             ObjectTable_GetName(target));
   } else {
     int32_t shown = target;
     if (target == kTargetSelf) {
       if (CInstance* running = bw::Value_CurrentCodeSelf()) shown = running->id;
     }
-    Value_RuntimeReportError("Variable Get %d (%d, %d)", shown, id, arrayIndex);
+    Runtime_ReportError("Variable Get %d (%d, %d)", shown, id, arrayIndex);
   }
 }
 
@@ -84,16 +84,16 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
       (inst->object->flags & bw::OBJECT_MANAGED) == 0)
     return false;
   if (RollbackReadOnlyCount > 0) {
-    Value_RuntimeReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
-                             Value_VariableGetName(id), inst->object->name, RollbackReasonText);
+    Runtime_ReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
+                             Variable_GetName(id), inst->object->name, RollbackReasonText);
     return true;
   }
   if (value->Kind() == KIND_REF) {
     CInstance* target = Base_InstanceIdMapFind(int32_t(value->i64 & 0xffffffff));
     if (target != nullptr && (target->instanceFlags & bw::INSTANCE_MANAGED) == 0) {
-      Value_RuntimeReportError(
+      Runtime_ReportError(
           "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
-          target->object != nullptr ? target->object->name : "<undefined>", Value_VariableGetName(id),
+          target->object != nullptr ? target->object->name : "<undefined>", Variable_GetName(id),
           inst->object->name);
       return true;
     }
@@ -117,29 +117,29 @@ bool IsNumberTarget(uint32_t kind) {
 
 void DirectStore(CInstance* inst, int32_t id, int32_t arrayIndex, RValue* value) {
   VxObjectBase* obj = inst;
-  Value_GCRootsPush(obj);
+  GCRoots_Push(obj);
   RValue* slot = VxObjectBase::GetMapSlot(obj, id);
-  Value_SetIndexed(slot, value, inst, arrayIndex);
-  Value_GCRootsPopOne();
+  RValue_SetIndexed(slot, value, inst, arrayIndex);
+  GCRoots_PopOne();
 }
 
 }  // namespace
 namespace {
 
-// Instance_VariableGetFromTargetChecked of an object target but for the plain member read made inline.
+// Variable_GetFromTargetChecked of an object target but for the plain member read made inline.
 [[gnu::noinline]] bool GetFromObjectChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
                                             bool byReference, bool grow) {
   if (Value_ObjectGetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
   const int32_t objectIndex = ObjectIndexOf(obj);
   if (ArrayIndexError.raised) {
-    Value_RuntimeReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+    Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
                              ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
                              arrayIndex);
   } else if (VariableTargetNotFound) {
-    Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'",
-                             objectIndex, Instance_ObjectTableGetName(objectIndex));
+    Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
+                             objectIndex, ObjectTable_GetName(objectIndex));
   } else {
-    Value_RuntimeReportError("Unable to get variable %s from object %p\n", Value_VariableGetName(id),
+    Runtime_ReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
                              static_cast<void*>(obj));
   }
   return false;
@@ -150,13 +150,13 @@ namespace {
 
 bool bw::Instance_GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
                                    bool grow) {
-  return Instance_VariableGetFromTargetIdChecked(Value_VariableTargetIdFromValue(target), id, arrayIndex, out, byReference,
+  return Variable_GetFromTargetIdChecked(Value_VariableTargetIdFromValue(target), id, arrayIndex, out, byReference,
                                                  grow);
 }
 
 bool bw::Instance_SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (!bw::IsNumberTarget(target.Kind())) return false;
-  return Instance_VariableSetOnTargetId(bw::Value_ToInt32(&target), id, arrayIndex, value);
+  return Variable_SetOnTargetId(bw::RValue_ToInt32(&target), id, arrayIndex, value);
 }
 
 bool bw::Instance_GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
@@ -168,7 +168,7 @@ bool bw::Instance_GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int3
   return bw::GetFromObjectChecked(obj, id, arrayIndex, out, byReference, grow);
 }
 
-bool bw::Instance_VariableGetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+bool bw::Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                                                  bool byReference, bool grow) {
   bool ok = false;
   if (target >= bw::kFirstInstanceId) {
@@ -176,7 +176,7 @@ bool bw::Instance_VariableGetFromTargetIdChecked(int32_t target, int32_t id, int
     if (inst == nullptr || !bw::IsUsableById(inst)) return true;
     ok = bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
-    return Instance_VariableGetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
+    return Variable_GetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
   } else if (target == bw::kTargetGlobal) {
     if (bw::g_globalObject != nullptr)
       ok = bw::Value_ObjectGetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
@@ -204,7 +204,7 @@ CInstance* bw::Instance_VariableTargetInstanceForRead(const RValue& target) {
   return id >= 0 ? bw::FirstLiveOfObject(id) : nullptr;
 }
 
-bool bw::Instance_VariableGetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
+bool bw::Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
                                                     RValue* out, bool byReference, bool grow) {
   CInstance* inst = bw::FirstLiveOfObject(objectIndex);
   if (inst == nullptr) return true;
@@ -214,7 +214,7 @@ bool bw::Instance_VariableGetFromObjectIndexChecked(int32_t objectIndex, int32_t
 namespace bw {
 namespace {
 
-bool Instance_VariableGetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
+bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
                                          bool byReference, bool grow) {
   CInstance* inst = bw::FirstLiveOfObject(objectIndex);
   if (inst == nullptr) {
@@ -227,7 +227,7 @@ bool Instance_VariableGetFromObjectIndex(int32_t objectIndex, int32_t id, int32_
 }  // namespace
 }  // namespace bw
 
-bool bw::Instance_VariableGetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+bool bw::Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                                           bool byReference, bool grow) {
   VariableTargetNotFound = false;
   if (target == bw::kTargetAll) {
@@ -238,28 +238,28 @@ bool bw::Instance_VariableGetFromTargetId(int32_t target, int32_t id, int32_t ar
     if (inst != nullptr && bw::IsUsableById(inst))
       return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
-    return Instance_VariableGetFromObjectIndex(target, id, arrayIndex, out, byReference, grow);
+    return Variable_GetFromObjectIndex(target, id, arrayIndex, out, byReference, grow);
   }
   VariableTargetNotFound = true;
   return false;
 }
 
-bool bw::Instance_VariableGetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
+bool bw::Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
                                         CInstance* self, CInstance* other) {
   if (target.Kind() == KIND_OBJECT)
     return bw::Value_ObjectGetVariable(target.obj, id, arrayIndex, out, false, false);
   if (!bw::IsNumberTarget(target.Kind())) return false;
-  int32_t t = bw::Value_ToInt32(&target);
+  int32_t t = bw::RValue_ToInt32(&target);
   if (t == bw::kTargetOther && other != nullptr) t = other->id;
   if (t == bw::kTargetSelf && self != nullptr) t = self->id;
-  if (!Instance_VariableGetFromTargetId(t, id, arrayIndex, out, false, false))
+  if (!Variable_GetFromTargetId(t, id, arrayIndex, out, false, false))
     bw::ReportFailedTargetIdRead(t, id, arrayIndex);
   return false;
 }
 
 CInstance* bw::Instance_FindFirstOfObject(int32_t n) {
   if (n < bw::kFirstInstanceId) {
-    ObjectAsset* o = Instance_ObjectTableFind(n);
+    ObjectAsset* o = ObjectTable_Find(n);
     CInstance* choice = nullptr;
     if (o != nullptr) {
       for (CInstance* inst : o->instancesWithChildren)
@@ -281,12 +281,12 @@ CInstance* bw::Instance_FindFirstOfObject(int32_t n) {
   } else if (CInstance* inst = bw::Base_InstanceIdMapFind(n)) {
     return inst;
   }
-  bw::Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'", n,
+  bw::Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", n,
                                bw::ObjectNameOrNull(n));
   return nullptr;
 }
 
-const char* bw::Instance_VariableOwnerTypeName(CInstance* self, CInstance* other, int32_t target) {
+const char* bw::Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t target) {
   VxObjectBase* obj = bw::Instance_TargetFirstObject(target, self, other);
   const char* name = nullptr;
   if (obj != nullptr) {
@@ -314,10 +314,10 @@ const char* bw::Instance_VariableOwnerTypeName(CInstance* self, CInstance* other
 bool bw::Instance_SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value) {
   // A struct's plain member first, inline, as the checked read does.
   if (bw::Value_ObjectSetPlainMemberAtHome(obj, id, arrayIndex, value)) return true;
-  return Value_VariableSetOnObject(obj, id, arrayIndex, value);
+  return Variable_SetOnObject(obj, id, arrayIndex, value);
 }
 
-bool bw::Instance_VariableSetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (target == bw::kTargetAll) {
     if (bw::g_currentRoom == nullptr) return false;
     bool result = false;
@@ -325,52 +325,52 @@ bool bw::Instance_VariableSetOnTargetId(int32_t target, int32_t id, int32_t arra
     for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext) {
       if (!bw::IsLive(inst)) continue;
       any = true;
-      result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
+      result = bw::Variable_SetOnObject(inst, id, arrayIndex, value);
     }
-    if (!any) bw::Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
+    if (!any) bw::Runtime_ReportError("Unable to find any instance for object index '%d'", target);
     return result;
   }
   if (target >= bw::kFirstInstanceId) {
     CInstance* inst = bw::Base_InstanceIdMapFind(target);
     if (inst == nullptr) {
-      bw::Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
+      bw::Runtime_ReportError("Unable to find any instance for object index '%d'", target);
       return false;
     }
     if (!bw::IsUsableById(inst)) return false;
-    return bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
+    return bw::Variable_SetOnObject(inst, id, arrayIndex, value);
   }
   if (target >= 0) {
     bool result = false;
     bool any = false;
-    if (ObjectAsset* o = Instance_ObjectTableFind(target)) {
+    if (ObjectAsset* o = ObjectTable_Find(target)) {
       for (CInstance* inst : o->instancesWithChildren) {
         if (!bw::IsLive(inst)) continue;
         any = true;
-        result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
+        result = bw::Variable_SetOnObject(inst, id, arrayIndex, value);
       }
     }
     for (auto* list : {&bw::g_pendingLists.changed, &bw::g_pendingLists.activation}) {
       for (CInstance* inst : *list) {
         if (!bw::IsLive(inst) || !bw::Instance_IsOfObject(inst, target)) continue;
         any = true;
-        result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
+        result = bw::Variable_SetOnObject(inst, id, arrayIndex, value);
       }
     }
     if (!any)
-      bw::Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'", target,
+      bw::Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", target,
                                    bw::ObjectNameOrNull(target));
     return result;
   }
   return false;
 }
 
-bool bw::Instance_VariableSetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
+bool bw::Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
                                             RValue* value) {
-  if (target.Kind() == KIND_OBJECT) return bw::Value_VariableSetOnObject(target.obj, id, arrayIndex, value);
-  return Instance_VariableSetOnTargetIdDirect(bw::Value_ToInt32(&target), id, arrayIndex, value);
+  if (target.Kind() == KIND_OBJECT) return bw::Variable_SetOnObject(target.obj, id, arrayIndex, value);
+  return Variable_SetOnTargetIdDirect(bw::RValue_ToInt32(&target), id, arrayIndex, value);
 }
 
-bool bw::Instance_VariableSetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (target == bw::kTargetAll) {
     if (bw::g_currentRoom != nullptr) {
       for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr;
@@ -385,7 +385,7 @@ bool bw::Instance_VariableSetOnTargetIdDirect(int32_t target, int32_t id, int32_
     if (inst != nullptr && bw::IsUsableById(inst)) bw::DirectStore(inst, id, arrayIndex, value);
     return true;
   }
-  if (ObjectAsset* o = Instance_ObjectTableFind(target)) {
+  if (ObjectAsset* o = ObjectTable_Find(target)) {
     for (CInstance* inst : o->instancesWithChildren)
       if (bw::IsLive(inst)) bw::DirectStore(inst, id, arrayIndex, value);
   }
@@ -401,22 +401,22 @@ bool Instance_WriteRefused(CInstance* inst, int32_t id, const RValue* value) {
 }
 }  // namespace bw
 
-void bw::Instance_VariableGetOrReport(int targetId, int variableId, int arrayIndex, RValue* result) {
+void bw::Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result) {
   ArrayIndexError.raised = false;
   VariableTargetNotFound = false;
-  if (Instance_VariableGetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
+  if (Variable_GetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
   if (!ArrayIndexError.raised) {
     if (VariableTargetNotFound) {
-      bw::Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'",
-                                   targetId, Instance_ObjectTableGetName(targetId));
+      bw::Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
+                                   targetId, ObjectTable_GetName(targetId));
     } else {
       int shown = targetId;
       if (shown == -1) shown = bw::Instance_CurrentInstanceObjectIndex();
-      bw::Value_RuntimeReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
+      bw::Runtime_ReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
     }
     return;
   }
-  bw::Value_RuntimeReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+  bw::Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
                                ArrayIndexError.index, ArrayIndexError.length, targetId, variableId,
                                variableId, arrayIndex);
 }

@@ -33,7 +33,7 @@ class VariableAccess : public bw::registries_test::World {
     lonely_ = AddObject(9, "oLonely");
     a_ = AddInstance(parent_, 100001);
     b_ = AddInstance(child_, 100002);
-    score_ = bw::Value_VariableGetOrAddId("score_member");
+    score_ = bw::Variable_GetOrAddId("score_member");
   }
   void TearDown() override {
     World::TearDown();
@@ -49,10 +49,10 @@ class VariableAccess : public bw::registries_test::World {
 
 TEST_F(VariableAccess, BuiltinIdsOfInstancesGoThroughTheGetterAndSetter) {
   RValue v = Real(12.5);
-  EXPECT_TRUE(bw::Instance_VariableSetOnTargetId(100001, Id("x"), ARRAY_INDEX_NONE, &v));
+  EXPECT_TRUE(bw::Variable_SetOnTargetId(100001, Id("x"), ARRAY_INDEX_NONE, &v));
   EXPECT_FLOAT_EQ(a_->x, 12.5f);
   RValue out = Unset();
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100001, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetIdChecked(100001, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 12.5);
 }
 
@@ -76,20 +76,20 @@ TEST_F(VariableAccess, TheInstanceAReadOfATargetReadsFrom) {
 
 TEST_F(VariableAccess, UserVariablesRoundTripThroughTargetsAndObjects) {
   RValue v = Real(42);
-  EXPECT_TRUE(bw::Instance_VariableSetOnTargetId(7, score_, ARRAY_INDEX_NONE, &v));  // object index
+  EXPECT_TRUE(bw::Variable_SetOnTargetId(7, score_, ARRAY_INDEX_NONE, &v));  // object index
   RValue out = Unset();
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100002, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetIdChecked(100002, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 42);
   // The parent object selects its descendants too.
   v = Real(5);
-  EXPECT_TRUE(bw::Instance_VariableSetOnTargetId(3, score_, ARRAY_INDEX_NONE, &v));
+  EXPECT_TRUE(bw::Variable_SetOnTargetId(3, score_, ARRAY_INDEX_NONE, &v));
   for (CInstance* inst : {a_, b_}) {
     RValue r;
     RValue self;
     self.obj = inst;
     self.flags = 0;
     self.kind = KIND_OBJECT;
-    EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(self, score_, ARRAY_INDEX_NONE, &r, false, false));
+    EXPECT_TRUE(bw::Variable_GetFromTargetChecked(self, score_, ARRAY_INDEX_NONE, &r, false, false));
     EXPECT_EQ(r.real, 5);
   }
 }
@@ -104,23 +104,23 @@ TEST_F(VariableAccess, ReadingXOfAStructReadsItsOwnMemberNotTheBuiltin) {
   EXPECT_FALSE(bw::Value_ObjectGetVariable(&s, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.Kind(), KIND_UNSET);
   RValue v = Real(3);
-  EXPECT_TRUE(bw::Value_VariableSetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_SetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
+  EXPECT_TRUE(bw::Variable_GetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 3);
 }
 
 // A whole-value write and read of a struct member copy as the indexed write and read of its slot
 // do, for each kind the member holds and each kind written, or held by the value read into: plain
 // kinds by a plain copy (flags too), strings and arrays with one reference taken and the one
-// overwritten dropped. Each case does the same to a twin struct through Value_SetIndexed and
-// Value_GetIndexed on the slot, and both must leave the same values and references behind.
+// overwritten dropped. Each case does the same to a twin struct through RValue_SetIndexed and
+// RValue_GetIndexed on the slot, and both must leave the same values and references behind.
 TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
   namespace vt = bw::value_test;
   vt::Str text("text");
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = bw::Value_ScriptArrayCreate();
+  array.arr = bw::ScriptArray_Create();
   const int32_t arrayCount = array.arr->refcount;
   RValue flagged = vt::Real(2.5);
   flagged.flags = 4;
@@ -141,8 +141,8 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
       VxObjectBase viaVariable(0, KIND_UNSET);
       VxObjectBase viaSlot(0, KIND_UNSET);
       RValue init = held.value;
-      ASSERT_TRUE(bw::Value_VariableSetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &init));
-      ASSERT_TRUE(bw::Value_VariableSetOnObject(&viaSlot, score_, ARRAY_INDEX_NONE, &init));
+      ASSERT_TRUE(bw::Variable_SetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &init));
+      ASSERT_TRUE(bw::Variable_SetOnObject(&viaSlot, score_, ARRAY_INDEX_NONE, &init));
       RValue* variableSlot = viaVariable.FindMapSlot(score_);
       RValue* slot = viaSlot.FindMapSlot(score_);
       ASSERT_NE(variableSlot, nullptr);
@@ -151,39 +151,39 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
       // A read into a value that holds the other kind (a reference of its own where it has one).
       RValue readVariable, readSlot;
       readVariable.flags = readSlot.flags = 0;
-      bw::Value_CopyInit(&readVariable, &other.value);
-      bw::Value_CopyInit(&readSlot, &other.value);
+      bw::RValue_CopyInit(&readVariable, &other.value);
+      bw::RValue_CopyInit(&readSlot, &other.value);
       auto before = references();
       EXPECT_TRUE(bw::Value_ObjectGetVariable(&viaVariable, score_, ARRAY_INDEX_NONE, &readVariable, false, false));
       const auto afterVariable = references();
-      EXPECT_TRUE(bw::Value_GetIndexed(&readSlot, slot, &viaSlot, ARRAY_INDEX_NONE));
+      EXPECT_TRUE(bw::RValue_GetIndexed(&readSlot, slot, &viaSlot, ARRAY_INDEX_NONE));
       const auto afterSlot = references();
       EXPECT_TRUE(same(readVariable, readSlot)) << "read";
       EXPECT_EQ(afterVariable.first - before.first, afterSlot.first - afterVariable.first) << "string references";
       EXPECT_EQ(afterVariable.second - before.second, afterSlot.second - afterVariable.second) << "array references";
-      bw::Value_ReleaseIfRef(&readVariable);
-      bw::Value_ReleaseIfRef(&readSlot);
+      bw::RValue_ReleaseIfRef(&readVariable);
+      bw::RValue_ReleaseIfRef(&readSlot);
 
       // A write of the other kind over the member.
       RValue written = other.value;
       before = references();
-      EXPECT_TRUE(bw::Value_VariableSetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &written));
+      EXPECT_TRUE(bw::Variable_SetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &written));
       const auto wroteVariable = references();
-      bw::Value_GCRootsPush(&viaSlot);
-      bw::Value_SetIndexed(slot, &written, &viaSlot, ARRAY_INDEX_NONE);
-      bw::Value_GCRootsPopOne();
+      bw::GCRoots_Push(&viaSlot);
+      bw::RValue_SetIndexed(slot, &written, &viaSlot, ARRAY_INDEX_NONE);
+      bw::GCRoots_PopOne();
       const auto wroteSlot = references();
       EXPECT_TRUE(same(*variableSlot, *slot)) << "write";
       EXPECT_EQ(wroteVariable.first - before.first, wroteSlot.first - wroteVariable.first) << "string references";
       EXPECT_EQ(wroteVariable.second - before.second, wroteSlot.second - wroteVariable.second) << "array references";
-      bw::Value_ReleaseIfRef(variableSlot);
-      bw::Value_ReleaseIfRef(slot);
+      bw::RValue_ReleaseIfRef(variableSlot);
+      bw::RValue_ReleaseIfRef(slot);
       bw::Value_InitUndefined(variableSlot);
       bw::Value_InitUndefined(slot);
     }
   }
   EXPECT_EQ(array.arr->refcount, arrayCount) << "every reference taken was dropped";
-  bw::Value_ReleaseIfRef(&array);
+  bw::RValue_ReleaseIfRef(&array);
 }
 
 // A member read or written whole finds its own slot wherever it lies in the table: at its home
@@ -197,13 +197,13 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   target.kind = KIND_OBJECT;
   const int32_t home = score_, past = score_ + 8, missing = score_ + 16;  // one home entry of 8
   RValue v = Real(1);
-  ASSERT_TRUE(bw::Value_VariableSetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Variable_SetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
   v = Real(2);
-  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Variable_SetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
   ASSERT_EQ(s.map->capacity, 8);
   const auto read = [&](int32_t id, bool viaTarget, RValue* out) {
     *out = bw::value_test::Undefined();
-    return viaTarget ? bw::Instance_VariableGetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
+    return viaTarget ? bw::Variable_GetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
                      : bw::Value_ObjectGetVariable(&s, id, ARRAY_INDEX_NONE, out, false, false);
   };
   for (bool viaTarget : {false, true}) {
@@ -222,11 +222,11 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   }
   // Each write lands in its own member only.
   v = Real(3);
-  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Variable_SetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
   v = Real(4);
-  ASSERT_TRUE(bw::Value_VariableSetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Variable_SetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
   v = Real(5);
-  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Variable_SetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
   for (const auto& [id, want] : {std::pair(home, 3.0), std::pair(past, 4.0), std::pair(missing, 5.0)}) {
     RValue out;
     EXPECT_TRUE(read(id, false, &out));
@@ -249,7 +249,7 @@ TEST_F(VariableAccess, PrototypeChainAndCodeStaticsAreSearchedForReads) {
   VxObjectBase proto(0, KIND_UNSET);
   VxObjectBase s(0, KIND_UNSET);
   RValue v = Real(9);
-  bw::Value_VariableSetOnObject(&proto, score_, ARRAY_INDEX_NONE, &v);
+  bw::Variable_SetOnObject(&proto, score_, ARRAY_INDEX_NONE, &v);
   s.prototype = &proto;
   RValue out = Unset();
   EXPECT_TRUE(bw::Value_ObjectGetVariable(&s, score_, ARRAY_INDEX_NONE, &out, false, false));
@@ -268,36 +268,36 @@ TEST_F(VariableAccess, PrototypeChainAndCodeStaticsAreSearchedForReads) {
 TEST_F(VariableAccess, DestroyedOrMissingInstanceAndEmptyObjectReadNothingSilently) {
   a_->instanceFlags |= bw::INSTANCE_DESTROYED;
   RValue out = Real(77);
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100123, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetIdChecked(100123, score_, ARRAY_INDEX_NONE, &out, false, false));
   RValue object = Real(9);
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(object, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetChecked(object, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 77);
 }
 
 TEST_F(VariableAccess, DeactivatedInstanceIsReadableById) {
   RValue v = Real(4);
-  bw::Instance_VariableSetOnTargetIdDirect(100001, score_, ARRAY_INDEX_NONE, &v);
+  bw::Variable_SetOnTargetIdDirect(100001, score_, ARRAY_INDEX_NONE, &v);
   a_->instanceFlags |= bw::INSTANCE_DEACTIVATED;
   RValue out = Unset();
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 4);
 }
 
 TEST_F(VariableAccess, VariableReadOfNoOneNamesTheMissingTarget) {
   RValue out = Unset();
-  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableGetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+  EXPECT_EQ(RaisedError([&] { bw::Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
             "Unable to find any instance for object index '-4' name '<undefined>'");
 }
 
 TEST_F(VariableAccess, NooneGivesUndefinedAndAllReadsTheFirstLiveInstance) {
   RValue out = Real(1);
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(-4, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetIdChecked(-4, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.Kind(), KIND_UNDEFINED);
   bw::Instance_SetPosition(a_, 10, 0);
   bw::Instance_SetPosition(b_, 20, 0);
   a_->instanceFlags |= bw::INSTANCE_DEACTIVATED;
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(-3, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetIdChecked(-3, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 20);
 }
 
@@ -306,18 +306,18 @@ TEST_F(VariableAccess, FailedReadsReportTheirTexts) {
   b_->instanceFlags |= bw::INSTANCE_DESTROYED;
   a_->instanceFlags |= bw::INSTANCE_DESTROYED;
   EXPECT_EQ(RaisedError([&] {
-              bw::Instance_VariableGetFromTargetIdChecked(-3, score_, 4, &out, false, false);
+              bw::Variable_GetFromTargetIdChecked(-3, score_, 4, &out, false, false);
             }),
             "Variable Get -3 (" + std::to_string(score_) + ", 4)");
   bw::g_currentRoom = nullptr;
   EXPECT_EQ(RaisedError([&] {
-              EXPECT_FALSE(bw::Instance_VariableGetFromTargetIdChecked(-3, score_, 4, &out, false, false));
+              EXPECT_FALSE(bw::Variable_GetFromTargetIdChecked(-3, score_, 4, &out, false, false));
             }),
             "");
   bw::g_currentRoom = room_.get();
   // Self as a target id is printed as the running instance's id.
   bw::g_runningCodeSelf = a_;
-  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableGetFromTargetIdChecked(-1, 5, 0, &out, false, false); }),
+  EXPECT_EQ(RaisedError([&] { bw::Variable_GetFromTargetIdChecked(-1, 5, 0, &out, false, false); }),
             "Variable Get 100001 (5, 0)");
   bw::g_runningCodeSelf = nullptr;
 }
@@ -325,14 +325,14 @@ TEST_F(VariableAccess, FailedReadsReportTheirTexts) {
 TEST_F(VariableAccess, OutOfRangeElementReportsTheIndexMessage) {
   VxObjectBase s(0, KIND_UNSET);
   RValue v = Real(1);
-  bw::Value_VariableSetOnObject(&s, score_, 1, &v);  // array of length 2
+  bw::Variable_SetOnObject(&s, score_, 1, &v);  // array of length 2
   RValue target;
   target.obj = &s;
   target.flags = 0;
   target.kind = KIND_OBJECT;
   RValue out = Unset();
   EXPECT_EQ(RaisedError([&] {
-              bw::Instance_VariableGetFromTargetChecked(target, score_, 5, &out, false, false);
+              bw::Variable_GetFromTargetChecked(target, score_, 5, &out, false, false);
             }),
             "Variable Index [5] out of range [2] - -1." + std::to_string(score_) + "(" +
                 std::to_string(score_) + ",5)");
@@ -342,10 +342,10 @@ TEST_F(VariableAccess, InterpreterReadSetsTargetNotFound) {
   RValue out = Unset();
   for (int32_t target : {-1, -2, -5, 100999, 9}) {
     VariableTargetNotFound = false;
-    EXPECT_FALSE(bw::Instance_VariableGetFromTargetId(target, score_, ARRAY_INDEX_NONE, &out, false, false));
+    EXPECT_FALSE(bw::Variable_GetFromTargetId(target, score_, ARRAY_INDEX_NONE, &out, false, false));
     EXPECT_TRUE(VariableTargetNotFound) << target;
   }
-  EXPECT_TRUE(bw::Instance_VariableGetFromTargetId(7, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Variable_GetFromTargetId(7, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_FALSE(VariableTargetNotFound);
 }
 
@@ -353,30 +353,30 @@ TEST_F(VariableAccess, SelfAndOtherTargetsOfTheValueFormBecomeInstanceIds) {
   bw::Instance_SetPosition(a_, 3, 0);
   bw::Instance_SetPosition(b_, 8, 0);
   RValue out = Unset();
-  EXPECT_FALSE(bw::Instance_VariableGetFromTarget(Real(-2), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
+  EXPECT_FALSE(bw::Variable_GetFromTarget(Real(-2), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
   EXPECT_EQ(out.real, 8);
-  EXPECT_FALSE(bw::Instance_VariableGetFromTarget(Real(-1), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
+  EXPECT_FALSE(bw::Variable_GetFromTarget(Real(-1), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
   EXPECT_EQ(out.real, 3);
 }
 
 TEST_F(VariableAccess, WritingAReadOnlyBuiltinIsReported) {
   RValue v = Real(1);
-  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableSetOnTargetId(100001, Id("id"), ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Variable_SetOnTargetId(100001, Id("id"), ARRAY_INDEX_NONE, &v); }),
             "unable to set built in variable id\n");
 }
 
 TEST_F(VariableAccess, WritesToMissingTargetsAreReportedAndBadTargetsIgnored) {
   RValue v = Real(1);
-  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableSetOnTargetId(100500, score_, ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Variable_SetOnTargetId(100500, score_, ARRAY_INDEX_NONE, &v); }),
             "Unable to find any instance for object index '100500'");
-  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableSetOnTargetId(9, score_, ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Variable_SetOnTargetId(9, score_, ARRAY_INDEX_NONE, &v); }),
             "Unable to find any instance for object index '9' name 'oLonely'");
-  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableSetOnTargetId(55, score_, ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Variable_SetOnTargetId(55, score_, ARRAY_INDEX_NONE, &v); }),
             "Unable to find any instance for object index '55' name '(null)'");
-  EXPECT_FALSE(bw::Instance_VariableSetOnTargetId(-7, score_, ARRAY_INDEX_NONE, &v));
+  EXPECT_FALSE(bw::Variable_SetOnTargetId(-7, score_, ARRAY_INDEX_NONE, &v));
   RValue text;
   text.kind = KIND_UNDEFINED;
-  EXPECT_FALSE(bw::Instance_VariableSetOnTarget(text, score_, ARRAY_INDEX_NONE, &v));
+  EXPECT_FALSE(bw::Variable_SetOnTarget(text, score_, ARRAY_INDEX_NONE, &v));
 }
 
 int g_accessSetterCalls = 0;
@@ -390,7 +390,7 @@ TEST_F(VariableAccess, AnInstanceInTheChangedListIsWrittenOncePerList) {
   BuiltinVariableTable[Id("x")].setter = CountingSetter;
   g_accessSetterCalls = 0;
   RValue v = Real(1);
-  bw::Instance_VariableSetOnTargetId(7, Id("x"), ARRAY_INDEX_NONE, &v);
+  bw::Variable_SetOnTargetId(7, Id("x"), ARRAY_INDEX_NONE, &v);
   EXPECT_EQ(g_accessSetterCalls, 2);
   // With b reachable only through the activation-change list, checked writes find it and
   // direct writes do not look there.
@@ -398,9 +398,9 @@ TEST_F(VariableAccess, AnInstanceInTheChangedListIsWrittenOncePerList) {
   child_->RemoveInstance(b_);
   bw::g_pendingLists.activation.push_back(b_);
   RValue three = Real(3);
-  bw::Instance_VariableSetOnTargetIdDirect(7, score_, ARRAY_INDEX_NONE, &three);
+  bw::Variable_SetOnTargetIdDirect(7, score_, ARRAY_INDEX_NONE, &three);
   EXPECT_EQ(b_->FindMapSlot(score_), nullptr);
-  bw::Instance_VariableSetOnTargetId(7, score_, ARRAY_INDEX_NONE, &three);
+  bw::Variable_SetOnTargetId(7, score_, ARRAY_INDEX_NONE, &three);
   ASSERT_NE(b_->FindMapSlot(score_), nullptr);
   EXPECT_EQ(b_->FindMapSlot(score_)->real, 3);
 }
@@ -410,7 +410,7 @@ TEST_F(VariableAccess, ManagedObjectsRefuseWritesWhileReadOnly) {
   RollbackGameRunning = true;
   RollbackReadOnlyCount = 1;
   RValue v = Real(1);
-  EXPECT_EQ(RaisedError([&] { bw::Value_VariableSetOnObject(a_, score_, ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &v); }),
             "Writing to variable 'score_member' in managed object 'oParent' which is read-only. "
             "No error");
   RollbackReadOnlyCount = 0;
@@ -418,12 +418,12 @@ TEST_F(VariableAccess, ManagedObjectsRefuseWritesWhileReadOnly) {
   ref.i64 = (int64_t(0x4000001) << 32) | 100002;  // b is not managed
   ref.flags = 0;
   ref.kind = KIND_REF;
-  EXPECT_EQ(RaisedError([&] { bw::Value_VariableSetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref); }),
+  EXPECT_EQ(RaisedError([&] { bw::Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref); }),
             "Writing reference to unmanaged object 'oChild' to variable 'score_member' in managed "
             "object 'oParent'.");
   {
     bw::ErrorSuppressionScope quiet;
-    EXPECT_TRUE(bw::Value_VariableSetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref));
+    EXPECT_TRUE(bw::Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref));
   }
   EXPECT_EQ(a_->FindMapSlot(score_), nullptr);
   RollbackGameRunning = false;
@@ -439,16 +439,16 @@ TEST_F(VariableAccess, FindFirstOfObjectPrefersPendingListsAndReportsMisses) {
 }
 
 TEST_F(VariableAccess, OwnerTypeNamesFollowTheObjectKind) {
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(a_, nullptr, -1), "oParent");
+  EXPECT_STREQ(bw::Variable_OwnerTypeName(a_, nullptr, -1), "oParent");
   VxObjectBase point(0, KIND_UNSET);
   point.className = "bws_Script_Point";
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "Point");
+  EXPECT_STREQ(bw::Variable_OwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "Point");
   point.className = "bws_Script____struct___12";
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "struct");
+  EXPECT_STREQ(bw::Variable_OwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "struct");
   point.objectKind = OBJECT_KIND_METHOD;
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "function");
+  EXPECT_STREQ(bw::Variable_OwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "function");
   VariableTargetNotFound = false;
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(nullptr, nullptr, -2), "<unknown_object>");
+  EXPECT_STREQ(bw::Variable_OwnerTypeName(nullptr, nullptr, -2), "<unknown_object>");
   EXPECT_TRUE(VariableTargetNotFound);
 }
 

@@ -23,7 +23,7 @@ namespace {
 // The four corners of a tile's rectangle in its tileset image (top-left, top-right, bottom-right,
 // bottom-left), at (column x tile width, row x tile height) and the opposite corner; the tile
 // word's mirror (bit 28), flip (bit 29) and rotate bits (from bit 30) permute the corners.
-void Instance_TileBuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
+void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
                                  uint32_t word) {
   const float x0 = static_cast<float>(column * w), y0 = static_cast<float>(row * h);
   TilePoint* q = quad.corner;
@@ -65,7 +65,7 @@ struct Map {
   // The tile number in the tileset's image of a cell, 0 when the cell is empty. A tile index or
   // animation frame beyond the tileset's frame table reads as empty rather than past its end.
   uint32_t TileAt(int32_t c, int32_t r, uint32_t* word) const {
-    *word = Tiles_TileWordEffective(t, t->cells[c + r * t->width]);
+    *word = TileWord_Effective(t, t->cells[c + r * t->width]);
     const uint32_t index = *word & kIndexBits;
     if (index == 0) return 0;
     if (ts->frames == nullptr || ts->framesPerTile <= 0) return index;
@@ -78,12 +78,12 @@ struct Map {
 
 bool Start(int32_t id, const char* missingTileset, Map& m) {
   m.id = id;
-  m.t = Tiles_TilemapFind(id, true);
+  m.t = Tilemap_Find(id, true);
   // Cells still packed in the data image are never read as words.
   if (m.t == nullptr || m.t->cells == nullptr) return false;
-  m.ts = Tiles_TilesetGet(m.t->tileset);
+  m.ts = Tileset_Get(m.t->tileset);
   if (m.ts == nullptr) {
-    Value_RuntimeReportError("%s", missingTileset);
+    Runtime_ReportError("%s", missingTileset);
     return false;
   }
   m.spr = Sprite_Get(m.ts->maskSprite);
@@ -103,7 +103,7 @@ bool CellQuads(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word,
                TileQuad& image) {
   const int32_t cols = m.spr->width / m.tw;
   if (cols <= 0) return false;
-  Instance_TileBuildImageQuad(image, static_cast<int32_t>(tile) / cols, static_cast<int32_t>(tile) % cols,
+  Tile_BuildImageQuad(image, static_cast<int32_t>(tile) / cols, static_cast<int32_t>(tile) % cols,
                               m.tw, m.th, word);
   const float l = m.CellLeft(c), t = m.CellTop(r), rt = l + m.tw, b = t + m.th;
   room = TileQuad{{{l, t}, {rt, t}, {rt, b}, {l, b}}};
@@ -114,7 +114,7 @@ bool CellQuads(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word,
 bool MaskAt(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, float px, float py) {
   TileQuad room, image;
   if (!CellQuads(m, c, r, tile, word, room, image)) return false;
-  return Sprite_TileMaskCollidesWithLine(m.tileset, room, image, px, py, px, py);
+  return TileMask_CollidesWithLine(m.tileset, room, image, px, py, px, py);
 }
 
 bool TilemapCollisionsHit(const Map& m, CDS_List* list) {
@@ -196,7 +196,7 @@ bool SegmentMeetsRect(float x1, float y1, float x2, float y2, float l, float t, 
 }  // namespace
 }  // namespace bw
 
-bool bw::Instance_TilemapPointPlace(float x, float y, int32_t elementId, CDS_List* list) {
+bool bw::Tilemap_PointPlace(float x, float y, int32_t elementId, CDS_List* list) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_PointPlace() - could not find tileset for this map", m))
     return false;
@@ -210,7 +210,7 @@ bool bw::Instance_TilemapPointPlace(float x, float y, int32_t elementId, CDS_Lis
   return bw::TilemapCollisionsHit(m, list);
 }
 
-bool bw::Instance_TilemapCollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
+bool bw::Tilemap_CollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
                                        CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
@@ -221,12 +221,12 @@ bool bw::Instance_TilemapCollisionRect(float x1, float y1, float x2, float y2, i
     if (bw::CellMissesRect(m, c, row, l, t, r, b)) return false;
     TileQuad room, image;
     return bw::CellQuads(m, c, row, tile, word, room, image) &&
-           Sprite_TileMaskCollidesWithRectangle(m.tileset, room, image, l, t, r + 1, b + 1);
+           TileMask_CollidesWithRectangle(m.tileset, room, image, l, t, r + 1, b + 1);
   });
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool bw::Instance_TilemapCollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
+bool bw::Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
                                           CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
@@ -238,7 +238,7 @@ bool bw::Instance_TilemapCollisionEllipse(float x1, float y1, float x2, float y2
     if (maskTest) {
       TileQuad room, image;
       return bw::CellQuads(m, c, row, tile, word, room, image) &&
-             Sprite_TileMaskCollidesWithEllipse(m.tileset, room, image, l, t, r, b);
+             TileMask_CollidesWithEllipse(m.tileset, room, image, l, t, r, b);
     }
     return bw::AnyPixelCentre(m, c, row, l, t, r, b,
                                [&](float px, float py) { return bw::InEllipse(px, py, l, t, r, b); });
@@ -246,7 +246,7 @@ bool bw::Instance_TilemapCollisionEllipse(float x1, float y1, float x2, float y2
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool bw::Instance_TilemapCollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
+bool bw::Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
                                        CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionLine() - could not find tileset for this map", m))
@@ -275,12 +275,12 @@ bool bw::Instance_TilemapCollisionLine(float x1, float y1, float x2, float y2, i
     if ((ay < ct && by < ct) || (ay >= ct + m.th && by >= ct + m.th)) return false;
     TileQuad room, image;
     return bw::CellQuads(m, c, row, tile, word, room, image) &&
-           Sprite_TileMaskCollidesWithLine(m.tileset, room, image, ax, ay, bx, by);
+           TileMask_CollidesWithLine(m.tileset, room, image, ax, ay, bx, by);
   });
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool bw::Instance_TilemapInstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
+bool bw::Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
                                        bool precise) {
   if (inst == nullptr || inst->objectKind != OBJECT_KIND_INSTANCE) return false;
   // Everything the test changes on the instance is put back exactly on every exit.

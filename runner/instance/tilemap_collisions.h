@@ -11,13 +11,13 @@ class CDS_List;
 struct TileQuad;
 
 namespace bw {
-bool Instance_TilemapPointPlace(float x, float y, int32_t elementId, CDS_List* list);
-bool Instance_TilemapCollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
+bool Tilemap_PointPlace(float x, float y, int32_t elementId, CDS_List* list);
+bool Tilemap_CollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
                                    CDS_List* list, bool precise);
-bool Instance_TilemapCollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
+bool Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
                                       CDS_List* list, bool precise);
-bool Instance_TilemapCollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
+bool Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
                                    CDS_List* list, bool precise);
-bool Instance_TilemapInstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
+bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
                                    bool precise);
 }  // namespace bw

@@ -178,7 +178,7 @@ void Instance_TimelinesInitTables() {
   g_ownedNames.clear();
 }
 
-void Instance_TimelinesLoadChunk(const ChunkView& c) {
+void Timelines_LoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
   g_timelines.resize(n);
   g_timelineNames.resize(n, nullptr);
@@ -200,47 +200,47 @@ void Instance_TimelinesLoadChunk(const ChunkView& c) {
 
 }  // namespace bw
 
-bool bw::Instance_TimelinesLoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
-  bw::Instance_TimelinesLoadChunk(
+bool bw::Timelines_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  bw::Timelines_LoadChunk(
       bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "TMLN"));
   return true;
 }
-void bw::Instance_TimelinesInit() { bw::Instance_TimelinesInitTables(); }
-void bw::Instance_TimelinesFree() { bw::Instance_TimelinesInitTables(); }
-bool bw::Instance_TimelinesPrepare() { return true; }
+void bw::Timelines_Init() { bw::Instance_TimelinesInitTables(); }
+void bw::Timelines_Free() { bw::Instance_TimelinesInitTables(); }
+bool bw::Timelines_Prepare() { return true; }
 
-CTimeLine* bw::Instance_TimelineGet(int i) {
+CTimeLine* bw::Timeline_Get(int i) {
   auto& t = bw::g_timelines;
   return i >= 0 && static_cast<size_t>(i) < t.size() ? t[i].get() : nullptr;
 }
-bool bw::Instance_TimelineExists(int i) { return Instance_TimelineGet(i) != nullptr; }
-int bw::Instance_TimelineCount() { return static_cast<int>(bw::g_timelines.size()); }
-const char* bw::Instance_TimelineGetName(int i) {
+bool bw::Timeline_Exists(int i) { return Timeline_Get(i) != nullptr; }
+int bw::Timeline_Count() { return static_cast<int>(bw::g_timelines.size()); }
+const char* bw::Timeline_GetName(int i) {
   auto& names = bw::g_timelineNames;
   if (i < 0 || static_cast<size_t>(i) >= names.size() || names[i] == nullptr) return "<undefined>";
   return names[i];
 }
-int bw::Instance_TimelineFindByName(const char* name) {
+int bw::Timeline_FindByName(const char* name) {
   auto& names = bw::g_timelineNames;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (Instance_TimelineExists(static_cast<int>(i)) && names[i] && std::strcmp(names[i], name) == 0) {
+    if (Timeline_Exists(static_cast<int>(i)) && names[i] && std::strcmp(names[i], name) == 0) {
       return static_cast<int>(i);
     }
   }
   return -1;
 }
-int bw::Instance_TimelinesCountLive() {
+int bw::Timelines_CountLive() {
   int n = 0;
   for (auto& t : bw::g_timelines) n += t != nullptr;
   return n;
 }
-void bw::Instance_TimelinesCollectIndices(std::vector<int>& out) {
+void bw::Timelines_CollectIndices(std::vector<int>& out) {
   auto& t = bw::g_timelines;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i]) out.push_back(static_cast<int>(i));
   }
 }
-int bw::Instance_TimelinesAdd() {
+int bw::Timelines_Add() {
   using bw::g_ownedNames;
   using bw::g_timelineNames;
   using bw::g_timelines;
@@ -252,11 +252,11 @@ int bw::Instance_TimelinesAdd() {
   g_timelines.push_back(std::make_unique<CTimeLine>());
   return index;
 }
-bool bw::Instance_TimelinesDelete(int index) {
+bool bw::Timelines_Delete(int index) {
   using bw::FreeName;
   using bw::g_timelineNames;
   using bw::g_timelines;
-  if (!Instance_TimelineExists(index)) return false;
+  if (!Timeline_Exists(index)) return false;
   FreeName(static_cast<size_t>(index));
   g_timelines[index].reset();
   for (size_t i = index; i + 1 < g_timelines.size(); ++i) {

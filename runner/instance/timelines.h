@@ -10,7 +10,7 @@
 class CEvent;
 namespace bw {
 class ChunkView;
-void Instance_TimelinesLoadChunk(const ChunkView& c);
+void Timelines_LoadChunk(const ChunkView& c);
 void Instance_TimelinesInitTables();
 }  // namespace bw
 
@@ -61,17 +61,17 @@ class CTimeLine {
 };
 
 namespace bw {
-bool Instance_TimelinesLoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
-void Instance_TimelinesInit();
-void Instance_TimelinesFree();
-bool Instance_TimelinesPrepare();
-CTimeLine* Instance_TimelineGet(int index);
-bool Instance_TimelineExists(int index);
-int Instance_TimelineCount();
-const char* Instance_TimelineGetName(int index);
-int Instance_TimelineFindByName(const char* name);
-int Instance_TimelinesCountLive();
-void Instance_TimelinesCollectIndices(std::vector<int>& out);
-int Instance_TimelinesAdd();
-bool Instance_TimelinesDelete(int index);
+bool Timelines_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
+void Timelines_Init();
+void Timelines_Free();
+bool Timelines_Prepare();
+CTimeLine* Timeline_Get(int index);
+bool Timeline_Exists(int index);
+int Timeline_Count();
+const char* Timeline_GetName(int index);
+int Timeline_FindByName(const char* name);
+int Timelines_CountLive();
+void Timelines_CollectIndices(std::vector<int>& out);
+int Timelines_Add();
+bool Timelines_Delete(int index);
 }  // namespace bw

@@ -103,7 +103,7 @@ CInstance* Instance_FirstOfTarget(int32_t target) {
 
 }  // namespace bw
 
-int bw::Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+int bw::WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                    const RValue* target) {
   using bw::Install;
   using bw::OneSlot;
@@ -121,11 +121,11 @@ int bw::Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInsta
     return OneSlot(it, selfVar, otherVar, bw::Value_AsInstance(target->obj));
   }
   if (!(bw::Value_KindIsNumberLike(k) || k == KIND_STRING || k == KIND_REF)) {
-    bw::Value_RuntimeReportError("invalid with reference");
+    bw::Runtime_ReportError("invalid with reference");
     // Suppressed reporting: nothing runs for a target of an unsupported kind.
     return 0;
   }
-  const int32_t t = bw::Value_ToInt32(target);
+  const int32_t t = bw::RValue_ToInt32(target);
   switch (t) {
     case -1:
     case -6:
@@ -147,13 +147,13 @@ int bw::Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInsta
   }
   // -8, -9 and below: nothing runs (no instance is ever taken from the payload).
   if (t < 0) return 0;
-  if (t < 100000) return Instance_WithIteratorCollectObject(it, selfVar, otherVar, t);
-  CInstance* inst = bw::Base_InstanceFindById(t);
+  if (t < 100000) return WithIterator_CollectObject(it, selfVar, otherVar, t);
+  CInstance* inst = bw::Instance_FindById(t);
   if (inst == nullptr || !bw::Instance_CountsForWith(inst)) return 0;
   return OneSlot(it, selfVar, otherVar, inst);
 }
 
-int bw::Instance_WithIteratorCollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+int bw::WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                            int objectIndex) {
   using bw::CountsForObject;
   using bw::FiledUnder;
@@ -161,7 +161,7 @@ int bw::Instance_WithIteratorCollectObject(WithIterator* it, CInstance** selfVar
   using bw::Install;
   using bw::Open;
   using bw::g_stack;
-  const ObjectAsset* object = Instance_ObjectTableFind(objectIndex);
+  const ObjectAsset* object = ObjectTable_Find(objectIndex);
   if (object == nullptr) return 0;
   const int32_t base = Open();
   // The object's with-children list holds each filed instance once; the pending lists add the
@@ -179,7 +179,7 @@ int bw::Instance_WithIteratorCollectObject(WithIterator* it, CInstance** selfVar
   return Install(it, selfVar, otherVar, base);
 }
 
-bool bw::Instance_WithIteratorNext(WithIterator* it, CInstance** selfVar) {
+bool bw::WithIterator_Next(WithIterator* it, CInstance** selfVar) {
   using bw::g_stack;
   if (it->list < 0) return false;
   --it->cursor;
@@ -189,14 +189,14 @@ bool bw::Instance_WithIteratorNext(WithIterator* it, CInstance** selfVar) {
   return true;
 }
 
-void bw::Instance_WithIteratorFree(WithIterator* it) {
+void bw::WithIterator_Free(WithIterator* it) {
   using bw::g_stack;
   if (it->list >= 0 && it->list < g_stack.top) g_stack.top = it->list;
   it->list = -1;
   it->cursor = -1;
 }
 
-void bw::Instance_WithIteratorEnd(WithIterator* it, CInstance** selfVar, CInstance** otherVar) {
+void bw::WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar) {
   using bw::g_stack;
   // Gives back this loop's slots and those of any inner loop that ended without its own End.
   if (it->list >= 0 && it->list < g_stack.top) g_stack.top = it->list;

@@ -22,14 +22,14 @@ struct WithIterator {
 };
 
 namespace bw {
-int Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                const RValue* target);
-bool Instance_WithIteratorNext(WithIterator* it, CInstance** selfVar);
-void Instance_WithIteratorEnd(WithIterator* it, CInstance** selfVar, CInstance** otherVar);
+bool WithIterator_Next(WithIterator* it, CInstance** selfVar);
+void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar);
 // Unwind paths: gives back the loop's instance list (when it has one) without restoring self and
 // other, and marks the iterator as holding none.
-void Instance_WithIteratorFree(WithIterator* it);
-int Instance_WithIteratorCollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+void WithIterator_Free(WithIterator* it);
+int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                        int objectIndex);
 
 // Whether an instance takes part in `with` and target selection: active, and neither destroyed,
@@ -38,7 +38,7 @@ bool Instance_CountsForWith(const CInstance* inst);
 
 // The first instance that takes part in `with` of all (-3), of an object index (its instances
 // and its descendants'), or with an instance id (100000 and up); null when none. The value
-// runtime's Value_InstanceIteratorFirstOf asks it through its hook table for these targets.
+// runtime's InstanceIterator_FirstOf asks it through its hook table for these targets.
 CInstance* Instance_FirstOfTarget(int32_t target);
 
 }  // namespace bw

@@ -25,12 +25,12 @@ class With : public RoomInstancesTest {
     CInstance* other = other_;
     WithIterator it;
     std::vector<std::pair<CInstance*, CInstance*>> passes;
-    *count = Instance_WithIteratorBegin(&it, &self, &other, &target);
+    *count = WithIterator_Begin(&it, &self, &other, &target);
     if (*count > 0) {
       do passes.emplace_back(self, other);
-      while (Instance_WithIteratorNext(&it, &self));
+      while (WithIterator_Next(&it, &self));
     }
-    Instance_WithIteratorEnd(&it, &self, &other);
+    WithIterator_End(&it, &self, &other);
     EXPECT_EQ(self, self_) << "self is restored";
     EXPECT_EQ(other, other_) << "other is restored";
     return passes;
@@ -45,27 +45,27 @@ TEST_F(With, FreeGivesBackTheListAndLeavesSelfAlone) {
   CInstance* self = self_;
   CInstance* other = other_;
   WithIterator outer;
-  ASSERT_EQ(Instance_WithIteratorBegin(&outer, &self, &other, &all), 3);
+  ASSERT_EQ(WithIterator_Begin(&outer, &self, &other, &all), 3);
   CInstance* const firstOuter = self;
   CInstance* innerSelf = self;
   CInstance* innerOther = other;
   WithIterator inner;
-  ASSERT_EQ(Instance_WithIteratorBegin(&inner, &innerSelf, &innerOther, &all), 3);
-  Instance_WithIteratorFree(&inner);
+  ASSERT_EQ(WithIterator_Begin(&inner, &innerSelf, &innerOther, &all), 3);
+  WithIterator_Free(&inner);
   EXPECT_EQ(inner.list, -1);
   EXPECT_EQ(innerSelf, c_) << "self is not restored by a free";
-  Instance_WithIteratorFree(&inner);
+  WithIterator_Free(&inner);
   int passes = 1;
-  while (Instance_WithIteratorNext(&outer, &self)) ++passes;
+  while (WithIterator_Next(&outer, &self)) ++passes;
   EXPECT_EQ(firstOuter, c_);
   EXPECT_EQ(passes, 3);
-  Instance_WithIteratorEnd(&outer, &self, &other);
+  WithIterator_End(&outer, &self, &other);
   EXPECT_EQ(self, self_);
   WithIterator none;
-  int n = Instance_WithIteratorBegin(&none, &self, &other, &nobody);
+  int n = WithIterator_Begin(&none, &self, &other, &nobody);
   EXPECT_EQ(n, -1);
-  Instance_WithIteratorFree(&none);
-  Instance_WithIteratorEnd(&none, &self, &other);
+  WithIterator_Free(&none);
+  WithIterator_End(&none, &self, &other);
 }
 
 TEST_F(With, SpecialTargets) {
@@ -115,17 +115,17 @@ TEST_F(With, FollowsTheRoomsListAsItChanges) {
   c_->object->RemoveInstance(c_);  // as an instance leaving its room leaves its object's lists
   int n;
   EXPECT_EQ((Run(Real(-3), &n), n), 2);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, 4), b_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
   b_->roomNext = late;
   late->roomPrev = b_;
   auto p = Run(Real(3), &n);
   ASSERT_EQ(n, 3);
   EXPECT_EQ(p[0].first, late);
   room_.firstActive = b_;
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -3), b_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), b_);
   g_currentRoom = nullptr;  // no current room: nothing to select
   EXPECT_EQ((Run(Real(-3), &n), n), 0);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -3), nullptr);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), nullptr);
 }
 
 TEST_F(With, ObjectIndexIncludesDescendantsAndPendingChanges) {
@@ -167,14 +167,14 @@ TEST_F(With, InstanceIdStructAndBadKinds) {
 }
 
 TEST_F(With, FirstInstanceATargetSelects) {
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -1), self_);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -2), other_);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -3), a_);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -4), nullptr);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, 4), b_);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, 100003), c_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -1), self_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -2), other_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), a_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -4), nullptr);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), c_);
   c_->instanceFlags |= 0x1;  // destroyed
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, 100003), nullptr);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace bw {
 
-void Interp_TextBuilderPrintf(std::string* text, const char* format, ...) {
+void TextBuilder_Printf(std::string* text, const char* format, ...) {
   char line[4096];
   va_list args;
   va_start(args, format);
@@ -20,7 +20,7 @@ void Interp_TextBuilderPrintf(std::string* text, const char* format, ...) {
   text->append(line);
 }
 
-int32_t Interp_OperandSize(uint32_t type) {
+int32_t VM_OperandSize(uint32_t type) {
   switch (type) {
     case 0: case 3: return 8;
     case 1: case 2: case 4: case 5: case 6: return 4;
@@ -28,13 +28,13 @@ int32_t Interp_OperandSize(uint32_t type) {
   }
 }
 
-const char* Interp_DisasmTypeSuffix(uint32_t type) {
+const char* Disasm_TypeSuffix(uint32_t type) {
   static const char* const kSuffixes[16] = {".d", ".f", ".i", ".l", ".b", ".v", ".s", ".ds",
                                             ".~", ".u", "", "", "", "", "", ".e"};
   return kSuffixes[type & 0xF];
 }
 
-const char* Interp_DisasmOpcodeName(uint8_t opcode, int32_t immediate) {
+const char* Disasm_OpcodeName(uint8_t opcode, int32_t immediate) {
   switch (opcode) {
     case 5: return "popv";
     case 7: return "conv";
@@ -79,45 +79,45 @@ const char* Interp_DisasmOpcodeName(uint8_t opcode, int32_t immediate) {
   }
 }
 
-int32_t Interp_DisasmInstruction(const uint8_t* code, int32_t offset, std::string* console) {
+int32_t Disasm_Instruction(const uint8_t* code, int32_t offset, std::string* console) {
   uint32_t word;
   std::memcpy(&word, code + offset, 4);
   const uint8_t opcode = uint8_t(word >> 24);
   const uint32_t t1 = (word >> 16) & 0xF, t2 = (word >> 20) & 0xF;
   const int32_t immediate = int16_t(word & 0xFFFF);
   // Sized as the interpreter reads it: a `.ds` operand is a 4-byte index although the data
-  // loader's table (Interp_OperandSize) counts it as none.
+  // loader's table (VM_OperandSize) counts it as none.
   const int32_t end = offset + 4 + ((opcode & 0x40) != 0 ? vm::OperandSize(t1) : 0);
   std::string line;
-  Interp_TextBuilderPrintf(&line, "[%08x] %08x : ", uint32_t(reinterpret_cast<uintptr_t>(code + offset)), uint32_t(offset));
-  for (int32_t i = offset; i < end; ++i) Interp_TextBuilderPrintf(&line, "%02x", code[i]);
+  TextBuilder_Printf(&line, "[%08x] %08x : ", uint32_t(reinterpret_cast<uintptr_t>(code + offset)), uint32_t(offset));
+  for (int32_t i = offset; i < end; ++i) TextBuilder_Printf(&line, "%02x", code[i]);
   line.append(size_t(std::max(0, 25 - 2 * (end - offset))), ' ');
-  const char* name = Interp_DisasmOpcodeName(opcode, immediate);
+  const char* name = Disasm_OpcodeName(opcode, immediate);
   line.append(name);
   int32_t width = int32_t(std::strlen(name));
   if ((opcode & 0x20) == 0) {
-    line.append(Interp_DisasmTypeSuffix(t1));
+    line.append(Disasm_TypeSuffix(t1));
     width += 2;
     if ((opcode & 0x80) == 0) {
-      line.append(Interp_DisasmTypeSuffix(t2));
+      line.append(Disasm_TypeSuffix(t2));
       width += 2;
     }
   }
   if (width < 10) line.append(size_t(10 - width), ' ');
   const uint8_t* operand = code + offset + 4;
   if (opcode == 0x84) {
-    Interp_TextBuilderPrintf(&line, "%d", immediate);
+    TextBuilder_Printf(&line, "%d", immediate);
   } else if ((opcode & 0x40) != 0) {
     switch (t1) {
-      case 0: { double d; std::memcpy(&d, operand, 8); Interp_TextBuilderPrintf(&line, "%f", d); break; }
-      case 1: { float f; std::memcpy(&f, operand, 4); Interp_TextBuilderPrintf(&line, "%f", double(f)); break; }
-      case 2: { int32_t v; std::memcpy(&v, operand, 4); Interp_TextBuilderPrintf(&line, "%d", v); break; }
-      case 3: { long long v; std::memcpy(&v, operand, 8); Interp_TextBuilderPrintf(&line, "%lld", v); break; }
+      case 0: { double d; std::memcpy(&d, operand, 8); TextBuilder_Printf(&line, "%f", d); break; }
+      case 1: { float f; std::memcpy(&f, operand, 4); TextBuilder_Printf(&line, "%f", double(f)); break; }
+      case 2: { int32_t v; std::memcpy(&v, operand, 4); TextBuilder_Printf(&line, "%d", v); break; }
+      case 3: { long long v; std::memcpy(&v, operand, 8); TextBuilder_Printf(&line, "%lld", v); break; }
       case 4: { int32_t v; std::memcpy(&v, operand, 4); line.append(v == 1 ? "true" : "false"); break; }
       case 5: {
         uint32_t v;
         std::memcpy(&v, operand, 4);
-        if ((v & (1u << 29)) != 0) Interp_TextBuilderPrintf(&line, "$%s$", Value_VariableGetName(int32_t(v & 0x07FFFFFFu)));
+        if ((v & (1u << 29)) != 0) TextBuilder_Printf(&line, "$%s$", Variable_GetName(int32_t(v & 0x07FFFFFFu)));
         else line.append("$unknown$");
         break;
       }
@@ -127,30 +127,30 @@ int32_t Interp_DisasmInstruction(const uint8_t* code, int32_t offset, std::strin
         int32_t count = 0;
         const char* const* texts = Interp_VMGameStrings(&count);
         const char* text = texts != nullptr && index < uint32_t(count) ? texts[index] : nullptr;
-        Interp_TextBuilderPrintf(&line, "\"%s\"", text != nullptr ? text : "");
+        TextBuilder_Printf(&line, "\"%s\"", text != nullptr ? text : "");
         break;
       }
       case 7: {
         uint32_t index;
         std::memcpy(&index, operand, 4);
         const char* text = Interp_VMCurrentCodeString(index);
-        Interp_TextBuilderPrintf(&line, "\"%s\"", text != nullptr ? text : "");
+        TextBuilder_Printf(&line, "\"%s\"", text != nullptr ? text : "");
         break;
       }
-      case 15: Interp_TextBuilderPrintf(&line, "%d", immediate); break;
+      case 15: TextBuilder_Printf(&line, "%d", immediate); break;
       default: break;
     }
   } else if ((opcode & 0x20) != 0) {
     const int32_t field = int32_t(word << 9) >> 9;
-    Interp_TextBuilderPrintf(&line, "0x%08x", uint32_t(offset + field * 4));
+    TextBuilder_Printf(&line, "0x%08x", uint32_t(offset + field * 4));
   }
   line.append("\n");
   console->append(line);
   return end;
 }
 
-void Interp_DisasmDump(const uint8_t* code, int32_t length, std::string* console) {
-  for (int32_t offset = 0; offset < length;) offset = Interp_DisasmInstruction(code, offset, console);
+void Disasm_Dump(const uint8_t* code, int32_t length, std::string* console) {
+  for (int32_t offset = 0; offset < length;) offset = Disasm_Instruction(code, offset, console);
 }
 
 }  // namespace bw

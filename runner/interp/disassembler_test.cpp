@@ -13,7 +13,7 @@ namespace bw::disassembler_test {
 // The text after the address column.
 std::string Line(const std::vector<uint32_t>& words, int32_t offset = 0) {
   std::string out;
-  Interp_DisasmInstruction(reinterpret_cast<const uint8_t*>(words.data()), offset, &out);
+  Disasm_Instruction(reinterpret_cast<const uint8_t*>(words.data()), offset, &out);
   return out.substr(out.find(']') + 2);
 }
 
@@ -47,11 +47,11 @@ TEST(Disassembler, StringOperandsAndTheirWidth) {
 
   const std::vector<uint32_t> words = {0xC0070000u, 5, 0x0C000000u};
   std::string out;
-  EXPECT_EQ(Interp_DisasmInstruction(reinterpret_cast<const uint8_t*>(words.data()), 0, &out), 8);
+  EXPECT_EQ(Disasm_Instruction(reinterpret_cast<const uint8_t*>(words.data()), 0, &out), 8);
   EXPECT_NE(out.find("000007c005000000         push.ds    \"\"\n"), std::string::npos)
       << "no block runs: an empty text (a suffix counts as two wide)\n" << out;
   out.clear();
-  Interp_DisasmDump(reinterpret_cast<const uint8_t*>(words.data()), 12, &out);
+  Disasm_Dump(reinterpret_cast<const uint8_t*>(words.data()), 12, &out);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
   EXPECT_NE(out.find("add.d.d"), std::string::npos) << out;
 }

@@ -36,7 +36,7 @@ void CheckGuard(const VMCallRecord* record) {
 
 }  // namespace
 
-RValue* Interp_FramePop(RValue* /*returnValue*/, VM_Frame* frame) {
+RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
   ++bw::g_vmCallCounter;
   if (bw::g_profilerOn) bw::Profiler::EndSection();
   VMCallRecord* record = frame->current;
@@ -51,7 +51,7 @@ RValue* Interp_FramePop(RValue* /*returnValue*/, VM_Frame* frame) {
   frame->ip = record->callerIp;
   frame->word = record->callerWord;
   if (frame->locals != nullptr && !frame->keepLocals) {
-    bw::Value_GCForgetObject(frame->locals);
+    bw::GC_ForgetObject(frame->locals);
     frame->locals->FreeImmediately(false);
   }
   frame->locals = record->callerLocals;
@@ -68,7 +68,7 @@ RValue* Interp_FramePop(RValue* /*returnValue*/, VM_Frame* frame) {
 
   for (int32_t i = 0; i < callArgCount; ++i) {
     RValue* v = &frame->argStack[callArgBase + i];
-    Value_ReleaseIfRef(v);
+    RValue_ReleaseIfRef(v);
     v->i64 = 0;
     v->kind = KIND_UNDEFINED;
   }
@@ -78,7 +78,7 @@ RValue* Interp_FramePop(RValue* /*returnValue*/, VM_Frame* frame) {
   return record->callerReturnSlot;
 }
 
-bool Interp_FramesHaveTryBlock() {
+bool VMFrames_HaveTryBlock() {
   for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
     for (VMCallRecord* r = f->current; r != nullptr; r = r->outer) {
       bw::CheckGuard(r);
@@ -90,7 +90,7 @@ bool Interp_FramesHaveTryBlock() {
   return false;
 }
 
-int Interp_Error(VM_Frame* frame, const char* format, ...) {
+int VM_Error(VM_Frame* frame, const char* format, ...) {
   bw::g_vmErrorHappened = true;
   if (bw::g_vmErrorsSuppressed) {
     if (frame != nullptr) {
@@ -195,8 +195,8 @@ bool AppendToWithList(CInstance* instance) {
 }
 }  // namespace
 
-void Interp_WithListAppend(CInstance* instance) { bw::AppendToWithList(instance); }
-bool Interp_WithListRelink(CInstance* instance) {
+void WithList_Append(CInstance* instance) { bw::AppendToWithList(instance); }
+bool WithList_Relink(CInstance* instance) {
   return bw::AppendToWithList(instance);
 }
 

@@ -84,9 +84,9 @@ extern bool g_vmErrorsSuppressed;  // debugger evaluation
 // and the evaluator that suppressed the errors takes it.
 struct VMSuppressedError {};
 
-RValue* Interp_FramePop(RValue* returnValue, VM_Frame* frame);
-bool Interp_FramesHaveTryBlock();
-int Interp_Error(VM_Frame* frame, const char* format, ...);
+RValue* VMFrame_Pop(RValue* returnValue, VM_Frame* frame);
+bool VMFrames_HaveTryBlock();
+int VM_Error(VM_Frame* frame, const char* format, ...);
 }  // namespace bw
 
 // The error-text console: appends formatted texts to one growing text, which starts empty in a
@@ -115,8 +115,8 @@ struct InstanceSelectionList {
 };
 extern InstanceSelectionList WithList;
 namespace bw {
-void Interp_WithListAppend(CInstance* instance);
-bool Interp_WithListRelink(CInstance* instance);
+void WithList_Append(CInstance* instance);
+bool WithList_Relink(CInstance* instance);
 }  // namespace bw
 
 // IntHashMap: integer key -> object, Robin Hood probing; the statics cache of script functions.

@@ -66,16 +66,16 @@ class WithListTest : public bw::registries_test::World {
 };
 
 TEST_F(WithListTest, AppendMovesToTheEndAndRelinkTellsWhetherItWasIn) {
-  for (CInstance* i : inst_) bw::Interp_WithListAppend(i);
+  for (CInstance* i : inst_) bw::WithList_Append(i);
   EXPECT_EQ(Order(), (std::vector<CInstance*>{inst_[0], inst_[1], inst_[2]}));
-  bw::Interp_WithListAppend(inst_[2]);  // already last: unchanged
+  bw::WithList_Append(inst_[2]);  // already last: unchanged
   EXPECT_EQ(Order(), (std::vector<CInstance*>{inst_[0], inst_[1], inst_[2]}));
-  EXPECT_TRUE(bw::Interp_WithListRelink(inst_[0]));  // from the front to the end
+  EXPECT_TRUE(bw::WithList_Relink(inst_[0]));  // from the front to the end
   EXPECT_EQ(Order(), (std::vector<CInstance*>{inst_[1], inst_[2], inst_[0]}));
   WithList.Clear();
   EXPECT_TRUE(WithList.Empty());
   EXPECT_FALSE(inst_[1]->iterLink.Linked());
-  EXPECT_FALSE(bw::Interp_WithListRelink(inst_[1]));
+  EXPECT_FALSE(bw::WithList_Relink(inst_[1]));
   EXPECT_EQ(Order(), (std::vector<CInstance*>{inst_[1]}));
 }
 
@@ -88,7 +88,7 @@ TEST(TryBlocks, OnlyARecordWithACatchOrFinallyCounts) {
   VM_Frame frame;
   frame.current = &inner;
   VM_CurrentFrame = &frame;
-  EXPECT_FALSE(bw::Interp_FramesHaveTryBlock());
+  EXPECT_FALSE(bw::VMFrames_HaveTryBlock());
   VMTryRecord finallyOnly;
   finallyOnly.finallyAddress = 40;
   VMCallRecord enclosingCall;
@@ -96,7 +96,7 @@ TEST(TryBlocks, OnlyARecordWithACatchOrFinallyCounts) {
   VM_Frame enclosing;
   enclosing.current = &enclosingCall;
   frame.outer = &enclosing;
-  EXPECT_TRUE(bw::Interp_FramesHaveTryBlock());
+  EXPECT_TRUE(bw::VMFrames_HaveTryBlock());
   VM_CurrentFrame = nullptr;
   delete none;
 }
@@ -108,7 +108,7 @@ TEST(FramePop, RestoresTheCallerAndReleasesTheCallsArguments) {
   caller.size = 12;
   RValue stack[4];
   for (RValue& v : stack) v = bw::registries_test::Real(1);
-  bw::Value_AssignString(&stack[2], "argument text");
+  bw::RValue_AssignString(&stack[2], "argument text");
   RValue callerResult = bw::registries_test::Real(0);
 
   VMCallRecord record;
@@ -128,7 +128,7 @@ TEST(FramePop, RestoresTheCallerAndReleasesTheCallsArguments) {
   frame.current = &record;
   frame.keepLocals = true;
 
-  EXPECT_EQ(bw::Interp_FramePop(nullptr, &frame), &callerResult);
+  EXPECT_EQ(bw::VMFrame_Pop(nullptr, &frame), &callerResult);
   EXPECT_EQ(frame.depth, 1);
   EXPECT_EQ(frame.code, &caller);
   EXPECT_EQ(frame.ip, 4);
@@ -147,7 +147,7 @@ TEST(FramePop, RestoresTheCallerAndReleasesTheCallsArguments) {
   VMCallRecord native;
   native.ownReturnSlot = &own;
   frame.current = &native;
-  EXPECT_EQ(bw::Interp_FramePop(nullptr, &frame), &own);
+  EXPECT_EQ(bw::VMFrame_Pop(nullptr, &frame), &own);
 }
 
 TEST(FramePopDeathTest, ACorruptCallRecordStopsTheProcess) {
@@ -155,7 +155,7 @@ TEST(FramePopDeathTest, ACorruptCallRecordStopsTheProcess) {
   record.guard = 0x12345678;
   VM_Frame frame;
   frame.current = &record;
-  EXPECT_DEATH(bw::Interp_FramePop(nullptr, &frame), "corrupt");
+  EXPECT_DEATH(bw::VMFrame_Pop(nullptr, &frame), "corrupt");
 }
 
 TEST(InterpreterError, SuppressedErrorsEndTheFrameQuietly) {
@@ -167,7 +167,7 @@ TEST(InterpreterError, SuppressedErrorsEndTheFrameQuietly) {
   frame.depth = 3;
   bw::g_vmErrorsSuppressed = true;
   bw::g_vmErrorHappened = false;
-  EXPECT_EQ(bw::Interp_Error(&frame, "bad %d", 1), 0);
+  EXPECT_EQ(bw::VM_Error(&frame, "bad %d", 1), 0);
   bw::g_vmErrorsSuppressed = false;
   EXPECT_TRUE(bw::g_vmErrorHappened);
   EXPECT_EQ(frame.ip, 64);
@@ -229,12 +229,12 @@ TEST(StaticsCache, InsertReplacesEqualKeysAndSurvivesGrowth) {
 TEST_F(WithListTest, ObjectTableFindsEveryRegisteredIndex) {
   for (int32_t i = 0; i < 200; i += 7) AddObject(1000 + i, "oMany");
   for (int32_t i = 0; i < 200; i += 7) {
-    ObjectAsset* o = bw::Instance_ObjectTableFind(1000 + i);
+    ObjectAsset* o = bw::ObjectTable_Find(1000 + i);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->index, 1000 + i);
   }
-  EXPECT_EQ(bw::Instance_ObjectTableFind(1001), nullptr);
-  EXPECT_EQ(bw::Instance_ObjectTableFind(-1), nullptr);
+  EXPECT_EQ(bw::ObjectTable_Find(1001), nullptr);
+  EXPECT_EQ(bw::ObjectTable_Find(-1), nullptr);
 }
 
 }  // namespace

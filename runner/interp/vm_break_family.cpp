@@ -70,12 +70,12 @@ RValue* ResolvePointer(const VM_Frame* frame, RValue* v) {
   auto it = FindElementRef(frame, v->ptr);
   if (it == g_elementRefs.end()) return static_cast<RValue*>(v->ptr);
   if (it->passes != Value_GCPassCount()) {
-    Value_RuntimeReportError("Array setup incorrect");
+    Runtime_ReportError("Array setup incorrect");
     return nullptr;  // reached only while error reports are suppressed
   }
   ScriptArray* array = it->array;
   if (array == nullptr || it->index >= array->length || array->elements == nullptr) {
-    Value_RuntimeReportError("Variable Index [%d] out of range [%d]", it->index, array != nullptr ? array->length : 0);
+    Runtime_ReportError("Variable Index [%d] out of range [%d]", it->index, array != nullptr ? array->length : 0);
     return nullptr;  // reached only while error reports are suppressed
   }
   return &array->elements[it->index];
@@ -91,12 +91,12 @@ RValue* ArrayHolder(const VM_Frame* frame, RValue* v) {
 void ReportRangeError() {
   if (!ArrayIndexError.raised) return;
   ArrayIndexError.raised = false;
-  Value_RuntimeReportError("Variable Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
+  Runtime_ReportError("Variable Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
 }
 
 // The member that marks a static struct as initialised.
 int32_t MarkerId() {
-  static const int32_t id = Value_VariableGetOrAddId("[[static initialised]]");
+  static const int32_t id = Variable_GetOrAddId("[[static initialised]]");
   return id;
 }
 
@@ -104,7 +104,7 @@ int32_t MarkerId() {
 VxObjectBase* UnitStatics(CCode* unit) {
   if (unit == nullptr) return nullptr;
   if (unit->statics == nullptr) {
-    unit->statics = Value_PrototypeCreate();
+    unit->statics = Prototype_Create();
     unit->statics->className = unit->name;
   }
   return unit->statics;
@@ -126,10 +126,10 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
     case -1: {  // chkindex
       const int32_t index = LoadInt(sp);
       if (index < 0) {
-        Interp_Error(&f, "Array index must be positive");
+        VM_Error(&f, "Array index must be positive");
         run.stopped = true;
       } else if (index >= kMaxArrayIndex) {
-        Interp_Error(&f, "Array index must be < %d", kMaxArrayIndex);
+        VM_Error(&f, "Array index must be < %d", kMaxArrayIndex);
         run.stopped = true;
       }
       return sp;
@@ -142,9 +142,9 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
       ClearToUndefined(&out);
       ArrayIndexError.raised = false;
       RValue* holder = ArrayHolder(&f, v);
-      if (holder != nullptr && !Value_GetIndexed(&out, holder, self, index)) ReportRangeError();
+      if (holder != nullptr && !RValue_GetIndexed(&out, holder, self, index)) ReportRangeError();
       ForgetElementRef(&f, v);
-      Value_ReleaseIfRef(v);
+      RValue_ReleaseIfRef(v);
       std::memcpy(static_cast<void*>(v), &out, sizeof out);
       return sp;
     }
@@ -153,19 +153,19 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
       RValue* target = EntryAt(sp + 4);
       RValue* value = EntryAt(sp + 20);
       if ((target->kind & KIND_MASK) != KIND_PTR || target->ptr == nullptr) {
-        Value_RuntimeReportError("Array setup incorrect");
+        Runtime_ReportError("Array setup incorrect");
       } else if (RValue* slot = ResolvePointer(&f, target)) {
         VxObjectBase* owner = ArrayRef_CurrentOwner;
-        Value_GCRootsPush(owner);
+        GCRoots_Push(owner);
         ArrayIndexError.raised = false;
-        Value_SetIndexed(slot, value, self, index);
-        Value_GCRootsPopOne();
+        RValue_SetIndexed(slot, value, self, index);
+        GCRoots_PopOne();
         ReportRangeError();
       }
       ForgetElementRef(&f, target);
       ArrayRef_CurrentOwner = nullptr;
-      Value_ReleaseIfRef(target);
-      Value_ReleaseIfRef(value);
+      RValue_ReleaseIfRef(target);
+      RValue_ReleaseIfRef(value);
       return sp + 36;
     }
     case -4: {  // pushac
@@ -178,13 +178,13 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
       if (holder == nullptr) {
         // the element the pointer stood for is gone (errors suppressed): nothing to point at
       } else if ((holder->kind & KIND_MASK) != KIND_ARRAY) {
-        Value_RuntimeReportError("variable is not an array");
+        Runtime_ReportError("variable is not an array");
       } else if (index < 0) {
-        Value_RuntimeReportError("Variable Index [%d] out of range [%d]", index,
+        Runtime_ReportError("Variable Index [%d] out of range [%d]", index,
                                  holder->arr != nullptr ? holder->arr->length : 0);
       } else {
         ArrayIndexError.raised = false;
-        if (!Value_GetIndexed(&out, holder, self, index, true, true)) {
+        if (!RValue_GetIndexed(&out, holder, self, index, true, true)) {
           ReportRangeError();
         } else if ((out.kind & KIND_MASK) == KIND_PTR && (holder->kind & KIND_MASK) == KIND_ARRAY) {
           // The element of the array the holder has now (a write may have copied it).
@@ -192,7 +192,7 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
         }
       }
       ForgetElementRef(&f, v);
-      Value_ReleaseIfRef(v);
+      RValue_ReleaseIfRef(v);
       std::memcpy(static_cast<void*>(v), &out, sizeof out);
       return sp;
     }
@@ -214,7 +214,7 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
         one.flags = 0;
         one.kind = KIND_REAL;
         one.real = 1.0;
-        Value_VariableSetOnObject(statics, MarkerId(), kNoIndex, &one);
+        Variable_SetOnObject(statics, MarkerId(), kNoIndex, &one);
       }
       return sp;
     }
@@ -247,7 +247,7 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
       return sp;
     }
     default:
-      Interp_Error(&f, "Unhandled break instruction %08x", word);
+      VM_Error(&f, "Unhandled break instruction %08x", word);
       run.stopped = true;
       return sp;
   }

@@ -47,7 +47,7 @@ bool Interp_VMBreakpointsAdd(uint8_t* address, std::vector<uint8_t> condition) {
   return false;
 }
 
-void Interp_BreakpointsRemove(const uint8_t* address) {
+void VMBreakpoints_Remove(const uint8_t* address) {
   VMBreakpointSlot* s = Interp_VMBreakpointsFind(address);
   if (s == nullptr) return;
   if (g_armed) StoreWord(s->address, s->savedWord);
@@ -55,12 +55,12 @@ void Interp_BreakpointsRemove(const uint8_t* address) {
 }
 
 void Interp_VMBreakpointsClear() {
-  Interp_BreakpointsRestoreAll();
+  VMBreakpoints_RestoreAll();
   for (VMBreakpointSlot& s : g_slots) s = VMBreakpointSlot{};
   g_rearmPending = false;
 }
 
-void Interp_BreakpointsRestoreAll() {
+void VMBreakpoints_RestoreAll() {
   if (!g_armed) return;
   for (VMBreakpointSlot& s : g_slots)
     if (s.address != nullptr) StoreWord(s.address, s.savedWord);

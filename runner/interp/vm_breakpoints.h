@@ -41,11 +41,11 @@ VMBreakpointSlot* Interp_VMBreakpointsFind(const uint8_t* address);
 // condition; false when the table is full or the address is already there.
 bool Interp_VMBreakpointsAdd(uint8_t* address, std::vector<uint8_t> condition);
 // Frees the slot of the address (nothing when none has it).
-void Interp_BreakpointsRemove(const uint8_t* address);
+void VMBreakpoints_Remove(const uint8_t* address);
 // Frees every slot, writing armed words back first.
 void Interp_VMBreakpointsClear();
 // Writes every armed slot's saved word back (the slots stay).
-void Interp_BreakpointsRestoreAll();
+void VMBreakpoints_RestoreAll();
 // Writes the break word over every slot's instruction.
 void Interp_VMBreakpointsArmAll();
 bool Interp_VMBreakpointsArmed();

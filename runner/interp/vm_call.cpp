@@ -61,7 +61,7 @@ struct Arguments {
     count = n;
   }
   ~Arguments() {
-    for (int32_t i = 0; i < count; ++i) Value_ReleaseIfRef(&values[i]);
+    for (int32_t i = 0; i < count; ++i) RValue_ReleaseIfRef(&values[i]);
   }
   Arguments(const Arguments&) = delete;
   Arguments& operator=(const Arguments&) = delete;
@@ -72,7 +72,7 @@ struct Arguments {
 struct HeldResult {
   RValue* value;
   ~HeldResult() {
-    if (value != nullptr) Value_ReleaseIfRef(value);
+    if (value != nullptr) RValue_ReleaseIfRef(value);
   }
   void Placed() { value = nullptr; }
 };
@@ -100,7 +100,7 @@ CInstance* SelfFromThis(const RValue& thisValue, CInstance* current, bool* found
   switch (thisValue.kind & KIND_MASK) {
     case KIND_OBJECT: case KIND_PTR: return static_cast<CInstance*>(thisValue.ptr);
     case KIND_REF: {
-      CInstance* inst = Base_InstanceFindById(int32_t(uint32_t(uint64_t(thisValue.i64))));
+      CInstance* inst = Instance_FindById(int32_t(uint32_t(uint64_t(thisValue.i64))));
       return inst != nullptr ? inst : current;
     }
     case KIND_REAL: case KIND_INT32: case KIND_INT64: return current;
@@ -111,10 +111,10 @@ CInstance* SelfFromThis(const RValue& thisValue, CInstance* current, bool* found
 // Runs script `index` (its function id less 100000) with the arguments on the stack.
 void RunScript(VMRun& run, int32_t index, CInstance* self, CInstance* other, int32_t argc,
                const uint8_t* argsAt, RValue* result) {
-  CScript* script = index >= 0 ? Value_ScriptGet(index) : nullptr;
+  CScript* script = index >= 0 ? Script_Get(index) : nullptr;
   CCode* unit = script != nullptr ? script->GetCode() : nullptr;
   Arguments args(argsAt, argc, unit != nullptr ? unit->argumentCount : 0);
-  if (!Interp_CallScript(script, index, self, other, args.count, args.values, &run.frame, result)) run.stopped = true;
+  if (!VM_CallScript(script, index, self, other, args.count, args.values, &run.frame, result)) run.stopped = true;
 }
 
 void RunBuiltin(int32_t index, CInstance* self, CInstance* other, Arguments& args, RValue* result) {
@@ -136,8 +136,8 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     RValue* fn;
     RValue* thisValue;
     ~ReleaseHeld() {
-      Value_ReleaseIfRef(fn);
-      Value_ReleaseIfRef(thisValue);
+      RValue_ReleaseIfRef(fn);
+      RValue_ReleaseIfRef(thisValue);
     }
   } held{&fn, &thisValue};
   const uint8_t* argsAt = sp + 32;
@@ -147,18 +147,18 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
   const uint32_t k = fn.kind & KIND_MASK;
   const bool numberLike = k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
   if (numberLike || (k == KIND_REF && uint32_t(uint64_t(fn.i64) >> 32) == kFunctionRefTag)) {
-    const int32_t index = k == KIND_REF ? int32_t(uint32_t(uint64_t(fn.i64))) : Value_ToInt32(&fn);
+    const int32_t index = k == KIND_REF ? int32_t(uint32_t(uint64_t(fn.i64))) : RValue_ToInt32(&fn);
     bool found = false;
     CInstance* self = SelfFromThis(thisValue, f.self, &found);
     if (index >= 0 && index < g_builtinFunctions.count) {
       Arguments args(argsAt, argc, 0);
       if (!found) self = f.self;
       RunBuiltin(index, self, f.self, args, &result);
-    } else if (index > 99999 && Value_ScriptGet(index - int32_t(kFirstScript)) != nullptr) {
+    } else if (index > 99999 && Script_Get(index - int32_t(kFirstScript)) != nullptr) {
       RunScript(run, index - int32_t(kFirstScript), self, f.other, argc, argsAt, &result);
     } else {
       Arguments release(argsAt, argc, 0);
-      Value_RuntimeReportError("attempting to call invalid function with script index %d", index);
+      Runtime_ReportError("attempting to call invalid function with script index %d", index);
     }
   } else if (Value_IsMethodValue(&fn)) {
     CScriptRef* method = static_cast<CScriptRef*>(fn.obj);
@@ -167,30 +167,30 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     CInstance* chosen = SelfFromThis(thisValue, f.self, &found);
     Arguments args(argsAt, argc, 0);
     if (method->script == nullptr && method->builtin == nullptr && method->compiled == nullptr) {
-      Value_RuntimeReportError("Invalid callv target #1");
+      Runtime_ReportError("Invalid callv target #1");
     } else if (bound) {
-      Value_MethodCallObject(Value_AsInstance(method->boundSelf.obj), f.other, &result, method, args.count, args.values);
+      Method_CallObject(Value_AsInstance(method->boundSelf.obj), f.other, &result, method, args.count, args.values);
     } else if (method->script != nullptr) {
-      Value_MethodCallObject(found ? chosen : nullptr, f.other, &result, method, args.count, args.values);
+      Method_CallObject(found ? chosen : nullptr, f.other, &result, method, args.count, args.values);
     } else if ((thisValue.kind & KIND_MASK) == KIND_REF && chosen == f.self &&
-               Base_InstanceFindById(int32_t(uint32_t(uint64_t(thisValue.i64)))) == nullptr) {
-      Value_RuntimeReportError("Unable to get object for index %d\n", int32_t(uint32_t(uint64_t(thisValue.i64))));
+               Instance_FindById(int32_t(uint32_t(uint64_t(thisValue.i64)))) == nullptr) {
+      Runtime_ReportError("Unable to get object for index %d\n", int32_t(uint32_t(uint64_t(thisValue.i64))));
     } else {
-      Value_MethodCallObject(found ? chosen : f.self, found ? f.self : f.other, &result, method, args.count,
+      Method_CallObject(found ? chosen : f.self, found ? f.self : f.other, &result, method, args.count,
                              args.values);
     }
   } else {
     Arguments release(argsAt, argc, 0);
-    Value_ReleaseIfRef(&fn);
-    Value_ReleaseIfRef(&thisValue);
+    RValue_ReleaseIfRef(&fn);
+    RValue_ReleaseIfRef(&thisValue);
     fn = UndefinedValue();
     thisValue = UndefinedValue();
     if (k == KIND_UNSET) {
       uint8_t* at = PlaceResult(sp, consumed, result);
-      Value_ExceptionThrowReferenceError("Invalid callv target");
+      Exception_ThrowReferenceError("Invalid callv target");
       return at;
     }
-    Value_RuntimeReportError("Invalid callv target #2");
+    Runtime_ReportError("Invalid callv target #2");
   }
   heldResult.Placed();
   return PlaceResult(sp, consumed, result);
@@ -223,23 +223,23 @@ uint8_t* Interp_DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, ui
   if (id == kScriptIdOnStack) {
     struct Named {  // the call's own once off the stack, released however the read ends
       RValue value;
-      ~Named() { Value_ReleaseIfRef(&value); }
+      ~Named() { RValue_ReleaseIfRef(&value); }
     } named;
     std::memcpy(&named.value, sp, 16);
     const uint32_t k = named.value.kind & KIND_MASK;
     if (k != KIND_REAL && k != KIND_INT32 && k != KIND_INT64 && k != KIND_BOOL) {
       // Reading the id raises: the arguments are released first, as the call would have.
       Arguments release(sp + 16, argc - 1, 0);
-      Value_ArgGetInt32(&named.value, 0);
+      Arg_GetInt32(&named.value, 0);
       return PlaceResult(sp, consumed, result);  // reached only while error reports are suppressed
     }
-    const int32_t index = Value_ArgGetInt32(&named.value, 0) - int32_t(kFirstScript);
+    const int32_t index = Arg_GetInt32(&named.value, 0) - int32_t(kFirstScript);
     RunScript(run, index, f.self, f.other, argc - 1, sp + 16, &result);
   } else if (id >= kFirstScript && id <= kLastScript) {
     return Interp_DoCallScriptFast(run, word, operand, sp);
   } else if (id > kLastScript) {
     Arguments args(sp, argc, 0);
-    Extensions_Call(f.self, f.other, int32_t(id - kLastScript), args.count, args.values, &result);
+    Extension_Call(f.self, f.other, int32_t(id - kLastScript), args.count, args.values, &result);
   } else {
     Arguments args(sp, argc, 0);
     RunBuiltin(int32_t(id), f.self, f.other, args, &result);
@@ -253,21 +253,21 @@ uint8_t* Interp_DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, ui
   return PlaceResult(sp, consumed, result);
 }
 
-bool Interp_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
+bool VM_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
                    RValue* args, VM_Frame* frame, RValue* result) {
   using namespace bw;
   if (script == nullptr) {
-    Interp_Error(frame, "call to non-existent script\n");
+    VM_Error(frame, "call to non-existent script\n");
     return false;
   }
   CCode* unit = script->GetCode();
-  if (Base_Switches().trace) Value_ConsoleDebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
+  if (Base_Switches().trace) Console_DebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
   if (unit != nullptr && int32_t(unit->codeFlags) < 0) {
     if (--g_pendingNewCount < 0)
-      Value_RuntimeReportError("calling a constructor directly - constructors should only be called using new");
+      Runtime_ReportError("calling a constructor directly - constructors should only be called using new");
     ++g_pendingNewCount;
   }
-  Value_ScriptRun(index + 100000, self, other, argc, result, args);
+  Script_Run(index + 100000, self, other, argc, result, args);
   return true;
 }
 }  // namespace bw

@@ -46,16 +46,16 @@ class Decoded : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Value_FunctionAdd("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
-      Value_InitNewStruct(&result);
+    Function_Add("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+      RValue_InitNewStruct(&result);
     }, 0);
-    Value_FunctionAdd("vm_decode_int", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    Function_Add("vm_decode_int", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
       Value_InitInt32(&result, 7);
     }, 0);
     // Records where the running frame stands when a built-in is called.
-    Value_FunctionAdd("vm_decode_where", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    Function_Add("vm_decode_where", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
       g_seenIp = VM_CurrentFrame != nullptr ? VM_CurrentFrame->ip : -1;
-      Value_InitReal(&result, 0);
+      RValue_InitReal(&result, 0);
     }, 0);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
@@ -66,7 +66,7 @@ class Decoded : public globals_test::GlobalsWorld {
     Interp_VMBreakpointsClear();
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
-    Value_FunctionClear();
+    Function_Clear();
     GlobalsWorld::TearDown();
   }
 
@@ -140,7 +140,7 @@ TEST_F(Decoded, BranchesIntoRunsOfFusedInstructions) {
     RValue r = Run(c.program);
     EXPECT_EQ(Describe(r), c.expected) << c.program;
     EXPECT_FALSE(g_vmErrorHappened) << c.program;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
   }
 }
 
@@ -183,7 +183,7 @@ TEST_F(Decoded, ShapesThatDoNotApplyFallBackToTheGeneralHandlers) {
     RValue r = Run(c.program);
     EXPECT_EQ(Describe(r), c.expected) << c.program;
     EXPECT_EQ(g_vmErrorHappened, c.error) << c.program;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
   }
 }
 
@@ -247,7 +247,7 @@ TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
     RValue r = Run(c.program);
     EXPECT_EQ(Describe(r), c.expected) << c.program;
     EXPECT_EQ(g_vmErrorHappened, c.error) << c.program;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
   }
   Interp_VMSetGameStrings(nullptr, 0);
 }
@@ -287,7 +287,7 @@ TEST_F(Decoded, TheDecodedLoopAgreesWithTheGeneralHandlers) {
       RValue r = Run(program);
       seen[general] = Describe(r);
       failed[general] = g_vmErrorHappened;
-      Value_ReleaseIfRef(&r);
+      RValue_ReleaseIfRef(&r);
     }
     g_vmDebuggerActive = false;
     EXPECT_EQ(seen[0], seen[1]) << program;
@@ -421,7 +421,7 @@ TEST_F(Decoded, JoinedRunsAgreeWithTheirInstructionsOneByOne) {
       RValue r = Run(setUp + c.program);
       EXPECT_EQ(Describe(r), c.expected) << general << "\n" << c.program;
       EXPECT_EQ(g_vmErrorHappened, c.error) << general << "\n" << c.program;
-      Value_ReleaseIfRef(&r);
+      RValue_ReleaseIfRef(&r);
     }
   }
   g_vmDebuggerActive = false;
@@ -457,7 +457,7 @@ TEST_F(Decoded, FusedComparisonsAgreeWithTheGeneralComparison) {
                 g_vmDebuggerActive = general == 1;
                 RValue r = Run(program);
                 seen[general] = Describe(r);
-                Value_ReleaseIfRef(&r);
+                RValue_ReleaseIfRef(&r);
               }
               g_vmDebuggerActive = false;
               EXPECT_EQ(seen[0], seen[1]) << epsilon << "\n" << program;

@@ -46,8 +46,8 @@ uint8_t* Interp_DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t
     std::memcpy(&target, sp, sizeof target);
     sp += 16;
     if ((target.kind & KIND_MASK) != KIND_OBJECT) {
-      Value_ReleaseIfRef(&target);
-      Interp_Error(&f, "FOo");
+      RValue_ReleaseIfRef(&target);
+      VM_Error(&f, "FOo");
       run.stopped = true;
       return PushEmptyRecord(f, sp);
     }
@@ -60,7 +60,7 @@ uint8_t* Interp_DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t
       sp += 16;
     } else {
       if (t == kScopeLocal || t == -5) {
-        Interp_Error(&f, t == kScopeLocal ? "Cannot use local in with statement" : "Cannot use global in with statement");
+        VM_Error(&f, t == kScopeLocal ? "Cannot use local in with statement" : "Cannot use global in with statement");
         run.stopped = true;
         return PushEmptyRecord(f, sp);
       }
@@ -70,8 +70,8 @@ uint8_t* Interp_DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t
     }
   }
   WithIterator it;
-  const int visits = Instance_WithIteratorBegin(&it, &f.self, &f.other, &target);
-  Value_ReleaseIfRef(&target);
+  const int visits = WithIterator_Begin(&it, &f.self, &f.other, &target);
+  RValue_ReleaseIfRef(&target);
   sp -= kVMWithRecordBytes;
   StoreRecord(sp, it);
   // Nothing to visit: straight to the `popenv`, which finds the list ended.
@@ -84,12 +84,12 @@ uint8_t* Interp_DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t*
   VM_Frame& f = run.frame;
   WithIterator it = LoadRecord(sp);
   const bool leaving = ((word >> 16) & 0xFF) == 0xF0;  // `break` or `exit` inside the block
-  if (!leaving && Instance_WithIteratorNext(&it, &f.self)) {
+  if (!leaving && WithIterator_Next(&it, &f.self)) {
     StoreRecord(sp, it);
     run.jump = run.at + 4 * BranchOffsetOf(word);
     return sp;
   }
-  Instance_WithIteratorEnd(&it, &f.self, &f.other);
+  WithIterator_End(&it, &f.self, &f.other);
   return sp + kVMWithRecordBytes;
 }
 
@@ -98,7 +98,7 @@ void Interp_VMReleaseWithRecord(uint8_t* record) {
   WithIterator it = LoadRecord(record);
   CInstance* self = nullptr;
   CInstance* other = nullptr;
-  Instance_WithIteratorEnd(&it, &self, &other);
+  WithIterator_End(&it, &self, &other);
 }
 
 }  // namespace bw

@@ -5,10 +5,10 @@
 #include "runner/value/heap/rvalue_copy.h"
 
 namespace bw {
-RValue* Interp_ExceptionMakeErrorValue(RValue* result, const char* message, const char* longMessage,
+RValue* Exception_MakeErrorValue(RValue* result, const char* message, const char* longMessage,
                                  const char* script, int32_t line, char** lines, int32_t count) {
-  Value_ReleaseIfRef(result);
-  bw::Value_ExceptionBuildStruct(result, message, longMessage, script, line, lines, count > 0 ? count : 0);
+  RValue_ReleaseIfRef(result);
+  bw::Exception_BuildStruct(result, message, longMessage, script, line, lines, count > 0 ? count : 0);
   for (int32_t i = 0; i < count; ++i) {
     MemoryManager::Free(lines[i]);
     lines[i] = nullptr;

@@ -99,7 +99,7 @@ std::unique_ptr<uint8_t[]> VMStackPool_Alloc(int32_t need, int32_t* size) {
 }
 
 // A run's stack block: 32 KB from the pool at the start; when the run's stack comes within 1 KB
-// of the block's base it grows (Interp_GrowStack). The block goes back to the pool at the end, or to
+// of the block's base it grows (VM_GrowStack). The block goes back to the pool at the end, or to
 // the general allocator when it had grown.
 constexpr int32_t kStackMargin = 0x400;
 constexpr int32_t kStackGrowth = 0x4000;
@@ -159,7 +159,7 @@ VMVerifyLimits LimitsOf(const BufferState* state) {
   limits.stringCount = g_gameStringCount;
   limits.codeStringCount = int32_t(state->codeStrings.size());
   int tryHook = -1;
-  if (Value_FunctionFind("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
+  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   return limits;
 }
 
@@ -226,7 +226,7 @@ SharedString* NewString(const char* text) {
   return NewString(text, text != nullptr ? uint32_t(std::strlen(text)) : 0);
 }
 inline void ReleaseString(SharedString* s) {
-  if (s != nullptr) Value_SharedStringRelease(s);
+  if (s != nullptr) SharedString_Release(s);
 }
 inline const char* TextOf(const SharedString* s) { return s != nullptr && s->text != nullptr ? s->text : ""; }
 
@@ -240,7 +240,7 @@ struct Eff {
 };
 
 void ReportParse(const char* text, const char* what) {
-  Value_RuntimeReportError("unable to convert string \"%s\" to %s", text, what);
+  Runtime_ReportError("unable to convert string \"%s\" to %s", text, what);
 }
 
 // One run over one block.
@@ -269,8 +269,8 @@ struct Run : VMRun {
   bool Read(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* out) {
     const int32_t id = int32_t(ref & kRefIdMask);
     const bool byRef = (ref & kRefByReference) != 0;
-    if (scope == -5 || (scope == kScopeBuiltinOrSelf && Value_GlobalVariableGetFlag(id) != 0))
-      return Value_GlobalVariableGet(id, index, out, byRef, false);
+    if (scope == -5 || (scope == kScopeBuiltinOrSelf && GlobalVariable_GetFlag(id) != 0))
+      return GlobalVariable_Get(id, index, out, byRef, false);
     VxObjectBase* object = nullptr;
     if (scope == kScopeStackTarget) {
       if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
@@ -283,10 +283,10 @@ struct Run : VMRun {
       RValue* slot = Value_MemberFindOwn(object, id, state->sites[size_t(at / 4)]);
       if (slot != nullptr && Value_MemberReadsDirectly(slot)) {
         if (index == kNoIndex) {
-          Value_CopyInit(out, slot);
+          RValue_CopyInit(out, slot);
           return true;
         }
-        if (slot->kind == KIND_ARRAY) return Value_GetIndexed(out, slot, object, index);
+        if (slot->kind == KIND_ARRAY) return RValue_GetIndexed(out, slot, object, index);
       }
     }
     return Value_ObjectGetVariable(object, id, index, out, byRef, false);
@@ -294,8 +294,8 @@ struct Run : VMRun {
 
   bool Write(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* value) {
     const int32_t id = int32_t(ref & kRefIdMask);
-    if (scope == -5 || (scope == kScopeBuiltinOrSelf && Value_GlobalVariableGetFlag(id) != 0)) {
-      Value_GlobalVariableSet(id, index, value);
+    if (scope == -5 || (scope == kScopeBuiltinOrSelf && GlobalVariable_GetFlag(id) != 0)) {
+      GlobalVariable_Set(id, index, value);
       return true;
     }
     VxObjectBase* object = nullptr;
@@ -313,12 +313,12 @@ struct Run : VMRun {
           return true;
         }
         if (index != kNoIndex && slot->kind == KIND_ARRAY && Value_MemberReadsDirectly(value)) {
-          Value_SetIndexed(slot, value, object, index);
+          RValue_SetIndexed(slot, value, object, index);
           return true;
         }
       }
     }
-    return Value_VariableSetOnObject(object, id, index, value);
+    return Variable_SetOnObject(object, id, index, value);
   }
 
   // An instruction of a family that runs out of line (vm_family.h). `pc` is the offset after it.
@@ -377,7 +377,7 @@ struct Run : VMRun {
     // The other operations parse a string as a double. The operand holds no reference when the
     // parse error is raised: the entry on the stack still owns the string.
     double d = 0;
-    const bool ok = Value_StringToReal(TextOf(e.s), &d);
+    const bool ok = String_ToReal(TextOf(e.s), &d);
     ReleaseString(e.s);
     e.s = nullptr;
     if (!ok) ReportParse(TextOf(Load<SharedString*>(p)), "float");  // the entry's own text
@@ -413,11 +413,11 @@ struct Run : VMRun {
         const char* unparsed = nullptr;
         if (a.tag == kD) {
           double d = 0;
-          if (!Value_StringToReal(TextOf(b.s), &d)) unparsed = "float";
+          if (!String_ToReal(TextOf(b.s), &d)) unparsed = "float";
           r.d = a.d + double(TruncToInt32(d));
         } else {
           int64_t n = 0;
-          if (!Value_StringToInt64(TextOf(b.s), &n)) unparsed = "int64";
+          if (!String_ToInt64(TextOf(b.s), &n)) unparsed = "int64";
           r.tag = a.tag;
           r.l = a.tag == kI ? int32_t(uint32_t(a.l) + uint32_t(n)) : int64_t(uint64_t(a.l) + uint64_t(n));
         }
@@ -608,12 +608,12 @@ struct Run : VMRun {
           (kb == KIND_REAL || kb == KIND_INT32 || kb == KIND_INT64 || kb == KIND_STRING) &&
           (op == kAdd || op == kSub || op == kMul || op == kDiv) && (ka != KIND_STRING || kb != KIND_STRING || op == kAdd)) {
         r.flags = 0;
-        if (op == kAdd) Value_Add(&r, &a, &b);
-        else if (op == kSub) Value_Sub(&r, &a, &b);
+        if (op == kAdd) RValue_Add(&r, &a, &b);
+        else if (op == kSub) RValue_Sub(&r, &a, &b);
         else if (op == kMul) Value_MulSlow(&r, &a, &b);
-        else Value_Div(&r, &a, &b);
-        Value_ReleaseIfRef(&a);
-        Value_ReleaseIfRef(&b);
+        else RValue_Div(&r, &a, &b);
+        RValue_ReleaseIfRef(&a);
+        RValue_ReleaseIfRef(&b);
         Store(sp + 16, r);
         return sp + 16;
       }
@@ -652,7 +652,7 @@ struct Run : VMRun {
       case kString: {
         SharedString* s = Load<SharedString*>(sp);
         double d = 0;
-        if (!Value_StringToReal(TextOf(s), &d)) {
+        if (!String_ToReal(TextOf(s), &d)) {
           ReportParse(TextOf(s), "float");
           Error(neg ? "DoNeg :: Execution Engine - Cannot operate on string type"
                     : "DoNot :: Execution Engine - Cannot operate on string type");
@@ -670,8 +670,8 @@ struct Run : VMRun {
           case KIND_INT64: v.i64 = neg ? int64_t(0ull - uint64_t(v.i64)) : ~v.i64; break;
           case KIND_STRING: {
             double d = 0;
-            if (!Value_StringToReal(TextOf(v.str), &d)) ReportParse(TextOf(v.str), "float");
-            Value_ReleaseIfRef(&v);
+            if (!String_ToReal(TextOf(v.str), &d)) ReportParse(TextOf(v.str), "float");
+            RValue_ReleaseIfRef(&v);
             v = MakeReal(neg ? -d : double(~TruncToInt64(d)));
             break;
           }
@@ -793,8 +793,8 @@ struct Run : VMRun {
     } else {
       RValue b = EntryAsValue(sp, t1), a = EntryAsValue(sp + w1, t2);
       c = Value_CompareFast(&a, &b, kind != kEqual && kind != kNotEqual);
-      Value_ReleaseIfRef(&a);
-      Value_ReleaseIfRef(&b);
+      RValue_ReleaseIfRef(&a);
+      RValue_ReleaseIfRef(&b);
     }
     bool r;
     switch (kind) {
@@ -812,7 +812,7 @@ struct Run : VMRun {
 
   uint8_t* ConvertFailed(uint8_t* sp, RValue* v, uint32_t to, const char* text) {
     Error("%s", text);
-    Value_ReleaseIfRef(v);
+    RValue_ReleaseIfRef(v);
     return HarmlessEntry(sp, 16, to);
   }
 
@@ -835,7 +835,7 @@ struct Run : VMRun {
           case KIND_INT32: case KIND_REF: e.tag = kI; e.l = v.i32; break;
           case KIND_INT64: e.tag = kL; e.l = v.i64; break;
           case KIND_PTR: case KIND_OBJECT: e.tag = kL; e.l = int64_t(reinterpret_cast<intptr_t>(v.ptr));
-            Value_ReleaseIfRef(&v); break;
+            RValue_ReleaseIfRef(&v); break;
           case KIND_UNDEFINED: case KIND_NULL:
             if (to != kBool) return ConvertFailed(sp, &v, to, "DoConv :1: illegal undefined/null use");
             e.tag = kB; e.l = 0; break;
@@ -849,7 +849,7 @@ struct Run : VMRun {
     switch (to) {
       case kDouble: {
         double d;
-        if (e.tag == kS) { if (!Value_StringToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
+        if (e.tag == kS) { if (!String_ToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
         else if (e.tag == kD) d = isFloat ? double(TruncToInt32(e.d)) : e.d;
         else if (e.tag == kB) d = e.l != 0 ? 1.0 : 0.0;
         else d = double(e.l);
@@ -859,7 +859,7 @@ struct Run : VMRun {
       }
       case kFloat: {
         double d;
-        if (e.tag == kS) { if (!Value_StringToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
+        if (e.tag == kS) { if (!String_ToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
         else if (e.tag == kD) d = e.d;
         else if (e.tag == kB) d = e.l != 0 ? 1.0 : 0.0;
         else d = double(e.l);
@@ -869,7 +869,7 @@ struct Run : VMRun {
       }
       case kInt: case kLong: {
         int64_t n;
-        if (e.tag == kS) { if (!Value_StringToInt64(TextOf(e.s), &n)) ReportParse(TextOf(e.s), "int64"); }
+        if (e.tag == kS) { if (!String_ToInt64(TextOf(e.s), &n)) ReportParse(TextOf(e.s), "int64"); }
         else if (e.tag == kD) n = TruncToInt64(e.d);
         else if (e.tag == kB) n = e.l != 0;
         else n = e.l;
@@ -913,9 +913,9 @@ struct Run : VMRun {
 
   static bool StringToBool(const char* text) {
     double d = 0;
-    if (Value_StringToReal(text, &d)) return d > 0.5;
+    if (String_ToReal(text, &d)) return d > 0.5;
     if (strcasecmp(text, "true") == 0) return true;
-    if (strcasecmp(text, "false") != 0) Value_RuntimeReportError("unable to convert string \"%s\" to bool", text);
+    if (strcasecmp(text, "false") != 0) Runtime_ReportError("unable to convert string \"%s\" to bool", text);
     return false;
   }
 
@@ -932,15 +932,15 @@ struct Run : VMRun {
     }
     RValue out;
     out.flags = 0;
-    Value_InitUnset(&out);
+    RValue_InitUnset(&out);
     const bool ok = Read(scope, ref, index, &target, &out);
-    Value_ReleaseIfRef(&target);
+    RValue_ReleaseIfRef(&target);
     sp -= 16;
     if (!ok || (out.kind & KIND_MASK) == KIND_UNSET) {
       const int32_t id = int32_t(ref & kRefIdMask);
       char text[512];
       std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) not set before reading it.", OwnerText(scope),
-                    Value_VariableGetName(id), id, index);
+                    Variable_GetName(id), id, index);
       Store(sp, MakeUndefined());
       Error("%s", text);
       return sp;
@@ -959,9 +959,9 @@ struct Run : VMRun {
     const int32_t id = int32_t(ref & kRefIdMask);
     RValue out;
     out.flags = 0;
-    Value_InitUnset(&out);
+    RValue_InitUnset(&out);
     bool ok;
-    if (op == kPushGlobal) ok = Value_GlobalVariableGet(id, kNoIndex, &out, false, false);
+    if (op == kPushGlobal) ok = GlobalVariable_Get(id, kNoIndex, &out, false, false);
     else ok = frame.locals != nullptr && Read(kScopeLocal, ref, kNoIndex, nullptr, &out);
     sp -= 16;
     if (!ok || (out.kind & KIND_MASK) == KIND_UNSET) {
@@ -969,9 +969,9 @@ struct Run : VMRun {
       char text[512];
       if (op == kPushGlobal)
         std::snprintf(text, sizeof text, "global variable name '%s' index (%d) not set before reading it.",
-                      Value_VariableGetName(id), id);
+                      Variable_GetName(id), id);
       else
-        std::snprintf(text, sizeof text, "local variable %s(%d) not set before reading it.", Value_VariableGetName(id), id);
+        std::snprintf(text, sizeof text, "local variable %s(%d) not set before reading it.", Variable_GetName(id), id);
       Error("%s", text);
       return sp;
     }
@@ -990,7 +990,7 @@ struct Run : VMRun {
       char text[160];
       std::snprintf(text, sizeof text,
                     "DoPushBuiltin :: variable index %d is an instance's variable (%s), read without an instance",
-                    index, Value_BuiltinVariableGetName(index));
+                    index, BuiltinVariable_GetName(index));
       Error("%s", text);
     } else if (index < BuiltinVariableCount) {
       if (BuiltinVariableTable[index].getter != nullptr)
@@ -1030,12 +1030,12 @@ struct Run : VMRun {
     }
     if (ref & kRefByReference) value.flags &= ~2u;
     const bool ok = Write(scope, ref, index, &target, &value);
-    Value_ReleaseIfRef(&value);
-    Value_ReleaseIfRef(&target);
+    RValue_ReleaseIfRef(&value);
+    RValue_ReleaseIfRef(&target);
     if (!ok) {
       char text[512];
       std::snprintf(text, sizeof text, "Pop :: Execution Error - Variable set failed %s - read only variable?",
-                    Value_VariableGetName(int32_t(ref & kRefIdMask)));
+                    Variable_GetName(int32_t(ref & kRefIdMask)));
       Error("%s", text);
     }
     return sp;
@@ -1044,7 +1044,7 @@ struct Run : VMRun {
   static void ReleaseEntry(uint8_t* p, uint32_t t) {
     if (t == kVar) {
       RValue v = Load<RValue>(p);
-      Value_ReleaseIfRef(&v);
+      RValue_ReleaseIfRef(&v);
     } else if (t == kString || t == kCodeString) {
       ReleaseString(Load<SharedString*>(p));
     } else if (t == kVMWithRecordType) {
@@ -1053,7 +1053,7 @@ struct Run : VMRun {
       // Such an entry holds a value of its own when the read gave one in place of a pointer.
       Interp_VMForgetElementPointer(p);
       RValue v = Load<RValue>(p);
-      Value_ReleaseIfRef(&v);
+      RValue_ReleaseIfRef(&v);
     }
   }
 
@@ -1070,7 +1070,7 @@ struct Run : VMRun {
         uint8_t* p = to + i * width;
         if (t == kVar) {
           RValue v = Load<RValue>(p), c;
-          Value_CopyInitAlt(&c, &v);
+          RValue_CopyInitAlt(&c, &v);
           Store(p, c);
         } else if (t == kString) {
           SharedString* s = Load<SharedString*>(p);
@@ -1108,14 +1108,14 @@ struct Run : VMRun {
       RValue* args;
       int32_t argc;
       ~ReleaseArguments() {
-        for (int32_t i = 0; i < argc; ++i) Value_ReleaseIfRef(&args[i]);
+        for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
       }
     } release{args, argc};
     // So is a result the built-in set before it raised.
     struct ReleaseResult {
       RValue* result;
       ~ReleaseResult() {
-        if (result != nullptr) Value_ReleaseIfRef(result);
+        if (result != nullptr) RValue_ReleaseIfRef(result);
       }
     } releaseResult{&result};
     if (entry.routine != nullptr) entry.routine(result, frame.self, frame.other, argc, args);
@@ -1201,14 +1201,14 @@ struct Run : VMRun {
       RValue* slot = DirectSlot(local, ref, pc);
       if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET) return nullptr;
       sp -= 16;
-      Value_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+      RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
     } else if (op == kPop && T2Of(next) == kVar) {
       RValue* value = reinterpret_cast<RValue*>(sp);
       if (!Value_MemberReadsDirectly(value)) return nullptr;
       RValue* slot = DirectSlot(local, ref, pc);
       if (slot == nullptr || !Value_MemberReadsDirectly(slot)) return nullptr;
       AssignFound(local, slot, value);
-      Value_ReleaseIfRef(value);
+      RValue_ReleaseIfRef(value);
       sp += 16;
     } else {
       return nullptr;
@@ -1252,7 +1252,7 @@ struct Run : VMRun {
               }
             }
             sp -= 16;
-            Value_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+            RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
             break;
           }
         }
@@ -1379,7 +1379,7 @@ struct Run : VMRun {
       uint32_t w = Load<uint32_t>(code + pc);
       if (trace) {
         line.clear();
-        Interp_DisasmInstruction(code, pc, &line);
+        Disasm_Instruction(code, pc, &line);
         Value_DebugConsoleWrite(line.c_str());
       }
       if (g_vmDebuggerActive) w = Interp_VMBeforeInstruction(&frame, code + pc, w);
@@ -1390,7 +1390,7 @@ struct Run : VMRun {
         }
         --g_vmEvaluationStepsLeft;
       }
-      while (sp - frame.stackBlock < kStackMargin + PushBytes(w)) sp = Interp_GrowStack(sp, &frame);
+      while (sp - frame.stackBlock < kStackMargin + PushBytes(w)) sp = VM_GrowStack(sp, &frame);
       const uint8_t* operand = code + pc + 4;
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
       frame.ip = pc;
@@ -1410,7 +1410,7 @@ struct Run : VMRun {
     RValue* slot = Value_MemberFindOwn(locals, id, *site);
     if (slot == nullptr || !Value_MemberReadsDirectly(slot)) return nullptr;
     AssignFound(locals, slot, value);
-    Value_ReleaseIfRef(value);
+    RValue_ReleaseIfRef(value);
     return sp + 16;
   }
 
@@ -1508,7 +1508,7 @@ struct Run : VMRun {
 #undef BW_NEXT
   }
 
-  // array[index] = value when that is a plain 16-byte store, as Value_SetIndexed makes it (an
+  // array[index] = value when that is a plain 16-byte store, as RValue_SetIndexed makes it (an
   // element in range of an array the value may write in place, neither side owning anything);
   // false, with nothing done, for everything else (growth, copy-on-write, references, errors),
   // which the general handlers take. So no inline shape can fail or throw halfway.
@@ -1524,7 +1524,7 @@ struct Run : VMRun {
     return true;
   }
 
-  // An in-range element that owns nothing onto the stack, as Value_GetIndexed reads one.
+  // An in-range element that owns nothing onto the stack, as RValue_GetIndexed reads one.
   static void CopyElement(uint8_t* p, ScriptArray* array, int32_t index) {
     Value_ScriptArrayAdoptStamp(array);
     Value_CopyPlain(reinterpret_cast<RValue*>(p), &array->elements[index]);
@@ -1592,7 +1592,7 @@ struct Run : VMRun {
 
 
 void VMRun::Error(const char* format, const char* a) {
-  Interp_Error(&frame, format, a);
+  VM_Error(&frame, format, a);
   stopped = true;
 }
 
@@ -1607,7 +1607,7 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
 bool StackAround(bool after, const uint8_t* code, int32_t length, const VMVerifyLimits& limits, int32_t offset,
                  std::vector<uint8_t>& types) {
   const bool armed = Interp_VMBreakpointsArmed();
-  if (armed) Interp_BreakpointsRestoreAll();
+  if (armed) VMBreakpoints_RestoreAll();
   const bool found = after ? Interp_VMStackAfter(code, length, 0, limits, offset, types)
                            : Interp_VMStackBefore(code, length, 0, limits, offset, types);
   if (armed) Interp_VMBreakpointsArmAll();
@@ -1631,7 +1631,7 @@ bool LiveEntries(const Run& run, BufferState* state, bool deferred, std::vector<
 }
 }  // namespace
 
-void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
+void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
                 int argc, RValue* args) {
   using namespace bw::vm;
   using bw::BufferState;
@@ -1651,7 +1651,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
   if (code == nullptr || code->bytecode == nullptr) return;
   VMBuffer* buffer = code->bytecode;
   BufferState* state = StateOf(buffer);
-  if (bw::Base_Switches().trace) bw::Value_ConsoleDebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
+  if (bw::Base_Switches().trace) bw::Console_DebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
   Run run;
   run.buffer = buffer;
   run.unit = code;
@@ -1666,7 +1666,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
   run.frame.outer = VM_CurrentFrame;
   run.traced = bw::Base_Switches().vmTrace;
   if (!Verify(buffer, state)) {
-    Interp_Error(&run.frame, "Bytecode of %s is damaged at offset %d: %s", run.name, state->code.errorOffset,
+    VM_Error(&run.frame, "Bytecode of %s is damaged at offset %d: %s", run.name, state->code.errorOffset,
              state->code.error.c_str());
     return;
   }
@@ -1675,7 +1675,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
     run.frame.locals = locals;
     run.frame.keepLocals = true;
   } else if (code->localsCount >= 1 || buffer->localsCount >= 1) {
-    run.frame.locals = bw::Value_LocalsCreate(code->localsCount >= 1 ? code->localsCount : buffer->localsCount);
+    run.frame.locals = bw::Locals_Create(code->localsCount >= 1 ? code->localsCount : buffer->localsCount);
     ownLocals = true;
   }
   StackBlock block(&run.frame);
@@ -1689,7 +1689,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
     ~Restore() {
       VM_CurrentFrame = saved;
       if (locals != nullptr) {
-        bw::Value_GCForgetObject(locals);
+        bw::GC_ForgetObject(locals);
         locals->FreeImmediately(true);
       }
     }
@@ -1725,7 +1725,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
       if (!run.stopped || !bw::Interp_VMTakeDeferredError(&run.frame, &error)) break;
       deferred = true;
       VxBWSException raised(error);
-      Value_ReleaseIfRef(&error);
+      RValue_ReleaseIfRef(&error);
       throw raised;
     } catch (...) {
       run.frame.liveRun = nullptr;  // the entries are settled below, by how the instruction ended
@@ -1733,7 +1733,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
       // how the instruction ended.
       if (!deferred) {  // an error held back is superseded by the one raised in its instruction
         RValue superseded;
-        if (bw::Interp_VMTakeDeferredError(&run.frame, &superseded)) Value_ReleaseIfRef(&superseded);
+        if (bw::Interp_VMTakeDeferredError(&run.frame, &superseded)) RValue_ReleaseIfRef(&superseded);
       }
       std::vector<uint8_t> live;
       const bool known = LiveEntries(run, state, deferred, live);
@@ -1775,7 +1775,7 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
     if (i == types.size() && result != nullptr) {
       RValue v = Run::EntryAsValue(p, t);
       if (t == kInt) v = MakeReal(double(v.i32));
-      Value_ReleaseIfRef(result);
+      RValue_ReleaseIfRef(result);
       *result = v;
     } else {
       Run::ReleaseEntry(p, t);
@@ -1786,13 +1786,13 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
 
 }  // namespace
 
-uint8_t* Interp_GrowStack(uint8_t* sp, VM_Frame* frame) {
+uint8_t* VM_GrowStack(uint8_t* sp, VM_Frame* frame) {
   return bw::GrowStackBy(sp, frame, bw::kStackGrowth);
 }
 
-SharedString* Interp_StringCreate(const char* text) { return bw::NewString(text); }
+SharedString* VMString_Create(const char* text) { return bw::NewString(text); }
 
-SharedString* Interp_StringCreateSized(uint32_t length) {
+SharedString* VMString_CreateSized(uint32_t length) {
   char* text = static_cast<char*>(MemoryManager::Alloc(size_t(length) + 1, __FILE__, __LINE__, true));
   if (text == nullptr) return nullptr;
   std::memset(text, 0, size_t(length) + 1);
@@ -1834,7 +1834,7 @@ void Interp_VMForgetBuffer(VMBuffer* buffer) {
 void Interp_VMMarkRoots() {
   std::vector<uint8_t> types;
   for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
-    if (f->locals != nullptr) Value_GCMarkObject(f->locals, true, nullptr);
+    if (f->locals != nullptr) GC_MarkObject(f->locals, true, nullptr);
     const auto* run = static_cast<const Run*>(f->liveRun);
     if (run == nullptr || run->at < 0 || run->at + 4 > run->length) continue;
     // An instruction under way has taken nothing off the stack that it still holds: the entries
@@ -1845,7 +1845,7 @@ void Interp_VMMarkRoots() {
     for (const uint8_t t : types) {
       p -= EntryWidth(t);
       // An element-pointer entry may hold a value in place of a pointer (a pointer marks nothing).
-      if (t == kVar || t == kVMElementPointerType) Value_GCMarkValue(reinterpret_cast<const RValue*>(p), nullptr);
+      if (t == kVar || t == kVMElementPointerType) GC_MarkValue(reinterpret_cast<const RValue*>(p), nullptr);
     }
   }
 }

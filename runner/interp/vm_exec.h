@@ -21,20 +21,20 @@ namespace bw {
 // Runs the unit's bytecode from its start to its end and leaves the value on top of the stack,
 // if any, in `result` (untouched when the run leaves nothing or ends on an error). The argument
 // values are lent to the run.
-void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
+void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
                 int argc, RValue* args);
 
 // Grows the frame's stack block by 16 KB: the entries move to the top part of a new block, so
 // that every position, taken from the block's end, stays what it was; answers the stack pointer
 // `sp` in the new block. The old block goes back to the pool unless it had grown itself (a grown
 // block goes back to the general allocator).
-uint8_t* Interp_GrowStack(uint8_t* sp, VM_Frame* frame);
+uint8_t* VM_GrowStack(uint8_t* sp, VM_Frame* frame);
 
 // A new string record (reference count 1) holding a copy of `text` (a null text gives an empty
 // one), as the string entries of the stack own them.
-SharedString* Interp_StringCreate(const char* text);
+SharedString* VMString_Create(const char* text);
 // A new string record of `length` characters, all zero, with room for the terminator.
-SharedString* Interp_StringCreateSized(uint32_t length);
+SharedString* VMString_CreateSized(uint32_t length);
 
 
 // The game data's string table that `.s` operands index. The texts must outlive every run.

@@ -32,7 +32,7 @@ namespace bw::vm_exec_test {
 
 // (a, b) -> a * 10 + b: tells the order the arguments arrive in.
 void PairBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Value_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
+  RValue_InitReal(&result, argc == 2 ? RValue_ToReal(&args[0]) * 10 + RValue_ToReal(&args[1]) : -1);
 }
 
 const char* const kStrings[] = {"foo", "bar", "12", "true", "x1"};
@@ -41,7 +41,7 @@ class Interpreter : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Value_FunctionAdd("vm_test_pair", &PairBuiltin, 2);
+    Function_Add("vm_test_pair", &PairBuiltin, 2);
     Interp_VMSetGameStrings(kStrings, 5);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
@@ -50,7 +50,7 @@ class Interpreter : public globals_test::GlobalsWorld {
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
     Interp_VMSetGameStrings(nullptr, 0);
-    Value_FunctionClear();
+    Function_Clear();
     GlobalsWorld::TearDown();
   }
 
@@ -84,7 +84,7 @@ void RunTable(Interpreter* t, const std::vector<Case>& cases, std::string (*text
     RValue r = (t->*run)(c.program);
     EXPECT_EQ(text(r), c.expected) << c.program;
     EXPECT_FALSE(g_vmErrorHappened) << c.program;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
   }
 }
 
@@ -124,32 +124,32 @@ TEST_F(Interpreter, ValueArithmeticMatchesTheCompiledRoutines) {
   const char* ops[] = {"add", "sub", "mul", "div"};
   RValue s3;
   s3.flags = 0;
-  Value_InitString(&s3, "3");
+  RValue_InitString(&s3, "3");
   const std::vector<Pair> pairs = {
       {registries_test::Real(7), registries_test::Real(2)},
       {value_test::Int32(7), value_test::Int32(-2)},
       {value_test::Int64(1) , value_test::Int32(5)},
       {registries_test::Real(1.5), value_test::Int32(4)},
   };
-  const int32_t a = Value_VariableGetOrAddId("a"), b = Value_VariableGetOrAddId("b");
+  const int32_t a = Variable_GetOrAddId("a"), b = Variable_GetOrAddId("b");
   for (const Pair& p : pairs) {
     for (int op = 0; op < 4; ++op) {
       RValue x = p.a, y = p.b;
-      Value_GlobalVariableSet(a, vm::kNoIndex, &x);
-      Value_GlobalVariableSet(b, vm::kNoIndex, &y);
+      GlobalVariable_Set(a, vm::kNoIndex, &x);
+      GlobalVariable_Set(b, vm::kNoIndex, &y);
       RValue expected;
       expected.flags = 0;
-      if (op == 0) Value_Add(&expected, &p.a, &p.b);
-      if (op == 1) Value_Sub(&expected, &p.a, &p.b);
+      if (op == 0) RValue_Add(&expected, &p.a, &p.b);
+      if (op == 1) RValue_Sub(&expected, &p.a, &p.b);
       if (op == 2) Value_MulSlow(&expected, &p.a, &p.b);
-      if (op == 3) Value_Div(&expected, &p.a, &p.b);
+      if (op == 3) RValue_Div(&expected, &p.a, &p.b);
       const std::string program =
           std::string("push.v global.a\npush.v global.b\n") + ops[op] + ".v.v\nret.v";
       RValue r = Run(program);
       EXPECT_EQ(Text(r), Text(expected)) << program << " " << Text(p.a) << " " << Text(p.b);
     }
   }
-  Value_ReleaseIfRef(&s3);
+  RValue_ReleaseIfRef(&s3);
 }
 
 TEST_F(Interpreter, ComparisonsAndConversions) {
@@ -204,8 +204,8 @@ TEST_F(Interpreter, VariablesStackShufflesBranchesAndCalls) {
 // Reals on value entries and struct members held in locals take the interpreter's short paths;
 // each case gives what the general handlers give (the int32 and missing-member cases take those).
 TEST_F(Interpreter, RealsAndLocalStructMembers) {
-  Value_FunctionAdd("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
-    Value_InitNewStruct(&result);
+  Function_Add("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    RValue_InitNewStruct(&result);
   }, 0);
   const std::string newStruct = "call vm_test_struct 0\npop.v.v local.s\n";
   // members of a struct held in a local: written, read back, then overwritten
@@ -247,9 +247,9 @@ TEST_F(Interpreter, RealsAndLocalStructMembers) {
 
 // A built-in that reports an interpreter error on the running frame ends the run after the call.
 TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
-  Value_FunctionAdd("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
-    Interp_Error(VM_CurrentFrame, "%s", "failed inside");
-    Value_InitString(&result, "left behind");
+  Function_Add("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    VM_Error(VM_CurrentFrame, "%s", "failed inside");
+    RValue_InitString(&result, "left behind");
   }, 0);
   RValue r = Run("call vm_test_fail 0\npopz.v\npush.d 1\nret.d");
   EXPECT_TRUE(g_vmErrorHappened);
@@ -259,8 +259,8 @@ TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
 // A built-in called with fewer arguments than it is registered with reads the missing ones as
 // undefined, never as stale stack contents.
 TEST_F(Interpreter, MissingBuiltinArgumentsReadAsUndefined) {
-  Value_FunctionAdd("vm_test_kinds", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-    Value_InitReal(&result, argc * 10 + (args[0].Kind() == KIND_UNDEFINED) + (args[1].Kind() == KIND_UNDEFINED));
+  Function_Add("vm_test_kinds", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    RValue_InitReal(&result, argc * 10 + (args[0].Kind() == KIND_UNDEFINED) + (args[1].Kind() == KIND_UNDEFINED));
   }, 2);
   EXPECT_EQ(Text(Run("call vm_test_kinds 0\nret.v")), "real 2");
   EXPECT_EQ(Text(Run("push.d 1\nconv.d.v\ncall vm_test_kinds 1\nret.v")), "real 11");
@@ -269,9 +269,9 @@ TEST_F(Interpreter, MissingBuiltinArgumentsReadAsUndefined) {
 TEST_F(Interpreter, StructMembersThroughAStackTarget) {
   RValue s;
   s.flags = 0;
-  Value_InitNewStruct(&s);
-  Value_GlobalVariableSet(Value_VariableGetOrAddId("st"), vm::kNoIndex, &s);
-  Value_ReleaseIfRef(&s);
+  RValue_InitNewStruct(&s);
+  GlobalVariable_Set(Variable_GetOrAddId("st"), vm::kNoIndex, &s);
+  RValue_ReleaseIfRef(&s);
   RValue r = Run("push.d 4\npush.v global.st\npop.v.d stack.x\npush.v global.st\npush.v stack.x\nret.v");
   EXPECT_EQ(Text(r), "real 4");
   EXPECT_FALSE(g_vmErrorHappened);
@@ -321,9 +321,9 @@ TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
     auto unit = Unit(Assemble("push.ds 1\nconv.s.v\nret.v"));
     Interp_VMBufferSetCodeStrings(unit->bytecode, own, 2);
     RValue result = globals_test::Unset();
-    Interp_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+    VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
     EXPECT_EQ(Text(result), "string beta");
-    Value_ReleaseIfRef(&result);
+    RValue_ReleaseIfRef(&result);
     if (trace) {
       EXPECT_EQ(std::count(g_traceText.begin(), g_traceText.end(), '\n'), 3) << g_traceText;
       EXPECT_NE(g_traceText.find("\"beta\""), std::string::npos) << g_traceText;
@@ -337,16 +337,16 @@ TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
 
 TEST(VMString, RecordsOwnACopyOrZeroedRoom) {
   char text[] = "abc";
-  SharedString* a = Interp_StringCreate(text);
+  SharedString* a = VMString_Create(text);
   text[0] = 'z';
   EXPECT_STREQ(a->text, "abc");
   EXPECT_EQ(a->refcount, 1);
   EXPECT_EQ(Value_StringLength(a), 3u);
-  SharedString* b = Interp_StringCreateSized(4);
+  SharedString* b = VMString_CreateSized(4);
   EXPECT_EQ(Value_StringLength(b), 4u);
   EXPECT_EQ(std::memcmp(b->text, "\0\0\0\0\0", 5), 0);
-  Value_SharedStringRelease(a);
-  Value_SharedStringRelease(b);
+  SharedString_Release(a);
+  SharedString_Release(b);
 }
 
 // Damaged blocks never run: each is refused with the verifier's reason.
@@ -386,7 +386,7 @@ TEST_F(Interpreter, DamagedBlocksAreRefusedBeforeTheyRun) {
     EXPECT_STREQ(error, d.reason);
     g_vmErrorHappened = false;
     RValue r = registries_test::Real(-1);
-    Interp_RunCode(unit.get(), nullptr, nullptr, &r, nullptr, 0, nullptr);
+    VM_RunCode(unit.get(), nullptr, nullptr, &r, nullptr, 0, nullptr);
     EXPECT_TRUE(g_vmErrorHappened);
     EXPECT_EQ(r.real, -1);
   }
@@ -402,7 +402,7 @@ TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
   SharedString* record = vm_test_support::HoldGlobalText("held", "kept");
   RValue undefined = globals_test::Unset();
   undefined.kind = KIND_UNDEFINED;
-  Value_GlobalVariableSet(Value_VariableGetOrAddId("undef"), vm::kNoIndex, &undefined);
+  GlobalVariable_Set(Variable_GetOrAddId("undef"), vm::kNoIndex, &undefined);
   ASSERT_EQ(record->refcount, 1);
   for (const char* program : {
            "push.v global.held\npush.v global.never_set\nret.v",                    // a read fails
@@ -420,13 +420,13 @@ TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
 }
 
 bool FortyTwo(CInstance* self, int32_t index, RValue* out) {
-  Value_InitReal(out, self == nullptr && index == vm::kNoIndex ? 42 : -1);
+  RValue_InitReal(out, self == nullptr && index == vm::kNoIndex ? 42 : -1);
   return true;
 }
 
 TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
-  Value_VariableAdd("vm_test_forty_two", &FortyTwo, nullptr);
-  const int32_t index = Value_BuiltinVariableFind("vm_test_forty_two");
+  Variable_Add("vm_test_forty_two", &FortyTwo, nullptr);
+  const int32_t index = BuiltinVariable_Find("vm_test_forty_two");
   ASSERT_GE(index, 0);
   RValue r = Run("pushbltn " + std::to_string(index) + "\nret.v");
   EXPECT_EQ(Text(r), "real 42");
@@ -441,8 +441,8 @@ TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
   for (int32_t i = 0; i < InstanceBuiltinCount; ++i) {
     g_vmErrorHappened = false;
     r = Run("pushbltn " + std::to_string(i) + "\nret.v");
-    EXPECT_TRUE(g_vmErrorHappened) << Value_BuiltinVariableGetName(i);
-    EXPECT_EQ(Text(r), "real -999") << Value_BuiltinVariableGetName(i);
+    EXPECT_TRUE(g_vmErrorHappened) << BuiltinVariable_GetName(i);
+    EXPECT_EQ(Text(r), "real -999") << BuiltinVariable_GetName(i);
   }
 }
 
@@ -457,7 +457,7 @@ TEST(VMStack, GrowingKeepsTheEntriesFromTheEnd) {
   frame.stackBlock = new uint8_t[64];
   frame.stackGrown = true;  // not a pool block: it goes back to the general allocator
   for (int i = 0; i < 64; ++i) frame.stackBlock[i] = uint8_t(i);
-  uint8_t* sp = Interp_GrowStack(frame.stackBlock + 40, &frame);
+  uint8_t* sp = VM_GrowStack(frame.stackBlock + 40, &frame);
   ASSERT_EQ(frame.stackSize, 64 + 0x4000);
   EXPECT_EQ(frame.stackBlock + frame.stackSize - sp, 24);
   for (int i = 0; i < 24; ++i) EXPECT_EQ(sp[i], uint8_t(40 + i)) << i;

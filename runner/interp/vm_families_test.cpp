@@ -50,7 +50,7 @@ namespace {
 std::vector<std::pair<CInstance*, CInstance*>> g_visits;
 void Visit(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
   g_visits.emplace_back(self, other);
-  Value_InitReal(&result, double(g_visits.size()));
+  RValue_InitReal(&result, double(g_visits.size()));
 }
 
 // The arguments and selves a compiled script was called with.
@@ -67,7 +67,7 @@ RValue& RecordingScript(CInstance* self, CInstance* other, RValue& result, int a
   g_script.other = other;
   g_script.args.clear();
   for (int i = 0; i < argc; ++i) g_script.args.push_back((args[i]->kind & KIND_MASK) == KIND_UNDEFINED ? -1 : args[i]->real);
-  Value_InitReal(&result, 1000 + argc);
+  RValue_InitReal(&result, 1000 + argc);
   return result;
 }
 
@@ -76,9 +76,9 @@ class VMFamilies : public RoomInstancesTest {
   void SetUp() override {
     RoomInstancesTest::SetUp();
     // Globals live in the global object's slots.
-    g_globalObject = Value_VxObjectBaseAllocPooled(3, KIND_UNSET, OBJECT_KIND_STRUCT);
-    Value_GlobalObjectContainerAdd(g_globalObject);
-    Value_FunctionAdd("vm_test_visit", &Visit, 0);
+    g_globalObject = VxObjectBase_AllocPooled(3, KIND_UNSET, OBJECT_KIND_STRUCT);
+    GlobalObjectContainer_Add(g_globalObject);
+    Function_Add("vm_test_visit", &Visit, 0);
     g_visits.clear();
     g_script = ScriptLog{};
     g_vmErrorHappened = false;
@@ -98,7 +98,7 @@ class VMFamilies : public RoomInstancesTest {
   RValue Run(const std::string& text) {
     auto unit = Unit(text);
     RValue result = Real(-999);
-    Interp_RunCode(unit.get(), self_, other_, &result, nullptr, 0, nullptr);
+    VM_RunCode(unit.get(), self_, other_, &result, nullptr, 0, nullptr);
     return result;
   }
   // The (self, other) pairs the runtime's `with` loop gives for a target, the way compiled code
@@ -108,17 +108,17 @@ class VMFamilies : public RoomInstancesTest {
     CInstance* other = other_;
     WithIterator it;
     std::vector<std::pair<CInstance*, CInstance*>> passes;
-    if (Instance_WithIteratorBegin(&it, &self, &other, &target) > 0) {
+    if (WithIterator_Begin(&it, &self, &other, &target) > 0) {
       do passes.emplace_back(self, other);
-      while (Instance_WithIteratorNext(&it, &self));
+      while (WithIterator_Next(&it, &self));
     }
-    Instance_WithIteratorEnd(&it, &self, &other);
+    WithIterator_End(&it, &self, &other);
     return passes;
   }
   int32_t Global(const char* name, const RValue& value) {
-    const int32_t id = Value_VariableGetOrAddId(name);
+    const int32_t id = Variable_GetOrAddId(name);
     RValue v = value;
-    Value_GlobalVariableSet(id, vm::kNoIndex, &v);
+    GlobalVariable_Set(id, vm::kNoIndex, &v);
     return id;
   }
   // Sets the global to a new string and returns it with a reference of the caller's own: its
@@ -126,9 +126,9 @@ class VMFamilies : public RoomInstancesTest {
   RValue HeldString(const char* global, const char* text) {
     RValue value = String(text);
     Global(global, value);
-    Value_ReleaseIfRef(&value);
+    RValue_ReleaseIfRef(&value);
     RValue held = Undefined();
-    Value_GlobalVariableGet(Value_VariableGetOrAddId(global), vm::kNoIndex, &held, false, false);
+    GlobalVariable_Get(Variable_GetOrAddId(global), vm::kNoIndex, &held, false, false);
     return held;
   }
   // Global vm_text a string that is not a number (returned held, as above), vm_undef undefined.
@@ -241,7 +241,7 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
   arr.kind = KIND_UNDEFINED;
   for (int i = 0; i < 3; ++i) {
     RValue v = Real(10.0 * (i + 1));
-    Value_SetIndexed(&arr, &v, nullptr, i);
+    RValue_SetIndexed(&arr, &v, nullptr, i);
   }
   Global("arr", arr);
   Global("undef", Undefined());
@@ -262,20 +262,20 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
     RValue r = Run(c.program);
     EXPECT_EQ(Text(r), c.expected) << c.program;
     EXPECT_FALSE(g_vmErrorHappened) << c.program;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
   }
   // arr[1][2][0] = 7 through pointer values: pushac makes the inner arrays, popaf writes.
   Run("push.d 7\nconv.d.v\npushi 1\npush.v global.arr[&]\npushi 2\npushac\npushi 0\npopaf\nexit\n");
   RValue whole = Undefined();
-  Value_GlobalVariableGet(Value_VariableGetOrAddId("arr"), vm::kNoIndex, &whole, false, false);
+  GlobalVariable_Get(Variable_GetOrAddId("arr"), vm::kNoIndex, &whole, false, false);
   RValue inner = Undefined(), innermost = Undefined(), seven = Undefined();
-  ASSERT_TRUE(Value_GetIndexed(&inner, &whole, nullptr, 1));
-  ASSERT_TRUE(Value_GetIndexed(&innermost, &inner, nullptr, 2));
-  ASSERT_TRUE(Value_GetIndexed(&seven, &innermost, nullptr, 0));
+  ASSERT_TRUE(RValue_GetIndexed(&inner, &whole, nullptr, 1));
+  ASSERT_TRUE(RValue_GetIndexed(&innermost, &inner, nullptr, 2));
+  ASSERT_TRUE(RValue_GetIndexed(&seven, &innermost, nullptr, 0));
   EXPECT_EQ(seven.real, 7);
-  Value_ReleaseIfRef(&whole);
-  Value_ReleaseIfRef(&inner);
-  Value_ReleaseIfRef(&innermost);
+  RValue_ReleaseIfRef(&whole);
+  RValue_ReleaseIfRef(&inner);
+  RValue_ReleaseIfRef(&innermost);
 
   // An element pointer never leaves the stack: storing it, passing it, copying it or returning it
   // is refused, so no pointer outlives the array storage it points into.
@@ -309,9 +309,9 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
 TEST_F(VMFamilies, StaticMarkersBelongToTheCodeUnit) {
   auto unit = Unit("isstaticok\nbt done\nsetstatic\npushi 0\nconv.i.v\nret.v\ndone:\npushi 1\nconv.i.v\nret.v");
   RValue r = Real(-1);
-  Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+  VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
   EXPECT_EQ(r.real, 0) << "not initialised before the first setstatic";
-  Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+  VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
   EXPECT_EQ(r.real, 1);
   ASSERT_NE(unit->statics, nullptr);
   EXPECT_STREQ(unit->statics->className, "vm_test_unit");
@@ -332,7 +332,7 @@ TEST_F(VMFamilies, FamilyErrorsEndTheRun) {
   one.flags = 0;
   one.kind = KIND_UNDEFINED;
   RValue five = Real(5);
-  Value_SetIndexed(&one, &five, nullptr, 0);
+  RValue_SetIndexed(&one, &five, nullptr, 0);
   Global("one", one);
   EXPECT_EQ(ReportedError([&] { Run("push.v global.one\npush.i 9\npushaf\nret.v"); }),
             "Variable Index [9] out of range [1]");
@@ -345,8 +345,8 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
   AdditionalScriptEntry extra[] = {{"bws_Script_vm_test", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
-  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
-  ASSERT_TRUE(Value_ScriptPrepareAll());
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Script_PrepareAll());
 
   struct Case {
     const char* program;
@@ -386,8 +386,8 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
   VxObjectBase* bound = NewStruct();
   VxObjectBase* chosen = NewStruct();
   RValue boundMethod, freeMethod;
-  Value_MethodCreateFromRoutine(&boundMethod, RecordingScript, bound);
-  Value_MethodCreateFromRoutine(&freeMethod, RecordingScript, nullptr);
+  Method_CreateFromRoutine(&boundMethod, RecordingScript, bound);
+  Method_CreateFromRoutine(&freeMethod, RecordingScript, nullptr);
   Global("vm_bound", boundMethod);
   Global("vm_free", freeMethod);
   Global("vm_chosen", Object(chosen));
@@ -418,7 +418,7 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
   g_vmErrorsSuppressed = false;
   EXPECT_EQ(ReportedError([&] { Run("push.d 0\nconv.d.v\npush.d 77\nconv.d.v\ncallv 0\nret.v"); }),
             "attempting to call invalid function with script index 77");
-  Value_ScriptFree();
+  Script_Free();
 }
 
 // With the trace switch each run and each script call names its code on the debug console.
@@ -430,8 +430,8 @@ TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
   AdditionalScriptEntry extra[] = {{"bws_Script_vm_traced", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
-  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
-  ASSERT_TRUE(Value_ScriptPrepareAll());
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Script_PrepareAll());
   auto saved = Value_RuntimeHooks().debugConsoleWrite;
   Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
   g_debugText.clear();
@@ -442,15 +442,15 @@ TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
   Base_Switches().trace = false;
   Value_RuntimeHooks().debugConsoleWrite = saved;
   EXPECT_EQ(g_debugText, "script = vm_test_unit\nscript call = bws_Script_vm_traced\n");
-  Value_ScriptFree();
+  Script_Free();
 }
 
-void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Value_RuntimeReportError("the built-in failed"); }
+void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("the built-in failed"); }
 
 // An inner run, started by a built-in, whose code throws.
 CCode* g_innerUnit = nullptr;
 void RunInner(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
-  Interp_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
+  VM_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
 }
 
 // try { BODY } catch (e) { return e }, with nothing under the block's entries but a 5.
@@ -462,9 +462,9 @@ std::string TryCatch(const char* body) {
 }
 
 TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("vm_test_failing", &Failing, 0);
-  Value_FunctionAdd("vm_test_run_inner", &RunInner, 0);
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
+  Function_Add("vm_test_run_inner", &RunInner, 0);
   // A thrown value reaches the catch; the block's own entries under it are kept.
   RValue r = Run(TryCatch("push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\n"));
   EXPECT_EQ(Text(r), "7");
@@ -477,7 +477,7 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
   ASSERT_EQ(r.kind & KIND_MASK, KIND_OBJECT);
   EXPECT_STREQ(r.obj->className, "VxBWSException");
   RValue message;
-  Value_JSGet(r.obj, &message, "message");
+  JS_Get(r.obj, &message, "message");
   EXPECT_EQ(Text(message), "the built-in failed");
   // A throw in an inner run ends it and resumes the outer run at its catch.
   auto inner = Unit("push.d 9\nconv.d.v\ncall @@throw@@ 1\npopz.v\npush.d 1\nret.d");
@@ -496,7 +496,7 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
       "fin:\npush.d 1\nconv.d.v\npop.v.v global.vm_finally_ran\ncall @@finish_finally@@ 0\npopz.v\nexit\n";
   EXPECT_NE(ReportedError([&] { Run(finallyOnly); }).find("Unable to find a handler"), std::string::npos);
   RValue ran = Undefined();
-  Value_GlobalVariableGet(Value_VariableGetOrAddId("vm_finally_ran"), vm::kNoIndex, &ran, false, false);
+  GlobalVariable_Get(Variable_GetOrAddId("vm_finally_ran"), vm::kNoIndex, &ran, false, false);
   EXPECT_EQ(ran.real, 1);
   // Handlers must be constant offsets of the block.
   Global("vm_x", Real(0));
@@ -510,8 +510,8 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
 
 // A caught exception releases what the block had pushed and what the failed call was given.
 TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("vm_test_failing", &Failing, 0);
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
   RValue held = HeldString("vm_held", "held by the block");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -523,10 +523,10 @@ TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
        }) {
     RValue r = Run(TryCatch(body));
     EXPECT_NE(r.kind & KIND_MASK, KIND_REAL) << body;  // the catch ran
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << body;
   }
-  Value_ReleaseIfRef(&held);
+  RValue_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -538,10 +538,10 @@ namespace {
 // A function value call that raises releases the function value and the value choosing self,
 // which it took off the stack, as well as its arguments.
 TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("vm_test_failing", &Failing, 0);
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
   int failing = -1;
-  ASSERT_TRUE(Value_FunctionFind("vm_test_failing", &failing));
+  ASSERT_TRUE(Function_Find("vm_test_failing", &failing));
   RValue held = HeldString("vm_this", "the value choosing self");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -554,10 +554,10 @@ TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
        }) {
     RValue r = Run(TryCatch(body.c_str()));
     EXPECT_EQ(r.kind & KIND_MASK, KIND_OBJECT) << body;  // the catch ran with the error value
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << body;
   }
-  Value_ReleaseIfRef(&held);
+  RValue_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -573,7 +573,7 @@ std::string ErrorMessage(const RValue& r) {
     return "";
   RValue message;
   message.flags = 0;
-  Value_JSGet(r.obj, &message, "message");  // a borrowed copy: nothing to release
+  JS_Get(r.obj, &message, "message");  // a borrowed copy: nothing to release
   return Value_Text(message);
 }
 
@@ -581,8 +581,8 @@ std::string ErrorMessage(const RValue& r) {
 // the runtime error value, in the decoded loop and in the debugger-aware loop, also from a script
 // the block called; every entry the unwinding passes is released once.
 TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("vm_test_run_inner", &RunInner, 0);
+  InternalBuiltins_Register();
+  Function_Add("vm_test_run_inner", &RunInner, 0);
   RValue held = HeldText();
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -612,14 +612,14 @@ TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
     for (const Case& c : cases) {
       RValue r = Run(TryCatch(c.body.c_str()));
       EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << ErrorMessage(r) << "\n" << c.body << "\ndebug loop " << debugLoop;
-      Value_ReleaseIfRef(&r);
+      RValue_ReleaseIfRef(&r);
       EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
     }
     // A script the block calls raises inside an instruction: its run ends, releasing its entries,
     // and the block's run resumes at its catch.
     RValue r = Run(TryCatch((hold + "call vm_test_run_inner 0\npopz.v\npopz.v\npopz.v\n").c_str()));
     EXPECT_NE(ErrorMessage(r).find("undefined value"), std::string::npos) << "debug loop " << debugLoop;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << "debug loop " << debugLoop;
     EXPECT_EQ(VM_CurrentFrame, nullptr);
   }
@@ -629,7 +629,7 @@ TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
   EXPECT_NE(ReportedError([&] { Run(hold + "push.v self.vm_never_set\nexit"); }).find("not set before reading it"),
             std::string::npos);
   EXPECT_EQ(held.str->refcount, before);
-  Value_ReleaseIfRef(&held);
+  RValue_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -643,22 +643,22 @@ namespace {
 enum class GridChange { kGrow, kEmpty };
 GridChange g_gridChange = GridChange::kGrow;
 void ChangeGrid(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  const int32_t id = Value_VariableGetOrAddId("vm_grid");
+  const int32_t id = Variable_GetOrAddId("vm_grid");
   if (g_gridChange == GridChange::kGrow) {
     RValue one;
     one.flags = 0;
-    Value_InitReal(&one, 1);
-    Value_GlobalVariableSet(id, 5000, &one);
+    RValue_InitReal(&one, 1);
+    GlobalVariable_Set(id, 5000, &one);
   } else if (g_gridChange == GridChange::kEmpty) {
     RValue grid;
     grid.flags = 0;
     grid.kind = KIND_UNDEFINED;
     grid.i64 = 0;
-    Value_GlobalVariableGet(id, vm::kNoIndex, &grid, false, false);
+    GlobalVariable_Get(id, vm::kNoIndex, &grid, false, false);
     if ((grid.kind & KIND_MASK) == KIND_ARRAY) Value_ScriptArrayResize(grid.arr, 0);
-    Value_ReleaseIfRef(&grid);
+    RValue_ReleaseIfRef(&grid);
   }
-  Value_InitReal(&result, 1);
+  RValue_InitReal(&result, 1);
 }
 
 // vm_grid[0][index from the call] = 7, the call coming after `pushac` made the element pointer.
@@ -666,18 +666,18 @@ const char* const kWriteThroughCall =
     "push.d 7\nconv.d.v\npush.v global.vm_grid\npushi 0\npushac\ncall vm_test_change_grid 0\nconv.v.i\npopaf\n";
 
 TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("vm_test_change_grid", &ChangeGrid, 0);
-  const int32_t id = Value_VariableGetOrAddId("vm_grid");
+  InternalBuiltins_Register();
+  Function_Add("vm_test_change_grid", &ChangeGrid, 0);
+  const int32_t id = Variable_GetOrAddId("vm_grid");
   auto freshGrid = [&] {
     RValue grid = Undefined();
     RValue row = Undefined();
     RValue zero = Real(0);
-    Value_SetIndexed(&row, &zero, nullptr, 0);
-    Value_SetIndexed(&grid, &row, nullptr, 0);
-    Value_ReleaseIfRef(&row);
+    RValue_SetIndexed(&row, &zero, nullptr, 0);
+    RValue_SetIndexed(&grid, &row, nullptr, 0);
+    RValue_ReleaseIfRef(&row);
     Global("vm_grid", grid);
-    Value_ReleaseIfRef(&grid);
+    RValue_ReleaseIfRef(&grid);
   };
   // The array grew under the pointer: the write lands in the element where it is now.
   for (const bool debugLoop : {false, true}) {
@@ -686,11 +686,11 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
     g_gridChange = GridChange::kGrow;
     Run(std::string(kWriteThroughCall) + "exit\n");
     RValue row = Undefined(), written = Undefined();
-    ASSERT_TRUE(Value_GlobalVariableGet(id, 0, &row, false, false)) << debugLoop;
+    ASSERT_TRUE(GlobalVariable_Get(id, 0, &row, false, false)) << debugLoop;
     ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << debugLoop;
-    ASSERT_TRUE(Value_GetIndexed(&written, &row, nullptr, 1)) << debugLoop;
+    ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << debugLoop;
     EXPECT_EQ(written.real, 7) << debugLoop;
-    Value_ReleaseIfRef(&row);
+    RValue_ReleaseIfRef(&row);
   }
   g_vmDebuggerActive = false;
   // The element is gone (the array no longer reaches it): the runtime error, which a try block
@@ -699,7 +699,7 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
   g_gridChange = GridChange::kEmpty;
   RValue r = Run(TryCatch(kWriteThroughCall));
   EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos);
-  Value_ReleaseIfRef(&r);
+  RValue_ReleaseIfRef(&r);
 }
 
 }  // namespace
@@ -713,25 +713,25 @@ namespace {
 VxObjectBase* g_made = nullptr;
 bool g_survived = false;
 void MakeStruct(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_InitNewObject(&result);
+  RValue_InitNewObject(&result);
   g_made = result.obj;
   RValue five;
   five.flags = 0;
-  Value_InitReal(&five, 5);
-  Value_VariableSetOnObject(g_made, Value_VariableGetOrAddId("x"), vm::kNoIndex, &five);
+  RValue_InitReal(&five, 5);
+  Variable_SetOnObject(g_made, Variable_GetOrAddId("x"), vm::kNoIndex, &five);
 }
 void CollectAll(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_GCCollectAll();
+  GC_CollectAll();
   const GCSlotTable& t = g_gc.table;
   g_survived = g_made != nullptr && g_made->gcSlot >= 0 && g_made->gcSlot < t.size && t.slots[g_made->gcSlot] == g_made;
-  Value_InitReal(&result, 0);
+  RValue_InitReal(&result, 0);
 }
 // Drops the only variable that held the struct, then collects.
 void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue zero;
   zero.flags = 0;
-  Value_InitReal(&zero, 0);
-  Value_GlobalVariableSet(Value_VariableGetOrAddId("vm_kept"), vm::kNoIndex, &zero);
+  RValue_InitReal(&zero, 0);
+  GlobalVariable_Set(Variable_GetOrAddId("vm_kept"), vm::kNoIndex, &zero);
   CollectAll(result, self, other, argc, args);
 }
 
@@ -740,17 +740,17 @@ void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc,
 TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
   const bool wasEnabled = Value_GCIsEnabled();
   const bool wasMultithreaded = Value_GCIsMultithreadedRelease();
-  const int allocGeneration = Value_GCGetAllocGeneration();
+  const int allocGeneration = GC_GetAllocGeneration();
   auto savedHook = Value_RuntimeHooks().interpreterMarkRoots;
   Value_RuntimeHooks().interpreterMarkRoots = &Interp_VMMarkRoots;
   Value_GCSetEnabled(true);
   Value_GCSetMultithreadedRelease(false);
   Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
-  Value_FunctionAdd("vm_test_make", &MakeStruct, 0);
-  Value_FunctionAdd("vm_test_collect", &CollectAll, 0);
-  Value_FunctionAdd("vm_test_drop_collect", &DropAndCollect, 0);
-  Value_FunctionAdd("vm_test_run_inner", &RunInner, 0);
+  GC_ProcessDecrefList();
+  Function_Add("vm_test_make", &MakeStruct, 0);
+  Function_Add("vm_test_collect", &CollectAll, 0);
+  Function_Add("vm_test_drop_collect", &DropAndCollect, 0);
+  Function_Add("vm_test_run_inner", &RunInner, 0);
   auto inner = Unit("call vm_test_collect 0\npopz.v\nexit");
   g_innerUnit = inner.get();
   // What exists now (the fixture's objects) is pinned the way load-time objects are, so the
@@ -760,8 +760,8 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
     VxObjectBase* o = t.slots[i];
     if (o == nullptr) continue;
     o->generation = 4;
-    Value_GCGenerationWidenSlotRange(Value_GCGetGeneration(4), i);
-    Value_GCGenerationRemember(Value_GCGetGeneration(4), o);
+    GCGeneration_WidenSlotRange(Value_GCGetGeneration(4), i);
+    GCGeneration_Remember(Value_GCGetGeneration(4), o);
   }
   Value_GCSetAllocGeneration(0);
   const char* const programs[] = {
@@ -793,12 +793,12 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
         Interp_VMBreakpointsArmAll();
       }
       RValue r = Real(-999);
-      Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
       Interp_VMBreakpointsClear();
       g_vmDebuggerActive = false;
       EXPECT_TRUE(g_survived) << program << "\ndebug loop " << debugLoop;
       EXPECT_EQ(Text(r), "5") << program << "\ndebug loop " << debugLoop;
-      Value_ReleaseIfRef(&r);
+      RValue_ReleaseIfRef(&r);
     }
   }
   Value_RuntimeHooks().interpreterMarkRoots = savedHook;
@@ -815,17 +815,17 @@ namespace {
 
 // Sets its result to the string of global vm_held, then raises.
 void SetsResultThenFails(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_GlobalVariableGet(Value_VariableGetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
-  Value_RuntimeReportError("the built-in failed after its result");
+  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
+  Runtime_ReportError("the built-in failed after its result");
 }
 
 // A built-in that set its result before it raised has that result released once, whichever way
 // it was called, in both loops.
 TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("vm_test_result_then_fail", &SetsResultThenFails, 0);
+  InternalBuiltins_Register();
+  Function_Add("vm_test_result_then_fail", &SetsResultThenFails, 0);
   int id = -1;
-  ASSERT_TRUE(Value_FunctionFind("vm_test_result_then_fail", &id));
+  ASSERT_TRUE(Function_Find("vm_test_result_then_fail", &id));
   RValue held = HeldString("vm_held", "the result");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -838,12 +838,12 @@ TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
     for (const std::string& body : bodies) {
       RValue r = Run(TryCatch(body.c_str()));
       EXPECT_NE(ErrorMessage(r).find("the built-in failed after its result"), std::string::npos) << body;
-      Value_ReleaseIfRef(&r);
+      RValue_ReleaseIfRef(&r);
       EXPECT_EQ(held.str->refcount, before) << body << "\ndebug loop " << debugLoop;
     }
   }
   g_vmDebuggerActive = false;
-  Value_ReleaseIfRef(&held);
+  RValue_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -859,29 +859,29 @@ void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
   for (int i = 0; i < 50; ++i) {
     RValue v;
     v.flags = 0;
-    Value_InitReal(&v, i);
+    RValue_InitReal(&v, i);
     const std::string name = "vm_added_" + std::to_string(round) + "_" + std::to_string(i);
-    Value_GlobalVariableSet(Value_VariableGetOrAddId(name.c_str()), vm::kNoIndex, &v);
+    GlobalVariable_Set(Variable_GetOrAddId(name.c_str()), vm::kNoIndex, &v);
   }
-  Value_InitReal(&result, 1);
+  RValue_InitReal(&result, 1);
 }
 
 // A pointer made by a read by reference (vm_grid[0]) outlives a call that grows the array, adds
 // members to the variable's object, or empties the array, before `popaf` writes through it.
 TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("vm_test_change_grid", &ChangeGrid, 0);
-  Value_FunctionAdd("vm_test_add_globals", &AddGlobals, 0);
-  const int32_t id = Value_VariableGetOrAddId("vm_grid");
+  InternalBuiltins_Register();
+  Function_Add("vm_test_change_grid", &ChangeGrid, 0);
+  Function_Add("vm_test_add_globals", &AddGlobals, 0);
+  const int32_t id = Variable_GetOrAddId("vm_grid");
   auto freshGrid = [&] {
     RValue grid = Undefined();
     RValue row = Undefined();
     RValue zero = Real(0);
-    Value_SetIndexed(&row, &zero, nullptr, 0);
-    Value_SetIndexed(&grid, &row, nullptr, 0);
-    Value_ReleaseIfRef(&row);
+    RValue_SetIndexed(&row, &zero, nullptr, 0);
+    RValue_SetIndexed(&grid, &row, nullptr, 0);
+    RValue_ReleaseIfRef(&row);
     Global("vm_grid", grid);
-    Value_ReleaseIfRef(&grid);
+    RValue_ReleaseIfRef(&grid);
   };
   // vm_grid[0][index from the call] = 7
   auto program = [](const char* call) {
@@ -898,11 +898,11 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
       g_vmDebuggerActive = false;
       EXPECT_FALSE(g_vmErrorHappened) << call << " debug loop " << debugLoop;
       RValue row = Undefined(), written = Undefined();
-      ASSERT_TRUE(Value_GlobalVariableGet(id, 0, &row, false, false)) << call;
+      ASSERT_TRUE(GlobalVariable_Get(id, 0, &row, false, false)) << call;
       ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << call;
-      ASSERT_TRUE(Value_GetIndexed(&written, &row, nullptr, 1)) << call;
+      ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << call;
       EXPECT_EQ(written.real, 7) << call << " debug loop " << debugLoop;
-      Value_ReleaseIfRef(&row);
+      RValue_ReleaseIfRef(&row);
     }
     // The element is gone: the runtime error, which a try block takes.
     g_vmDebuggerActive = debugLoop;
@@ -911,7 +911,7 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
     RValue r = Run(TryCatch(program("vm_test_change_grid").c_str()));
     g_vmDebuggerActive = false;
     EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos) << debugLoop;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
   }
 }
 
@@ -925,8 +925,8 @@ namespace {
 // loop and the general handlers take the pair as one step): the error reaches the try block from
 // the failing instruction, with every entry held under it released once, in both loops.
 TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstruction) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("vm_test_make", &MakeStruct, 0);
+  InternalBuiltins_Register();
+  Function_Add("vm_test_make", &MakeStruct, 0);
   RValue held = HeldText();
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -946,14 +946,14 @@ TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstru
       auto unit = Unit(TryCatch(c.body.c_str()));
       unit->localsCount = 1;
       RValue r = Real(-999);
-      Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
       g_vmDebuggerActive = false;
       EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << c.body << "\ndebug loop " << debugLoop;
-      Value_ReleaseIfRef(&r);
+      RValue_ReleaseIfRef(&r);
       EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
     }
   }
-  Value_ReleaseIfRef(&held);
+  RValue_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -966,7 +966,7 @@ namespace {
 // working: an error raised inside an instruction reaches the catch, with the entries held under
 // it released once, in both loops.
 TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
-  Value_InternalBuiltinsRegister();
+  InternalBuiltins_Register();
   RValue held = HeldString("vm_text", "held");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -990,7 +990,7 @@ TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
     RValue r = Real(-999);
     bool escaped = false;
     try {
-      Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
     } catch (...) {
       escaped = true;
     }
@@ -998,10 +998,10 @@ TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
     Interp_VMBreakpointsClear();
     EXPECT_FALSE(escaped) << "debug loop " << debugLoop;
     EXPECT_NE(ErrorMessage(r).find("not set before reading it"), std::string::npos) << "debug loop " << debugLoop;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << "debug loop " << debugLoop;
   }
-  Value_ReleaseIfRef(&held);
+  RValue_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -1013,11 +1013,11 @@ namespace {
 // A read by reference without an index gives the value itself, in an element-pointer entry:
 // dropping the entry, or unwinding past it, releases that value once, in both loops.
 TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
-  Value_InternalBuiltinsRegister();
+  InternalBuiltins_Register();
   RValue text = String("member text");
-  const int32_t id = Value_VariableGetOrAddId("vm_member_text");
-  Value_VariableSetOnObject(Value_AsObject(self_), id, vm::kNoIndex, &text);
-  Value_ReleaseIfRef(&text);
+  const int32_t id = Variable_GetOrAddId("vm_member_text");
+  Variable_SetOnObject(Value_AsObject(self_), id, vm::kNoIndex, &text);
+  RValue_ReleaseIfRef(&text);
   RValue* slot = Value_AsObject(self_)->FindMapSlot(id);
   ASSERT_NE(slot, nullptr);
   ASSERT_EQ(slot->kind & KIND_MASK, KIND_STRING);
@@ -1032,7 +1032,7 @@ TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
     r = Run(TryCatch("push.i -2147483648\npush.v self.vm_member_text[&]\npush.v self.vm_never_set\npopz.v\npopz.v\n"));
     g_vmDebuggerActive = false;
     EXPECT_NE(ErrorMessage(r).find("not set before reading it"), std::string::npos) << debugLoop;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
     EXPECT_EQ(slot->str->refcount, before) << "unwound, debug loop " << debugLoop;
   }
 }

@@ -56,6 +56,6 @@ uint8_t* Interp_DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, ui
 // with self and other and the arguments (lent, padded by the caller to the code's argument
 // slots). The callee runs as a run of its own, or as its compiled routine. False, after the
 // interpreter's error on `frame`, when there is no such script.
-bool Interp_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
+bool VM_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
                    RValue* args, VM_Frame* frame, RValue* result);
 }  // namespace bw

@@ -57,13 +57,13 @@ bool ChainHasTry(const VM_Frame* frame) {
 void Interp_VMPushTry(int32_t catchAt, int32_t finallyAt) {
   VM_Frame* f = VM_CurrentFrame;
   if (f == nullptr) {
-    Interp_Error(nullptr, "try block opened outside a try statement");
+    VM_Error(nullptr, "try block opened outside a try statement");
     return;
   }
   const VMVerifiedCode* verified = f->code != nullptr ? Interp_VMVerifiedCode(f->code) : nullptr;
   const VMTrySite* site = verified != nullptr ? Interp_VMTrySiteAfter(*verified, f->ip) : nullptr;
   if (site == nullptr || site->catchAt != catchAt || site->finallyAt != finallyAt) {
-    Interp_Error(f, "try block opened outside a try statement");
+    VM_Error(f, "try block opened outside a try statement");
     return;
   }
   g_tries.push_back(ActiveTry{f, *site, f->self, f->other, Value_GCRootsCount()});
@@ -98,7 +98,7 @@ bool Interp_VMResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live,
   try {
     throw;
   } catch (const VxBWSException& e) {
-    Value_CopyInit(&thrown, &e.Value());
+    RValue_CopyInit(&thrown, &e.Value());
   } catch (const ScriptThrow&) {
     thrown = g_pendingException.value;
     g_pendingException.value.i64 = 0;
@@ -127,7 +127,7 @@ bool Interp_VMResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live,
     frame->ip = active.site.catchAt;
   } else {
     // The finally runs with the exception pending; its end raises it again.
-    Value_ReleaseIfRef(&g_pendingException.value);
+    RValue_ReleaseIfRef(&g_pendingException.value);
     g_pendingException.value = thrown;
     g_pendingException.pending = true;
     frame->ip = active.site.finallyAt;
@@ -140,7 +140,7 @@ void Interp_VMDeferError(VM_Frame* frame, const RValue& value) {
   if (g_deferred.frame != nullptr) return;  // the first error of the instruction is the one raised
   g_deferred.frame = frame;
   g_deferred.value.flags = 0;
-  Value_CopyInit(&g_deferred.value, &value);
+  RValue_CopyInit(&g_deferred.value, &value);
 }
 
 bool Interp_VMTakeDeferredError(VM_Frame* frame, RValue* value) {
@@ -162,14 +162,14 @@ void Interp_VMPassException(VM_Frame* frame) {
     struct Reset {
       ~Reset() { g_raisingUncaught = false; }
     } reset;
-    Value_ExceptionRaise();
+    Exception_Raise();
   }
 }
 
 void Interp_VMForgetTries(VM_Frame* frame) {
   if (g_deferred.frame == frame) {
     g_deferred.frame = nullptr;
-    Value_ReleaseIfRef(&g_deferred.value);
+    RValue_ReleaseIfRef(&g_deferred.value);
     g_deferred.value.kind = KIND_UNDEFINED;
   }
   g_tries.erase(std::remove_if(g_tries.begin(), g_tries.end(), [frame](const ActiveTry& t) { return t.frame == frame; }),

@@ -6,7 +6,7 @@
 // at its finally with the exception still pending.
 //
 // A runtime error raised inside an instruction reaches the handler too. The interpreter's own
-// errors (Interp_Error on the running frame) are held back: the instruction ends the way a failed one
+// errors (VM_Error on the running frame) are held back: the instruction ends the way a failed one
 // does (a harmless entry where its result goes) and the run then raises the error with the stack
 // in the shape the verifier gives after the instruction. An error the value
 // runtime raises halfway through an instruction leaves the entries the instruction started with

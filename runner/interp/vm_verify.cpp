@@ -76,7 +76,7 @@ int32_t TopEntriesCovering(const TypeStack& s, int32_t bytes) {
 }
 
 bool VariableKnown(uint32_t id) {
-  return std::strcmp(Value_VariableGetName(int32_t(id)), "<unknown variable>") != 0;
+  return std::strcmp(Variable_GetName(int32_t(id)), "<unknown variable>") != 0;
 }
 
 struct Walker {

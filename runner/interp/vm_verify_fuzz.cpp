@@ -39,7 +39,7 @@
 namespace {
 
 void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (argc > 0) bw::Value_CopyInit(&result, &args[0]);
+  if (argc > 0) bw::RValue_CopyInit(&result, &args[0]);
 }
 
 const char* const kStrings[] = {"1", "abc", "true", ""};
@@ -51,18 +51,18 @@ bool Text(CInstance*, int32_t, RValue* out) {
 
 bool Setup() {
   bw::Main_RunnerRegisterVariables();
-  bw::Value_VariableGlobalInit();
-  bw::Value_VariableInitNameTables(0, 0);
+  bw::Variable_Global_Init();
+  bw::Variable_InitNameTables(0, 0);
   bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
-  bw::Value_VariableGetOrAddId("a");
-  bw::Value_VariableGetOrAddId("b");
-  bw::Value_FunctionAdd("fuzz_identity", &Identity, -1);
+  bw::Variable_GetOrAddId("a");
+  bw::Variable_GetOrAddId("b");
+  bw::Function_Add("fuzz_identity", &Identity, -1);
   // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
-  bw::Value_InternalBuiltinsRegister();
+  bw::InternalBuiltins_Register();
   bw::Value_RuntimeHooks().interpreterPushTry = &bw::Interp_VMPushTry;
   bw::Value_RuntimeHooks().interpreterPopTry = &bw::Interp_VMPopTry;
   bw::Value_RuntimeHooks().interpreterCatchPending = &bw::Interp_VMCatchPending;
-  bw::Value_VariableAdd("fuzz_text", &Text, nullptr);  // read by push.b
+  bw::Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
   bw::Interp_VMSetGameStrings(kStrings, 4);
   // As the runner does: a buffer's end frees what the interpreter keeps for it.
   bw::Value_RuntimeHooks().freeInstructionIndex = &bw::Interp_VMForgetBuffer;
@@ -87,10 +87,10 @@ RunOutcome RunOnce(CCode* unit) {
   RunOutcome out;
   RValue result;
   result.flags = 0;
-  bw::Value_InitReal(&result, 0);
+  bw::RValue_InitReal(&result, 0);
   bw::g_vmErrorHappened = false;
   try {
-    bw::Interp_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
+    bw::VM_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
   } catch (...) {
     out.thrown = true;
   }
@@ -104,7 +104,7 @@ RunOutcome RunOnce(CCode* unit) {
   } else if (out.kind == KIND_INT32 || out.kind == KIND_INT64) {
     out.bits = uint64_t(result.i64);
   }
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   return out;
 }
 
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.functionCount = bw::g_builtinFunctions.count;
   limits.stringCount = 4;
   int tryHook = -1;
-  if (bw::Value_FunctionFind("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
+  if (bw::Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   bw::VMVerifiedCode verified;
   if (!bw::Interp_VMVerify(data, length, 0, limits, verified)) return 0;
   bool throws = false;  // the block calls the throw built-in, or the one that ends a finally

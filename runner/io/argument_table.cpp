@@ -11,11 +11,11 @@ std::vector<std::string> g_argumentTableEntries;
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Io_CommandLineCount() {
+int32_t bw::CommandLine_Count() {
   return static_cast<int32_t>(bw::g_argumentTableEntries.size());
 }
 
-char* bw::Io_CommandLineGetCopy(int32_t n) {
+char* bw::CommandLine_GetCopy(int32_t n) {
   const char* entry = bw::Io_ArgumentTableGet(n);
   return entry != nullptr ? strdup(entry) : nullptr;
 }

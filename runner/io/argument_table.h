@@ -1,15 +1,15 @@
 #pragma once
 // The command-line argument table: every token of the launch's command line in order, the
 // program path first. The command-line parser fills it once per launch; parameter_count and
-// parameter_string read it, and so does runner code through Io_CommandLineCount and
-// Io_CommandLineGetCopy. Written only while the parser runs, before any script can read it.
+// parameter_string read it, and so does runner code through CommandLine_Count and
+// CommandLine_GetCopy. Written only while the parser runs, before any script can read it.
 
 #include <cstdint>
 
 namespace bw {
-int32_t Io_CommandLineCount();
+int32_t CommandLine_Count();
 // A new copy of entry n (release with std::free), null outside 0..count-1.
-char* Io_CommandLineGetCopy(int32_t n);
+char* CommandLine_GetCopy(int32_t n);
 
 // Empties the table (a new launch's parse starts from nothing).
 void Io_ArgumentTableClear();

@@ -21,10 +21,10 @@ int Base64Value(char c) {
 }  // namespace
 }  // namespace bw
 
-void bw::Io_Base64Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outSize) {
+void bw::Base64_Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outSize) {
   const int32_t encoded = (length + 2) / 3 * 4;
   if (encoded + 1 > outSize) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "base64_encode:: error too small a buffer passed in to base64_encode, encoded size %d, "
         "buffer size %d\n",
         encoded, outSize);
@@ -43,7 +43,7 @@ void bw::Io_Base64Encode(const uint8_t* bytes, int32_t length, char* out, int32_
   out[o] = 0;
 }
 
-void bw::Io_Base64Decode(const char* text, int32_t outSize, uint8_t* out, bool terminate) {
+void bw::Base64_Decode(const char* text, int32_t outSize, uint8_t* out, bool terminate) {
   const int32_t limit = terminate ? outSize - 1 : outSize;
   int32_t o = 0;
   uint32_t acc = 0;
@@ -62,7 +62,7 @@ void bw::Io_Base64Decode(const char* text, int32_t outSize, uint8_t* out, bool t
   if (terminate && outSize > 0) out[o] = 0;
 }
 
-int32_t bw::Io_Base64DecodedLength(const char* text) {
+int32_t bw::Base64_DecodedLength(const char* text) {
   const int32_t length = static_cast<int32_t>(std::strlen(text));
   if (length == 0) return 0;
   const int32_t rounded = (length + 3) / 4 * 4;

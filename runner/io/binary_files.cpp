@@ -27,7 +27,7 @@ bool g_open[kMaxBinaryFiles];
 // The open entry of an id, or null after reporting "File is not opened.".
 BinaryFile* OpenEntry(int32_t id, const char* error) {
   if (id >= 1 && id < kMaxBinaryFiles && g_open[id]) return &g_files[id];
-  Value_RuntimeReportErrorText(error);
+  Runtime_ReportErrorText(error);
   return nullptr;
 }
 
@@ -41,9 +41,9 @@ const char* ModeText(int32_t mode) { return mode == 0 ? "rb" : mode == 1 ? "wb" 
 }  // namespace
 }  // namespace bw
 
-void bw::Io_FileCloseAllBinaryFiles() {
+void bw::File_CloseAllBinaryFiles() {
   for (int id = 1; id < bw::kMaxBinaryFiles; ++id) {
-    if (bw::g_files[id].handle) Io_LoadSaveFclose(bw::g_files[id].handle);
+    if (bw::g_files[id].handle) LoadSave_fclose(bw::g_files[id].handle);
     bw::Clear(id);
   }
 }
@@ -54,20 +54,20 @@ BW_FILE_BUILTIN(file_bin_open) {
   int32_t id = 1;
   while (id < bw::kMaxBinaryFiles && bw::g_open[id]) ++id;
   if (id == bw::kMaxBinaryFiles) {
-    bw::Value_RuntimeReportErrorText("Cannot open another file (maximum exceeded).");
+    bw::Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
     return;
   }
-  const char* name = bw::Value_ArgGetString(args, 0);
-  int32_t mode = bw::Value_ArgGetInt32(args, 1);
+  const char* name = bw::Arg_GetString(args, 0);
+  int32_t mode = bw::Arg_GetInt32(args, 1);
   std::string path = bw::Io_ResolveExistingOrSavePath(name ? name : "");
-  if (mode != 0) bw::Io_FileCreateParentDirectory(path.c_str());
-  LoadSaveFile* handle = path.empty() ? nullptr : bw::Io_LoadSaveFopen(path.c_str(), bw::ModeText(mode));
+  if (mode != 0) bw::File_CreateParentDirectory(path.c_str());
+  LoadSaveFile* handle = path.empty() ? nullptr : bw::LoadSave_fopen(path.c_str(), bw::ModeText(mode));
   if (mode != 0 && !handle) {
     // A refused name still opens for writing; its bytes are lost at close.
-    handle = bw::Io_LoadSaveFopen("", bw::ModeText(mode));
+    handle = bw::LoadSave_fopen("", bw::ModeText(mode));
   }
   if (!handle) {
-    bw::Value_ConsoleDebugPrintf("Error opening binary file %s\n", name ? name : "");
+    bw::Console_DebugPrintf("Error opening binary file %s\n", name ? name : "");
     return;
   }
   bw::g_files[id].name = path;
@@ -79,10 +79,10 @@ BW_FILE_BUILTIN(file_bin_open) {
 
 BW_FILE_BUILTIN(file_bin_rewrite) {
   (void)self, (void)other, (void)argc;
-  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "Trying to rewrite unopened file.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Arg_GetInt32(args, 0), "Trying to rewrite unopened file.");
   if (!f) return;
-  bw::Io_LoadSaveFclose(f->handle);
-  f->handle = bw::Io_LoadSaveFopen(f->name.c_str(), "wb+");
+  bw::LoadSave_fclose(f->handle);
+  f->handle = bw::LoadSave_fopen(f->name.c_str(), "wb+");
   f->mode = 1;
   (void)result;
 }
@@ -90,44 +90,44 @@ BW_FILE_BUILTIN(file_bin_rewrite) {
 BW_FILE_BUILTIN(file_bin_close) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
-  int32_t id = bw::Value_ArgGetInt32(args, 0);
+  int32_t id = bw::Arg_GetInt32(args, 0);
   bw::BinaryFile* f = bw::OpenEntry(id, "Trying to close unopened file.");
   if (!f) return;
-  bool stored = bw::Io_LoadSaveFclose(f->handle);
+  bool stored = bw::LoadSave_fclose(f->handle);
   bw::Clear(id);
   bw::Value_AssignReal(&result, stored ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_bin_position) {
   (void)self, (void)other, (void)argc;
-  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
-  if (f) bw::Value_AssignReal(&result, static_cast<double>(bw::Io_LoadSaveFtell(f->handle)));
+  bw::BinaryFile* f = bw::OpenEntry(bw::Arg_GetInt32(args, 0), "File is not opened.");
+  if (f) bw::Value_AssignReal(&result, static_cast<double>(bw::LoadSave_ftell(f->handle)));
 }
 
 BW_FILE_BUILTIN(file_bin_size) {
   (void)self, (void)other, (void)argc;
-  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
-  int64_t saved = bw::Io_LoadSaveFtell(f->handle);
-  int64_t size = bw::Io_LoadSaveFseek(f->handle, 0, 2);
-  bw::Io_LoadSaveFseek(f->handle, saved, 0);
+  int64_t saved = bw::LoadSave_ftell(f->handle);
+  int64_t size = bw::LoadSave_fseek(f->handle, 0, 2);
+  bw::LoadSave_fseek(f->handle, saved, 0);
   bw::Value_AssignReal(&result, static_cast<double>(size));
 }
 
 BW_FILE_BUILTIN(file_bin_seek) {
   (void)self, (void)other, (void)argc, (void)result;
-  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
-  if (f) bw::Io_LoadSaveFseek(f->handle, bw::Value_ArgGetInt32(args, 1), 0);
+  bw::BinaryFile* f = bw::OpenEntry(bw::Arg_GetInt32(args, 0), "File is not opened.");
+  if (f) bw::LoadSave_fseek(f->handle, bw::Arg_GetInt32(args, 1), 0);
 }
 
 BW_FILE_BUILTIN(file_bin_read_byte) {
   (void)self, (void)other, (void)argc;
-  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
   uint8_t byte = 0;
-  if (!f->handle || (f->mode != 0 && f->mode != 2) || bw::Io_LoadSaveFread(&byte, 1, 1, f->handle) != 1) {
+  if (!f->handle || (f->mode != 0 && f->mode != 2) || bw::LoadSave_fread(&byte, 1, 1, f->handle) != 1) {
     bw::Value_AssignReal(&result, 0);
-    bw::Value_RuntimeReportErrorText("Error reading byte.");
+    bw::Runtime_ReportErrorText("Error reading byte.");
     return;
   }
   bw::Value_AssignReal(&result, byte);
@@ -135,10 +135,10 @@ BW_FILE_BUILTIN(file_bin_read_byte) {
 
 BW_FILE_BUILTIN(file_bin_write_byte) {
   (void)self, (void)other, (void)argc, (void)result;
-  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
-  uint8_t byte = static_cast<uint8_t>(bw::Value_ArgGetInt32(args, 1));
-  if (f->mode == 1 || f->mode == 2) bw::Io_LoadSaveFwrite(&byte, 1, 1, f->handle);
+  uint8_t byte = static_cast<uint8_t>(bw::Arg_GetInt32(args, 1));
+  if (f->mode == 1 || f->mode == 2) bw::LoadSave_fwrite(&byte, 1, 1, f->handle);
 }
 
 namespace bw {

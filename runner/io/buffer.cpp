@@ -17,14 +17,14 @@
 namespace bw::buffer_internal {
 
 void SetReal(RValue& out, double d) {
-  Value_Release(&out);
+  RValue_Release(&out);
   out.real = d;
   out.flags = 0;
   out.kind = KIND_REAL;
 }
 
 void SetInt32(RValue& out, int32_t v) {
-  Value_Release(&out);
+  RValue_Release(&out);
   out.i64 = 0;
   out.i32 = v;
   out.flags = 0;
@@ -32,7 +32,7 @@ void SetInt32(RValue& out, int32_t v) {
 }
 
 void SetInt64(RValue& out, int64_t v) {
-  Value_Release(&out);
+  RValue_Release(&out);
   out.i64 = v;
   out.flags = 0;
   out.kind = KIND_INT64;
@@ -42,10 +42,10 @@ void SetText(RValue& out, const char* text, int32_t length, bool terminated) {
   // Texts read from a buffer usually end in their NUL; only the unterminated tail of a buffer
   // needs a terminated copy (the byte after the buffer's end is never looked at).
   if (terminated) {
-    Value_AssignString(&out, text);
+    RValue_AssignString(&out, text);
     return;
   }
-  Value_Release(&out);
+  RValue_Release(&out);
   Value_RValueInitStringBytes(&out, text, static_cast<uint32_t>(length));
 }
 
@@ -65,31 +65,31 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
   switch (type) {
     case buffer_u8:
     case buffer_s8:
-      out.small[0] = static_cast<uint8_t>(Value_ArgGetInt32(arg, 0));
+      out.small[0] = static_cast<uint8_t>(Arg_GetInt32(arg, 0));
       out.width = 1;
       return true;
     case buffer_u16:
     case buffer_s16: {
-      uint32_t v = (type == buffer_u16 && !fillConversions) ? Value_ArgGetUInt32(arg, 0)
-                                                            : static_cast<uint32_t>(Value_ArgGetInt32(arg, 0));
+      uint32_t v = (type == buffer_u16 && !fillConversions) ? Arg_GetUInt32(arg, 0)
+                                                            : static_cast<uint32_t>(Arg_GetInt32(arg, 0));
       StoreLE(out.small, v, 2);
       out.width = 2;
       return true;
     }
     case buffer_u32:
     case buffer_s32: {
-      uint32_t v = (type == buffer_u32 && !fillConversions) ? Value_ArgGetUInt32(arg, 0)
-                                                            : static_cast<uint32_t>(Value_ArgGetInt32(arg, 0));
+      uint32_t v = (type == buffer_u32 && !fillConversions) ? Arg_GetUInt32(arg, 0)
+                                                            : static_cast<uint32_t>(Arg_GetInt32(arg, 0));
       StoreLE(out.small, v, 4);
       out.width = 4;
       return true;
     }
     case buffer_f16:
-      StoreLE(out.small, Io_HalfFromDouble(Value_ArgGetReal(arg, 0)), 2);
+      StoreLE(out.small, Half_FromDouble(Arg_GetReal(arg, 0)), 2);
       out.width = 2;
       return true;
     case buffer_f32: {
-      float f = Value_ArgGetFloat(arg, 0);
+      float f = Arg_GetFloat(arg, 0);
       uint32_t bits;
       std::memcpy(&bits, &f, 4);
       StoreLE(out.small, bits, 4);
@@ -97,7 +97,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       return true;
     }
     case buffer_f64: {
-      double d = Value_ArgGetReal(arg, 0);
+      double d = Arg_GetReal(arg, 0);
       uint64_t bits;
       std::memcpy(&bits, &d, 8);
       StoreLE(out.small, bits, 8);
@@ -105,16 +105,16 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       return true;
     }
     case buffer_bool:
-      out.small[0] = Value_ArgGetBool(arg, 0) ? 1 : 0;
+      out.small[0] = Arg_GetBool(arg, 0) ? 1 : 0;
       out.width = 1;
       return true;
     case buffer_u64:
-      StoreLE(out.small, static_cast<uint64_t>(Value_ToInt64(&value)), 8);
+      StoreLE(out.small, static_cast<uint64_t>(RValue_ToInt64(&value)), 8);
       out.width = 8;
       return true;
     case buffer_string:
     case buffer_text: {
-      const char* text = Value_ArgGetString(arg, 0);
+      const char* text = Arg_GetString(arg, 0);
       if (text == nullptr) return false;
       size_t len = std::strlen(text);
       if (len > static_cast<size_t>(INT32_MAX - 1)) return false;
@@ -136,7 +136,7 @@ void DecodeValue(int32_t type, const uint8_t* b, RValue& out) {
     case buffer_u32: SetInt64(out, static_cast<uint32_t>(LoadLE(b, 4))); break;
     case buffer_s32: SetInt32(out, static_cast<int32_t>(LoadLE(b, 4))); break;
     case buffer_f16: {
-      uint32_t bits = Io_HalfToFloat(static_cast<uint16_t>(LoadLE(b, 2)));
+      uint32_t bits = Half_ToFloat(static_cast<uint16_t>(LoadLE(b, 2)));
       float f;
       std::memcpy(&f, &bits, 4);
       SetReal(out, f);
@@ -198,7 +198,7 @@ int32_t ClampToInt32(int64_t v) {
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Io_BufferDataTypeSize(int32_t type) {
+int32_t bw::Buffer_DataTypeSize(int32_t type) {
   switch (type) {
     case buffer_u8: case buffer_s8: case buffer_bool: return 1;
     case buffer_u16: case buffer_s16: case buffer_f16: return 2;
@@ -247,7 +247,7 @@ IBuffer::~IBuffer() {
   m_pData = nullptr;
   m_Size = 0;
   m_UsedSize = 0;
-  bw::Value_Release(&m_Scratch);
+  bw::RValue_Release(&m_Scratch);
 }
 
 Buffer_Standard::~Buffer_Standard() = default;
@@ -393,7 +393,7 @@ int32_t IBuffer::Read(int32_t type, RValue& out) {
     m_Position = bw::ClampToInt32(int64_t(m_Position) + len + 1);
     return 0;
   }
-  const int32_t width = bw::Io_BufferDataTypeSize(type);
+  const int32_t width = bw::Buffer_DataTypeSize(type);
   if (width == 0) return -1;
   uint8_t bytes[8];
   if (int64_t(m_Position) + width > m_Size) {
@@ -462,7 +462,7 @@ void IBuffer::Peek(int32_t position, int32_t type, RValue& out) {
     if (m_Size <= 0) return;
     position %= m_Size;
   } else {
-    if (int64_t(position) > int64_t(m_Size) - bw::Io_BufferDataTypeSize(type)) return;
+    if (int64_t(position) > int64_t(m_Size) - bw::Buffer_DataTypeSize(type)) return;
   }
   if (type < 1 || type > 13) {
     bi::SetReal(out, 0.0);
@@ -471,14 +471,14 @@ void IBuffer::Peek(int32_t position, int32_t type, RValue& out) {
   if (type == buffer_string || type == buffer_text) {
     const int32_t len = bw::TextLength(*this, position);
     if (position >= m_Size) {
-      bw::Value_AssignString(&out, "");
+      bw::RValue_AssignString(&out, "");
     } else {
       bi::SetText(out, reinterpret_cast<const char*>(m_pData + position), len,
                   position + len < m_Size);
     }
     return;
   }
-  const int32_t width = bw::Io_BufferDataTypeSize(type);
+  const int32_t width = bw::Buffer_DataTypeSize(type);
   if (m_Kind == buffer_wrap) {
     uint8_t bytes[8];
     for (int32_t i = 0; i < width; ++i) bytes[i] = m_pData[(int64_t(position) + i) % m_Size];
@@ -629,7 +629,7 @@ Buffer_Fast::~Buffer_Fast() = default;
 int32_t Buffer_Fast::Write(int32_t type, const RValue& value) {
   if (type != buffer_u8) return -4;
   if (m_Position >= m_Size || m_Position < 0) return -2;
-  m_pData[m_Position] = static_cast<uint8_t>(bw::Value_ArgGetInt32(const_cast<RValue*>(&value), 0));
+  m_pData[m_Position] = static_cast<uint8_t>(bw::Arg_GetInt32(const_cast<RValue*>(&value), 0));
   m_UsedSize = std::max(m_UsedSize, m_Position + 1);
   ++m_Position;
   return 0;
@@ -653,7 +653,7 @@ void Buffer_Fast::Peek(int32_t position, int32_t type, RValue& out) {
 void Buffer_Fast::Poke(int32_t position, int32_t type, const RValue& value) {
   if (type != buffer_u8 || position < 0 || position >= m_Size) return;
   m_UsedSize = std::max(m_UsedSize, position + 1);
-  m_pData[position] = static_cast<uint8_t>(bw::Value_ArgGetInt32(const_cast<RValue*>(&value), 0));
+  m_pData[position] = static_cast<uint8_t>(bw::Arg_GetInt32(const_cast<RValue*>(&value), 0));
 }
 
 namespace bw {

@@ -25,7 +25,7 @@ enum BufferKind : int32_t {
   buffer_vbuffer = 4,  // behaves as buffer_fixed
 };
 
-// Data types, the script constant names; the width is Io_BufferDataTypeSize.
+// Data types, the script constant names; the width is Buffer_DataTypeSize.
 enum BufferDataType : int32_t {
   buffer_u8 = 1,
   buffer_s8 = 2,
@@ -139,21 +139,21 @@ class Buffer_Fast : public IBuffer {
 
 namespace bw {
 // Width used for bounds and alignment: 1, 2, 4, 8, or 0 for texts and unknown codes.
-int32_t Io_BufferDataTypeSize(int32_t type);
+int32_t Buffer_DataTypeSize(int32_t type);
 
 // Copies bytes into a buffer by the region rules; returns the destination offset after the
 // last byte, or -1. The buffer's position never moves.
-int32_t Io_BufferCopyFromMemory(IBuffer* buffer, const uint8_t* src, int32_t srcLength,
+int32_t Buffer_CopyFromMemory(IBuffer* buffer, const uint8_t* src, int32_t srcLength,
                                 int32_t srcOffset, int32_t count, int32_t dstOffset, bool mayGrow,
                                 bool wrapDst, bool wrapSrc);
 // The same between two plain byte areas.
-int32_t Io_BytesCopyRegion(uint8_t* dst, int32_t dstLength, const uint8_t* src, int32_t srcLength,
+int32_t Bytes_CopyRegion(uint8_t* dst, int32_t dstLength, const uint8_t* src, int32_t srcLength,
                            int32_t srcOffset, int32_t count, int32_t dstOffset, bool wrapDst,
                            bool wrapSrc);
 
-uint16_t Io_HalfFromDouble(double value);
-uint32_t Io_HalfToFloat(uint16_t half);  // the bits of a 32-bit float
-int32_t Io_SurfaceFormatBytesPerPixel(int32_t format);
+uint16_t Half_FromDouble(double value);
+uint32_t Half_ToFloat(uint16_t half);  // the bits of a 32-bit float
+int32_t Surface_FormatBytesPerPixel(int32_t format);
 
 // A number through the buffer's typed write (a real of the given data type).
 void Io_BufferWriteNumber(IBuffer* buffer, int32_t type, double value);

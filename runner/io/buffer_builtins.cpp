@@ -28,7 +28,7 @@ namespace {
 void Real(RValue& r, double d) { bi::SetReal(r, d); }
 
 void Bool(RValue& r, bool b) {
-  Value_Release(&r);
+  RValue_Release(&r);
   r.real = b ? 1.0 : 0.0;
   r.flags = 0;
   r.kind = KIND_BOOL;
@@ -37,7 +37,7 @@ void Bool(RValue& r, bool b) {
 // The handle reader checks only that the index lies in the table: an empty entry (a deleted
 // buffer) is each built-in's own case, with its own message or none at all.
 int32_t BufferIndexArg(RValue* args, int i) {
-  return Value_ArgGetHandleInRange(args, i, bw::kHandleBuffer, Io_BufferTableCapacity(), nullptr, false,
+  return Arg_GetHandleInRange(args, i, bw::kHandleBuffer, Io_BufferTableCapacity(), nullptr, false,
                                    false);
 }
 
@@ -46,8 +46,8 @@ int32_t BufferIndexArg(RValue* args, int i) {
 IBuffer* BufferArg(RValue* args, int i, int32_t* indexOut = nullptr, bool report = true) {
   const int32_t index = BufferIndexArg(args, i);
   if (indexOut) *indexOut = index;
-  IBuffer* b = Io_BufferGet(index);
-  if (b == nullptr && report) Value_RuntimeReportError("Illegal Buffer Index %d", index);
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr && report) Runtime_ReportError("Illegal Buffer Index %d", index);
   return b;
 }
 
@@ -63,9 +63,9 @@ bool QuietIndexKind(const RValue& v) {
 
 IBuffer* QuietBufferArg(RValue* args) {
   if (!QuietIndexKind(args[0])) return nullptr;
-  const int32_t index = Value_ArgGetHandleInRange(args, 0, bw::kHandleBuffer, Io_BufferTableCapacity(),
+  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleBuffer, Io_BufferTableCapacity(),
                                                   nullptr, true, true);
-  return Io_BufferGet(index);
+  return Buffer_Get(index);
 }
 
 // The built-ins that turn a range of a buffer (offset, count) into a value: digests, checksum,
@@ -74,31 +74,31 @@ template <void (IBuffer::*Over)(RValue&, int32_t, int32_t)>
 void RangeToValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  (b->*Over)(result, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2));
+  (b->*Over)(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
 }  // namespace
 
 void Io_Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t size = Value_ArgGetInt32(args, 0);
-  const int32_t kind = Value_ArgGetInt32(args, 1);
-  const int32_t alignment = Value_ArgGetInt32(args, 2);
+  const int32_t size = Arg_GetInt32(args, 0);
+  const int32_t kind = Arg_GetInt32(args, 1);
+  const int32_t alignment = Arg_GetInt32(args, 2);
   Real(result, -1);
   if (size < 0) {
-    Value_RuntimeReportError("buffer_create: Illegal size %d", size);
+    Runtime_ReportError("buffer_create: Illegal size %d", size);
     return;
   }
   if (alignment < 1 || alignment > 1024) {
-    Value_RuntimeReportError("buffer_create: Illegal alignment size %d", alignment);
+    Runtime_ReportError("buffer_create: Illegal alignment size %d", alignment);
     return;
   }
-  const int32_t index = Io_BufferCreate(size, kind, alignment);
+  const int32_t index = Buffer_Create(size, kind, alignment);
   if (index >= 0) Io_BufferMakeReference(result, index);
 }
 
 void Io_Builtin_buffer_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t users = Io_BufferDeleteUnlessInUse(BufferIndexArg(args, 0));
-  if (users > 0) Value_RuntimeReportError("Cannot delete buffer, it's in use by %d others", users);
+  if (users > 0) Runtime_ReportError("Cannot delete buffer, it's in use by %d others", users);
 }
 
 void Io_Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -106,9 +106,9 @@ void Io_Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue
   IBuffer* b = BufferArg(args, 0, &index);
   Real(result, -1);
   if (b == nullptr) return;
-  const int32_t type = Value_ArgGetInt32(args, 1);
+  const int32_t type = Arg_GetInt32(args, 1);
   if (args[2].Kind() == KIND_UNDEFINED)
-    Value_RuntimeReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
+    Runtime_ReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
                              "buffer_write", "undefined");
   Real(result, b->Write(type, args[2]));
 }
@@ -117,52 +117,52 @@ void Io_Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue*
   IBuffer* b = BufferArg(args, 0);
   Real(result, 0);
   if (b == nullptr) return;
-  const int32_t type = Value_ArgGetInt32(args, 1);
+  const int32_t type = Arg_GetInt32(args, 1);
   if (b->Read(type, result) != 0 && result.Kind() == KIND_REAL && result.real == -3.0) {
     Real(result, 0);
-    Value_RuntimeReportError("Attempting to read from outside the buffer, returning 0");
+    Runtime_ReportError("Attempting to read from outside the buffer, returning 0");
   }
 }
 
 void Io_Builtin_buffer_poke(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Poke(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), args[3]);
+  b->Poke(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), args[3]);
 }
 
 void Io_Builtin_buffer_peek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Peek(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), result);
+  b->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), result);
 }
 
 void Io_Builtin_buffer_seek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   Real(result, -1);
   if (b == nullptr) return;
-  Real(result, b->Seek(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2)));
+  Real(result, b->Seek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
 }
 
 void Io_Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, 0);
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->SaveRegion(Value_ArgGetString(args, 1), 0, -1);
+  b->SaveRegion(Arg_GetString(args, 1), 0, -1);
 }
 
 void Io_Builtin_buffer_save_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->SaveRegion(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3));
+  b->SaveRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
 void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Value_ArgGetString(args, 0);
+  const char* name = Arg_GetString(args, 0);
   Real(result, -1);
   auto* b = new Buffer_Standard();
   if (!b->LoadRegion(name, 0, -1, 0)) {
     delete b;
-    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
     return;
   }
   b->m_Position = 0;
@@ -173,14 +173,14 @@ void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue*
 void Io_Builtin_buffer_load_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->LoadRegion(Value_ArgGetString(args, 1), 0, -1, Value_ArgGetInt32(args, 2));
+  b->LoadRegion(Arg_GetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
 }
 
 void Io_Builtin_buffer_load_partial(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->LoadRegion(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3),
-                Value_ArgGetInt32(args, 4));
+  b->LoadRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+                Arg_GetInt32(args, 4));
 }
 
 void Io_Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -189,51 +189,51 @@ void Io_Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue*
   IBuffer* src = BufferArg(args, 0, &srcIndex, false);
   IBuffer* dst = BufferArg(args, 3, &dstIndex, false);
   if (src == nullptr) {
-    Value_RuntimeReportError("Illegal Source Buffer Index %d", srcIndex);
+    Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
     return;
   }
   if (dst == nullptr) {
-    Value_RuntimeReportError("Illegal Destination Buffer Index %d", dstIndex);
+    Runtime_ReportError("Illegal Destination Buffer Index %d", dstIndex);
     return;
   }
   if (src == dst) {
-    Value_RuntimeReportError("Source and Destination buffers can't be the same");
+    Runtime_ReportError("Source and Destination buffers can't be the same");
     return;
   }
-  src->CopyTo(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), dst, Value_ArgGetInt32(args, 4));
+  src->CopyTo(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), dst, Arg_GetInt32(args, 4));
 }
 
 void Io_Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, 0);
-  const int32_t srcIndex = Value_ArgGetInt32(args, 0);
-  int64_t srcOffset = Value_ArgGetInt32(args, 1);
-  const int64_t size = Value_ArgGetInt32(args, 2);
-  const int64_t srcStride = Value_ArgGetInt32(args, 3);
-  const int64_t count = Value_ArgGetInt32(args, 4);
-  const int32_t dstIndex = Value_ArgGetInt32(args, 5);
-  int64_t dstOffset = Value_ArgGetInt32(args, 6);
-  const int64_t dstStride = Value_ArgGetInt32(args, 7);
-  IBuffer* src = Io_BufferGet(srcIndex);
-  IBuffer* dst = Io_BufferGet(dstIndex);
+  const int32_t srcIndex = Arg_GetInt32(args, 0);
+  int64_t srcOffset = Arg_GetInt32(args, 1);
+  const int64_t size = Arg_GetInt32(args, 2);
+  const int64_t srcStride = Arg_GetInt32(args, 3);
+  const int64_t count = Arg_GetInt32(args, 4);
+  const int32_t dstIndex = Arg_GetInt32(args, 5);
+  int64_t dstOffset = Arg_GetInt32(args, 6);
+  const int64_t dstStride = Arg_GetInt32(args, 7);
+  IBuffer* src = Buffer_Get(srcIndex);
+  IBuffer* dst = Buffer_Get(dstIndex);
   if (src == nullptr) {
-    Value_RuntimeReportError("Illegal Source Buffer Index %d", srcIndex);
+    Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
     return;
   }
   if (dst == nullptr) {
-    Value_RuntimeReportError("Illegal Destination Buffer Index %d", dstIndex);
+    Runtime_ReportError("Illegal Destination Buffer Index %d", dstIndex);
     return;
   }
   if (src == dst) {
-    Value_RuntimeReportError("Source and Destination buffers can't be the same");
+    Runtime_ReportError("Source and Destination buffers can't be the same");
     return;
   }
   if (srcOffset < 0 && src->m_Size > 0) srcOffset = bi::Mod(srcOffset, src->m_Size);
   if (size < 0) {
-    Value_RuntimeReportError("Size cannot be a negative number");
+    Runtime_ReportError("Size cannot be a negative number");
     return;
   }
   if (count < 0) {
-    Value_RuntimeReportError("Count cannot be a negative number");
+    Runtime_ReportError("Count cannot be a negative number");
     return;
   }
   if (size == 0 || count == 0) return;
@@ -281,7 +281,7 @@ void Io_Builtin_buffer_get_alignment(RValue& result, CInstance*, CInstance*, int
 void Io_Builtin_buffer_fill(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Fill(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 4), Value_ArgGetInt32(args, 2), args[3], -1, true);
+  b->Fill(Arg_GetInt32(args, 1), Arg_GetInt32(args, 4), Arg_GetInt32(args, 2), args[3], -1, true);
 }
 
 void Io_Builtin_buffer_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -297,7 +297,7 @@ void Io_Builtin_buffer_tell(RValue& result, CInstance*, CInstance*, int, RValue*
 void Io_Builtin_buffer_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Resize(Value_ArgGetInt32(args, 1));
+  b->Resize(Arg_GetInt32(args, 1));
 }
 
 void Io_Builtin_buffer_md5(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
@@ -317,7 +317,7 @@ void Io_Builtin_buffer_base64_encode(RValue& r, CInstance* a, CInstance* b, int 
 }
 
 void Io_Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Value_ArgGetString(args, 0);
+  const char* text = Arg_GetString(args, 0);
   Real(result, -1);
   auto* b = new Buffer_Standard(0, buffer_grow, 1);
   if (!b->Base64DecodeInto(text, 0, -1)) {
@@ -331,7 +331,7 @@ void Io_Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int
 void Io_Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Base64DecodeInto(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), -1);
+  b->Base64DecodeInto(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
 }
 
 IBuffer* Io_BufferBuiltinArg(RValue* args, int i, int32_t* indexOut, bool report) {
@@ -339,12 +339,12 @@ IBuffer* Io_BufferBuiltinArg(RValue* args, int i, int32_t* indexOut, bool report
 }
 
 void Io_Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Real(result, Io_BufferDataTypeSize(Value_ArgGetInt32(args, 0)));
+  Real(result, Buffer_DataTypeSize(Arg_GetInt32(args, 0)));
 }
 
 void Io_Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
-  Value_Release(&result);
+  RValue_Release(&result);
   result.ptr = b ? b->m_pData : nullptr;
   result.flags = 0;
   result.kind = KIND_PTR;
@@ -353,9 +353,9 @@ void Io_Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, 
 void Io_Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  const int32_t size = Value_ArgGetInt32(args, 1);
+  const int32_t size = Arg_GetInt32(args, 1);
   if (size < 0) {
-    Value_RuntimeReportError("Illegal size passed to buffer_set_used_size %d", size);
+    Runtime_ReportError("Illegal size passed to buffer_set_used_size %d", size);
     return;
   }
   b->m_UsedSize = std::min(std::max(b->m_UsedSize, size), b->m_Size);
@@ -370,7 +370,7 @@ void WrapNewBlock(RValue& result, IBuffer* source, uint8_t* block, int32_t size)
     return;
   }
   const bool fast = source->m_Kind == buffer_fast;
-  const int32_t index = Io_BufferCreateFromMemory(block, size, true, source->m_Kind, source->m_Alignment);
+  const int32_t index = Buffer_CreateFromMemory(block, size, true, source->m_Kind, source->m_Alignment);
   if (fast) std::free(block);  // the fast buffer copied the bytes
   if (index >= 0) Io_BufferMakeReference(result, index);
 }
@@ -381,11 +381,11 @@ void Io_Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RVa
   Real(result, -1);
   IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
-    Value_RuntimeReportError("Error in buffer_compress(): Illegal Buffer Index");
+    Runtime_ReportError("Error in buffer_compress(): Illegal Buffer Index");
     return;
   }
   int32_t size = 0;
-  uint8_t* block = b->Compress(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), size);
+  uint8_t* block = b->Compress(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), size);
   WrapNewBlock(result, b, block, size);
 }
 
@@ -393,7 +393,7 @@ void Io_Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, R
   Real(result, -1);
   IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
-    Value_RuntimeReportError("Error in buffer_decompress(): Illegal Buffer Index");
+    Runtime_ReportError("Error in buffer_decompress(): Illegal Buffer Index");
     return;
   }
   int32_t size = 0;

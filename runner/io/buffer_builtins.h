@@ -1,5 +1,5 @@
 #pragma once
-// The buffer built-ins of io (registered by Graphics_BufferRegisterBuiltins,
+// The buffer built-ins of io (registered by Buffer_RegisterBuiltins,
 // runner/graphics/buffer_builtins_register.h, in this order of the table).
 
 #include "runner/value/heap/rvalue.h"

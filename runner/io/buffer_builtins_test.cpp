@@ -52,9 +52,9 @@ struct BufferStr {
   RValue v;
   explicit BufferStr(const char* s) {
     v.flags = 0;
-    Value_InitString(&v, s);
+    RValue_InitString(&v, s);
   }
-  ~BufferStr() { Value_Release(&v); }
+  ~BufferStr() { RValue_Release(&v); }
 };
 
 // Calls a built-in; returns its result (the caller releases strings) and the text of the first
@@ -72,7 +72,7 @@ struct BufferCall {
       error = bw::testing_io::ThrownMessage(e.Value());
     }
   }
-  ~BufferCall() { Value_Release(&result); }
+  ~BufferCall() { RValue_Release(&result); }
   double Real() const {
     EXPECT_EQ(result.Kind(), KIND_REAL);
     return result.real;
@@ -93,10 +93,10 @@ class BufferBuiltins : public bw::testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    Io_BufferDeleteAll();
+    Buffer_DeleteAll();
   }
   void TearDown() override {
-    Io_BufferDeleteAll();
+    Buffer_DeleteAll();
     GameFolders::TearDown();
   }
   int32_t Create(int size, int kind, int alignment) {
@@ -112,7 +112,7 @@ TEST_F(BufferBuiltins, FreedIndexIsReusedFirst) {
   BufferCall(Io_Builtin_buffer_delete, {BufferRef(bw::kHandleBuffer, a)});
   EXPECT_EQ(Create(8, buffer_grow, 1), a);
   int32_t highest = 0, capacity = 0;
-  EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), 3);
+  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), 3);
   EXPECT_EQ(highest, 2);
   EXPECT_EQ(capacity, 32);
 }
@@ -136,7 +136,7 @@ TEST_F(BufferBuiltins, UnknownKindReportsTheKindList) {
   EXPECT_EQ(BufferCall(Io_Builtin_buffer_create, {BufferNum(4), BufferNum(9), BufferNum(1)}).error,
             "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, "
             "buffer_fast, buffer_vbuffer");
-  EXPECT_EQ(Io_BufferCountUsed(nullptr, nullptr), 0);  // the index was left empty
+  EXPECT_EQ(Buffer_CountUsed(nullptr, nullptr), 0);  // the index was left empty
 }
 
 TEST_F(BufferBuiltins, ExistsAndPropertyReadersStayQuiet) {
@@ -188,13 +188,13 @@ TEST_F(BufferBuiltins, WriteReadPeekAndTheirErrors) {
 
 TEST_F(BufferBuiltins, DeleteKeepsABufferWithQueuedLoads) {
   const int32_t b = Create(4, buffer_fixed, 1);
-  Io_BufferGet(b)->m_UserCount = 2;
+  Buffer_Get(b)->m_UserCount = 2;
   EXPECT_EQ(BufferCall(Io_Builtin_buffer_delete, {BufferNum(b)}).error,
             "Cannot delete buffer, it's in use by 2 others");
-  EXPECT_NE(Io_BufferGet(b), nullptr);
-  Io_BufferGet(b)->m_UserCount = 0;
+  EXPECT_NE(Buffer_Get(b), nullptr);
+  Buffer_Get(b)->m_UserCount = 0;
   BufferCall(Io_Builtin_buffer_delete, {BufferNum(b)});
-  EXPECT_EQ(Io_BufferGet(b), nullptr);
+  EXPECT_EQ(Buffer_Get(b), nullptr);
 }
 
 // An empty entry inside the table (never made, or deleted) is the built-in's own case: each
@@ -203,7 +203,7 @@ TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
   const int32_t keep = Create(4, buffer_fixed, 1);
   const int32_t gone = Create(4, buffer_fixed, 1);
   BufferCall(Io_Builtin_buffer_delete, {BufferNum(gone)});
-  ASSERT_EQ(Io_BufferGet(gone), nullptr);
+  ASSERT_EQ(Buffer_Get(gone), nullptr);
   const RValue ref = BufferRef(bw::kHandleBuffer, gone);
   const std::string illegal = "Illegal Buffer Index " + std::to_string(gone);
   BufferStr name("deleted.bin");
@@ -246,7 +246,7 @@ TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
     } catch (const VxBWSException& e) {
       error = bw::testing_io::ThrownMessage(e.Value());
     }
-    Value_Release(&result);
+    RValue_Release(&result);
     EXPECT_EQ(error, c.error) << c.what;
   }
   {
@@ -256,7 +256,7 @@ TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
   }
   // Deleting an empty entry does nothing, quietly, however often.
   for (int i = 0; i < 2; ++i) EXPECT_EQ(BufferCall(Io_Builtin_buffer_delete, {ref}).error, "");
-  EXPECT_NE(Io_BufferGet(keep), nullptr);
+  EXPECT_NE(Buffer_Get(keep), nullptr);
 }
 
 TEST_F(BufferBuiltins, SaveAndLoadFiles) {
@@ -266,7 +266,7 @@ TEST_F(BufferBuiltins, SaveAndLoadFiles) {
   EXPECT_EQ(Read(save_ + "empty.bin"), "");
   BufferCall loaded(Io_Builtin_buffer_load, {name.v});
   const int32_t l = loaded.Index();
-  EXPECT_EQ(Io_BufferGet(l)->m_Size, 0);
+  EXPECT_EQ(Buffer_Get(l)->m_Size, 0);
   BufferStr missing("missing.bin");
   EXPECT_EQ(BufferCall(Io_Builtin_buffer_load, {missing.v}).Real(), -1);
 
@@ -275,25 +275,25 @@ TEST_F(BufferBuiltins, SaveAndLoadFiles) {
   BufferCall(Io_Builtin_buffer_save, {BufferNum(b), full.v});
   EXPECT_EQ(Read(save_ + "full.bin"), std::string("hey\0", 4));
   BufferCall again(Io_Builtin_buffer_load, {full.v});
-  IBuffer* g = Io_BufferGet(again.Index());
+  IBuffer* g = Buffer_Get(again.Index());
   EXPECT_EQ(g->m_Size, 4);
   EXPECT_EQ(g->m_UsedSize, 4);
   EXPECT_EQ(g->m_Kind, buffer_grow);
   BufferCall(Io_Builtin_buffer_load_partial, {BufferNum(b), full.v, BufferNum(1), BufferNum(2), BufferNum(10)});
-  EXPECT_EQ(std::memcmp(Io_BufferGet(b)->m_pData + 10, "ey", 2), 0);
+  EXPECT_EQ(std::memcmp(Buffer_Get(b)->m_pData + 10, "ey", 2), 0);
 }
 
 TEST_F(BufferBuiltins, CompressAndDecompressKeepKindAndAlignment) {
   const int32_t b = Create(64, buffer_fast, 1);
   for (int i = 0; i < 64; ++i) BufferCall(Io_Builtin_buffer_write, {BufferNum(b), BufferNum(buffer_u8), BufferNum(i % 4)});
   BufferCall packed(Io_Builtin_buffer_compress, {BufferNum(b), BufferNum(0), BufferNum(-1)});
-  IBuffer* p = Io_BufferGet(packed.Index());
+  IBuffer* p = Buffer_Get(packed.Index());
   EXPECT_EQ(p->m_Kind, buffer_fast);
   EXPECT_EQ(BufferCall(Io_Builtin_buffer_tell, {BufferNum(packed.Index())}).Real(), p->m_Size);
   BufferCall unpacked(Io_Builtin_buffer_decompress, {BufferNum(packed.Index())});
-  IBuffer* u = Io_BufferGet(unpacked.Index());
+  IBuffer* u = Buffer_Get(unpacked.Index());
   ASSERT_EQ(u->m_Size, 64);
-  EXPECT_EQ(std::memcmp(u->m_pData, Io_BufferGet(b)->m_pData, 64), 0);
+  EXPECT_EQ(std::memcmp(u->m_pData, Buffer_Get(b)->m_pData, 64), 0);
 
   const int32_t junk = Create(8, buffer_grow, 1);
   BufferCall(Io_Builtin_buffer_write, {BufferNum(junk), BufferNum(buffer_s32), BufferNum(12345)});
@@ -311,18 +311,18 @@ TEST_F(BufferBuiltins, TheSoundPartOfADamagedStreamIsTheStartOfItsBytes) {
   const int32_t b = Create(1, buffer_grow, 1);
   BufferCall(Io_Builtin_buffer_write, {BufferNum(b), BufferNum(buffer_text), BufferStr(text.c_str()).v});
   BufferCall packed(Io_Builtin_buffer_compress, {BufferNum(b), BufferNum(0), BufferNum(-1)});
-  IBuffer* p = Io_BufferGet(packed.Index());
+  IBuffer* p = Buffer_Get(packed.Index());
   const std::vector<uint8_t> stream(p->m_pData, p->m_pData + p->m_UsedSize);
   const auto soundPart = [&](const std::vector<uint8_t>& bytes) {
     const int32_t d = Create(int(bytes.size()), buffer_fixed, 1);
-    std::memcpy(Io_BufferGet(d)->m_pData, bytes.data(), bytes.size());
-    Io_BufferGet(d)->m_UsedSize = int32_t(bytes.size());
+    std::memcpy(Buffer_Get(d)->m_pData, bytes.data(), bytes.size());
+    Buffer_Get(d)->m_UsedSize = int32_t(bytes.size());
     EXPECT_EQ(BufferCall(Io_Builtin_buffer_decompress, {BufferNum(d)}).Real(), -1) << "the whole stream is refused";
     RValue out = Undef();
     Io_BufferDecompressSoundPart(out, BufferNum(d));
     std::string got;
     if (out.Kind() == KIND_REF) {
-      IBuffer* o = Io_BufferGet(static_cast<int32_t>(out.i64 & 0xffffffff));
+      IBuffer* o = Buffer_Get(static_cast<int32_t>(out.i64 & 0xffffffff));
       got.assign(reinterpret_cast<const char*>(o->m_pData), size_t(o->m_UsedSize));
     }
     return got;
@@ -345,7 +345,7 @@ TEST_F(BufferBuiltins, TheSoundPartOfADamagedStreamIsTheStartOfItsBytes) {
   RValue out = Undef();
   Io_BufferDecompressSoundPart(out, BufferNum(packed.Index()));
   ASSERT_EQ(out.Kind(), KIND_REF);
-  EXPECT_EQ(Io_BufferGet(static_cast<int32_t>(out.i64 & 0xffffffff))->m_UsedSize, int32_t(text.size()));
+  EXPECT_EQ(Buffer_Get(static_cast<int32_t>(out.i64 & 0xffffffff))->m_UsedSize, int32_t(text.size()));
   const int32_t junk = Create(8, buffer_grow, 1);
   BufferCall(Io_Builtin_buffer_write, {BufferNum(junk), BufferNum(buffer_s32), BufferNum(12345)});
   Io_BufferDecompressSoundPart(out, BufferNum(junk));
@@ -371,9 +371,9 @@ TEST_F(BufferBuiltins, Base64DigestsAndUsedSize) {
   const int32_t f = Create(10, buffer_fixed, 1);
   BufferCall(Io_Builtin_buffer_poke, {BufferNum(f), BufferNum(5), BufferNum(buffer_u8), BufferNum(1)});
   BufferCall(Io_Builtin_buffer_set_used_size, {BufferNum(f), BufferNum(2)});
-  EXPECT_EQ(Io_BufferGet(f)->m_UsedSize, 6);
+  EXPECT_EQ(Buffer_Get(f)->m_UsedSize, 6);
   BufferCall(Io_Builtin_buffer_set_used_size, {BufferNum(f), BufferNum(99)});
-  EXPECT_EQ(Io_BufferGet(f)->m_UsedSize, 10);
+  EXPECT_EQ(Buffer_Get(f)->m_UsedSize, 10);
   EXPECT_EQ(BufferCall(Io_Builtin_buffer_set_used_size, {BufferNum(f), BufferNum(-1)}).error,
             "Illegal size passed to buffer_set_used_size -1");
 }
@@ -385,13 +385,13 @@ TEST_F(BufferBuiltins, CopiesAndStridedCopies) {
   EXPECT_EQ(BufferCall(Io_Builtin_buffer_copy, {BufferNum(src), BufferNum(0), BufferNum(3), BufferNum(src), BufferNum(0)}).error,
             "Source and Destination buffers can't be the same");
   BufferCall(Io_Builtin_buffer_copy, {BufferNum(src), BufferNum(2), BufferNum(-1), BufferNum(dst), BufferNum(1)});
-  EXPECT_EQ(Io_BufferGet(dst)->m_Size, 5);
-  EXPECT_EQ(Io_BufferGet(dst)->m_pData[1], 3);
+  EXPECT_EQ(Buffer_Get(dst)->m_Size, 5);
+  EXPECT_EQ(Buffer_Get(dst)->m_pData[1], 3);
   // Two blocks of two bytes, every third source byte, packed tightly at 0.
   const int32_t packed = Create(0, buffer_grow, 1);
   BufferCall(Io_Builtin_buffer_copy_stride,
        {BufferNum(src), BufferNum(0), BufferNum(2), BufferNum(3), BufferNum(2), BufferNum(packed), BufferNum(0), BufferNum(2)});
-  IBuffer* p = Io_BufferGet(packed);
+  IBuffer* p = Buffer_Get(packed);
   ASSERT_EQ(p->m_Size, 4);
   const uint8_t want[] = {1, 2, 4, 5};
   EXPECT_EQ(std::memcmp(p->m_pData, want, 4), 0);
@@ -403,46 +403,46 @@ TEST_F(BufferBuiltins, CopiesAndStridedCopies) {
   const int32_t small = Create(8, buffer_fixed, 1);
   BufferCall(Io_Builtin_buffer_copy_stride,
        {BufferNum(src), BufferNum(4), BufferNum(2), BufferNum(2), BufferNum(3), BufferNum(small), BufferNum(0), BufferNum(2)});
-  EXPECT_EQ(Io_BufferGet(small)->m_UsedSize, 2);
+  EXPECT_EQ(Buffer_Get(small)->m_UsedSize, 2);
   BufferCall(Io_Builtin_buffer_fill, {BufferNum(small), BufferNum(0), BufferNum(buffer_u8), BufferNum(9), BufferNum(8)});
-  EXPECT_EQ(Io_BufferGet(small)->m_pData[7], 9);
+  EXPECT_EQ(Buffer_Get(small)->m_pData[7], 9);
 }
 
 TEST_F(BufferBuiltins, GetAddressIsTheBuffersBytes) {
   const int32_t b = Create(8, buffer_fixed, 1);
   BufferCall address(Io_Builtin_buffer_get_address, {BufferNum(b)});
   EXPECT_EQ(address.result.Kind(), KIND_PTR);
-  EXPECT_EQ(address.result.ptr, Io_BufferGet(b)->m_pData);
+  EXPECT_EQ(address.result.ptr, Buffer_Get(b)->m_pData);
 }
 
 TEST_F(BufferBuiltins, RunnerEntryPoints) {
   auto* bytes = static_cast<uint8_t*>(std::malloc(4));
   std::memcpy(bytes, "abcd", 4);
-  const int32_t kept = Io_BufferCreateFromMemory(bytes, 4, true, buffer_wrap, 1);
-  IBuffer* k = Io_BufferGet(kept);
+  const int32_t kept = Buffer_CreateFromMemory(bytes, 4, true, buffer_wrap, 1);
+  IBuffer* k = Buffer_Get(kept);
   EXPECT_EQ(k->m_pData, bytes);  // the bytes are kept, not copied
   EXPECT_EQ(k->m_UsedSize, 4);
   EXPECT_EQ(k->m_Position, 0);
   const uint8_t local[3] = {1, 2, 3};
-  const int32_t fast = Io_BufferCreateFromMemory(const_cast<uint8_t*>(local), 3, false, buffer_fast, 1);
-  EXPECT_EQ(Io_BufferGet(fast)->m_Position, 3);
-  EXPECT_NE(Io_BufferGet(fast)->m_pData, local);
+  const int32_t fast = Buffer_CreateFromMemory(const_cast<uint8_t*>(local), 3, false, buffer_fast, 1);
+  EXPECT_EQ(Buffer_Get(fast)->m_Position, 3);
+  EXPECT_NE(Buffer_Get(fast)->m_pData, local);
   k->Seek(buffer_seek_start, 3);
-  EXPECT_EQ(Io_BufferWriteBytes(kept, "xy", 2), -2);  // wrap buffers take no byte blocks past the end
+  EXPECT_EQ(Buffer_WriteBytes(kept, "xy", 2), -2);  // wrap buffers take no byte blocks past the end
   k->Seek(buffer_seek_start, 1);
-  EXPECT_EQ(Io_BufferWriteBytes(kept, "xy", 2), 0);
-  EXPECT_EQ(Io_BufferWrite(kept, buffer_u8, BufferNum(0x7a)), 0);
+  EXPECT_EQ(Buffer_WriteBytes(kept, "xy", 2), 0);
+  EXPECT_EQ(Buffer_Write(kept, buffer_u8, BufferNum(0x7a)), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(k->m_pData), 4), "axyz");
   {
     bw::ErrorSuppressionScope quiet;
     Value_SetErrorPending(false);
-    EXPECT_EQ(Io_BufferWrite(-3, buffer_u8, BufferNum(1)), -1);
+    EXPECT_EQ(Buffer_Write(-3, buffer_u8, BufferNum(1)), -1);
     EXPECT_TRUE(Value_ErrorPending());
   }
-  Io_BufferFree(kept);
-  EXPECT_EQ(Io_BufferGet(kept), nullptr);
-  Io_BufferDeleteAll();
-  EXPECT_EQ(Io_BufferCountUsed(nullptr, nullptr), 0);
+  Buffer_Free(kept);
+  EXPECT_EQ(Buffer_Get(kept), nullptr);
+  Buffer_DeleteAll();
+  EXPECT_EQ(Buffer_CountUsed(nullptr, nullptr), 0);
 }
 
 }  // namespace

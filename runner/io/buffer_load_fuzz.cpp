@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  bw::Value_Release(&out);
+  bw::RValue_Release(&out);
   delete b;
 
   // The same bytes through the byte stream's length-prefixed readers and zlib inflation.
@@ -90,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.ReadString(&text);
   std::free(text);
   s.Seek(0, 0);
-  delete bw::Io_ByteStreamZDecompress(&s);
+  delete bw::ByteStream_ZDecompress(&s);
   return 0;
 }

@@ -44,7 +44,7 @@ void ForEachSizedPiece(const IBuffer& b, int32_t offset, int32_t count, Fn fn) {
   if (count > 0) fn(b.m_pData + offset, count);
 }
 
-// The copy rules shared by Io_BufferCopyFromMemory and Io_BytesCopyRegion. `buffer` is set when
+// The copy rules shared by Buffer_CopyFromMemory and Bytes_CopyRegion. `buffer` is set when
 // the destination is a buffer (used size follows; growth allowed when mayGrow).
 int32_t CopyRegion(IBuffer* buffer, uint8_t* dst, int32_t dstLength, const uint8_t* src,
                    int32_t srcLength, int32_t srcOffset, int32_t count, int32_t dstOffset,
@@ -98,7 +98,7 @@ int32_t CopyRegion(IBuffer* buffer, uint8_t* dst, int32_t dstLength, const uint8
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Io_BufferCopyFromMemory(IBuffer* buffer, const uint8_t* src, int32_t srcLength,
+int32_t bw::Buffer_CopyFromMemory(IBuffer* buffer, const uint8_t* src, int32_t srcLength,
                                     int32_t srcOffset, int32_t count, int32_t dstOffset, bool mayGrow,
                                     bool wrapDst, bool wrapSrc) {
   if (buffer == nullptr) return -1;
@@ -106,7 +106,7 @@ int32_t bw::Io_BufferCopyFromMemory(IBuffer* buffer, const uint8_t* src, int32_t
                          dstOffset, mayGrow, wrapDst, wrapSrc);
 }
 
-int32_t bw::Io_BytesCopyRegion(uint8_t* dst, int32_t dstLength, const uint8_t* src, int32_t srcLength,
+int32_t bw::Bytes_CopyRegion(uint8_t* dst, int32_t dstLength, const uint8_t* src, int32_t srcLength,
                                int32_t srcOffset, int32_t count, int32_t dstOffset, bool wrapDst,
                                bool wrapSrc) {
   return bw::CopyRegion(nullptr, dst, dstLength, src, srcLength, srcOffset, count, dstOffset,
@@ -116,26 +116,26 @@ int32_t bw::Io_BytesCopyRegion(uint8_t* dst, int32_t dstLength, const uint8_t* s
 void IBuffer::MD5(RValue& out, int32_t offset, int32_t count) {
   if (m_Size <= 0) return;
   Md5Context ctx;
-  bw::Io_Md5Init(&ctx);
+  bw::Md5_Init(&ctx);
   bw::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
-    bw::Io_Md5Update(&ctx, p, static_cast<uint32_t>(n));
+    bw::Md5_Update(&ctx, p, static_cast<uint32_t>(n));
   });
-  bw::Io_Md5Final(&ctx);
+  bw::Md5_Final(&ctx);
   char hex[33];
   bw::Io_Md5ToHex(ctx, hex);
-  bw::Value_AssignString(&out, hex);
+  bw::RValue_AssignString(&out, hex);
 }
 
 void IBuffer::SHA1(RValue& out, int32_t offset, int32_t count) {
   Sha1Context ctx;
-  bw::Io_Sha1Reset(&ctx);
+  bw::Sha1_Reset(&ctx);
   bw::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
-    bw::Io_Sha1Input(&ctx, p, static_cast<uint32_t>(n));
+    bw::Sha1_Input(&ctx, p, static_cast<uint32_t>(n));
   });
-  bw::Io_Sha1Result(&ctx);
+  bw::Sha1_Result(&ctx);
   char hex[41];
   bw::Io_Sha1ToHex(ctx, hex);
-  bw::Value_AssignString(&out, hex);
+  bw::RValue_AssignString(&out, hex);
 }
 
 void IBuffer::CRC32(RValue& out, int32_t offset, int32_t count) {
@@ -145,12 +145,12 @@ void IBuffer::CRC32(RValue& out, int32_t offset, int32_t count) {
   std::vector<uint8_t> joined;
   bw::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
     if (first) {
-      crc = bw::Io_Crc32Block(p, n);
+      crc = bw::Crc32_Block(p, n);
       joined.assign(p, p + n);
       first = false;
     } else {
       joined.insert(joined.end(), p, p + n);
-      crc = bw::Io_Crc32Block(joined.data(), static_cast<int32_t>(joined.size()));
+      crc = bw::Crc32_Block(joined.data(), static_cast<int32_t>(joined.size()));
     }
   });
   bi::SetReal(out, static_cast<double>(crc));
@@ -158,27 +158,27 @@ void IBuffer::CRC32(RValue& out, int32_t offset, int32_t count) {
 
 void IBuffer::Base64Encode(RValue& out, int32_t offset, int32_t count) {
   if (!bi::UsedRegion(*this, offset, count)) {
-    bw::Value_AssignString(&out, "");
+    bw::RValue_AssignString(&out, "");
     return;
   }
   const size_t size = (static_cast<size_t>(count) + 2) / 3 * 4 + 1;
   if (size > INT32_MAX) {
-    bw::Value_AssignString(&out, "");
+    bw::RValue_AssignString(&out, "");
     return;
   }
   char* text = static_cast<char*>(std::malloc(size));
-  bw::Io_Base64Encode(m_pData + offset, count, text, static_cast<int32_t>(size));
-  bw::Value_AssignString(&out, text);
+  bw::Base64_Encode(m_pData + offset, count, text, static_cast<int32_t>(size));
+  bw::RValue_AssignString(&out, text);
   std::free(text);
 }
 
 bool IBuffer::Base64DecodeInto(const char* text, int32_t dstOffset, int32_t count) {
   if (text == nullptr) return false;
-  const int32_t length = bw::Io_Base64DecodedLength(text);
+  const int32_t length = bw::Base64_DecodedLength(text);
   if (length <= 0) return false;
   auto* bytes = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(length) + 1, 1));
-  bw::Io_Base64Decode(text, length, bytes, false);
-  bw::Io_BufferCopyFromMemory(this, bytes, length, 0, count, dstOffset, true, m_Kind == buffer_wrap,
+  bw::Base64_Decode(text, length, bytes, false);
+  bw::Buffer_CopyFromMemory(this, bytes, length, 0, count, dstOffset, true, m_Kind == buffer_wrap,
                               false);
   std::free(bytes);
   return true;
@@ -227,7 +227,7 @@ uint8_t* IBuffer::DecompressSoundPart(int32_t& outSize, bool& whole) {
   z_stream zs{};
   int rc = inflateInit(&zs);
   if (rc != Z_OK) {
-    bw::Value_ConsoleDebugPrintf("inflateInit failed with error:%d\n", rc);
+    bw::Console_DebugPrintf("inflateInit failed with error:%d\n", rc);
     return nullptr;
   }
   // Grows in steps of the first size rather than per chunk.
@@ -261,7 +261,7 @@ uint8_t* IBuffer::DecompressSoundPart(int32_t& outSize, bool& whole) {
     break;
   }
   whole = rc == Z_STREAM_END;
-  if (!whole) bw::Value_ConsoleDebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
+  if (!whole) bw::Console_DebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
   outSize = static_cast<int32_t>(zs.total_out);
   inflateEnd(&zs);
   if (outSize == 0) {
@@ -272,8 +272,8 @@ uint8_t* IBuffer::DecompressSoundPart(int32_t& outSize, bool& whole) {
 }
 
 bool IBuffer::SaveRegion(const char* fileName, int32_t offset, int32_t count) {
-  if (!bi::UsedRegion(*this, offset, count)) return bw::Io_LoadSaveWriteSaveFile(fileName, "", 0);
-  return bw::Io_LoadSaveWriteSaveFile(fileName, m_pData + offset, count);
+  if (!bi::UsedRegion(*this, offset, count)) return bw::LoadSave_WriteSaveFile(fileName, "", 0);
+  return bw::LoadSave_WriteSaveFile(fileName, m_pData + offset, count);
 }
 
 bool IBuffer::LoadRegion(const char* fileName, int32_t srcOffset, int32_t count,
@@ -283,10 +283,10 @@ bool IBuffer::LoadRegion(const char* fileName, int32_t srcOffset, int32_t count,
     return false;
   int32_t length = 0;
   uint8_t* file = nullptr;
-  if (bw::Io_LoadSaveSaveFileExists(fileName))
-    file = bw::Io_LoadSaveReadSaveFile(fileName, &length);
-  else if (bw::Io_LoadSaveBundleFileExists(fileName))
-    file = bw::Io_LoadSaveReadBundleFile(fileName, &length);
+  if (bw::LoadSave_SaveFileExists(fileName))
+    file = bw::LoadSave_ReadSaveFile(fileName, &length);
+  else if (bw::LoadSave_BundleFileExists(fileName))
+    file = bw::LoadSave_ReadBundleFile(fileName, &length);
   if (file == nullptr) return false;
   if (length > 0) {
     if (count < 0) count = length;
@@ -329,7 +329,7 @@ bool IBuffer::LoadRegion(const char* fileName, int32_t srcOffset, int32_t count,
 void IBuffer::CopyTo(int32_t srcOffset, int32_t count, IBuffer* dst, int32_t dstOffset) {
   if (dst == nullptr) return;
   if (std::min<int64_t>(count, int64_t(m_UsedSize) - srcOffset) == 0) return;
-  bw::Io_BufferCopyFromMemory(dst, m_pData, m_Size, srcOffset, count, dstOffset, true,
+  bw::Buffer_CopyFromMemory(dst, m_pData, m_Size, srcOffset, count, dstOffset, true,
                               dst->m_Kind == buffer_wrap, m_Kind == buffer_wrap);
 }
 

@@ -39,7 +39,7 @@ void Place(int32_t index, IBuffer* buffer) {
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Io_BufferAllocIndex() {
+int32_t bw::Buffer_AllocIndex() {
   bw::MutexHold hold(bw::AllocLock());
   for (int32_t i = 0; i < bw::g_capacity; ++i) {
     if (bw::g_bufferTableEntries[i] == nullptr) {
@@ -58,8 +58,8 @@ int32_t bw::Io_BufferAllocIndex() {
   return old;
 }
 
-int32_t bw::Io_BufferCreate(int32_t size, int32_t kind, int32_t alignment) {
-  const int32_t index = Io_BufferAllocIndex();
+int32_t bw::Buffer_Create(int32_t size, int32_t kind, int32_t alignment) {
+  const int32_t index = Buffer_AllocIndex();
   if (index < 0) return index;
   IBuffer* buffer = nullptr;
   if (kind == buffer_fast)
@@ -68,13 +68,13 @@ int32_t bw::Io_BufferCreate(int32_t size, int32_t kind, int32_t alignment) {
     buffer = new Buffer_Standard(size, kind, alignment);
   bw::Place(index, buffer);
   if (buffer == nullptr)
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, "
         "buffer_fast, buffer_vbuffer");
   return index;
 }
 
-int32_t bw::Io_BufferCreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, int32_t kind,
+int32_t bw::Buffer_CreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, int32_t kind,
                                       int32_t alignment) {
   IBuffer* buffer;
   if (kind == buffer_fast) {
@@ -87,39 +87,39 @@ int32_t bw::Io_BufferCreateFromMemory(uint8_t* bytes, int32_t size, bool ownsByt
   return bw::Io_BufferAddToTable(buffer);
 }
 
-IBuffer* bw::Io_BufferGet(int32_t index) {
+IBuffer* bw::Buffer_Get(int32_t index) {
   bw::MutexHold hold(bw::AllocLock());
   if (index < 0 || index >= bw::g_capacity) return nullptr;
   IBuffer* b = bw::g_bufferTableEntries[index];
   return bw::Live(b) ? b : nullptr;
 }
 
-void bw::Io_BufferFree(int32_t index) {
+void bw::Buffer_Free(int32_t index) {
   bw::MutexHold hold(bw::AllocLock());
   if (index < 0 || index >= bw::g_capacity || !bw::Live(bw::g_bufferTableEntries[index])) return;
   delete bw::g_bufferTableEntries[index];
   bw::g_bufferTableEntries[index] = nullptr;
 }
 
-int32_t bw::Io_BufferWrite(int32_t index, int32_t type, const RValue& value) {
-  IBuffer* b = Io_BufferGet(index);
+int32_t bw::Buffer_Write(int32_t index, int32_t type, const RValue& value) {
+  IBuffer* b = Buffer_Get(index);
   if (b == nullptr) {
-    Value_RuntimeReportError("Illegal Buffer Index %d", index);
+    Runtime_ReportError("Illegal Buffer Index %d", index);
     return -1;
   }
   return b->Write(type, value);
 }
 
-int32_t bw::Io_BufferWriteBytes(int32_t index, const void* bytes, int32_t count) {
-  IBuffer* b = Io_BufferGet(index);
+int32_t bw::Buffer_WriteBytes(int32_t index, const void* bytes, int32_t count) {
+  IBuffer* b = Buffer_Get(index);
   if (b == nullptr) {
-    Value_RuntimeReportError("Illegal Buffer Index %d", index);
+    Runtime_ReportError("Illegal Buffer Index %d", index);
     return -1;
   }
   return b->WriteBytes(buffer_u8, bytes, count);
 }
 
-int32_t bw::Io_BufferCountUsed(int32_t* highestUsed, int32_t* capacity) {
+int32_t bw::Buffer_CountUsed(int32_t* highestUsed, int32_t* capacity) {
   bw::MutexHold hold(bw::AllocLock());
   int32_t count = 0;
   int32_t highest = -1;
@@ -134,7 +134,7 @@ int32_t bw::Io_BufferCountUsed(int32_t* highestUsed, int32_t* capacity) {
   return count;
 }
 
-void bw::Io_BufferDeleteAll() {
+void bw::Buffer_DeleteAll() {
   for (int32_t i = 0; i < bw::g_capacity; ++i) {
     if (bw::Live(bw::g_bufferTableEntries[i])) delete bw::g_bufferTableEntries[i];
     bw::g_bufferTableEntries[i] = nullptr;
@@ -144,7 +144,7 @@ void bw::Io_BufferDeleteAll() {
 namespace bw {
 
 int32_t Io_BufferAddToTable(IBuffer* buffer) {
-  const int32_t index = Io_BufferAllocIndex();
+  const int32_t index = Buffer_AllocIndex();
   if (index < 0) {
     delete buffer;
     return -1;

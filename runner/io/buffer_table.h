@@ -21,19 +21,19 @@ class Mutex;
 extern Mutex* g_pBufferMutex;
 
 namespace bw {
-int32_t Io_BufferAllocIndex();
+int32_t Buffer_AllocIndex();
 // A Buffer_Standard (kinds 0, 1, 2, 4) or Buffer_Fast (kind 3); another kind reports and leaves
 // the entry empty. Returns the index.
-int32_t Io_BufferCreate(int32_t size, int32_t kind, int32_t alignment);
+int32_t Buffer_Create(int32_t size, int32_t kind, int32_t alignment);
 // Kind 3 copies the bytes (position ends at the size); others keep them. Used size = size.
-int32_t Io_BufferCreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, int32_t kind,
+int32_t Buffer_CreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, int32_t kind,
                                   int32_t alignment);
-IBuffer* Io_BufferGet(int32_t index);
-void Io_BufferFree(int32_t index);
-int32_t Io_BufferWrite(int32_t index, int32_t type, const RValue& value);
-int32_t Io_BufferWriteBytes(int32_t index, const void* bytes, int32_t count);
-int32_t Io_BufferCountUsed(int32_t* highestUsed, int32_t* capacity);
-void Io_BufferDeleteAll();
+IBuffer* Buffer_Get(int32_t index);
+void Buffer_Free(int32_t index);
+int32_t Buffer_Write(int32_t index, int32_t type, const RValue& value);
+int32_t Buffer_WriteBytes(int32_t index, const void* bytes, int32_t count);
+int32_t Buffer_CountUsed(int32_t* highestUsed, int32_t* capacity);
+void Buffer_DeleteAll();
 
 // Places an existing buffer at a new index (buffer_load, base64 decode, the vertex creators).
 int32_t Io_BufferAddToTable(IBuffer* buffer);
@@ -43,6 +43,6 @@ int32_t Io_BufferDeleteUnlessInUse(int32_t index);
 // A reference value for a buffer index.
 void Io_BufferMakeReference(RValue& out, int32_t index);
 // The table's capacity, for the handle readers' range test (whether an entry holds a buffer is
-// each built-in's own check, through Io_BufferGet).
+// each built-in's own check, through Buffer_Get).
 int32_t Io_BufferTableCapacity();
 }  // namespace bw

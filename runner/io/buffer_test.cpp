@@ -36,18 +36,18 @@ RValue BufferUndefined() {
 // Owns a string value for the test's duration.
 struct BufferText {
   RValue v = BufferUndefined();
-  explicit BufferText(const char* s) { Value_AssignString(&v, s); }
-  ~BufferText() { Value_Release(&v); }
+  explicit BufferText(const char* s) { RValue_AssignString(&v, s); }
+  ~BufferText() { RValue_Release(&v); }
 };
 
 std::string TextOf(RValue& v) {
   EXPECT_EQ(v.Kind(), KIND_STRING);
-  return Value_ArgGetString(&v, 0);
+  return Arg_GetString(&v, 0);
 }
 
 struct Out {
   RValue v = BufferUndefined();
-  ~Out() { Value_Release(&v); }
+  ~Out() { RValue_Release(&v); }
 };
 
 TEST(BufferConstruction, AlignmentRoundsToPowerOfTwoOfLowNineBits) {
@@ -111,7 +111,7 @@ TEST(BufferReadWrite, EveryDataTypeRoundTripsWithItsReadKind) {
   for (auto& c : cases) {
     Buffer_Standard b(0, buffer_grow, 1);
     ASSERT_EQ(b.Write(c.type, c.value), 0) << c.type;
-    EXPECT_EQ(b.m_Position, Io_BufferDataTypeSize(c.type));
+    EXPECT_EQ(b.m_Position, Buffer_DataTypeSize(c.type));
     b.Seek(buffer_seek_start, 0);
     Out out;
     ASSERT_EQ(b.Read(c.type, out.v), 0) << c.type;
@@ -255,13 +255,13 @@ TEST(BufferHalf, ConversionTable) {
   } cases[] = {{65504, 0x7BFF}, {65519, 0x7BFF}, {65520, 0x7C00}, {70000, 0x7C00},
                {1.00048828125, 0x3C01}, {5.9604644775390625e-08, 0x0001},
                {2.98023223876953125e-08, 0}, {-2, 0xC000}, {0, 0}};
-  for (auto c : cases) EXPECT_EQ(Io_HalfFromDouble(c.in), c.out) << c.in;
-  EXPECT_EQ(Io_HalfFromDouble(std::nan("")) & 0x7fff, 0x7E00);
+  for (auto c : cases) EXPECT_EQ(Half_FromDouble(c.in), c.out) << c.in;
+  EXPECT_EQ(Half_FromDouble(std::nan("")) & 0x7fff, 0x7E00);
   float f;
-  uint32_t bits = Io_HalfToFloat(0x0001);
+  uint32_t bits = Half_ToFloat(0x0001);
   std::memcpy(&f, &bits, 4);
   EXPECT_EQ(f, 5.9604644775390625e-08f);
-  EXPECT_EQ(Io_HalfToFloat(0xFC00), 0xFF800000u);
+  EXPECT_EQ(Half_ToFloat(0xFC00), 0xFF800000u);
 }
 
 TEST(BufferDigests, Md5Sha1Crc32OfRegions) {
@@ -275,7 +275,7 @@ TEST(BufferDigests, Md5Sha1Crc32OfRegions) {
   b.SHA1(out.v, 0, 3);
   EXPECT_EQ(TextOf(out.v), "a9993e364706816aba3e25717850c26c9cd0d89d");
   Buffer_Standard empty(0, buffer_fixed, 1);
-  Value_Release(&out.v);
+  RValue_Release(&out.v);
   out.v = BufferUndefined();
   empty.MD5(out.v, 0, -1);
   EXPECT_EQ(out.v.Kind(), KIND_UNDEFINED);
@@ -414,23 +414,23 @@ TEST_F(BufferFiles, AWholeFileLoadedIntoABufferKeepsItsBytesAndGrowsOnFromThem) 
 TEST(BufferCopy, CopyFromMemoryRules) {
   const uint8_t src[] = {1, 2, 3, 4, 5};
   Buffer_Standard f(4, buffer_fixed, 1);
-  EXPECT_EQ(Io_BufferCopyFromMemory(&f, src, 5, 1, -1, 2, true, false, false), 4);
+  EXPECT_EQ(Buffer_CopyFromMemory(&f, src, 5, 1, -1, 2, true, false, false), 4);
   EXPECT_EQ(f.m_pData[2], 2);
   EXPECT_EQ(f.m_pData[3], 3);
   EXPECT_EQ(f.m_UsedSize, 4);
-  EXPECT_EQ(Io_BufferCopyFromMemory(&f, src, 5, 0, 2, 4, true, false, false), -1);
-  EXPECT_EQ(Io_BufferCopyFromMemory(&f, src, 0, 0, 2, 0, true, false, false), -1);
+  EXPECT_EQ(Buffer_CopyFromMemory(&f, src, 5, 0, 2, 4, true, false, false), -1);
+  EXPECT_EQ(Buffer_CopyFromMemory(&f, src, 0, 0, 2, 0, true, false, false), -1);
   Buffer_Standard w(4, buffer_wrap, 1);
-  EXPECT_EQ(Io_BufferCopyFromMemory(&w, src, 5, 3, 4, 7, false, true, true), 3);  // 4,5,1,2 at 3,0,1,2
+  EXPECT_EQ(Buffer_CopyFromMemory(&w, src, 5, 3, 4, 7, false, true, true), 3);  // 4,5,1,2 at 3,0,1,2
   EXPECT_EQ(w.m_pData[3], 4);
   EXPECT_EQ(w.m_pData[0], 5);
   EXPECT_EQ(w.m_pData[2], 2);
   Buffer_Standard g(0, buffer_grow, 1);
-  EXPECT_EQ(Io_BufferCopyFromMemory(&g, src, 5, 0, -1, 3, true, false, false), 8);
+  EXPECT_EQ(Buffer_CopyFromMemory(&g, src, 5, 0, -1, 3, true, false, false), 8);
   EXPECT_EQ(g.m_Size, 8);
   EXPECT_EQ(g.m_Position, 0);
   uint8_t plain[3] = {};
-  EXPECT_EQ(Io_BytesCopyRegion(plain, 3, src, 5, 0, 5, 1, false, false), 3);
+  EXPECT_EQ(Bytes_CopyRegion(plain, 3, src, 5, 0, 5, 1, false, false), 3);
   EXPECT_EQ(plain[2], 2);
 }
 

@@ -10,10 +10,10 @@
 namespace {
 
 TEST(Crc32, ComplementOfTheUsualChecksum) {
-  EXPECT_EQ(bw::Io_Crc32Block(reinterpret_cast<const uint8_t*>("abc"), 3), 0xCADBBE3Du);
-  EXPECT_EQ(bw::Io_Crc32String("abc"), 0xCADBBE3Du);
-  EXPECT_EQ(bw::Io_Crc32String(""), 0xFFFFFFFFu);
-  EXPECT_EQ(bw::Io_Crc32String(nullptr), 0xFFFFFFFFu);
+  EXPECT_EQ(bw::Crc32_Block(reinterpret_cast<const uint8_t*>("abc"), 3), 0xCADBBE3Du);
+  EXPECT_EQ(bw::Crc32_String("abc"), 0xCADBBE3Du);
+  EXPECT_EQ(bw::Crc32_String(""), 0xFFFFFFFFu);
+  EXPECT_EQ(bw::Crc32_String(nullptr), 0xFFFFFFFFu);
 }
 
 TEST(Base64, EncodesWithPadding) {
@@ -23,7 +23,7 @@ TEST(Base64, EncodesWithPadding) {
   } cases[] = {{"", ""}, {"M", "TQ=="}, {"Ma", "TWE="}, {"Man", "TWFu"}, {"Many", "TWFueQ=="}};
   for (const Case& c : cases) {
     char out[16];
-    bw::Io_Base64Encode(reinterpret_cast<const uint8_t*>(c.bytes), static_cast<int32_t>(std::strlen(c.bytes)), out,
+    bw::Base64_Encode(reinterpret_cast<const uint8_t*>(c.bytes), static_cast<int32_t>(std::strlen(c.bytes)), out,
                         sizeof out);
     EXPECT_STREQ(out, c.text);
   }
@@ -32,7 +32,7 @@ TEST(Base64, EncodesWithPadding) {
 TEST(Base64, TooSmallOutputWritesNothingAndReports) {
   char out[5] = "keep";
   const std::string error = bw::value_test::CaughtError(
-      [&] { bw::Io_Base64Encode(reinterpret_cast<const uint8_t*>("Man"), 3, out, 4); });
+      [&] { bw::Base64_Encode(reinterpret_cast<const uint8_t*>("Man"), 3, out, 4); });
   EXPECT_NE(error.find("base64_encode:: error too small a buffer passed in to base64_encode, "
                        "encoded size 4, buffer size 4"),
             std::string::npos);
@@ -47,28 +47,28 @@ TEST(Base64, DecodeStopsAtPaddingOrForeignCharacters) {
                {"TWFu\nTWFu", "Man"}, {"T", ""}, {"", ""}};
   for (const Case& c : cases) {
     uint8_t out[32] = {};
-    bw::Io_Base64Decode(c.text, sizeof out, out, true);
+    bw::Base64_Decode(c.text, sizeof out, out, true);
     EXPECT_STREQ(reinterpret_cast<char*>(out), c.bytes) << c.text;
   }
 }
 
 TEST(Base64, DecodeKeepsWithinTheCapacity) {
   uint8_t out[4] = {0xAA, 0xAA, 0xAA, 0xAA};
-  bw::Io_Base64Decode("TWFueQ==", 3, out, true);  // terminated: at most 2 bytes, then the NUL
+  bw::Base64_Decode("TWFueQ==", 3, out, true);  // terminated: at most 2 bytes, then the NUL
   EXPECT_EQ(std::memcmp(out, "Ma\0", 3), 0);
   EXPECT_EQ(out[3], 0xAA);
   uint8_t plain[4] = {0xAA, 0xAA, 0xAA, 0xAA};
-  bw::Io_Base64Decode("TWFueQ==", 3, plain, false);
+  bw::Base64_Decode("TWFueQ==", 3, plain, false);
   EXPECT_EQ(std::memcmp(plain, "Man", 3), 0);
   EXPECT_EQ(plain[3], 0xAA);
 }
 
 TEST(Base64, DecodedLength) {
-  EXPECT_EQ(bw::Io_Base64DecodedLength(""), 0);
-  EXPECT_EQ(bw::Io_Base64DecodedLength("TWFu"), 3);
-  EXPECT_EQ(bw::Io_Base64DecodedLength("TWFueQ=="), 4);
-  EXPECT_EQ(bw::Io_Base64DecodedLength("TWFueWE="), 5);
-  EXPECT_EQ(bw::Io_Base64DecodedLength("TWFueWFu"), 6);
+  EXPECT_EQ(bw::Base64_DecodedLength(""), 0);
+  EXPECT_EQ(bw::Base64_DecodedLength("TWFu"), 3);
+  EXPECT_EQ(bw::Base64_DecodedLength("TWFueQ=="), 4);
+  EXPECT_EQ(bw::Base64_DecodedLength("TWFueWE="), 5);
+  EXPECT_EQ(bw::Base64_DecodedLength("TWFueWFu"), 6);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class ByteStream {
 namespace bw {
 // A 32-bit length then that many zlib bytes (0: the whole stream is the zlib data); a new owned
 // stream at position 0, or null.
-ByteStream* Io_ByteStreamZDecompress(ByteStream* source);
-void* Io_ByteStreamZAlloc(void* opaque, unsigned items, unsigned size);
-void Io_ByteStreamZFree(void* opaque, void* block);
+ByteStream* ByteStream_ZDecompress(ByteStream* source);
+void* ByteStream_ZAlloc(void* opaque, unsigned items, unsigned size);
+void ByteStream_ZFree(void* opaque, void* block);
 }  // namespace bw

@@ -116,7 +116,7 @@ TEST(ByteStreamZlib, DecompressesLengthPrefixedAndWholeStreams) {
   src.Write(packed.data(), static_cast<int64_t>(packed.size()));
   src.WriteInt32(77);
   src.Seek(0, 0);
-  ByteStream* out = Io_ByteStreamZDecompress(&src);
+  ByteStream* out = ByteStream_ZDecompress(&src);
   ASSERT_NE(out, nullptr);
   EXPECT_GE(out->GetSize(), 70000);
   EXPECT_EQ(std::memcmp(out->m_pBytes, text.data(), text.size()), 0);
@@ -126,7 +126,7 @@ TEST(ByteStreamZlib, DecompressesLengthPrefixedAndWholeStreams) {
   ByteStream whole(0);
   whole.WriteInt32(0);
   whole.Seek(0, 0);
-  ByteStream* none = Io_ByteStreamZDecompress(&whole);  // zeros are not a zlib stream
+  ByteStream* none = ByteStream_ZDecompress(&whole);  // zeros are not a zlib stream
   EXPECT_EQ(none, nullptr);
 
   // Truncated: the length claims more than is there, and the data stops early.
@@ -134,15 +134,15 @@ TEST(ByteStreamZlib, DecompressesLengthPrefixedAndWholeStreams) {
   cut.WriteInt32(static_cast<int32_t>(packed.size()));
   cut.Write(packed.data(), static_cast<int64_t>(packed.size() / 2));
   cut.Seek(0, 0);
-  EXPECT_EQ(Io_ByteStreamZDecompress(&cut), nullptr);
+  EXPECT_EQ(ByteStream_ZDecompress(&cut), nullptr);
 }
 
 TEST(TextNarrow, LowBytesOfEachUnit) {
   const char16_t wide[] = {u'a', 0x0142, u'z', 0};
-  char* text = Io_TextNarrowCopy(wide);
+  char* text = Text_NarrowCopy(wide);
   EXPECT_EQ(std::string(text), std::string("a\x42z"));
   std::free(text);
-  EXPECT_EQ(Io_TextNarrowCopy(nullptr), nullptr);
+  EXPECT_EQ(Text_NarrowCopy(nullptr), nullptr);
 }
 
 }  // namespace

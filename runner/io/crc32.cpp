@@ -27,9 +27,9 @@ const Tables& T() {
 }  // namespace
 }  // namespace bw
 
-void bw::Io_Crc32InitTable() { bw::T(); }
+void bw::Crc32_InitTable() { bw::T(); }
 
-uint32_t bw::Io_Crc32Block(const uint8_t* bytes, int32_t length) {
+uint32_t bw::Crc32_Block(const uint8_t* bytes, int32_t length) {
   const bw::Tables& c = bw::T();
   uint32_t crc = 0xFFFFFFFFu;
   size_t n = length > 0 ? static_cast<size_t>(length) : 0;
@@ -48,7 +48,7 @@ uint32_t bw::Io_Crc32Block(const uint8_t* bytes, int32_t length) {
   return crc;
 }
 
-uint32_t bw::Io_Crc32String(const char* text) {
+uint32_t bw::Crc32_String(const char* text) {
   if (text == nullptr) return 0xFFFFFFFFu;
-  return Io_Crc32Block(reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(std::strlen(text)));
+  return Crc32_Block(reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(std::strlen(text)));
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 namespace bw {
-void Io_Crc32InitTable();
-uint32_t Io_Crc32Block(const uint8_t* bytes, int32_t length);
+void Crc32_InitTable();
+uint32_t Crc32_Block(const uint8_t* bytes, int32_t length);
 // 0xFFFFFFFF for a null text.
-uint32_t Io_Crc32String(const char* text);
+uint32_t Crc32_String(const char* text);
 }  // namespace bw

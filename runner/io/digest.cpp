@@ -27,13 +27,13 @@ void Md5Block(Md5Context* ctx, const uint8_t* p) {
   uint32_t w[16];
   for (int i = 0; i < 16; ++i)
     w[i] = p[i * 4] | (p[i * 4 + 1] << 8) | (p[i * 4 + 2] << 16) | (uint32_t(p[i * 4 + 3]) << 24);
-  Io_Md5Transform(ctx->state, w);
+  Md5_Transform(ctx->state, w);
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Io_Md5Init(Md5Context* ctx) {
+void bw::Md5_Init(Md5Context* ctx) {
   ctx->bits[0] = ctx->bits[1] = 0;
   ctx->state[0] = 0x67452301;
   ctx->state[1] = 0xEFCDAB89;
@@ -41,7 +41,7 @@ void bw::Io_Md5Init(Md5Context* ctx) {
   ctx->state[3] = 0x10325476;
 }
 
-void bw::Io_Md5Transform(uint32_t state[4], const uint32_t x[16]) {
+void bw::Md5_Transform(uint32_t state[4], const uint32_t x[16]) {
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   for (int i = 0; i < 64; ++i) {
     uint32_t f;
@@ -65,7 +65,7 @@ void bw::Io_Md5Transform(uint32_t state[4], const uint32_t x[16]) {
   state[3] += d;
 }
 
-void bw::Io_Md5Update(Md5Context* ctx, const uint8_t* bytes, uint32_t length) {
+void bw::Md5_Update(Md5Context* ctx, const uint8_t* bytes, uint32_t length) {
   uint32_t used = (ctx->bits[0] >> 3) & 63;
   const uint32_t low = ctx->bits[0] + (length << 3);
   if (low < ctx->bits[0]) ctx->bits[1]++;
@@ -90,7 +90,7 @@ void bw::Io_Md5Update(Md5Context* ctx, const uint8_t* bytes, uint32_t length) {
   std::memcpy(ctx->block, bytes, length);
 }
 
-void bw::Io_Md5Final(Md5Context* ctx) {
+void bw::Md5_Final(Md5Context* ctx) {
   uint8_t count[8];
   for (int i = 0; i < 4; ++i) {
     count[i] = static_cast<uint8_t>(ctx->bits[0] >> (8 * i));
@@ -98,13 +98,13 @@ void bw::Io_Md5Final(Md5Context* ctx) {
   }
   static const uint8_t kPad[64] = {0x80};
   const uint32_t used = (ctx->bits[0] >> 3) & 63;
-  Io_Md5Update(ctx, kPad, used < 56 ? 56 - used : 120 - used);
-  Io_Md5Update(ctx, count, 8);
+  Md5_Update(ctx, kPad, used < 56 ? 56 - used : 120 - used);
+  Md5_Update(ctx, count, 8);
   for (int i = 0; i < 4; ++i)
     for (int k = 0; k < 4; ++k) ctx->digest[i * 4 + k] = static_cast<uint8_t>(ctx->state[i] >> (8 * k));
 }
 
-void bw::Io_Sha1Reset(Sha1Context* ctx) {
+void bw::Sha1_Reset(Sha1Context* ctx) {
   ctx->hash[0] = 0x67452301;
   ctx->hash[1] = 0xEFCDAB89;
   ctx->hash[2] = 0x98BADCFE;
@@ -116,7 +116,7 @@ void bw::Io_Sha1Reset(Sha1Context* ctx) {
   ctx->corrupted = 0;
 }
 
-void bw::Io_Sha1ProcessBlock(Sha1Context* ctx) {
+void bw::Sha1_ProcessBlock(Sha1Context* ctx) {
   static const uint32_t kK[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
   uint32_t w[80];
   for (int t = 0; t < 16; ++t)
@@ -145,7 +145,7 @@ void bw::Io_Sha1ProcessBlock(Sha1Context* ctx) {
   ctx->blockIndex = 0;
 }
 
-void bw::Io_Sha1Input(Sha1Context* ctx, const uint8_t* bytes, uint32_t length) {
+void bw::Sha1_Input(Sha1Context* ctx, const uint8_t* bytes, uint32_t length) {
   if (length == 0) return;
   if (ctx->computed || ctx->corrupted) {
     ctx->corrupted = 1;
@@ -164,17 +164,17 @@ void bw::Io_Sha1Input(Sha1Context* ctx, const uint8_t* bytes, uint32_t length) {
     ctx->blockIndex += static_cast<int32_t>(n);
     bytes += n;
     length -= n;
-    if (ctx->blockIndex == 64) Io_Sha1ProcessBlock(ctx);
+    if (ctx->blockIndex == 64) Sha1_ProcessBlock(ctx);
   }
 }
 
-int bw::Io_Sha1Result(Sha1Context* ctx) {
+int bw::Sha1_Result(Sha1Context* ctx) {
   if (ctx->corrupted) return 0;
   if (ctx->computed) return 1;
   if (ctx->blockIndex > 55) {
     ctx->block[ctx->blockIndex++] = 0x80;
     while (ctx->blockIndex < 64) ctx->block[ctx->blockIndex++] = 0;
-    Io_Sha1ProcessBlock(ctx);
+    Sha1_ProcessBlock(ctx);
   } else {
     ctx->block[ctx->blockIndex++] = 0x80;
   }
@@ -183,7 +183,7 @@ int bw::Io_Sha1Result(Sha1Context* ctx) {
     ctx->block[56 + i] = static_cast<uint8_t>(ctx->lengthHigh >> (24 - 8 * i));
     ctx->block[60 + i] = static_cast<uint8_t>(ctx->lengthLow >> (24 - 8 * i));
   }
-  Io_Sha1ProcessBlock(ctx);
+  Sha1_ProcessBlock(ctx);
   ctx->computed = 1;
   return 1;
 }

@@ -7,14 +7,14 @@ struct Md5Context {
   uint32_t bits[2];  // bit count, low word then high word
   uint32_t state[4];
   uint8_t block[64];
-  uint8_t digest[16];  // filled by Io_Md5Final
+  uint8_t digest[16];  // filled by Md5_Final
 };
 
 namespace bw {
-void Io_Md5Init(Md5Context* ctx);
-void Io_Md5Update(Md5Context* ctx, const uint8_t* bytes, uint32_t length);
-void Io_Md5Final(Md5Context* ctx);
-void Io_Md5Transform(uint32_t state[4], const uint32_t words[16]);
+void Md5_Init(Md5Context* ctx);
+void Md5_Update(Md5Context* ctx, const uint8_t* bytes, uint32_t length);
+void Md5_Final(Md5Context* ctx);
+void Md5_Transform(uint32_t state[4], const uint32_t words[16]);
 }  // namespace bw
 
 struct Sha1Context {
@@ -28,11 +28,11 @@ struct Sha1Context {
 };
 
 namespace bw {
-void Io_Sha1Reset(Sha1Context* ctx);
-void Io_Sha1Input(Sha1Context* ctx, const uint8_t* bytes, uint32_t length);
-void Io_Sha1ProcessBlock(Sha1Context* ctx);
+void Sha1_Reset(Sha1Context* ctx);
+void Sha1_Input(Sha1Context* ctx, const uint8_t* bytes, uint32_t length);
+void Sha1_ProcessBlock(Sha1Context* ctx);
 // 1 when the digest is available, 0 when the context is corrupted.
-int Io_Sha1Result(Sha1Context* ctx);
+int Sha1_Result(Sha1Context* ctx);
 
 // Lower-case hex forms: 32 digits for MD5, 40 for SHA-1 (plus a NUL).
 void Io_Md5ToHex(const Md5Context& ctx, char out[33]);

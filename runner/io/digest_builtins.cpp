@@ -50,9 +50,9 @@ namespace {
 
 std::string Md5Hex(const void* bytes, size_t length) {
   Md5Context ctx;
-  Io_Md5Init(&ctx);
-  Io_Md5Update(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
-  Io_Md5Final(&ctx);
+  Md5_Init(&ctx);
+  Md5_Update(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
+  Md5_Final(&ctx);
   char hex[33];
   Io_Md5ToHex(ctx, hex);
   return hex;
@@ -60,9 +60,9 @@ std::string Md5Hex(const void* bytes, size_t length) {
 
 std::string Sha1Hex(const void* bytes, size_t length) {
   Sha1Context ctx;
-  Io_Sha1Reset(&ctx);
-  Io_Sha1Input(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
-  Io_Sha1Result(&ctx);
+  Sha1_Reset(&ctx);
+  Sha1_Input(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
+  Sha1_Result(&ctx);
   char hex[41];
   Io_Sha1ToHex(ctx, hex);
   return hex;
@@ -73,8 +73,8 @@ std::string Sha1Hex(const void* bytes, size_t length) {
 bool ReadFile(const char* name, std::vector<uint8_t>* out) {
   int32_t size = 0;
   uint8_t* bytes = nullptr;
-  if (Io_LoadSaveSaveFileExists(name)) bytes = Io_LoadSaveReadSaveFile(name, &size);
-  else if (Io_LoadSaveBundleFileExists(name)) bytes = Io_LoadSaveReadBundleFile(name, &size);
+  if (LoadSave_SaveFileExists(name)) bytes = LoadSave_ReadSaveFile(name, &size);
+  else if (LoadSave_BundleFileExists(name)) bytes = LoadSave_ReadBundleFile(name, &size);
   if (bytes == nullptr) return false;
   out->assign(bytes, bytes + size);
   std::free(bytes);
@@ -84,17 +84,17 @@ bool ReadFile(const char* name, std::vector<uint8_t>* out) {
 using Hasher = std::string (*)(const void*, size_t);
 
 void Utf8(RValue& r, RValue* args, Hasher h) {
-  const char* t = Value_ArgGetString(args, 0);
-  Value_AssignString(&r, h(t, std::strlen(t)).c_str());
+  const char* t = Arg_GetString(args, 0);
+  RValue_AssignString(&r, h(t, std::strlen(t)).c_str());
 }
 void Unicode(RValue& r, RValue* args, Hasher h) {
-  const std::string form = Io_DigestSixteenBitForm(Value_ArgGetString(args, 0));
-  Value_AssignString(&r, h(form.data(), form.size()).c_str());
+  const std::string form = Io_DigestSixteenBitForm(Arg_GetString(args, 0));
+  RValue_AssignString(&r, h(form.data(), form.size()).c_str());
 }
 void File(RValue& r, RValue* args, Hasher h) {
   std::vector<uint8_t> bytes;
-  if (!ReadFile(Value_ArgGetString(args, 0), &bytes)) return Value_AssignString(&r, "");
-  Value_AssignString(&r, h(bytes.data(), bytes.size()).c_str());
+  if (!ReadFile(Arg_GetString(args, 0), &bytes)) return RValue_AssignString(&r, "");
+  RValue_AssignString(&r, h(bytes.data(), bytes.size()).c_str());
 }
 
 void F_Md5Unicode(RValue& r, CInstance*, CInstance*, int, RValue* a) { Unicode(r, a, Md5Hex); }
@@ -105,31 +105,31 @@ void F_Sha1Utf8(RValue& r, CInstance*, CInstance*, int, RValue* a) { Utf8(r, a, 
 void F_Sha1File(RValue& r, CInstance*, CInstance*, int, RValue* a) { File(r, a, Sha1Hex); }
 
 void F_Base64Encode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  const char* t = Value_ArgGetString(args, 0);
+  const char* t = Arg_GetString(args, 0);
   const int32_t n = static_cast<int32_t>(std::strlen(t));
   std::vector<char> out(static_cast<size_t>(4 * n / 3 + 4), 0);
-  Io_Base64Encode(reinterpret_cast<const uint8_t*>(t), n, out.data(), static_cast<int32_t>(out.size()));
-  Value_AssignString(&r, out.data());
+  Base64_Encode(reinterpret_cast<const uint8_t*>(t), n, out.data(), static_cast<int32_t>(out.size()));
+  RValue_AssignString(&r, out.data());
 }
 
 void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  const char* t = Value_ArgGetString(args, 0);
+  const char* t = Arg_GetString(args, 0);
   const int32_t n = static_cast<int32_t>(std::strlen(t));
   std::vector<uint8_t> out(static_cast<size_t>(3 * n / 4 + 4), 0);
-  Io_Base64Decode(t, static_cast<int32_t>(out.size()), out.data(), true);
-  Value_AssignString(&r, reinterpret_cast<const char*>(out.data()));
+  Base64_Decode(t, static_cast<int32_t>(out.size()), out.data(), true);
+  RValue_AssignString(&r, reinterpret_cast<const char*>(out.data()));
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Io_DigestBuiltinsRegister() {
-  Value_FunctionAdd("md5_string_unicode", F_Md5Unicode, 1);
-  Value_FunctionAdd("md5_string_utf8", F_Md5Utf8, 1);
-  Value_FunctionAdd("md5_file", F_Md5File, 1);
-  Value_FunctionAdd("sha1_string_unicode", F_Sha1Unicode, 1);
-  Value_FunctionAdd("sha1_string_utf8", F_Sha1Utf8, 1);
-  Value_FunctionAdd("sha1_file", F_Sha1File, 1);
-  Value_FunctionAdd("base64_encode", F_Base64Encode, 1);
-  Value_FunctionAdd("base64_decode", F_Base64Decode, 1);
+  Function_Add("md5_string_unicode", F_Md5Unicode, 1);
+  Function_Add("md5_string_utf8", F_Md5Utf8, 1);
+  Function_Add("md5_file", F_Md5File, 1);
+  Function_Add("sha1_string_unicode", F_Sha1Unicode, 1);
+  Function_Add("sha1_string_utf8", F_Sha1Utf8, 1);
+  Function_Add("sha1_file", F_Sha1File, 1);
+  Function_Add("base64_encode", F_Base64Encode, 1);
+  Function_Add("base64_decode", F_Base64Decode, 1);
 }

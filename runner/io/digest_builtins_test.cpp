@@ -12,20 +12,20 @@ class DigestBuiltins : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    Value_FunctionClear();
+    Function_Clear();
     Io_DigestBuiltinsRegister();
   }
   void TearDown() override {
-    Value_FunctionClear();
+    Function_Clear();
     GameFolders::TearDown();
   }
   static std::string Text(const char* name, const std::string& arg) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id));
+    EXPECT_TRUE(Function_Find(name, &id));
     const char* n = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
+    Function_GetInfo(id, &n, &routine, &argc);
     testing_io::Called c = testing_io::Invoke(routine, {testing_io::Str(arg.c_str())});
     return c.text();
   }

@@ -12,9 +12,9 @@ namespace {
 
 std::string Md5Hex(const std::string& text) {
   Md5Context ctx;
-  Io_Md5Init(&ctx);
-  Io_Md5Update(&ctx, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
-  Io_Md5Final(&ctx);
+  Md5_Init(&ctx);
+  Md5_Update(&ctx, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+  Md5_Final(&ctx);
   char hex[33];
   Io_Md5ToHex(ctx, hex);
   return hex;
@@ -22,13 +22,13 @@ std::string Md5Hex(const std::string& text) {
 
 std::string Sha1Hex(const std::string& text, int pieces = 1) {
   Sha1Context ctx;
-  Io_Sha1Reset(&ctx);
+  Sha1_Reset(&ctx);
   const size_t step = text.size() / pieces + 1;
   for (size_t at = 0; at < text.size(); at += step) {
     const size_t n = std::min(step, text.size() - at);
-    Io_Sha1Input(&ctx, reinterpret_cast<const uint8_t*>(text.data() + at), static_cast<uint32_t>(n));
+    Sha1_Input(&ctx, reinterpret_cast<const uint8_t*>(text.data() + at), static_cast<uint32_t>(n));
   }
-  EXPECT_EQ(Io_Sha1Result(&ctx), 1);
+  EXPECT_EQ(Sha1_Result(&ctx), 1);
   char hex[41];
   Io_Sha1ToHex(ctx, hex);
   return hex;
@@ -88,16 +88,16 @@ TEST(Digests, PaddingBoundariesAgreeWithLibcrypto) {
 
 TEST(Sha1, InputAfterResultCorruptsTheContext) {
   Sha1Context ctx;
-  Io_Sha1Reset(&ctx);
+  Sha1_Reset(&ctx);
   const uint8_t byte = 'x';
-  Io_Sha1Input(&ctx, &byte, 1);
-  ASSERT_EQ(Io_Sha1Result(&ctx), 1);
-  EXPECT_EQ(Io_Sha1Result(&ctx), 1);  // already computed
-  Io_Sha1Input(&ctx, &byte, 0);        // nothing given: no change
-  EXPECT_EQ(Io_Sha1Result(&ctx), 1);
-  Io_Sha1Input(&ctx, &byte, 1);
+  Sha1_Input(&ctx, &byte, 1);
+  ASSERT_EQ(Sha1_Result(&ctx), 1);
+  EXPECT_EQ(Sha1_Result(&ctx), 1);  // already computed
+  Sha1_Input(&ctx, &byte, 0);        // nothing given: no change
+  EXPECT_EQ(Sha1_Result(&ctx), 1);
+  Sha1_Input(&ctx, &byte, 1);
   EXPECT_EQ(ctx.corrupted, 1);
-  EXPECT_EQ(Io_Sha1Result(&ctx), 0);
+  EXPECT_EQ(Sha1_Result(&ctx), 0);
 }
 
 }  // namespace

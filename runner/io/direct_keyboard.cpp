@@ -19,14 +19,14 @@ bool g_contextDetached = false;
 bool InPressRange(int32_t key) { return key >= 1 && key <= 254; }
 
 void KeyPress(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t key = Value_ArgGetInt32(args, 0);
+  const int32_t key = Arg_GetInt32(args, 0);
   if (!InPressRange(key)) return;
   DirectKey_Send(key, true);
   g_pressed[key] = 1;
 }
 
 void KeyRelease(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t key = Value_ArgGetInt32(args, 0);
+  const int32_t key = Arg_GetInt32(args, 0);
   if (!InPressRange(key)) return;
   DirectKey_Send(key, false);
   g_pressed[key] = 0;
@@ -35,24 +35,24 @@ void KeyRelease(RValue&, CInstance*, CInstance*, int, RValue* args) {
 bool NumLockOn() { return DirectKey_NumLockOn() && !DirectKey_IsDown(kNumLockKey); }
 
 void GetNumLock(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_InitReal(&result, NumLockOn() ? 1.0 : 0.0);
+  RValue_InitReal(&result, NumLockOn() ? 1.0 : 0.0);
 }
 
 void SetNumLock(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (Value_ArgGetBool(args, 0) == NumLockOn()) return;
+  if (Arg_GetBool(args, 0) == NumLockOn()) return;
   DirectKey_Send(kNumLockKey, true);
   DirectKey_Send(kNumLockKey, false);
 }
 
 void CheckDirect(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t key = Value_ArgGetInt32(args, 0);
+  const int32_t key = Arg_GetInt32(args, 0);
   bool down = false;
   if (key == kAnyKey) {
     for (int32_t k = 8; k <= 254 && !down; ++k) down = DirectKey_IsDown(k);
   } else {
     down = DirectKey_IsDown(key);
   }
-  Value_InitReal(&result, down ? 1.0 : 0.0);
+  RValue_InitReal(&result, down ? 1.0 : 0.0);
 }
 
 void VirtualShow(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -72,31 +72,31 @@ void VirtualHide(RValue&, CInstance*, CInstance*, int, RValue*) {
 }
 
 void VirtualStatus(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_InitBool(&result, g_virtualShown != 0);
+  RValue_InitBool(&result, g_virtualShown != 0);
 }
 
-void VirtualHeight(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, 0.0); }
+void VirtualHeight(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 0.0); }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Io_DirectKeyboardBuiltinsRegisterKeys() {
-  Value_FunctionAdd("keyboard_get_numlock", bw::GetNumLock, 0);
-  Value_FunctionAdd("keyboard_set_numlock", bw::SetNumLock, 1);
-  Value_FunctionAdd("keyboard_key_press", bw::KeyPress, 1);
-  Value_FunctionAdd("keyboard_key_release", bw::KeyRelease, 1);
+  Function_Add("keyboard_get_numlock", bw::GetNumLock, 0);
+  Function_Add("keyboard_set_numlock", bw::SetNumLock, 1);
+  Function_Add("keyboard_key_press", bw::KeyPress, 1);
+  Function_Add("keyboard_key_release", bw::KeyRelease, 1);
 }
 
-void bw::Io_DirectKeyboardBuiltinsRegisterCheck() { Value_FunctionAdd("keyboard_check_direct", bw::CheckDirect, 1); }
+void bw::Io_DirectKeyboardBuiltinsRegisterCheck() { Function_Add("keyboard_check_direct", bw::CheckDirect, 1); }
 
 void bw::Io_DirectKeyboardBuiltinsRegisterVirtual() {
-  Value_FunctionAdd("keyboard_virtual_show", bw::VirtualShow, 4);
-  Value_FunctionAdd("keyboard_virtual_hide", bw::VirtualHide, 0);
-  Value_FunctionAdd("keyboard_virtual_status", bw::VirtualStatus, 0);
-  Value_FunctionAdd("keyboard_virtual_height", bw::VirtualHeight, 0);
+  Function_Add("keyboard_virtual_show", bw::VirtualShow, 4);
+  Function_Add("keyboard_virtual_hide", bw::VirtualHide, 0);
+  Function_Add("keyboard_virtual_status", bw::VirtualStatus, 0);
+  Function_Add("keyboard_virtual_height", bw::VirtualHeight, 0);
 }
 
-void bw::Io_KeyboardReleaseSyntheticKeys() {
+void bw::Keyboard_ReleaseSyntheticKeys() {
   for (int32_t key = 1; key <= 254; ++key) {
     if (bw::g_pressed[key] == 0) continue;
     bw::DirectKey_Send(key, false);

@@ -12,7 +12,7 @@ void Io_DirectKeyboardBuiltinsRegisterCheck();
 void Io_DirectKeyboardBuiltinsRegisterVirtual();
 
 // Releases every key a script pressed and has not released.
-void Io_KeyboardReleaseSyntheticKeys();
+void Keyboard_ReleaseSyntheticKeys();
 
 // Test support: whether a script's press of the key is still outstanding.
 bool Io_DirectKeyboardIsMarked(int32_t key);

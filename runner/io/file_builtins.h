@@ -1,6 +1,6 @@
 #pragma once
 // The file group of built-ins: binary and text files by id, names and folders, ini files.
-// Async_RegisterFileFunctions (runner/async/file_builtins_register.h) adds them all to the built-in
+// FileFunctions_Register (runner/async/file_builtins_register.h) adds them all to the built-in
 // table, with the JSON, CSV, HTTP and zip ones of runner/json, runner/ds and runner/async.
 
 #include <string>
@@ -12,13 +12,13 @@
 namespace bw {
 // The file search list: the matches of the save-area pattern, then those of the program-area
 // pattern not listed yet; directories only when the attributes ask for them (16).
-void Io_FileFindCollect(std::vector<std::string>& list, const char* savePattern,
+void FileFind_Collect(std::vector<std::string>& list, const char* savePattern,
                         const char* programPattern, int32_t attributes);
 // A file's attribute bits (read-only 1, hidden 2, system 4, directory 16, archive 32), looked for
 // in the save area and then the program area; 0 when it is in neither.
-int32_t Io_FileGetAttributes(const char* name);
+int32_t File_GetAttributes(const char* name);
 // Closes every binary file at game end, storing what was written.
-void Io_FileCloseAllBinaryFiles();
+void File_CloseAllBinaryFiles();
 }  // namespace bw
 
 #define BW_FILE_BUILTIN(name) \

@@ -26,7 +26,7 @@ class FileBuiltins : public testing_io::GameFolders {
     Io_FileTablesReset();
   }
   void TearDown() override {
-    Io_FileCloseAllBinaryFiles();
+    File_CloseAllBinaryFiles();
     for (int id = 1; id < 32; ++id) Call(file_text_close, {Num(id)});
     GameFolders::TearDown();
   }

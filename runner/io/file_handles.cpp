@@ -52,7 +52,7 @@ int32_t Io_ParseNumberPrefix(const char* text, int32_t length, double* value) {
 
 }  // namespace bw
 
-LoadSaveFile* bw::Io_LoadSaveFopen(const char* name, const char* mode) {
+LoadSaveFile* bw::LoadSave_fopen(const char* name, const char* mode) {
   if (!name) return nullptr;
   LoadSaveFile* handle = nullptr;
   bool text = bw::HasLetter(mode, 't');
@@ -61,8 +61,8 @@ LoadSaveFile* bw::Io_LoadSaveFopen(const char* name, const char* mode) {
   if (append && !bw::MayAppendTo(name, &appendTargetExists)) return nullptr;
   if (bw::HasLetter(mode, 'r') || append) {
     int32_t size = 0;
-    uint8_t* data = Io_LoadSaveReadBundleFile(name, &size);
-    if (!data) data = Io_LoadSaveReadSaveFile(name, &size);
+    uint8_t* data = LoadSave_ReadBundleFile(name, &size);
+    if (!data) data = LoadSave_ReadSaveFile(name, &size);
     // A file to append to that still cannot be read whole is never replaced by the new bytes.
     if (!data && appendTargetExists) return nullptr;
     if (data) {
@@ -97,21 +97,21 @@ LoadSaveFile* bw::Io_LoadSave_fopenMemory(const void* data, int32_t size) {
   return handle;
 }
 
-bool bw::Io_LoadSaveFclose(LoadSaveFile* handle) {
+bool bw::LoadSave_fclose(LoadSaveFile* handle) {
   if (!handle) return false;
   bool stored = false;
   if (handle->writable && !handle->name.empty()) {
     int64_t extent = handle->extent;
     if (extent > static_cast<int64_t>(handle->bytes.size()))
       extent = static_cast<int64_t>(handle->bytes.size());
-    stored = Io_LoadSaveWriteSaveFile(handle->name.c_str(), handle->bytes.data(),
+    stored = LoadSave_WriteSaveFile(handle->name.c_str(), handle->bytes.data(),
                                       static_cast<int32_t>(extent));
   }
   delete handle;
   return stored;
 }
 
-int32_t bw::Io_LoadSaveFread(void* destination, int32_t elementSize, int32_t count, LoadSaveFile* h) {
+int32_t bw::LoadSave_fread(void* destination, int32_t elementSize, int32_t count, LoadSaveFile* h) {
   if (!h || !destination || elementSize <= 0 || count <= 0) return 0;
   int64_t size = static_cast<int64_t>(h->bytes.size());
   if (h->position < 0 || h->position >= size) return 0;
@@ -122,7 +122,7 @@ int32_t bw::Io_LoadSaveFread(void* destination, int32_t elementSize, int32_t cou
   return static_cast<int32_t>(n);
 }
 
-int32_t bw::Io_LoadSaveFwrite(const void* source, int32_t elementSize, int32_t count, LoadSaveFile* h) {
+int32_t bw::LoadSave_fwrite(const void* source, int32_t elementSize, int32_t count, LoadSaveFile* h) {
   if (!h || !source || elementSize <= 0 || count <= 0) return 0;
   int64_t n = static_cast<int64_t>(elementSize) * count;
   if (h->position < 0) h->position = 0;
@@ -135,7 +135,7 @@ int32_t bw::Io_LoadSaveFwrite(const void* source, int32_t elementSize, int32_t c
   return static_cast<int32_t>(n);
 }
 
-int bw::Io_LoadSaveFgetc(LoadSaveFile* handle) {
+int bw::LoadSave_fgetc(LoadSaveFile* handle) {
   if (!handle) return -1;
   if (handle->position < 0 || handle->position >= static_cast<int64_t>(handle->bytes.size())) {
     ++handle->position;
@@ -144,23 +144,23 @@ int bw::Io_LoadSaveFgetc(LoadSaveFile* handle) {
   return handle->bytes[static_cast<size_t>(handle->position++)];
 }
 
-int32_t bw::Io_LoadSaveFputs(LoadSaveFile* handle, const char* text) {
+int32_t bw::LoadSave_fputs(LoadSaveFile* handle, const char* text) {
   if (!handle || !text || !*text) return 0;
   int32_t written = 0;
   const char* run = text;
   for (const char* p = text; *p; ++p) {
     if (*p == '\n' && (p == text || p[-1] != '\r')) {
-      written += Io_LoadSaveFwrite(run, 1, static_cast<int32_t>(p - run), handle);
-      written += Io_LoadSaveFwrite("\r\n", 1, 2, handle);
+      written += LoadSave_fwrite(run, 1, static_cast<int32_t>(p - run), handle);
+      written += LoadSave_fwrite("\r\n", 1, 2, handle);
       run = p + 1;
     }
   }
   const char* end = run + std::strlen(run);
-  if (end > run) written += Io_LoadSaveFwrite(run, 1, static_cast<int32_t>(end - run), handle);
+  if (end > run) written += LoadSave_fwrite(run, 1, static_cast<int32_t>(end - run), handle);
   return written;
 }
 
-int32_t bw::Io_LoadSaveReadReal(LoadSaveFile* handle, double* value) {
+int32_t bw::LoadSave_ReadReal(LoadSaveFile* handle, double* value) {
   double v = 0;
   int32_t used = 0;
   if (handle && handle->position >= 0 &&
@@ -175,7 +175,7 @@ int32_t bw::Io_LoadSaveReadReal(LoadSaveFile* handle, double* value) {
   return used;
 }
 
-int64_t bw::Io_LoadSaveFseek(LoadSaveFile* handle, int64_t offset, int origin) {
+int64_t bw::LoadSave_fseek(LoadSaveFile* handle, int64_t offset, int origin) {
   if (!handle) return 0;
   int64_t size = static_cast<int64_t>(handle->bytes.size());
   switch (origin) {
@@ -197,14 +197,14 @@ int64_t bw::Io_LoadSaveFseek(LoadSaveFile* handle, int64_t offset, int origin) {
   return handle->position;
 }
 
-int64_t bw::Io_LoadSaveFtell(LoadSaveFile* handle) { return handle ? handle->position : 0; }
+int64_t bw::LoadSave_ftell(LoadSaveFile* handle) { return handle ? handle->position : 0; }
 
-bool bw::Io_LoadSaveFeof(LoadSaveFile* handle) {
+bool bw::LoadSave_feof(LoadSaveFile* handle) {
   return !handle || handle->position >= static_cast<int64_t>(handle->bytes.size());
 }
 
-bool bw::Io_LoadSaveIsLineEnd(LoadSaveFile* handle) {
-  if (Io_LoadSaveFeof(handle) || handle->position < 0) return true;
+bool bw::LoadSave_IsLineEnd(LoadSaveFile* handle) {
+  if (LoadSave_feof(handle) || handle->position < 0) return true;
   uint8_t c = handle->bytes[static_cast<size_t>(handle->position)];
   return c == '\r' || c == '\n';
 }

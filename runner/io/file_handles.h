@@ -23,19 +23,19 @@ struct LoadSaveFile {
 };
 
 namespace bw {
-LoadSaveFile* Io_LoadSaveFopen(const char* name, const char* mode);
+LoadSaveFile* LoadSave_fopen(const char* name, const char* mode);
 // Makes a read-only handle over a copy of the bytes (file_text_open_from_string).
 LoadSaveFile* Io_LoadSave_fopenMemory(const void* data, int32_t size);
-bool Io_LoadSaveFclose(LoadSaveFile* handle);
-int32_t Io_LoadSaveFread(void* destination, int32_t elementSize, int32_t count, LoadSaveFile* h);
-int32_t Io_LoadSaveFwrite(const void* source, int32_t elementSize, int32_t count, LoadSaveFile* h);
-int Io_LoadSaveFgetc(LoadSaveFile* handle);
-int32_t Io_LoadSaveFputs(LoadSaveFile* handle, const char* text);
-int32_t Io_LoadSaveReadReal(LoadSaveFile* handle, double* value);
-int64_t Io_LoadSaveFseek(LoadSaveFile* handle, int64_t offset, int origin);
-int64_t Io_LoadSaveFtell(LoadSaveFile* handle);
-bool Io_LoadSaveFeof(LoadSaveFile* handle);
-bool Io_LoadSaveIsLineEnd(LoadSaveFile* handle);
+bool LoadSave_fclose(LoadSaveFile* handle);
+int32_t LoadSave_fread(void* destination, int32_t elementSize, int32_t count, LoadSaveFile* h);
+int32_t LoadSave_fwrite(const void* source, int32_t elementSize, int32_t count, LoadSaveFile* h);
+int LoadSave_fgetc(LoadSaveFile* handle);
+int32_t LoadSave_fputs(LoadSaveFile* handle, const char* text);
+int32_t LoadSave_ReadReal(LoadSaveFile* handle, double* value);
+int64_t LoadSave_fseek(LoadSaveFile* handle, int64_t offset, int origin);
+int64_t LoadSave_ftell(LoadSaveFile* handle);
+bool LoadSave_feof(LoadSaveFile* handle);
+bool LoadSave_IsLineEnd(LoadSaveFile* handle);
 
 // The longest number at the start of text[0, length) after white space (sign, digits, point,
 // exponent; 0x hexadecimal; INF, INFINITY, NAN in any case). Never reads past length. Returns

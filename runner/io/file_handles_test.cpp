@@ -17,7 +17,7 @@ using FileHandles = testing_io::GameFolders;
 
 std::string Drain(LoadSaveFile* h) {
   std::string out;
-  for (int c; (c = Io_LoadSaveFgetc(h)) >= 0;) out += static_cast<char>(c);
+  for (int c; (c = LoadSave_fgetc(h)) >= 0;) out += static_cast<char>(c);
   return out;
 }
 
@@ -25,42 +25,42 @@ TEST_F(FileHandles, ReadingFindsTheBundleCopyFirst) {
   Write(game_ + "f.txt", "bundle");
   Write(save_ + "f.txt", "save");
   Write(save_ + "g.txt", "only save");
-  LoadSaveFile* h = Io_LoadSaveFopen("f.txt", "rb");
+  LoadSaveFile* h = LoadSave_fopen("f.txt", "rb");
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(Drain(h), "bundle");
-  EXPECT_FALSE(Io_LoadSaveFclose(h));
-  h = Io_LoadSaveFopen("g.txt", "r");
+  EXPECT_FALSE(LoadSave_fclose(h));
+  h = LoadSave_fopen("g.txt", "r");
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(Drain(h), "only save");
-  Io_LoadSaveFclose(h);
-  EXPECT_EQ(Io_LoadSaveFopen("missing.txt", "r"), nullptr);
+  LoadSave_fclose(h);
+  EXPECT_EQ(LoadSave_fopen("missing.txt", "r"), nullptr);
 }
 
 TEST_F(FileHandles, ModesDecideWhatIsLoadedAndStored) {
   Write(save_ + "a.bin", "0123456789");
   // rw: loaded and writable; closing unchanged stores the same bytes.
-  LoadSaveFile* h = Io_LoadSaveFopen("a.bin", "rw");
+  LoadSaveFile* h = LoadSave_fopen("a.bin", "rw");
   ASSERT_NE(h, nullptr);
   char buf[4];
-  EXPECT_EQ(Io_LoadSaveFread(buf, 1, 4, h), 4);
-  EXPECT_TRUE(Io_LoadSaveFclose(h));
+  EXPECT_EQ(LoadSave_fread(buf, 1, 4, h), 4);
+  EXPECT_TRUE(LoadSave_fclose(h));
   EXPECT_EQ(Read(save_ + "a.bin"), "0123456789");
   // a: appends after the content.
-  h = Io_LoadSaveFopen("a.bin", "a");
-  Io_LoadSaveFwrite("X", 1, 1, h);
-  EXPECT_TRUE(Io_LoadSaveFclose(h));
+  h = LoadSave_fopen("a.bin", "a");
+  LoadSave_fwrite("X", 1, 1, h);
+  EXPECT_TRUE(LoadSave_fclose(h));
   EXPECT_EQ(Read(save_ + "a.bin"), "0123456789X");
   // w alone: never loads; closing without writing leaves an empty file.
-  h = Io_LoadSaveFopen("a.bin", "w");
-  EXPECT_EQ(Io_LoadSaveFtell(h), 0);
-  EXPECT_TRUE(Io_LoadSaveFclose(h));
+  h = LoadSave_fopen("a.bin", "w");
+  EXPECT_EQ(LoadSave_ftell(h), 0);
+  EXPECT_TRUE(LoadSave_fclose(h));
   EXPECT_EQ(Read(save_ + "a.bin"), "");
   // A refused name opens for writing but stores nothing.
   testing::internal::CaptureStderr();
-  h = Io_LoadSaveFopen("../../outside/x", "w");
+  h = LoadSave_fopen("../../outside/x", "w");
   ASSERT_NE(h, nullptr);
-  Io_LoadSaveFwrite("x", 1, 1, h);
-  EXPECT_FALSE(Io_LoadSaveFclose(h));
+  LoadSave_fwrite("x", 1, 1, h);
+  EXPECT_FALSE(LoadSave_fclose(h));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(outside_ + "x"), "<missing>");
 }
@@ -88,10 +88,10 @@ TEST_F(FileHandles, AppendingRefusesAFileItCannotReadOrWrite) {
       chmod(path.c_str(), c.mode);
     }
     const int code = test::RunUnprivileged([] {
-      LoadSaveFile* h = Io_LoadSaveFopen("log.txt", "a+");
+      LoadSaveFile* h = LoadSave_fopen("log.txt", "a+");
       if (h == nullptr) return 0;
-      Io_LoadSaveFwrite("new\n", 1, 4, h);
-      Io_LoadSaveFclose(h);
+      LoadSave_fwrite("new\n", 1, 4, h);
+      LoadSave_fclose(h);
       return 1;
     });
     EXPECT_EQ(code, 0) << c.what << ": the open did not fail";
@@ -101,49 +101,49 @@ TEST_F(FileHandles, AppendingRefusesAFileItCannotReadOrWrite) {
   // A file that can be read and written takes the new bytes after its own.
   (void)!system(("rm -rf '" + save_ + "log.txt'").c_str());
   Write(save_ + "log.txt", "earlier\n");
-  LoadSaveFile* h = Io_LoadSaveFopen("log.txt", "a+");
+  LoadSaveFile* h = LoadSave_fopen("log.txt", "a+");
   ASSERT_NE(h, nullptr);
-  Io_LoadSaveFwrite("new\n", 1, 4, h);
-  EXPECT_TRUE(Io_LoadSaveFclose(h));
+  LoadSave_fwrite("new\n", 1, 4, h);
+  EXPECT_TRUE(LoadSave_fclose(h));
   EXPECT_EQ(Read(save_ + "log.txt"), "earlier\nnew\n");
 }
 
 TEST_F(FileHandles, TextModeSkipsTheByteOrderMark) {
   Write(game_ + "bom3", "\xEF\xBB\xBF");
   Write(game_ + "bom2", "\xEF\xBB");
-  LoadSaveFile* h = Io_LoadSaveFopen("bom3", "rt");
-  EXPECT_EQ(Io_LoadSaveFtell(h), 3);
-  EXPECT_TRUE(Io_LoadSaveFeof(h));
-  Io_LoadSaveFclose(h);
-  h = Io_LoadSaveFopen("bom2", "rt");
-  EXPECT_EQ(Io_LoadSaveFtell(h), 0);
-  Io_LoadSaveFclose(h);
-  h = Io_LoadSaveFopen("bom3", "rb");
-  EXPECT_EQ(Io_LoadSaveFtell(h), 0);
-  Io_LoadSaveFclose(h);
+  LoadSaveFile* h = LoadSave_fopen("bom3", "rt");
+  EXPECT_EQ(LoadSave_ftell(h), 3);
+  EXPECT_TRUE(LoadSave_feof(h));
+  LoadSave_fclose(h);
+  h = LoadSave_fopen("bom2", "rt");
+  EXPECT_EQ(LoadSave_ftell(h), 0);
+  LoadSave_fclose(h);
+  h = LoadSave_fopen("bom3", "rb");
+  EXPECT_EQ(LoadSave_ftell(h), 0);
+  LoadSave_fclose(h);
 }
 
 TEST(FileHandleOps, SeekTellGetcAndPuts) {
   LoadSaveFile* h = Io_LoadSave_fopenMemory("0123456789", 10);
-  EXPECT_EQ(Io_LoadSaveFseek(h, 2, 2), 8);
-  EXPECT_EQ(Io_LoadSaveFseek(h, -5, 2), 10);
-  EXPECT_EQ(Io_LoadSaveFseek(h, 20, 2), 0);
-  EXPECT_EQ(Io_LoadSaveFseek(h, -3, 0), 0);
-  EXPECT_EQ(Io_LoadSaveFseek(h, -3, 1), 0);
-  EXPECT_EQ(Io_LoadSaveFseek(h, 4, 7), 0);
-  Io_LoadSaveFseek(h, 10, 0);
-  EXPECT_EQ(Io_LoadSaveFgetc(h), -1);
-  EXPECT_EQ(Io_LoadSaveFgetc(h), -1);
-  EXPECT_EQ(Io_LoadSaveFtell(h), 12);
-  EXPECT_TRUE(Io_LoadSaveIsLineEnd(h));
-  Io_LoadSaveFclose(h);
+  EXPECT_EQ(LoadSave_fseek(h, 2, 2), 8);
+  EXPECT_EQ(LoadSave_fseek(h, -5, 2), 10);
+  EXPECT_EQ(LoadSave_fseek(h, 20, 2), 0);
+  EXPECT_EQ(LoadSave_fseek(h, -3, 0), 0);
+  EXPECT_EQ(LoadSave_fseek(h, -3, 1), 0);
+  EXPECT_EQ(LoadSave_fseek(h, 4, 7), 0);
+  LoadSave_fseek(h, 10, 0);
+  EXPECT_EQ(LoadSave_fgetc(h), -1);
+  EXPECT_EQ(LoadSave_fgetc(h), -1);
+  EXPECT_EQ(LoadSave_ftell(h), 12);
+  EXPECT_TRUE(LoadSave_IsLineEnd(h));
+  LoadSave_fclose(h);
 
   h = Io_LoadSave_fopenMemory(nullptr, 0);
-  EXPECT_EQ(Io_LoadSaveFputs(h, "x\ny\r\nz"), 7);
-  EXPECT_EQ(Io_LoadSaveFputs(h, "\n"), 2);
-  EXPECT_EQ(Io_LoadSaveFputs(h, ""), 0);
+  EXPECT_EQ(LoadSave_fputs(h, "x\ny\r\nz"), 7);
+  EXPECT_EQ(LoadSave_fputs(h, "\n"), 2);
+  EXPECT_EQ(LoadSave_fputs(h, ""), 0);
   EXPECT_EQ(std::string(h->bytes.begin(), h->bytes.end()), "x\r\ny\r\nz\r\n");
-  Io_LoadSaveFclose(h);
+  LoadSave_fclose(h);
 }
 
 TEST(FileHandleOps, ReadRealTakesTheLongestNumberPrefix) {
@@ -158,21 +158,21 @@ TEST(FileHandleOps, ReadRealTakesTheLongestNumberPrefix) {
   for (const Case& c : cases) {
     LoadSaveFile* h = Io_LoadSave_fopenMemory(c.text, static_cast<int32_t>(std::strlen(c.text)));
     double v = -1;
-    EXPECT_EQ(Io_LoadSaveReadReal(h, &v), c.used) << c.text;
+    EXPECT_EQ(LoadSave_ReadReal(h, &v), c.used) << c.text;
     EXPECT_EQ(v, c.value) << c.text;
-    EXPECT_EQ(Io_LoadSaveFtell(h), c.used) << c.text;
-    Io_LoadSaveFclose(h);
+    EXPECT_EQ(LoadSave_ftell(h), c.used) << c.text;
+    LoadSave_fclose(h);
   }
   // Unterminated data: the conversion stops at the end of the bytes.
   LoadSaveFile* h = Io_LoadSave_fopenMemory("12345", 2);
   double v = 0;
-  Io_LoadSaveReadReal(h, &v);
+  LoadSave_ReadReal(h, &v);
   EXPECT_EQ(v, 12);
-  Io_LoadSaveFclose(h);
+  LoadSave_fclose(h);
   h = Io_LoadSave_fopenMemory("nAn", 3);
-  Io_LoadSaveReadReal(h, &v);
+  LoadSave_ReadReal(h, &v);
   EXPECT_TRUE(std::isnan(v));
-  Io_LoadSaveFclose(h);
+  LoadSave_fclose(h);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ void Io_FileSandboxSetGame(std::string_view gameName, std::string_view dataFileP
     if (!base.empty()) {
       f.save = Io_AbsolutePathForm(base + "/" + Io_SaveFolderName(gameName) + "/", cwd);
       if (f.save.back() != '/') f.save += '/';
-      Value_ConsoleDebugPrintf("SavePrePend = %s\n", f.save.c_str());
+      Console_DebugPrintf("SavePrePend = %s\n", f.save.c_str());
     }
   }
 }
@@ -194,7 +194,7 @@ std::string Io_ResolveBundlePath(std::string_view name) {
     result = InFolder(abs, f.bundle, nullptr) ? abs : f.bundle + rest;
   } else if (InFolder(abs, f.launch, &rest)) {
     result = f.bundle + rest;
-  } else if (!f.sandboxOn || Io_PathListMatches(AllowedReadPaths, abs.c_str())) {
+  } else if (!f.sandboxOn || PathList_Matches(AllowedReadPaths, abs.c_str())) {
     return abs;
   } else {
     return {};
@@ -207,7 +207,7 @@ std::string Io_ResolveSavePath(std::string_view name) {
   const Folders& f = TheFolders();
   if (name.empty()) return {};
   std::string abs = Io_AbsolutePathForm(name, f.save.empty() ? std::string("/") : f.save);
-  bool listed = Io_PathListMatches(AllowedWritePaths, abs.c_str());
+  bool listed = PathList_Matches(AllowedWritePaths, abs.c_str());
   if (f.sandboxOn && !f.save.empty()) {
     std::string cwd = host::CurrentDirectory();
     std::string rest;
@@ -223,17 +223,17 @@ std::string Io_ResolveSavePath(std::string_view name) {
     }
     if (!result.empty()) {
       if (!StaysInside(result, f.save)) {
-        Value_ConsoleDebugPrintf("Error! not allowing file operation with filename '%s'.\n",
+        Console_DebugPrintf("Error! not allowing file operation with filename '%s'.\n",
                                  abs.c_str());
         return {};
       }
       if (listed)
-        Value_ConsoleDebugPrintf("Warning! Save location - redirected to: '%s'\n", result.c_str());
+        Console_DebugPrintf("Warning! Save location - redirected to: '%s'\n", result.c_str());
       return result;
     }
   }
   if (!f.sandboxOn || listed) return abs;
-  Value_ConsoleDebugPrintf("Error! not allowing file operation with filename '%s'.\n", abs.c_str());
+  Console_DebugPrintf("Error! not allowing file operation with filename '%s'.\n", abs.c_str());
   return {};
 }
 
@@ -255,7 +255,7 @@ std::string Io_ResolveExistingOrSavePath(std::string_view name) {
 
 }  // namespace bw
 
-void bw::Io_PathListAdd(PathList& list, const char* text, int32_t prefix) {
+void bw::PathList_Add(PathList& list, const char* text, int32_t prefix) {
   auto* entry = new PathListEntry{nullptr, text ? text : "", prefix};
   for (char& c : entry->path)
     if (c == '\\') c = '/';
@@ -266,7 +266,7 @@ void bw::Io_PathListAdd(PathList& list, const char* text, int32_t prefix) {
                                        std::memory_order_acquire));
 }
 
-bool bw::Io_PathListMatches(const PathList& list, const char* path) {
+bool bw::PathList_Matches(const PathList& list, const char* path) {
   if (!path) return false;
   for (PathListEntry* e = list.load(std::memory_order_acquire); e; e = e->next) {
     bool hit = e->prefix ? bw::PrefixEntryMatches(e->path, path)
@@ -276,14 +276,14 @@ bool bw::Io_PathListMatches(const PathList& list, const char* path) {
   return false;
 }
 
-bool bw::Io_PathListMatchesPrefix(const PathList& list, const char* path) {
+bool bw::PathList_MatchesPrefix(const PathList& list, const char* path) {
   if (!path) return false;
   for (PathListEntry* e = list.load(std::memory_order_acquire); e; e = e->next)
     if (e->prefix && bw::PrefixEntryMatches(e->path, path)) return true;
   return false;
 }
 
-int bw::Io_LoadSaveResolveBundlePath(char* destination, int capacity, const char* name) {
+int bw::LoadSave_ResolveBundlePath(char* destination, int capacity, const char* name) {
   if (!name) {
     bw::CopyOut(destination, capacity, {});
     return -1;
@@ -291,7 +291,7 @@ int bw::Io_LoadSaveResolveBundlePath(char* destination, int capacity, const char
   return bw::CopyOut(destination, capacity, bw::Io_ResolveBundlePath(name));
 }
 
-int bw::Io_LoadSaveResolveSavePath(char* destination, int capacity, const char* name) {
+int bw::LoadSave_ResolveSavePath(char* destination, int capacity, const char* name) {
   if (!name || !*name) {
     bw::CopyOut(destination, capacity, {});
     return -1;
@@ -299,14 +299,14 @@ int bw::Io_LoadSaveResolveSavePath(char* destination, int capacity, const char* 
   return bw::CopyOut(destination, capacity, bw::Io_ResolveSavePath(name));
 }
 
-std::FILE* bw::Io_FileOpenUTF8(const char* path, const char* mode) {
+std::FILE* bw::File_OpenUTF8(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;
   return std::fopen(path, mode);
 }
 
-bool bw::Io_FileExistsUTF8(const char* path) { return path && *path && bw::host::IsReadableFile(path); }
+bool bw::File_ExistsUTF8(const char* path) { return path && *path && bw::host::IsReadableFile(path); }
 
-uint8_t* bw::Io_FileReadWhole(const char* path, int32_t* size) {
+uint8_t* bw::File_ReadWhole(const char* path, int32_t* size) {
   if (size) *size = 0;
   if (!path || !*path) return nullptr;
   uint8_t* data = bw::host::ReadWholeFile(path, size);
@@ -315,58 +315,58 @@ uint8_t* bw::Io_FileReadWhole(const char* path, int32_t* size) {
   constexpr int kFolder = 16, kRegular = 32;
   const int attributes = data == nullptr ? bw::host::FileAttributes(path) : -1;
   if (attributes >= 0 && (attributes & (kFolder | kRegular)) == 0)
-    Value_ConsoleDebugPrintf("File '%s' is not a regular file (a FIFO, device or socket); it is not read.\n", path);
+    Console_DebugPrintf("File '%s' is not a regular file (a FIFO, device or socket); it is not read.\n", path);
   return data;
 }
 
-void bw::Io_FileCreateParentDirectory(const char* path) {
+void bw::File_CreateParentDirectory(const char* path) {
   if (!path) return;
   std::string text = path;
   size_t cut = text.rfind('\\');
   if (cut == std::string::npos) cut = text.rfind('/');
   if (cut == std::string::npos) return;
-  Io_DirectoryCreatePath(text.substr(0, cut).c_str());
+  Directory_CreatePath(text.substr(0, cut).c_str());
 }
 
-bool bw::Io_LoadSaveBundleFileExists(const char* name) {
-  return name && Io_FileExistsUTF8(bw::Io_ResolveBundlePath(name).c_str());
+bool bw::LoadSave_BundleFileExists(const char* name) {
+  return name && File_ExistsUTF8(bw::Io_ResolveBundlePath(name).c_str());
 }
 
-bool bw::Io_LoadSaveSaveFileExists(const char* name) {
+bool bw::LoadSave_SaveFileExists(const char* name) {
   if (!name || !*name) return false;
-  return Io_FileExistsUTF8(bw::Io_ResolveSavePath(name).c_str());
+  return File_ExistsUTF8(bw::Io_ResolveSavePath(name).c_str());
 }
 
-uint8_t* bw::Io_LoadSaveReadBundleFile(const char* name, int32_t* size) {
+uint8_t* bw::LoadSave_ReadBundleFile(const char* name, int32_t* size) {
   if (size) *size = 0;
   if (!name) return nullptr;
   std::string path = bw::Io_ResolveBundlePath(name);
-  return path.empty() ? nullptr : Io_FileReadWhole(path.c_str(), size);
+  return path.empty() ? nullptr : File_ReadWhole(path.c_str(), size);
 }
 
-uint8_t* bw::Io_LoadSaveReadSaveFile(const char* name, int32_t* size) {
+uint8_t* bw::LoadSave_ReadSaveFile(const char* name, int32_t* size) {
   if (size) *size = 0;
   if (!name || !*name) return nullptr;
   std::string path = bw::Io_ResolveSavePath(name);
-  return path.empty() ? nullptr : Io_FileReadWhole(path.c_str(), size);
+  return path.empty() ? nullptr : File_ReadWhole(path.c_str(), size);
 }
 
 uint8_t* bw::Io_LoadSaveReadFile(const char* name, int32_t* size) {
   if (size) *size = 0;
-  if (Io_LoadSaveSaveFileExists(name)) return Io_LoadSaveReadSaveFile(name, size);
-  if (Io_LoadSaveBundleFileExists(name)) return Io_LoadSaveReadBundleFile(name, size);
+  if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, size);
+  if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, size);
   return nullptr;
 }
 
-bool bw::Io_LoadSaveWriteSaveFile(const char* name, const void* data, int32_t size) {
+bool bw::LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size) {
   if (!name || size < 0 || (size > 0 && !data)) return false;
   std::string path = bw::Io_ResolveSavePath(name);
   if (path.empty()) return false;
-  Io_FileCreateParentDirectory(path.c_str());
+  File_CreateParentDirectory(path.c_str());
   return bw::host::WriteFileAtomic(path, data, static_cast<size_t>(size));
 }
 
-bool bw::Io_LoadSaveDeleteSaveFile(const char* name) {
+bool bw::LoadSave_DeleteSaveFile(const char* name) {
   if (!name || !*name) return false;
   std::string path = bw::Io_ResolveSavePath(name);
   return !path.empty() && bw::host::RemoveFile(path);
@@ -383,14 +383,14 @@ struct BundleReadJob {
 void RunBundleRead(void* p) {
   auto* job = static_cast<BundleReadJob*>(p);
   int32_t size = 0;
-  uint8_t* data = job->path.empty() ? nullptr : Io_FileReadWhole(job->path.c_str(), &size);
+  uint8_t* data = job->path.empty() ? nullptr : File_ReadWhole(job->path.c_str(), &size);
   job->callback(data, data ? size : 0, job->context);  // the callback owns the data
   delete job;
 }
 }  // namespace
 }  // namespace bw
 
-bool bw::Io_LoadSaveReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context) {
+bool bw::LoadSave_ReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context) {
   if (!name || !callback || !g_pJobManager) return false;
   // Resolved here, on the caller's thread; a worker reads and calls back.
   auto* job = new bw::BundleReadJob{bw::Io_ResolveBundlePath(name), callback, context};

@@ -32,37 +32,37 @@ extern PathList AllowedReadPaths;   // reads from outside the bundle
 extern PathList AllowedWritePaths;  // writes outside the save area
 
 namespace bw {
-void Io_PathListAdd(PathList& list, const char* text, int32_t prefix);
-bool Io_PathListMatches(const PathList& list, const char* path);
-bool Io_PathListMatchesPrefix(const PathList& list, const char* path);
+void PathList_Add(PathList& list, const char* text, int32_t prefix);
+bool PathList_Matches(const PathList& list, const char* path);
+bool PathList_MatchesPrefix(const PathList& list, const char* path);
 
 // Resolvers: the result goes to the caller's buffer (truncated resolved paths are refused, so a
 // caller never sees a path cut short). 0 on success, -1 for a missing name (an empty result);
 // a refused name gives 0 and an empty result.
-int Io_LoadSaveResolveBundlePath(char* destination, int capacity, const char* name);
-int Io_LoadSaveResolveSavePath(char* destination, int capacity, const char* name);
+int LoadSave_ResolveBundlePath(char* destination, int capacity, const char* name);
+int LoadSave_ResolveSavePath(char* destination, int capacity, const char* name);
 
 // Whole files. Blocks hold the data plus one NUL, are released with std::free, and their size
 // excludes the NUL.
-bool Io_LoadSaveBundleFileExists(const char* name);
-bool Io_LoadSaveSaveFileExists(const char* name);
-uint8_t* Io_LoadSaveReadBundleFile(const char* name, int32_t* size);
-uint8_t* Io_LoadSaveReadSaveFile(const char* name, int32_t* size);
+bool LoadSave_BundleFileExists(const char* name);
+bool LoadSave_SaveFileExists(const char* name);
+uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size);
+uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size);
 // The save area's file of that name when there is one, else the game's own; null in neither.
 uint8_t* Io_LoadSaveReadFile(const char* name, int32_t* size);
-bool Io_LoadSaveWriteSaveFile(const char* name, const void* data, int32_t size);
-bool Io_LoadSaveDeleteSaveFile(const char* name);
+bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size);
+bool LoadSave_DeleteSaveFile(const char* name);
 }  // namespace bw
 
 using BundleReadCallback = void (*)(uint8_t* data, int32_t size, void* context);
 namespace bw {
-bool Io_LoadSaveReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context);
+bool LoadSave_ReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context);
 
 // A host file stream for a UTF-8 path (fopen modes), or null.
-std::FILE* Io_FileOpenUTF8(const char* path, const char* mode);
-bool Io_FileExistsUTF8(const char* path);
-uint8_t* Io_FileReadWhole(const char* path, int32_t* size);
-void Io_FileCreateParentDirectory(const char* path);
+std::FILE* File_OpenUTF8(const char* path, const char* mode);
+bool File_ExistsUTF8(const char* path);
+uint8_t* File_ReadWhole(const char* path, int32_t* size);
+void File_CreateParentDirectory(const char* path);
 
 // Set by the runner frame at start-up and on a game change: the game's name (names the save
 // folder, made safe by Io_SaveFolderName), the game data file's path as given at launch, and whether the roaming per-user

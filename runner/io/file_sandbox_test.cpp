@@ -38,15 +38,15 @@ TEST(Io_AbsolutePathForm, FoldsStepsAndAcceptsBothSeparators) {
 
 TEST(PathListMatches, ExactIgnoresCasePrefixDoesNot) {
   PathList list{nullptr};
-  EXPECT_FALSE(Io_PathListMatches(list, "/x"));
-  Io_PathListAdd(list, "/Docs/A.TXT", 0);
-  Io_PathListAdd(list, "/Temp/Game/", 1);
-  EXPECT_TRUE(Io_PathListMatches(list, "/docs/a.txt"));
-  EXPECT_FALSE(Io_PathListMatches(list, "/docs/a.txt2"));
-  EXPECT_TRUE(Io_PathListMatches(list, "/Temp/Game/x"));
-  EXPECT_FALSE(Io_PathListMatches(list, "/temp/game/x"));
-  EXPECT_TRUE(Io_PathListMatchesPrefix(list, "/Temp/Game/x"));
-  EXPECT_FALSE(Io_PathListMatchesPrefix(list, "/Docs/A.TXT"));
+  EXPECT_FALSE(PathList_Matches(list, "/x"));
+  PathList_Add(list, "/Docs/A.TXT", 0);
+  PathList_Add(list, "/Temp/Game/", 1);
+  EXPECT_TRUE(PathList_Matches(list, "/docs/a.txt"));
+  EXPECT_FALSE(PathList_Matches(list, "/docs/a.txt2"));
+  EXPECT_TRUE(PathList_Matches(list, "/Temp/Game/x"));
+  EXPECT_FALSE(PathList_Matches(list, "/temp/game/x"));
+  EXPECT_TRUE(PathList_MatchesPrefix(list, "/Temp/Game/x"));
+  EXPECT_FALSE(PathList_MatchesPrefix(list, "/Docs/A.TXT"));
 }
 
 using FileSandbox = GameFolders;
@@ -93,9 +93,9 @@ TEST_F(FileSandbox, EscapesAreRefusedWhileTheSandboxIsOn) {
               std::string::npos);
     EXPECT_EQ(Io_ResolveBundlePath(name), "") << name;
   }
-  EXPECT_FALSE(Io_LoadSaveWriteSaveFile("../../outside/new.txt", "x", 1));
+  EXPECT_FALSE(LoadSave_WriteSaveFile("../../outside/new.txt", "x", 1));
   EXPECT_EQ(Read(outside_ + "new.txt"), "<missing>");
-  EXPECT_EQ(Io_LoadSaveReadBundleFile("../outside/secret.txt", nullptr), nullptr);
+  EXPECT_EQ(LoadSave_ReadBundleFile("../outside/secret.txt", nullptr), nullptr);
 
   Io_FileSandboxSetEnabled(false);
   EXPECT_EQ(Io_ResolveSavePath(outside_ + "secret.txt"), outside_ + "secret.txt");
@@ -109,8 +109,8 @@ TEST_F(FileSandbox, SymbolicLinksLeavingAnAreaAreRefused) {
   ASSERT_EQ(symlink(outside_.c_str(), (game_ + "blink").c_str()), 0);
   ASSERT_EQ(symlink((outside_ + "secret.txt").c_str(), (game_ + "flink").c_str()), 0);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(Io_LoadSaveWriteSaveFile("link/new.txt", "x", 1));
-  EXPECT_EQ(Io_LoadSaveReadSaveFile("link/secret.txt", nullptr), nullptr);
+  EXPECT_FALSE(LoadSave_WriteSaveFile("link/new.txt", "x", 1));
+  EXPECT_EQ(LoadSave_ReadSaveFile("link/secret.txt", nullptr), nullptr);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(outside_ + "new.txt"), "<missing>");
   EXPECT_EQ(Io_ResolveBundlePath("blink/secret.txt"), "");
@@ -118,7 +118,7 @@ TEST_F(FileSandbox, SymbolicLinksLeavingAnAreaAreRefused) {
   // A link that stays inside its area is fine.
   ASSERT_EQ(symlink((save_ + "keep.txt").c_str(), (save_ + "inner").c_str()), 0);
   int32_t size = 0;
-  uint8_t* data = Io_LoadSaveReadSaveFile("inner", &size);
+  uint8_t* data = LoadSave_ReadSaveFile("inner", &size);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(size, 1);
   std::free(data);
@@ -130,24 +130,24 @@ TEST_F(FileSandbox, AnAreaSwappedForALinkLaterLetsNothingOut) {
   Write(save_ + "keep.txt", "k");
   Write(outside_ + "secret.txt", "s");
   int32_t size = 0;
-  uint8_t* data = Io_LoadSaveReadSaveFile("keep.txt", &size);
+  uint8_t* data = LoadSave_ReadSaveFile("keep.txt", &size);
   ASSERT_NE(data, nullptr);
   std::free(data);
   const std::string area = save_.substr(0, save_.size() - 1);
   ASSERT_EQ(rename(area.c_str(), (root_ + "moved").c_str()), 0);
   ASSERT_EQ(symlink(outside_.c_str(), area.c_str()), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Io_LoadSaveReadSaveFile("secret.txt", nullptr), nullptr);
-  EXPECT_FALSE(Io_LoadSaveWriteSaveFile("new.txt", "x", 1));
+  EXPECT_EQ(LoadSave_ReadSaveFile("secret.txt", nullptr), nullptr);
+  EXPECT_FALSE(LoadSave_WriteSaveFile("new.txt", "x", 1));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(outside_ + "new.txt"), "<missing>");
 }
 
 TEST_F(FileSandbox, AllowedWritePathsOpenNamesOutsideTheAreas) {
-  Io_PathListAdd(AllowedWritePaths, (outside_ + "Picked.txt").c_str(), 0);
+  PathList_Add(AllowedWritePaths, (outside_ + "Picked.txt").c_str(), 0);
   EXPECT_EQ(Io_ResolveSavePath(outside_ + "picked.TXT"), outside_ + "picked.TXT");
   // A listed name inside the working folder is still redirected, with a warning.
-  Io_PathListAdd(AllowedWritePaths, (game_ + "here.txt").c_str(), 0);
+  PathList_Add(AllowedWritePaths, (game_ + "here.txt").c_str(), 0);
   testing::internal::CaptureStderr();
   EXPECT_EQ(Io_ResolveSavePath(game_ + "here.txt"), save_ + "here.txt");
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
@@ -156,26 +156,26 @@ TEST_F(FileSandbox, AllowedWritePathsOpenNamesOutsideTheAreas) {
 }
 
 TEST_F(FileSandbox, WholeFileWritesReplaceAtomicallyAndCreateFolders) {
-  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("deep/er/f.bin", "abc", 3));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("deep/er/f.bin", "abc", 3));
   EXPECT_EQ(Read(save_ + "deep/er/f.bin"), "abc");
-  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("deep/er/f.bin", "xy", 2));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("deep/er/f.bin", "xy", 2));
   EXPECT_EQ(Read(save_ + "deep/er/f.bin"), "xy");
   std::vector<host::DirEntry> entries;
   ASSERT_TRUE(host::ListDirectory(save_ + "deep/er", entries));
   ASSERT_EQ(entries.size(), 1u);  // no temporary left behind
-  EXPECT_TRUE(Io_LoadSaveSaveFileExists("deep/er/f.bin"));
-  EXPECT_FALSE(Io_LoadSaveBundleFileExists("deep/er/f.bin"));
-  EXPECT_TRUE(Io_LoadSaveDeleteSaveFile("deep/er/f.bin"));
-  EXPECT_FALSE(Io_LoadSaveSaveFileExists("deep/er/f.bin"));
+  EXPECT_TRUE(LoadSave_SaveFileExists("deep/er/f.bin"));
+  EXPECT_FALSE(LoadSave_BundleFileExists("deep/er/f.bin"));
+  EXPECT_TRUE(LoadSave_DeleteSaveFile("deep/er/f.bin"));
+  EXPECT_FALSE(LoadSave_SaveFileExists("deep/er/f.bin"));
 }
 
 TEST_F(FileSandbox, ResolvedPathsThatDoNotFitAreRefused) {
   char small[8];
-  EXPECT_EQ(Io_LoadSaveResolveSavePath(small, sizeof small, "a-long-name.txt"), 0);
+  EXPECT_EQ(LoadSave_ResolveSavePath(small, sizeof small, "a-long-name.txt"), 0);
   EXPECT_STREQ(small, "");
-  EXPECT_EQ(Io_LoadSaveResolveSavePath(small, sizeof small, nullptr), -1);
+  EXPECT_EQ(LoadSave_ResolveSavePath(small, sizeof small, nullptr), -1);
   char big[1024];
-  EXPECT_EQ(Io_LoadSaveResolveBundlePath(big, sizeof big, "x"), 0);
+  EXPECT_EQ(LoadSave_ResolveBundlePath(big, sizeof big, "x"), 0);
   EXPECT_EQ(std::string(big), game_ + "x");
 }
 
@@ -213,10 +213,10 @@ TEST_F(FileSandbox, AsynchronousBundleReadsCallBackFromAWorker) {
   }
   Write(game_ + "level.json", "{}");
   BundleReadResult found, missing;
-  EXPECT_FALSE(Io_LoadSaveReadBundleFileAsync(nullptr, OnBundleRead, &found));
-  EXPECT_FALSE(Io_LoadSaveReadBundleFileAsync("level.json", nullptr, &found));
-  ASSERT_TRUE(Io_LoadSaveReadBundleFileAsync("level.json", OnBundleRead, &found));
-  ASSERT_TRUE(Io_LoadSaveReadBundleFileAsync("../outside/x", OnBundleRead, &missing));
+  EXPECT_FALSE(LoadSave_ReadBundleFileAsync(nullptr, OnBundleRead, &found));
+  EXPECT_FALSE(LoadSave_ReadBundleFileAsync("level.json", nullptr, &found));
+  ASSERT_TRUE(LoadSave_ReadBundleFileAsync("level.json", OnBundleRead, &found));
+  ASSERT_TRUE(LoadSave_ReadBundleFileAsync("../outside/x", OnBundleRead, &missing));
   for (int i = 0; i < 5000 && (found.calls == 0 || missing.calls == 0); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(found.data, "{}");

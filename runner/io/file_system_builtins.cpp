@@ -82,21 +82,21 @@ std::string FolderOf(const std::string& path) {
 }
 
 void AssignOwnedText(RValue& result, char* text) {
-  Value_AssignString(&result, text ? text : "");
+  RValue_AssignString(&result, text ? text : "");
   std::free(text);
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Io_FileFindCollect(std::vector<std::string>& list, const char* savePattern,
+void bw::FileFind_Collect(std::vector<std::string>& list, const char* savePattern,
                             const char* programPattern, int32_t attributes) {
   if (savePattern != nullptr) bw::Collect(list, bw::Io_ResolveSavePath(savePattern), attributes);
   if (programPattern != nullptr)
     bw::Collect(list, bw::Io_ResolveBundlePath(programPattern), attributes);
 }
 
-int32_t bw::Io_FileGetAttributes(const char* name) {
+int32_t bw::File_GetAttributes(const char* name) {
   if (name == nullptr) return 0;
   int attrs = -1;
   const std::string save = bw::Io_ResolveSavePath(name);
@@ -110,52 +110,52 @@ int32_t bw::Io_FileGetAttributes(const char* name) {
 
 BW_FILE_BUILTIN(file_exists) {
   (void)self, (void)other, (void)argc;
-  const char* name = bw::Value_ArgGetString(args, 0);
-  bool found = name && (bw::Io_LoadSaveBundleFileExists(name) || bw::Io_LoadSaveSaveFileExists(name));
+  const char* name = bw::Arg_GetString(args, 0);
+  bool found = name && (bw::LoadSave_BundleFileExists(name) || bw::LoadSave_SaveFileExists(name));
   bw::Value_AssignReal(&result, found ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_delete) {
   (void)self, (void)other, (void)argc;
-  const char* name = bw::Value_ArgGetString(args, 0);
-  bool done = name && bw::Io_LoadSaveSaveFileExists(name) && bw::Io_LoadSaveDeleteSaveFile(name);
+  const char* name = bw::Arg_GetString(args, 0);
+  bool done = name && bw::LoadSave_SaveFileExists(name) && bw::LoadSave_DeleteSaveFile(name);
   bw::Value_AssignReal(&result, done ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_rename) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
-  std::string from = bw::Value_ArgGetString(args, 0);
-  std::string to = bw::Value_ArgGetString(args, 1);
+  std::string from = bw::Arg_GetString(args, 0);
+  std::string to = bw::Arg_GetString(args, 1);
   std::string a = bw::Io_ResolveSavePath(from), b = bw::Io_ResolveSavePath(to);
   // A file the player may not read is still there: it can be moved aside, so that what cannot be
   // read is kept rather than written over.
   if (a.empty() || b.empty() || !bw::host::IsPlainFile(a)) return;
-  bw::Value_AssignReal(&result, bw::Io_FileRename(a.c_str(), b.c_str()) == 0 ? 1 : 0);
+  bw::Value_AssignReal(&result, bw::File_Rename(a.c_str(), b.c_str()) == 0 ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_copy) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, -1);
-  std::string source = bw::Value_ArgGetString(args, 0);
-  std::string destination = bw::Value_ArgGetString(args, 1);
+  std::string source = bw::Arg_GetString(args, 0);
+  std::string destination = bw::Arg_GetString(args, 1);
   std::string from = bw::Io_ResolveExistingPath(source);
   std::string to = bw::Io_ResolveSavePath(destination);
   int32_t size = 0;
-  uint8_t* data = from.empty() ? nullptr : bw::Io_FileReadWhole(from.c_str(), &size);
-  if (!data) data = bw::Io_LoadSaveReadBundleFile(source.c_str(), &size);
+  uint8_t* data = from.empty() ? nullptr : bw::File_ReadWhole(from.c_str(), &size);
+  if (!data) data = bw::LoadSave_ReadBundleFile(source.c_str(), &size);
   if (!data) {
-    bw::Value_ConsoleDebugPrintf("Unable to open source file %s\n", source.c_str());
+    bw::Console_DebugPrintf("Unable to open source file %s\n", source.c_str());
     return;
   }
   bool ok = false;
   if (!to.empty()) {
-    bw::Io_FileCreateParentDirectory(to.c_str());
+    bw::File_CreateParentDirectory(to.c_str());
     ok = bw::host::WriteFileAtomic(to, data, static_cast<size_t>(size));
   }
   std::free(data);
   if (!ok) {
-    bw::Value_ConsoleDebugPrintf("Unable to open destination file %s\n", destination.c_str());
+    bw::Console_DebugPrintf("Unable to open destination file %s\n", destination.c_str());
     return;
   }
   bw::Value_AssignReal(&result, 0);
@@ -163,14 +163,14 @@ BW_FILE_BUILTIN(file_copy) {
 
 BW_FILE_BUILTIN(directory_exists) {
   (void)self, (void)other, (void)argc;
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   bool found = false;
   if (name) {
     std::string save = bw::Io_ResolveSavePath(name);
-    found = !save.empty() && bw::Io_DirectoryExists(save.c_str());
+    found = !save.empty() && bw::Directory_Exists(save.c_str());
     if (!found) {
       std::string bundle = bw::Io_ResolveBundlePath(name);
-      found = !bundle.empty() && bw::Io_DirectoryExists(bundle.c_str());
+      found = !bundle.empty() && bw::Directory_Exists(bundle.c_str());
     }
   }
   bw::Value_AssignReal(&result, found ? 1 : 0);
@@ -178,27 +178,27 @@ BW_FILE_BUILTIN(directory_exists) {
 
 BW_FILE_BUILTIN(directory_create) {
   (void)self, (void)other, (void)argc;
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
-  bw::Value_AssignReal(&result, !path.empty() && bw::Io_DirectoryCreatePath(path.c_str()) ? 1 : 0);
+  bw::Value_AssignReal(&result, !path.empty() && bw::Directory_CreatePath(path.c_str()) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(directory_destroy) {
   (void)self, (void)other, (void)argc, (void)result;
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   if (path.empty()) return;
-  bw::Io_DirectoryDeleteRecursive(path.c_str());
+  bw::Directory_DeleteRecursive(path.c_str());
 }
 
 BW_FILE_BUILTIN(file_find_first) {
   (void)self, (void)other, (void)argc;
   bw::g_search = bw::FileSearch();
-  const char* mask = bw::Value_ArgGetString(args, 0);
-  int32_t attributes = static_cast<int32_t>(bw::Value_ArgGetReal(args, 1));
-  if (mask) bw::Io_FileFindCollect(bw::g_search.names, mask, mask, attributes);
+  const char* mask = bw::Arg_GetString(args, 0);
+  int32_t attributes = static_cast<int32_t>(bw::Arg_GetReal(args, 1));
+  if (mask) bw::FileFind_Collect(bw::g_search.names, mask, mask, attributes);
   bw::g_search.active = !bw::g_search.names.empty();
-  bw::Value_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
+  bw::RValue_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
 }
 
 BW_FILE_BUILTIN(file_find_next) {
@@ -209,7 +209,7 @@ BW_FILE_BUILTIN(file_find_next) {
     if (bw::g_search.index < static_cast<int32_t>(bw::g_search.names.size()))
       text = bw::g_search.names[static_cast<size_t>(bw::g_search.index)].c_str();
   }
-  bw::Value_AssignString(&result, text);
+  bw::RValue_AssignString(&result, text);
 }
 
 BW_FILE_BUILTIN(file_find_close) {
@@ -219,53 +219,53 @@ BW_FILE_BUILTIN(file_find_close) {
 
 BW_FILE_BUILTIN(file_attributes) {
   (void)self, (void)other, (void)argc;
-  const char* name = bw::Value_ArgGetString(args, 0);
-  const int32_t mask = bw::Value_ArgGetInt32(args, 1);
-  bw::Value_AssignReal(&result, bw::Io_FileGetAttributes(name) & mask);
+  const char* name = bw::Arg_GetString(args, 0);
+  const int32_t mask = bw::Arg_GetInt32(args, 1);
+  bw::Value_AssignReal(&result, bw::File_GetAttributes(name) & mask);
 }
 
 BW_FILE_BUILTIN(filename_name) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetFileName(bw::Value_ArgGetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Path_GetFileName(bw::Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_path) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
-    bw::Value_AssignString(&result, "");
-    bw::Value_RuntimeReportErrorText("null string passed to filename_path");
+    bw::RValue_AssignString(&result, "");
+    bw::Runtime_ReportErrorText("null string passed to filename_path");
     return;
   }
-  std::string path = bw::Value_ArgGetString(args, 0);
+  std::string path = bw::Arg_GetString(args, 0);
   if (path.empty()) {
-    bw::Value_AssignString(&result, "");
+    bw::RValue_AssignString(&result, "");
     return;
   }
   if (path.find_first_of("/\\") != std::string::npos) {
-    bw::AssignOwnedText(result, bw::Io_PathGetDirectory(path.c_str(), true));
+    bw::AssignOwnedText(result, bw::Path_GetDirectory(path.c_str(), true));
     return;
   }
   std::string resolved = bw::Io_ResolveExistingPath(path);
   if (resolved.empty()) {
-    bw::Value_AssignString(&result, "");
+    bw::RValue_AssignString(&result, "");
     return;
   }
   std::string folder = bw::FolderOf(resolved);
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
-  bw::Value_AssignString(&result, folder.c_str());
+  bw::RValue_AssignString(&result, folder.c_str());
 }
 
 BW_FILE_BUILTIN(filename_dir) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
-    bw::Value_AssignString(&result, "");
-    bw::Value_RuntimeReportErrorText("null string passed to filename_dir");
+    bw::RValue_AssignString(&result, "");
+    bw::Runtime_ReportErrorText("null string passed to filename_dir");
     return;
   }
-  std::string path = bw::Value_ArgGetString(args, 0);
+  std::string path = bw::Arg_GetString(args, 0);
   std::string dir;
   if (path.find_first_of("/\\") != std::string::npos) {
-    char* d = bw::Io_PathGetDirectory(path.c_str(), false);
+    char* d = bw::Path_GetDirectory(path.c_str(), false);
     dir = d;
     std::free(d);
   } else if (!path.empty()) {
@@ -273,27 +273,27 @@ BW_FILE_BUILTIN(filename_dir) {
     if (!resolved.empty()) dir = bw::FolderOf(resolved);
   }
   if (dir.size() >= 2 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  bw::Value_AssignString(&result, dir.c_str());
+  bw::RValue_AssignString(&result, dir.c_str());
 }
 
 BW_FILE_BUILTIN(filename_drive) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetDrive(bw::Value_ArgGetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Path_GetDrive(bw::Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_ext) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetExtension(bw::Value_ArgGetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Path_GetExtension(bw::Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_change_ext) {
   (void)self, (void)other;
   if (argc < 2) {
-    bw::Value_AssignString(&result, "");
+    bw::RValue_AssignString(&result, "");
     return;
   }
-  std::string path = bw::Value_ArgGetString(args, 0);
-  std::string ext = bw::Value_ArgGetString(args, 1);
+  std::string path = bw::Arg_GetString(args, 0);
+  std::string ext = bw::Arg_GetString(args, 1);
   size_t dot = path.rfind('.');
   std::string out;
   if (dot != std::string::npos)
@@ -302,20 +302,20 @@ BW_FILE_BUILTIN(filename_change_ext) {
     out = path + ext;
   else
     out = path + "." + ext;
-  bw::Value_AssignString(&result, out.c_str());
+  bw::RValue_AssignString(&result, out.c_str());
 }
 
 BW_FILE_BUILTIN(parameter_count) {
   (void)self, (void)other, (void)argc, (void)args;
-  bw::Value_AssignReal(&result, bw::Io_CommandLineCount());
+  bw::Value_AssignReal(&result, bw::CommandLine_Count());
 }
 
 BW_FILE_BUILTIN(parameter_string) {
   (void)self, (void)other, (void)argc;
-  bw::AssignOwnedText(result, bw::Io_CommandLineGetCopy(bw::Value_ArgGetInt32(args, 0)));
+  bw::AssignOwnedText(result, bw::CommandLine_GetCopy(bw::Arg_GetInt32(args, 0)));
 }
 
 BW_FILE_BUILTIN(environment_get_variable) {
   (void)self, (void)other, (void)argc;
-  bw::AssignOwnedText(result, bw::Io_PlatformGetEnv(bw::Value_ArgGetString(args, 0)));
+  bw::AssignOwnedText(result, bw::Platform_GetEnv(bw::Arg_GetString(args, 0)));
 }

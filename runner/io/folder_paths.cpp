@@ -8,40 +8,40 @@
 #include "platform/host_file.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-bool bw::Io_DirectoryExists(const char* path) { return path && bw::host::IsDirectory(path); }
+bool bw::Directory_Exists(const char* path) { return path && bw::host::IsDirectory(path); }
 
-bool bw::Io_FileIsPlainFile(const char* path) { return path && bw::host::IsPlainFile(path); }
+bool bw::File_IsPlainFile(const char* path) { return path && bw::host::IsPlainFile(path); }
 
-bool bw::Io_DirectoryCreateOne(const char* path) {
+bool bw::Directory_CreateOne(const char* path) {
   int error = 0;
   return path && *path && bw::host::MakeDirectory(path, &error);
 }
 
-bool bw::Io_DirectoryCreatePath(const char* path) {
+bool bw::Directory_CreatePath(const char* path) {
   if (!path || !*path) return false;
   if (bw::host::IsDirectory(path)) return true;
   std::string text = path;
   while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
   size_t cut = text.find_last_of("/\\");
   if (cut != std::string::npos && cut > 0) {
-    if (!Io_DirectoryCreatePath(text.substr(0, cut).c_str())) return false;
+    if (!Directory_CreatePath(text.substr(0, cut).c_str())) return false;
   }
   if (bw::host::IsDirectory(text)) return true;
   int error = 0;
   if (bw::host::MakeDirectory(text, &error)) return true;
   if (bw::host::IsDirectory(text)) return true;  // made meanwhile by another thread
-  Value_ConsoleDebugPrintf("Error creating directory %s (error code %u)\n", path,
+  Console_DebugPrintf("Error creating directory %s (error code %u)\n", path,
                            static_cast<unsigned>(error));
   return false;
 }
 
-bool bw::Io_DirectoryDeleteRecursive(const char* path) {
+bool bw::Directory_DeleteRecursive(const char* path) {
   // Links inside the folder are removed as links: a save-area folder never leads the removal
   // to files outside it.
   return path && *path && bw::host::RemoveTree(path);
 }
 
-int bw::Io_FileRename(const char* oldPath, const char* newPath) {
+int bw::File_Rename(const char* oldPath, const char* newPath) {
   if (!oldPath || !newPath) return -1;
   return bw::host::RenamePath(oldPath, newPath) ? 0 : -1;
 }
@@ -53,7 +53,7 @@ static char* folder_paths_copy(const char* begin, size_t length) {
   return out;
 }
 
-char* bw::Io_PathGetDrive(const char* path) {
+char* bw::Path_GetDrive(const char* path) {
   // A drive is a letter and a colon at the start, as the Windows path splitting finds it.
   if (path && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
       path[1] == ':')
@@ -61,7 +61,7 @@ char* bw::Io_PathGetDrive(const char* path) {
   return folder_paths_copy("", 0);
 }
 
-char* bw::Io_PathGetFileName(const char* path) {
+char* bw::Path_GetFileName(const char* path) {
   if (!path) return folder_paths_copy("", 0);
   const char* start = path;
   for (const char* p = path; *p; ++p)
@@ -69,7 +69,7 @@ char* bw::Io_PathGetFileName(const char* path) {
   return folder_paths_copy(start, std::strlen(start));
 }
 
-char* bw::Io_PathGetExtension(const char* path) {
+char* bw::Path_GetExtension(const char* path) {
   if (!path) return folder_paths_copy("", 0);
   const char* dot = std::strrchr(path, '.');
   if (!dot) return folder_paths_copy("", 0);

@@ -130,7 +130,7 @@ struct SectionReader {
         const char* t = Text();
         if (out != nullptr) {
           out->kind = KIND_UNDEFINED;
-          if (t != nullptr) Value_AssignString(out, t);
+          if (t != nullptr) RValue_AssignString(out, t);
         }
         break;
       }
@@ -144,13 +144,13 @@ struct SectionReader {
         }
         ScriptArray* a = nullptr;
         if (out != nullptr) {
-          a = Value_ScriptArrayCreate();
+          a = ScriptArray_Create();
           out->arr = a;
           if (n > 0) Value_ScriptArrayResize(a, n);
-          Value_GCRootsPush(a->owner);
+          GCRoots_Push(a->owner);
         }
         for (int32_t i = 0; i < n && !failed; ++i) Value(a != nullptr ? &a->elements[i] : nullptr);
-        if (out != nullptr) Value_GCRootsPopOne();
+        if (out != nullptr) GCRoots_PopOne();
         break;
       }
       case KIND_PTR:
@@ -205,7 +205,7 @@ bool SectionIsWellFormed(IBuffer* b) {
 }  // namespace
 }  // namespace bw
 
-void bw::Io_GlobalVariablesSave(IBuffer* buffer) {
+void bw::GlobalVariables_Save(IBuffer* buffer) {
   VxObjectBase* g = bw::g_globalObject;
   const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   bw::WriteS32(buffer, slots);
@@ -226,22 +226,22 @@ void bw::Io_GlobalVariablesSave(IBuffer* buffer) {
       fresh.flags = 0;
       fresh.kind = KIND_UNSET;
       bw::g_variableCurrentObject = g;
-      bw::Value_GetIndexed(&fresh, e.slot, g, ARRAY_INDEX_NONE, false,
+      bw::RValue_GetIndexed(&fresh, e.slot, g, ARRAY_INDEX_NONE, false,
                         false);
       bw::g_variableCurrentObject = nullptr;
       if (fresh.Kind() == KIND_UNSET && bw::Value_GlobalVariableResolveCallable(e.key, &fresh)) {
-        bw::Value_GCRootsPush(g);
+        bw::GCRoots_Push(g);
         bw::Value_GlobalVariableStoreKeepingFlags(e.slot, &fresh, ARRAY_INDEX_NONE);
-        bw::Value_GCRootsPopOne();
+        bw::GCRoots_PopOne();
       }
-      bw::Value_ReleaseIfRef(&fresh);
+      bw::RValue_ReleaseIfRef(&fresh);
     }
     bw::WriteS32(buffer, e.key);
     bw::GlobalsStreamWriteValue(buffer, *e.slot);
   }
 }
 
-bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
+bool bw::GlobalVariables_Load(IBuffer* buffer) {
   VxObjectBase* g = bw::g_globalObject;
   const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   // The count is checked before anything else, and the whole section's structure before any
@@ -251,7 +251,7 @@ bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
   const int32_t savedSlots = probe.S32();
   buffer->m_Position = startPos;
   if (probe.failed || savedSlots != slots || !bw::SectionIsWellFormed(buffer)) {
-    Value_RuntimeReportError("Save game format has changed");
+    Runtime_ReportError("Save game format has changed");
     return false;
   }
   bw::SectionReader r{buffer};
@@ -260,10 +260,10 @@ bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
     RValue v;
     r.Value(&v);
     RValue* slot = VxObjectBase::GetMapSlot(g, i);
-    bw::Value_GCRootsPush(g);
+    bw::GCRoots_Push(g);
     bw::Value_GlobalVariableStoreKeepingFlags(slot, &v, ARRAY_INDEX_NONE);
-    bw::Value_GCRootsPopOne();
-    bw::Value_ReleaseIfRef(&v);
+    bw::GCRoots_PopOne();
+    bw::RValue_ReleaseIfRef(&v);
   }
   const int32_t m = r.S32();
   bw::Value_GlobalVariableFlagsFree();
@@ -277,15 +277,15 @@ bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
     }
   }
   const int32_t e = r.S32();
-  if (e != bw::UsedMapEntries(g)) Value_RuntimeReportError("Save game format has changed");
+  if (e != bw::UsedMapEntries(g)) Runtime_ReportError("Save game format has changed");
   for (int32_t i = 0; i < e; ++i) {
     const int32_t id = r.S32();
     RValue v;
     r.Value(&v);
-    bw::Value_GCRootsPush(g);
+    bw::GCRoots_Push(g);
     if (slots != 0) bw::Value_GlobalVariableStoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), &v, ARRAY_INDEX_NONE);
-    bw::Value_GCRootsPopOne();
-    bw::Value_ReleaseIfRef(&v);
+    bw::GCRoots_PopOne();
+    bw::RValue_ReleaseIfRef(&v);
   }
   return true;
 }

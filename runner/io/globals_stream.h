@@ -12,8 +12,8 @@
 class IBuffer;
 
 namespace bw {
-void Io_GlobalVariablesSave(IBuffer* buffer);
+void GlobalVariables_Save(IBuffer* buffer);
 // False (with "Save game format has changed" reported) when the section does not match this
 // game's globals or is damaged; the globals are then left as they were.
-bool Io_GlobalVariablesLoad(IBuffer* buffer);
+bool GlobalVariables_Load(IBuffer* buffer);
 }  // namespace bw

@@ -24,10 +24,10 @@ TEST_F(GlobalsStream, SavedFormRoundTripsEveryKindAndNormalisesFlags) {
   i32.kind = KIND_INT32;
   Write(2, i32);
   RValue array = Unset();
-  Value_SetIndexed(&array, &i32, nullptr, 1);
+  RValue_SetIndexed(&array, &i32, nullptr, 1);
   RValue inner = Text("in");
-  Value_SetIndexed(&array, &inner, nullptr, 0);
-  Value_ReleaseIfRef(&inner);
+  RValue_SetIndexed(&array, &inner, nullptr, 0);
+  RValue_ReleaseIfRef(&inner);
   Write(100000, array);
   RValue big;
   big.i64 = int64_t(1) << 40;
@@ -52,7 +52,7 @@ TEST_F(GlobalsStream, SavedFormRoundTripsEveryKindAndNormalisesFlags) {
   GlobalVariableFlags.bytes[3] = 5;
 
   IBuffer buffer;
-  Io_GlobalVariablesSave(&buffer);
+  GlobalVariables_Save(&buffer);
   const int32_t used = buffer.m_UsedSize;
 
   Write(0, Real(99));
@@ -63,13 +63,13 @@ TEST_F(GlobalsStream, SavedFormRoundTripsEveryKindAndNormalisesFlags) {
   GlobalVariableFlags.bytes[3] = 0;
 
   buffer.Seek(buffer_seek_start, 0);
-  ASSERT_TRUE(Io_GlobalVariablesLoad(&buffer));
+  ASSERT_TRUE(GlobalVariables_Load(&buffer));
   EXPECT_EQ(buffer.m_Position, used);
   EXPECT_EQ(Read(0).real, 1.5);
   RValue s = Read(1);
   ASSERT_EQ(s.Kind(), KIND_STRING);
   EXPECT_STREQ(s.str->text, "hello");
-  Value_ReleaseIfRef(&s);
+  RValue_ReleaseIfRef(&s);
   EXPECT_EQ(Read(2).i32, -7);
   RValue* a = global_->FindMapSlot(100000);
   ASSERT_EQ(a->Kind(), KIND_ARRAY);
@@ -87,16 +87,16 @@ TEST_F(GlobalsStream, SavedFormRoundTripsEveryKindAndNormalisesFlags) {
 TEST_F(GlobalsStream, AStateWithAnotherSlotCountIsRefusedBeforeAnythingChanges) {
   Write(0, Real(1));
   IBuffer buffer;
-  Io_GlobalVariablesSave(&buffer);
+  GlobalVariables_Save(&buffer);
   Write(0, Real(2));
   GlobalVariableFlags.bytes[0] = 1;
   global_->slotCount = 4;
   buffer.Seek(buffer_seek_start, 0);
-  EXPECT_EQ(RaisedError([&] { Io_GlobalVariablesLoad(&buffer); }), "Save game format has changed");
+  EXPECT_EQ(RaisedError([&] { GlobalVariables_Load(&buffer); }), "Save game format has changed");
   {
     bw::ErrorSuppressionScope quiet;
     buffer.Seek(buffer_seek_start, 0);
-    EXPECT_FALSE(Io_GlobalVariablesLoad(&buffer));
+    EXPECT_FALSE(GlobalVariables_Load(&buffer));
   }
   global_->slotCount = 3;
   EXPECT_EQ(Read(0).real, 2);
@@ -107,14 +107,14 @@ TEST_F(GlobalsStream, ADamagedStateIsRefusedWithoutChangingTheGlobals) {
   Write(0, Text("a fairly long text value"));
   Write(100000, Real(4));
   IBuffer buffer;
-  Io_GlobalVariablesSave(&buffer);
+  GlobalVariables_Save(&buffer);
   Write(0, Real(8));
   for (int32_t cut : {buffer.m_UsedSize - 1, 20, 6}) {
     IBuffer damaged;
     damaged.WriteBlock(buffer.m_pData, 1, cut);
     damaged.Seek(buffer_seek_start, 0);
     bw::ErrorSuppressionScope quiet;
-    EXPECT_FALSE(Io_GlobalVariablesLoad(&damaged)) << cut;
+    EXPECT_FALSE(GlobalVariables_Load(&damaged)) << cut;
     EXPECT_EQ(Read(0).real, 8);
   }
   // An array claiming more elements than the bytes left is refused too.
@@ -127,19 +127,19 @@ TEST_F(GlobalsStream, ADamagedStateIsRefusedWithoutChangingTheGlobals) {
   lying.Write(buffer_s32, huge);
   lying.Seek(buffer_seek_start, 0);
   bw::ErrorSuppressionScope quiet;
-  EXPECT_FALSE(Io_GlobalVariablesLoad(&lying));
+  EXPECT_FALSE(GlobalVariables_Load(&lying));
 }
 
 TEST_F(GlobalsStream, ADifferentMapEntryCountIsReportedButStillLoaded) {
   Write(100005, Real(6));
   IBuffer buffer;
-  Io_GlobalVariablesSave(&buffer);
+  GlobalVariables_Save(&buffer);
   Write(100005, Real(1));
   Write(100006, Real(1));  // one more map entry than the saved state has
   buffer.Seek(buffer_seek_start, 0);
   bw::ErrorSuppressionScope quiet;
   Value_SetErrorPending(false);
-  EXPECT_TRUE(Io_GlobalVariablesLoad(&buffer));
+  EXPECT_TRUE(GlobalVariables_Load(&buffer));
   EXPECT_TRUE(Value_ErrorPending());
   EXPECT_EQ(Read(100005).real, 6);
 }

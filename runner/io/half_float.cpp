@@ -5,7 +5,7 @@
 
 #include "runner/io/buffer.h"
 
-uint16_t bw::Io_HalfFromDouble(double value) {
+uint16_t bw::Half_FromDouble(double value) {
   const float f = static_cast<float>(value);
   uint32_t bits;
   std::memcpy(&bits, &f, 4);
@@ -24,7 +24,7 @@ uint16_t bw::Io_HalfFromDouble(double value) {
   return sign;
 }
 
-uint32_t bw::Io_HalfToFloat(uint16_t half) {
+uint32_t bw::Half_ToFloat(uint16_t half) {
   const uint32_t sign = static_cast<uint32_t>(half & 0x8000) << 16;
   int32_t e = (half >> 10) & 0x1f;
   uint32_t m = half & 0x3ff;
@@ -42,7 +42,7 @@ uint32_t bw::Io_HalfToFloat(uint16_t half) {
   return sign | (static_cast<uint32_t>(e + 112) << 23) | (m << 13);
 }
 
-int32_t bw::Io_SurfaceFormatBytesPerPixel(int32_t format) {
+int32_t bw::Surface_FormatBytesPerPixel(int32_t format) {
   switch (format) {
     case 6: case 8: case 10: return 4;
     case 9: case 11: case 13: return 2;

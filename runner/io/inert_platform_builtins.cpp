@@ -5,12 +5,12 @@
 #include "runner/value/memory/runtime_hooks.h"
 
 void bw::Io_Win8Stub(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  bw::Value_InitReal(&result, 0.0);
+  bw::RValue_InitReal(&result, 0.0);
   bw::Value_MainConsolePrintf("%s", "Windows8 functionality not supported\n");
 }
 
 void bw::Io_UwpStub(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  bw::Value_InitReal(&result, 0.0);
+  bw::RValue_InitReal(&result, 0.0);
   bw::Value_MainConsolePrintf("%s", "Windows UWP functionality not supported\n");
 }
 
@@ -59,7 +59,7 @@ constexpr Inert kUwp[] = {
 }  // namespace
 }  // namespace bw
 
-void bw::Io_Win8StubsRegister() {
-  for (const auto& e : bw::kWin8) Value_FunctionAdd(e.name, Io_Win8Stub, e.argc);
-  for (const auto& e : bw::kUwp) Value_FunctionAdd(e.name, Io_UwpStub, e.argc);
+void bw::Win8Stubs_Register() {
+  for (const auto& e : bw::kWin8) Function_Add(e.name, Io_Win8Stub, e.argc);
+  for (const auto& e : bw::kUwp) Function_Add(e.name, Io_UwpStub, e.argc);
 }

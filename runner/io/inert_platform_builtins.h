@@ -9,5 +9,5 @@ namespace bw {
 void Io_Win8Stub(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Io_UwpStub(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
-void Io_Win8StubsRegister();
+void Win8Stubs_Register();
 }  // namespace bw

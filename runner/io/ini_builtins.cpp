@@ -19,7 +19,7 @@ namespace {
 
 IniFile* Current(const char* error) {
   IniFile* ini = Io_IniCurrent();
-  if (!ini) Value_RuntimeReportErrorText(error);
+  if (!ini) Runtime_ReportErrorText(error);
   return ini;
 }
 
@@ -28,7 +28,7 @@ std::string RenderText(const RValue* value) {
   char* start = nullptr;
   char* cursor = nullptr;
   int32_t capacity = 0;
-  Value_AppendText(&cursor, &start, &capacity, value);
+  RValue_AppendText(&cursor, &start, &capacity, value);
   std::string out = start ? start : "";
   MemoryManager::Free(start);
   return out;
@@ -37,14 +37,14 @@ std::string RenderText(const RValue* value) {
 }  // namespace
 }  // namespace bw
 
-void bw::Io_DirectIniOpen(const char* name) {
+void bw::Direct_ini_open(const char* name) {
   if (!name || !*name) return;
   // The current file is stored first, so reopening it reads what was just written.
   bw::Io_IniCloseCurrent();
   bw::Io_IniReplace(new IniFile(name, true));
 }
 
-double bw::Io_DirectIniReadReal(const char* section, const char* key, double defaultValue) {
+double bw::Direct_ini_read_real(const char* section, const char* key, double defaultValue) {
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return defaultValue;
   IniKey* k = ini->FindKey(section, key);
@@ -56,47 +56,47 @@ double bw::Io_DirectIniReadReal(const char* section, const char* key, double def
 
 BW_FILE_BUILTIN(ini_open) {
   (void)self, (void)other, (void)argc, (void)result;
-  bw::Io_DirectIniOpen(bw::Value_ArgGetString(args, 0));
+  bw::Direct_ini_open(bw::Arg_GetString(args, 0));
 }
 
 BW_FILE_BUILTIN(ini_open_from_string) {
   (void)self, (void)other, (void)argc, (void)result;
-  std::string text = bw::Value_ArgGetString(args, 0);
+  std::string text = bw::Arg_GetString(args, 0);
   bw::Io_IniCloseCurrent();
   bw::Io_IniReplace(IniFile::FromText(text.c_str()));
 }
 
 BW_FILE_BUILTIN(ini_close) {
   (void)self, (void)other, (void)argc, (void)args;
-  bw::Value_AssignString(&result, bw::Io_IniCloseCurrent().c_str());
+  bw::RValue_AssignString(&result, bw::Io_IniCloseCurrent().c_str());
 }
 
 BW_FILE_BUILTIN(ini_read_string) {
   (void)self, (void)other, (void)argc;
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
-  std::string section = bw::Value_ArgGetString(args, 0);
-  std::string key = bw::Value_ArgGetString(args, 1);
+  std::string section = bw::Arg_GetString(args, 0);
+  std::string key = bw::Arg_GetString(args, 1);
   IniKey* k = ini->FindKey(section.c_str(), key.c_str());
-  bw::Value_AssignString(&result, k ? k->value.c_str() : bw::RenderText(&args[2]).c_str());
+  bw::RValue_AssignString(&result, k ? k->value.c_str() : bw::RenderText(&args[2]).c_str());
 }
 
 BW_FILE_BUILTIN(ini_read_real) {
   (void)self, (void)other, (void)argc;
-  std::string section = bw::Value_ArgGetString(args, 0);
-  std::string key = bw::Value_ArgGetString(args, 1);
-  double fallback = bw::Value_ArgGetReal(args, 2);
+  std::string section = bw::Arg_GetString(args, 0);
+  std::string key = bw::Arg_GetString(args, 1);
+  double fallback = bw::Arg_GetReal(args, 2);
   bw::Value_AssignReal(&result, fallback);
-  bw::Value_AssignReal(&result, bw::Io_DirectIniReadReal(section.c_str(), key.c_str(), fallback));
+  bw::Value_AssignReal(&result, bw::Direct_ini_read_real(section.c_str(), key.c_str(), fallback));
 }
 
 BW_FILE_BUILTIN(ini_write_string) {
   (void)self, (void)other, (void)argc, (void)result;
   IniFile* ini = bw::Current("Trying to write to undefined INI file");
   if (!ini) return;
-  std::string section = bw::Value_ArgGetString(args, 0);
-  std::string key = bw::Value_ArgGetString(args, 1);
-  std::string value = bw::Value_ArgGetString(args, 2);
+  std::string section = bw::Arg_GetString(args, 0);
+  std::string key = bw::Arg_GetString(args, 1);
+  std::string value = bw::Arg_GetString(args, 2);
   ini->SetValue(section.c_str(), key.c_str(), value.c_str());
 }
 
@@ -104,10 +104,10 @@ BW_FILE_BUILTIN(ini_write_real) {
   (void)self, (void)other, (void)argc, (void)result;
   IniFile* ini = bw::Current("Trying to write to undefined INI file");
   if (!ini) return;
-  std::string section = bw::Value_ArgGetString(args, 0);
-  std::string key = bw::Value_ArgGetString(args, 1);
+  std::string section = bw::Arg_GetString(args, 0);
+  std::string key = bw::Arg_GetString(args, 1);
   char text[512];
-  std::snprintf(text, sizeof text, "%f", bw::Value_ArgGetReal(args, 2));
+  std::snprintf(text, sizeof text, "%f", bw::Arg_GetReal(args, 2));
   ini->SetValue(section.c_str(), key.c_str(), text);
 }
 
@@ -115,8 +115,8 @@ BW_FILE_BUILTIN(ini_key_exists) {
   (void)self, (void)other, (void)argc;
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
-  std::string section = bw::Value_ArgGetString(args, 0);
-  std::string key = bw::Value_ArgGetString(args, 1);
+  std::string section = bw::Arg_GetString(args, 0);
+  std::string key = bw::Arg_GetString(args, 1);
   bw::Value_AssignReal(&result, ini->FindKey(section.c_str(), key.c_str()) ? 1 : 0);
 }
 
@@ -124,15 +124,15 @@ BW_FILE_BUILTIN(ini_section_exists) {
   (void)self, (void)other, (void)argc;
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
-  bw::Value_AssignReal(&result, ini->FindSection(bw::Value_ArgGetString(args, 0)) ? 1 : 0);
+  bw::Value_AssignReal(&result, ini->FindSection(bw::Arg_GetString(args, 0)) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(ini_key_delete) {
   (void)self, (void)other, (void)argc, (void)result;
   IniFile* ini = bw::Current("Trying to change undefined INI file");
   if (!ini) return;
-  std::string section = bw::Value_ArgGetString(args, 0);
-  std::string key = bw::Value_ArgGetString(args, 1);
+  std::string section = bw::Arg_GetString(args, 0);
+  std::string key = bw::Arg_GetString(args, 1);
   ini->DeleteKey(section.c_str(), key.c_str());
 }
 
@@ -140,5 +140,5 @@ BW_FILE_BUILTIN(ini_section_delete) {
   (void)self, (void)other, (void)argc, (void)result;
   IniFile* ini = bw::Current("Trying to change undefined INI file");
   if (!ini) return;
-  ini->DeleteSection(bw::Value_ArgGetString(args, 0));
+  ini->DeleteSection(bw::Arg_GetString(args, 0));
 }

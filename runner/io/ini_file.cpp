@@ -105,8 +105,8 @@ IniFile::IniFile(const char* name, bool /*preload*/) {
   }
   int32_t size = 0;
   uint8_t* data = nullptr;
-  if (name && bw::Io_LoadSaveSaveFileExists(name)) data = bw::Io_LoadSaveReadSaveFile(name, &size);
-  if (!data && name) data = bw::Io_LoadSaveReadBundleFile(name, &size);
+  if (name && bw::LoadSave_SaveFileExists(name)) data = bw::LoadSave_ReadSaveFile(name, &size);
+  if (!data && name) data = bw::LoadSave_ReadBundleFile(name, &size);
   if (data) {
     Parse(reinterpret_cast<const char*>(data), size);
     std::free(data);
@@ -237,7 +237,7 @@ char* IniFile::Serialise() {
     }
   }
   if (changed_ && hasName_) {
-    bw::Io_LoadSaveWriteSaveFile(name_.c_str(), out.data(), static_cast<int32_t>(out.size()));
+    bw::LoadSave_WriteSaveFile(name_.c_str(), out.data(), static_cast<int32_t>(out.size()));
     changed_ = false;
   }
   auto* text = static_cast<char*>(std::malloc(out.size() + 1));
@@ -245,7 +245,7 @@ char* IniFile::Serialise() {
   return text;
 }
 
-void bw::Io_IniFilePlatformHook(IniFile* /*ini*/) {}
+void bw::IniFile_PlatformHook(IniFile* /*ini*/) {}
 
 namespace bw {
 

@@ -63,7 +63,7 @@ class IniFile {
 
 namespace bw {
 // Called by the runner's start-up with its own start-up ini; nothing to do on this platform.
-void Io_IniFilePlatformHook(IniFile* ini);
+void IniFile_PlatformHook(IniFile* ini);
 
 // The one current ini file of the script built-ins (null when none is open).
 IniFile* Io_IniCurrent();
@@ -73,6 +73,6 @@ std::string Io_IniCloseCurrent();
 void Io_IniReplace(IniFile* next);
 
 // The entry points compiled scripts call for ini_open and ini_read_real.
-void Io_DirectIniOpen(const char* name);
-double Io_DirectIniReadReal(const char* section, const char* key, double defaultValue);
+void Direct_ini_open(const char* name);
+double Direct_ini_read_real(const char* section, const char* key, double defaultValue);
 }  // namespace bw

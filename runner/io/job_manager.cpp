@@ -37,9 +37,9 @@ void ReportTokenError(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
   if (t_onJobWorkerThread)
-    Value_ErrorConsolePrintf("%s", text);
+    ErrorConsole_Printf("%s", text);
   else
-    Value_RuntimeReportErrorText(text);
+    Runtime_ReportErrorText(text);
 }
 
 void DestroyThread(Thread* t) {
@@ -127,7 +127,7 @@ int64_t JobWorker::AddJob(JobFunction function, uint64_t userData, void* context
   if (m_State.load() == JOB_WORKER_WAITING && m_pThread) m_pThread->Wake();
   if (m_State.load() == JOB_WORKER_NOT_STARTED && m_HasThread) {
     if (m_pThread) {
-      bw::Value_ConsoleDebugPrintf("Job worker thread %d being restarted incorrectly\n", m_Index);
+      bw::Console_DebugPrintf("Job worker thread %d being restarted incorrectly\n", m_Index);
       if (held == m_pThread) {
         held->Unlock();
         held = nullptr;
@@ -141,7 +141,7 @@ int64_t JobWorker::AddJob(JobFunction function, uint64_t userData, void* context
     t->m_pTermMutex = new Mutex("TermMutex");
     t->m_pUserData = this;
     m_pThread = t;
-    if (t->Start(bw::Io_JobWorkerThreadMain, this, "Job Worker Thread", 1)) m_State = JOB_WORKER_RUNNING;
+    if (t->Start(bw::JobWorker_ThreadMain, this, "Job Worker Thread", 1)) m_State = JOB_WORKER_RUNNING;
   }
   m_pLock->Unlock();
   if (held != nullptr && held == m_pThread) held->Unlock();
@@ -190,7 +190,7 @@ bool JobWorker::RunNextJob() {
 void JobWorker::Process() {
   if (m_Queued.load() > 0) {
     m_State = JOB_WORKER_RUNNING;
-    if (!RunNextJob() && m_HasThread) bw::Io_PlatformSleepMicroseconds(bw::kBlockedSleepMicros, false);
+    if (!RunNextJob() && m_HasThread) bw::Platform_SleepMicroseconds(bw::kBlockedSleepMicros, false);
     return;
   }
   Thread* t = m_HasThread ? m_pThread : nullptr;
@@ -235,7 +235,7 @@ void JobWorker::ReapThread() {
   if (t) t->Unlock();
 }
 
-int64_t bw::Io_JobWorkerThreadMain(void* argument) {
+int64_t bw::JobWorker_ThreadMain(void* argument) {
   auto* thread = static_cast<Thread*>(argument);
   auto* worker = static_cast<JobWorker*>(thread->m_pUserData);
   bw::t_onJobWorkerThread = true;
@@ -254,7 +254,7 @@ JobManager::~JobManager() {
 }
 
 void JobManager::Init(int32_t hardwareThreads) {
-  if (hardwareThreads <= 0) hardwareThreads = bw::Io_ThreadHardwareConcurrency();
+  if (hardwareThreads <= 0) hardwareThreads = bw::Thread_HardwareConcurrency();
   m_WorkerCount = std::max(hardwareThreads - 2, 1);
   m_Workers = new JobWorker*[m_WorkerCount];
   for (int32_t i = 0; i < m_WorkerCount; ++i) m_Workers[i] = new JobWorker(this, i, true);

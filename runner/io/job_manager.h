@@ -72,7 +72,7 @@ class JobWorker {
 };
 
 namespace bw {
-int64_t Io_JobWorkerThreadMain(void* thread);
+int64_t JobWorker_ThreadMain(void* thread);
 }  // namespace bw
 
 class JobManager {

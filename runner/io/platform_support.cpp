@@ -45,7 +45,7 @@ const char* HostEnv(const char* name) {
 }  // namespace
 }  // namespace bw
 
-void bw::Io_PlatformSleepMicroseconds(int64_t microseconds, bool precise) {
+void bw::Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   if (microseconds <= 0) return;
   if (microseconds > 3000000) microseconds = 3000000;
   if (!precise) {
@@ -95,7 +95,7 @@ void bw::Io_PlatformFrameWait(int64_t microseconds) {
   if (!Platform_Unpaced()) {
     if (microseconds <= 0) return;
     const int64_t cpu = bw::ThreadCpuMicros();
-    Io_PlatformSleepMicroseconds(microseconds, true);
+    Platform_SleepMicroseconds(microseconds, true);
     bw::g_frameWaitCpuTotal += bw::ThreadCpuMicros() - cpu;
     return;
   }
@@ -104,7 +104,7 @@ void bw::Io_PlatformFrameWait(int64_t microseconds) {
   if (Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
 }
 
-char* bw::Io_PlatformGetEnv(const char* name) {
+char* bw::Platform_GetEnv(const char* name) {
   if (!name || !*name) return nullptr;
   if (const char* v = std::getenv(name)) return bw::CopyText(v);
   // Windows names are not case-sensitive.
@@ -134,7 +134,7 @@ char* bw::Io_PlatformGetEnv(const char* name) {
   return nullptr;
 }
 
-char* bw::Io_PathGetDirectory(const char* path, bool keepSeparator) {
+char* bw::Path_GetDirectory(const char* path, bool keepSeparator) {
   if (!path) return bw::CopyText("");
   // Separators are ASCII, never part of a multi-byte UTF-8 sequence, so a byte scan from the
   // end finds the same place as a character scan.
@@ -156,7 +156,7 @@ uint32_t bw::Io_NextPowerOfTwo(uint32_t n) {
   return n + 1;
 }
 
-bool bw::Io_PlatformNeedsByteSwap() { return false; }
+bool bw::Platform_NeedsByteSwap() { return false; }
 
 namespace bw {
 

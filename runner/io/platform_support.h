@@ -14,7 +14,7 @@ namespace bw {
 // Sleeps at most 3 seconds. Precise mode sleeps on the timer until the sleep margin before the
 // target, sleeps again to within Io_PlatformPreciseSpinMicros of it, then spins to the target and
 // pumps the window messages once (only the main thread pumps).
-void Io_PlatformSleepMicroseconds(int64_t microseconds, bool precise);
+void Platform_SleepMicroseconds(int64_t microseconds, bool precise);
 // The wait between two frames: a precise sleep, or in an unpaced run (Platform_Unpaced) the
 // clock moved on by as much at once, window messages pumped as the sleep pumps them at its end.
 void Io_PlatformFrameWait(int64_t microseconds);
@@ -28,14 +28,14 @@ int64_t Io_PlatformFrameWaitCpuTotal();
 // A new text (std::free) with the variable's value, or null when it is not set. Names are
 // matched exactly, then ignoring case, and the per-user names Windows always sets (USERNAME,
 // USERPROFILE, TEMP, TMP, LOCALAPPDATA, APPDATA) are made from their host counterparts.
-char* Io_PlatformGetEnv(const char* name);
+char* Platform_GetEnv(const char* name);
 
 // The folder part of a path (last '\' or '/'), with or without the separator; a new text
 // (std::free), empty when there is no folder.
-char* Io_PathGetDirectory(const char* path, bool keepSeparator);
+char* Path_GetDirectory(const char* path, bool keepSeparator);
 
 uint32_t Io_NextPowerOfTwo(uint32_t n);
-bool Io_PlatformNeedsByteSwap();
+bool Platform_NeedsByteSwap();
 
 // The frame timing's sleep margin in milliseconds (10 by default, never below 0).
 void Io_PlatformSetSleepMargin(int32_t milliseconds);

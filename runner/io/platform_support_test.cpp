@@ -27,44 +27,44 @@ std::string Take(char* text) {
 }
 
 TEST(PlatformSupport, PathDirectoryPowersAndHash) {
-  EXPECT_EQ(Take(Io_PathGetDirectory("games\\saves\\slot.txt", false)), "games\\saves");
-  EXPECT_EQ(Take(Io_PathGetDirectory("games\\saves\\slot.txt", true)), "games\\saves\\");
-  EXPECT_EQ(Take(Io_PathGetDirectory("save.txt", false)), "");
-  EXPECT_EQ(Take(Io_PathGetDirectory("save.txt", true)), "");
-  EXPECT_EQ(Take(Io_PathGetDirectory("/save.txt", false)), "");
-  EXPECT_EQ(Take(Io_PathGetDirectory("/save.txt", true)), "/");
+  EXPECT_EQ(Take(Path_GetDirectory("games\\saves\\slot.txt", false)), "games\\saves");
+  EXPECT_EQ(Take(Path_GetDirectory("games\\saves\\slot.txt", true)), "games\\saves\\");
+  EXPECT_EQ(Take(Path_GetDirectory("save.txt", false)), "");
+  EXPECT_EQ(Take(Path_GetDirectory("save.txt", true)), "");
+  EXPECT_EQ(Take(Path_GetDirectory("/save.txt", false)), "");
+  EXPECT_EQ(Take(Path_GetDirectory("/save.txt", true)), "/");
   const uint32_t pow2[][2] = {{0, 0}, {1, 1}, {5, 8}, {64, 64}, {65, 128}};
   for (auto [in, out] : pow2) EXPECT_EQ(Io_NextPowerOfTwo(in), out) << in;
   // Published MurmurHash3 x86_32 values.
-  EXPECT_EQ(Value_Murmur3Hash("", 0, 0), 0u);
-  EXPECT_EQ(Value_Murmur3Hash("", 0, 1), 0x514E28B7u);
-  EXPECT_EQ(Value_Murmur3Hash("\xff\xff\xff\xff", 4, 0), 0x76293B50u);
-  EXPECT_EQ(Value_Murmur3Hash("!Ce\x87", 4, 0), 0xF55B516Bu);
-  EXPECT_EQ(Value_Murmur3Hash("Hello, world!", 13, 1234), 0xFAF6CDB3u);
-  EXPECT_EQ(Value_Murmur3Hash("\x21\x43\x65", 3, 0), 0x7E4A8634u);
+  EXPECT_EQ(Murmur3_Hash("", 0, 0), 0u);
+  EXPECT_EQ(Murmur3_Hash("", 0, 1), 0x514E28B7u);
+  EXPECT_EQ(Murmur3_Hash("\xff\xff\xff\xff", 4, 0), 0x76293B50u);
+  EXPECT_EQ(Murmur3_Hash("!Ce\x87", 4, 0), 0xF55B516Bu);
+  EXPECT_EQ(Murmur3_Hash("Hello, world!", 13, 1234), 0xFAF6CDB3u);
+  EXPECT_EQ(Murmur3_Hash("\x21\x43\x65", 3, 0), 0x7E4A8634u);
 }
 
 TEST(PlatformSupport, EnvironmentIgnoresCaseAndFillsWindowsNames) {
   // Each variable is put back after: the later tests (and the programs they start) keep their
   // temporary folder and user.
   const test::ScopedVariable var("BW_TEST_VAR", "v1"), user("USER", "alice"), tmp("TMPDIR", "/scratch");
-  EXPECT_EQ(Take(Io_PlatformGetEnv("BW_TEST_VAR")), "v1");
-  EXPECT_EQ(Take(Io_PlatformGetEnv("bw_test_var")), "v1");
-  EXPECT_EQ(Take(Io_PlatformGetEnv("BW_NOT_SET_ANYWHERE")), "<null>");
+  EXPECT_EQ(Take(Platform_GetEnv("BW_TEST_VAR")), "v1");
+  EXPECT_EQ(Take(Platform_GetEnv("bw_test_var")), "v1");
+  EXPECT_EQ(Take(Platform_GetEnv("BW_NOT_SET_ANYWHERE")), "<null>");
   const char* userName = std::getenv("USERNAME");
   const std::string oldUserName = userName != nullptr ? userName : "";
   unsetenv("USERNAME");
-  EXPECT_EQ(Take(Io_PlatformGetEnv("USERNAME")), "alice");
-  EXPECT_EQ(Take(Io_PlatformGetEnv("TEMP")), "/scratch");
+  EXPECT_EQ(Take(Platform_GetEnv("USERNAME")), "alice");
+  EXPECT_EQ(Take(Platform_GetEnv("TEMP")), "/scratch");
   if (userName != nullptr) setenv("USERNAME", oldUserName.c_str(), 1);
 }
 
 TEST(PlatformSupport, ClockAdvancesAndSleepsReturn) {
   Platform_InitClock();
   int64_t a = Platform_TimeMicroseconds();
-  Io_PlatformSleepMicroseconds(2000, false);
-  Io_PlatformSleepMicroseconds(2000, true);
-  Io_PlatformSleepMicroseconds(-5, true);
+  Platform_SleepMicroseconds(2000, false);
+  Platform_SleepMicroseconds(2000, true);
+  Platform_SleepMicroseconds(-5, true);
   EXPECT_GT(Platform_TimeMicroseconds(), a);
   Io_PlatformSetSleepMargin(-3);
   EXPECT_EQ(Io_PlatformGetSleepMargin(), 0);
@@ -93,7 +93,7 @@ TEST(PlatformSupport, APreciseSleepReadsTheWindowOnceAtItsEnd) {
     pumps = 0;
     Io_PlatformSetSleepMargin(c.marginMs);
     const int64_t from = Platform_TimeMicroseconds();
-    Io_PlatformSleepMicroseconds(c.micros, c.precise);
+    Platform_SleepMicroseconds(c.micros, c.precise);
     EXPECT_EQ(pumps, c.pumps) << c.micros << " us, margin " << c.marginMs;
     if (c.pumps > 0) {
       EXPECT_GE(pumpedAt - from, c.micros) << "the events are read once the wait is over";
@@ -142,7 +142,7 @@ TEST(PlatformSupport, APreciseWaitInsideTheMarginSpinsOnlyItsEnd) {
     int64_t least = INT64_MAX;
     for (int round = 0; round < 5; ++round) {
       const int64_t from = Platform_TimeMicroseconds(), cpu = ThreadCpuMicros();
-      Io_PlatformSleepMicroseconds(c.micros, true);
+      Platform_SleepMicroseconds(c.micros, true);
       least = std::min(least, ThreadCpuMicros() - cpu);
       EXPECT_GE(Platform_TimeMicroseconds() - from, c.micros) << c.micros << " us, margin " << c.marginMs;
     }

@@ -27,7 +27,7 @@ RandomState g_state = MakeInitialState();
 
 namespace rgd = bw::io;
 
-uint32_t bw::Io_RandomSetSeed(uint32_t seed) {
+uint32_t bw::Random_SetSeed(uint32_t seed) {
   rgd::g_state.seed = seed;
   uint32_t x = seed;
   for (uint32_t& w : rgd::g_state.words) {
@@ -38,7 +38,7 @@ uint32_t bw::Io_RandomSetSeed(uint32_t seed) {
   return seed;
 }
 
-uint32_t bw::Io_RandomNext() {
+uint32_t bw::Random_Next() {
   uint32_t* S = rgd::g_state.words;
   uint32_t i = static_cast<uint32_t>(rgd::g_state.index) & 15;
   uint32_t u = S[i];
@@ -56,14 +56,14 @@ uint32_t bw::Io_RandomNext() {
   return S[i];
 }
 
-uint32_t bw::Io_RandomIntBelow(int32_t n) {
-  const uint32_t r = Io_RandomNext();
+uint32_t bw::Random_IntBelow(int32_t n) {
+  const uint32_t r = Random_Next();
   const uint32_t divisor = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   return divisor == 0 ? 0 : r % divisor;  // 0 has no modulo: the draw is spent, 0 returned
 }
 
-double bw::Io_RandomReal(double x) {
-  const double r = Io_RandomNext() * (1.0 / 4294967296.0);
+double bw::Random_Real(double x) {
+  const double r = Random_Next() * (1.0 / 4294967296.0);
   return x == 1.0 ? r : r * x;
 }
 

@@ -8,12 +8,12 @@
 
 namespace bw {
 // Seeds as a linear congruential walk; returns the seed.
-uint32_t Io_RandomSetSeed(uint32_t seed);
-uint32_t Io_RandomNext();
-// Io_RandomNext() modulo |n| (n = INT32_MIN divides by 2^31); 0 for n = 0.
-uint32_t Io_RandomIntBelow(int32_t n);
+uint32_t Random_SetSeed(uint32_t seed);
+uint32_t Random_Next();
+// Random_Next() modulo |n| (n = INT32_MIN divides by 2^31); 0 for n = 0.
+uint32_t Random_IntBelow(int32_t n);
 // A real in [0, x).
-double Io_RandomReal(double x);
+double Random_Real(double x);
 
 struct RandomState {
   uint32_t words[16];
@@ -23,7 +23,7 @@ struct RandomState {
 
 void Io_RandomSave(RandomState& out);
 void Io_RandomRestore(const RandomState& in);
-// The last seed given to Io_RandomSetSeed (what random_get_seed reports).
+// The last seed given to Random_SetSeed (what random_get_seed reports).
 uint32_t Io_RandomGetSeed();
 
 }  // namespace bw
@@ -33,7 +33,7 @@ namespace bw::io {
 extern RandomState g_state;
 
 // One step of the generator on a copy of the state whose words are rotated so that the step's
-// index is I: the words and operations of Io_RandomNext, which leave the index at I - 1 (mod 16).
+// index is I: the words and operations of Random_Next, which leave the index at I - 1 (mod 16).
 template <int I>
 inline uint32_t StepAt(uint32_t* R) {
   constexpr int i = I & 15, next = (I + 15) & 15;
@@ -72,7 +72,7 @@ inline void EightPairs(uint32_t* R, uint64_t m, uint32_t divisor, Visit& visit, 
 
 }  // namespace bw::io
 
-// Draws `pairs` pairs of Io_RandomIntBelow(n), in the order those calls would, and gives each pair
+// Draws `pairs` pairs of Random_IntBelow(n), in the order those calls would, and gives each pair
 // to visit(first, second); the generator ends where the calls would leave it. For the shuffles,
 // which draw thousands of places at once: the state stays in registers (sixteen steps unrolled,
 // after which the index is back where it was), no division, and the caller's work on a pair

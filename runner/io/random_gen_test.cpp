@@ -15,58 +15,58 @@ TEST(RandomGen, FirstStateWordsAndDrawsFromASeed) {
   } cases[] = {{0, {38, 162, 567, 1890}, {3473694700u, 3873705934u, 1301109006u}},
                {12345, {40352, 739, 2451, 8042}, {2670599112u, 3933051648u, 907064960u}}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Io_RandomSetSeed(c.seed), c.seed);
+    EXPECT_EQ(Random_SetSeed(c.seed), c.seed);
     bw::RandomState s;
     Io_RandomSave(s);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.words[i], c.words[i]) << c.seed;
     EXPECT_EQ(s.index, 0);
-    for (uint32_t d : c.draws) EXPECT_EQ(Io_RandomNext(), d) << c.seed;
+    for (uint32_t d : c.draws) EXPECT_EQ(Random_Next(), d) << c.seed;
   }
 }
 
 TEST(RandomGen, RestoreRepeatsTheSequenceAndTheSeed) {
-  Io_RandomSetSeed(777);
-  Io_RandomNext();
+  Random_SetSeed(777);
+  Random_Next();
   bw::RandomState saved;
   Io_RandomSave(saved);
   uint32_t first[20];
-  for (uint32_t& v : first) v = Io_RandomNext();
-  Io_RandomSetSeed(5);
+  for (uint32_t& v : first) v = Random_Next();
+  Random_SetSeed(5);
   EXPECT_EQ(Io_RandomGetSeed(), 5u);
   Io_RandomRestore(saved);
   EXPECT_EQ(Io_RandomGetSeed(), 777u);
-  for (uint32_t v : first) EXPECT_EQ(Io_RandomNext(), v);
+  for (uint32_t v : first) EXPECT_EQ(Random_Next(), v);
 }
 
 TEST(RandomGen, IntBelowUsesTheMagnitudeAndRealStaysInRange) {
   bw::RandomState s;
-  Io_RandomSetSeed(42);
+  Random_SetSeed(42);
   Io_RandomSave(s);
-  const uint32_t pos = Io_RandomIntBelow(6);
+  const uint32_t pos = Random_IntBelow(6);
   Io_RandomRestore(s);
-  EXPECT_EQ(Io_RandomIntBelow(-6), pos);
+  EXPECT_EQ(Random_IntBelow(-6), pos);
   EXPECT_LT(pos, 6u);
-  EXPECT_EQ(Io_RandomIntBelow(0), 0u);  // no divisor: no fault
-  const uint32_t big = Io_RandomIntBelow(INT32_MIN);
+  EXPECT_EQ(Random_IntBelow(0), 0u);  // no divisor: no fault
+  const uint32_t big = Random_IntBelow(INT32_MIN);
   EXPECT_LT(big, 0x80000000u);
   for (int i = 0; i < 1000; ++i) {
-    const double r = Io_RandomReal(3.0);
+    const double r = Random_Real(3.0);
     EXPECT_GE(r, 0.0);
     EXPECT_LT(r, 3.0);
   }
-  Io_RandomSetSeed(0);
-  EXPECT_DOUBLE_EQ(Io_RandomReal(1.0), 3473694700.0 / 4294967296.0);
+  Random_SetSeed(0);
+  EXPECT_DOUBLE_EQ(Random_Real(1.0), 3473694700.0 / 4294967296.0);
 }
 
 TEST(RandomGen, PairsBelowGiveTheDrawsOfIntBelowAndLeaveTheSameState) {
   const int32_t divisors[] = {0, 1, 2, 3, 6, -6, 7, 137, 1000003, INT32_MAX, INT32_MIN, -INT32_MAX};
   for (int32_t n : divisors) {
-    Io_RandomSetSeed(static_cast<uint32_t>(n) * 2654435761u + 9);
-    Io_RandomNext();  // an index other than 0
+    Random_SetSeed(static_cast<uint32_t>(n) * 2654435761u + 9);
+    Random_Next();  // an index other than 0
     bw::RandomState start;
     Io_RandomSave(start);
     std::vector<uint32_t> expected(700);
-    for (uint32_t& e : expected) e = Io_RandomIntBelow(n);
+    for (uint32_t& e : expected) e = Random_IntBelow(n);
     bw::RandomState after;
     Io_RandomSave(after);
     Io_RandomRestore(start);

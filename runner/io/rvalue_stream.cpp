@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxArrayNesting = 1000;
 
 void WriteScratch(IBuffer* buffer, int32_t type, const RValue& value) {
-  Value_ReleaseIfRef(&buffer->m_Scratch);
+  RValue_ReleaseIfRef(&buffer->m_Scratch);
   buffer->m_Scratch = value;
   buffer->Write(type, buffer->m_Scratch);
 }
@@ -23,14 +23,14 @@ void WriteScratch(IBuffer* buffer, int32_t type, const RValue& value) {
 void WriteReal(IBuffer* buffer, int32_t type, double d) {
   RValue v;
   v.flags = 0;
-  Value_InitReal(&v, d);
+  RValue_InitReal(&v, d);
   WriteScratch(buffer, type, v);
 }
 
 void WriteU64(IBuffer* buffer, int64_t n) {
   RValue v;
   v.flags = 0;
-  Value_InitInt64(&v, n);
+  RValue_InitInt64(&v, n);
   WriteScratch(buffer, buffer_u64, v);
 }
 
@@ -69,14 +69,14 @@ void RvalueStreamWriteValue(const RValue* v, IBuffer* buffer) {
 
 double ReadReal(IBuffer* buffer, int32_t type) {
   buffer->Read(type, buffer->m_Scratch);
-  return Value_ToReal(&buffer->m_Scratch);
+  return RValue_ToReal(&buffer->m_Scratch);
 }
 
 int64_t ReadU64(IBuffer* buffer) {
   buffer->Read(buffer_u64, buffer->m_Scratch);
   const RValue& s = buffer->m_Scratch;
   if ((s.kind & KIND_MASK) == KIND_INT64) return s.i64;
-  return Value_ToInt64(&s);
+  return RValue_ToInt64(&s);
 }
 
 // `budget` is the number of elements the rest of the value may still hold: every element takes at
@@ -84,7 +84,7 @@ int64_t ReadU64(IBuffer* buffer) {
 // Sharing one budget across the whole value keeps damaged nested lengths from multiplying.
 void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
   v->i64 = 0;
-  v->kind = static_cast<uint32_t>(Io_IBufferReadInt32(buffer));
+  v->kind = static_cast<uint32_t>(IBuffer_ReadInt32(buffer));
   switch (v->kind) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -93,16 +93,16 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
     case KIND_STRING: {
       buffer->Read(buffer_string, buffer->m_Scratch);
       const char* text = bw::Value_StringText(&buffer->m_Scratch);
-      Value_InitString(v, text != nullptr ? text : "");
+      RValue_InitString(v, text != nullptr ? text : "");
       break;
     }
     case KIND_ARRAY: {
-      int32_t length = Io_IBufferReadInt32(buffer);
+      int32_t length = IBuffer_ReadInt32(buffer);
       // A length the rest of the buffer cannot hold, or a negative one, is damaged data and reads
       // as an empty array.
       if (length < 0 || length > budget || depth >= kMaxArrayNesting) length = 0;
       budget -= length;
-      ScriptArray* a = Value_ScriptArrayCreate();
+      ScriptArray* a = ScriptArray_Create();
       v->arr = a;
       if (a == nullptr || length == 0) break;
       Value_ScriptArrayResize(a, length);
@@ -125,9 +125,9 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
 }  // namespace
 }  // namespace bw
 
-void bw::Io_RValueWriteToBuffer(const RValue* v, IBuffer* buffer) { bw::RvalueStreamWriteValue(v, buffer); }
+void bw::RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) { bw::RvalueStreamWriteValue(v, buffer); }
 
-void bw::Io_RValueReadFromBuffer(RValue* v, IBuffer* buffer) {
+void bw::RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
   // A wrap buffer's reads lap round, so only its size bounds what one value can hold.
   const int64_t left = buffer->m_Kind == buffer_wrap ? buffer->m_Size
                                                       : int64_t{buffer->m_Size} - buffer->m_Position;
@@ -135,7 +135,7 @@ void bw::Io_RValueReadFromBuffer(RValue* v, IBuffer* buffer) {
   bw::ReadValue(v, buffer, 0, budget);
 }
 
-int32_t bw::Io_IBufferReadInt32(IBuffer* buffer) {
+int32_t bw::IBuffer_ReadInt32(IBuffer* buffer) {
   buffer->Read(buffer_s32, buffer->m_Scratch);
-  return bw::Value_ArgGetInt32(&buffer->m_Scratch, 0);
+  return bw::Arg_GetInt32(&buffer->m_Scratch, 0);
 }

@@ -10,10 +10,10 @@
 class IBuffer;
 
 namespace bw {
-void Io_RValueWriteToBuffer(const RValue* v, IBuffer* buffer);
+void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer);
 // v's old content is overwritten without release: pass an unset or released value.
-void Io_RValueReadFromBuffer(RValue* v, IBuffer* buffer);
-// One signed 32-bit value (buffer type 6) through the buffer's scratch value, read as Value_ArgGetInt32
+void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer);
+// One signed 32-bit value (buffer type 6) through the buffer's scratch value, read as Arg_GetInt32
 // reads it.
-int32_t Io_IBufferReadInt32(IBuffer* buffer);
+int32_t IBuffer_ReadInt32(IBuffer* buffer);
 }  // namespace bw

@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool b;
   for (bool strict : {true, false}) {
     bw::Value_SetStrictNumberParsing(strict);
-    bw::Value_StringToReal(text.c_str(), &real);
-    bw::Value_StringToInt64(text.c_str(), &i64);
-    bw::Value_StringToInt32(text.c_str(), &i32);
-    bw::Value_StringToBool(text.c_str(), &b);
+    bw::String_ToReal(text.c_str(), &real);
+    bw::String_ToInt64(text.c_str(), &i64);
+    bw::String_ToInt32(text.c_str(), &i32);
+    bw::String_ToBool(text.c_str(), &b);
   }
 
   if (size == 0 || size > 1 << 20) return 0;
@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RValue v;
   v.flags = 0;
   for (int i = 0; i < 8 && buffer.m_Position < buffer.m_UsedSize; ++i) {
-    bw::Value_InitUnset(&v);
-    bw::Io_RValueReadFromBuffer(&v, &buffer);
+    bw::RValue_InitUnset(&v);
+    bw::RValue_ReadFromBuffer(&v, &buffer);
     // Arrays are the collector's; only strings hold a count to give back.
-    if ((v.kind & KIND_MASK) == KIND_STRING) bw::Value_Release(&v);
+    if ((v.kind & KIND_MASK) == KIND_STRING) bw::RValue_Release(&v);
   }
   // Nothing holds the arrays read: the collector frees them every 256 inputs, or they pile up
   // until the fuzzer's memory limit.
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

@@ -17,10 +17,10 @@ using bw::value_test::Str;
 
 RValue RoundTrip(const RValue& v, IBuffer& buffer) {
   buffer.Seek(buffer_seek_start, 0);
-  Io_RValueWriteToBuffer(&v, &buffer);
+  RValue_WriteToBuffer(&v, &buffer);
   buffer.Seek(buffer_seek_start, 0);
   RValue out = Unset();
-  Io_RValueReadFromBuffer(&out, &buffer);
+  RValue_ReadFromBuffer(&out, &buffer);
   return out;
 }
 
@@ -43,20 +43,20 @@ TEST(RValueStream, StringsArraysAndStructs) {
   RValue out = RoundTrip(s.value(), buffer);
   EXPECT_NE(out.str, s.value().str);  // a new copied string
   EXPECT_STREQ(Value_StringText(&out), "saved text");
-  Value_Release(&out);
+  RValue_Release(&out);
 
   RValue nullString = OfKind(KIND_STRING);
   out = RoundTrip(nullString, buffer);
   EXPECT_STREQ(Value_StringText(&out), "\x04");  // the buffer's placeholder for a null text
-  Value_Release(&out);
+  RValue_Release(&out);
 
   RValue inner = OfKind(KIND_ARRAY);
-  inner.arr = Value_ScriptArrayCreate();
+  inner.arr = ScriptArray_Create();
   Value_ScriptArrayResize(inner.arr, 2);
-  Value_InitString(&inner.arr->elements[0], "deep");
+  RValue_InitString(&inner.arr->elements[0], "deep");
   inner.arr->elements[1] = Int32(9);
   RValue outer = OfKind(KIND_ARRAY);
-  outer.arr = Value_ScriptArrayCreate();
+  outer.arr = ScriptArray_Create();
   Value_ScriptArrayResize(outer.arr, 4);
   outer.arr->elements[0] = Real(1.5);
   outer.arr->elements[1] = inner;
@@ -77,8 +77,8 @@ TEST(RValueStream, StringsArraysAndStructs) {
   ASSERT_NE(out.arr->elements[2].arr, nullptr);
   EXPECT_EQ(out.arr->elements[2].arr->length, 0);
   EXPECT_EQ(out.arr->elements[3].i64, 77);  // and what follows it is read in step
-  Value_Release(&deep.arr->elements[0]);
-  Value_Release(&inner.arr->elements[0]);
+  RValue_Release(&deep.arr->elements[0]);
+  RValue_Release(&inner.arr->elements[0]);
 
   RValue structValue = OfKind(KIND_OBJECT);
   structValue.ptr = &buffer;
@@ -89,7 +89,7 @@ TEST(RValueStream, StringsArraysAndStructs) {
   RValue flagged = Real(8);
   flagged.kind |= 0x02000000;  // upper kind bits: the kind word alone
   buffer.Seek(buffer_seek_start, 0);
-  Io_RValueWriteToBuffer(&flagged, &buffer);
+  RValue_WriteToBuffer(&flagged, &buffer);
   EXPECT_EQ(buffer.m_Position, 4);
 }
 
@@ -101,7 +101,7 @@ TEST(RValueStream, DamagedArrayLengthReadsAsAnEmptyArray) {
   buffer.Write(buffer_s32, length);
   buffer.Seek(buffer_seek_start, 0);
   RValue out = Unset();
-  Io_RValueReadFromBuffer(&out, &buffer);
+  RValue_ReadFromBuffer(&out, &buffer);
   ASSERT_EQ(out.kind, static_cast<uint32_t>(KIND_ARRAY));
   ASSERT_NE(out.arr, nullptr);
   EXPECT_EQ(out.arr->length, 0);
@@ -111,7 +111,7 @@ TEST(RValueStream, DamagedArrayLengthReadsAsAnEmptyArray) {
   RValue negative = Real(-3);
   buffer.Write(buffer_s32, negative);
   buffer.Seek(buffer_seek_start, 0);
-  Io_RValueReadFromBuffer(&out, &buffer);
+  RValue_ReadFromBuffer(&out, &buffer);
   EXPECT_EQ(out.arr->length, 0);
 }
 
@@ -134,7 +134,7 @@ TEST(RValueStream, NestedDamagedLengthsShareOneBudget) {
   }
   buffer.Seek(buffer_seek_start, 0);
   RValue out = Unset();
-  Io_RValueReadFromBuffer(&out, &buffer);
+  RValue_ReadFromBuffer(&out, &buffer);
   ASSERT_EQ(out.kind, static_cast<uint32_t>(KIND_ARRAY));
   EXPECT_LE(CountElements(out), 16);
 }
@@ -144,7 +144,7 @@ TEST(RValueStream, ReadInt32UsesTheBuffersScratchValue) {
   RValue n = Real(-77);
   buffer.Write(buffer_s32, n);
   buffer.Seek(buffer_seek_start, 0);
-  EXPECT_EQ(Io_IBufferReadInt32(&buffer), -77);
+  EXPECT_EQ(IBuffer_ReadInt32(&buffer), -77);
 }
 
 }  // namespace bw::rvalue_stream_test

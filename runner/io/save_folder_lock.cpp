@@ -25,7 +25,7 @@ SaveFolderHold Io_SaveFolderTake() {
   g_tried = true;
   const std::string& folder = Io_FileSandboxSaveFolder();
   if (folder.empty()) return g_hold;
-  Io_DirectoryCreatePath(folder.c_str());
+  Directory_CreatePath(folder.c_str());
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return g_hold;
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) {

@@ -72,18 +72,18 @@ void RemoveLeftovers(const std::string& root, const std::string& name) {
     gone.push_back(folder + "/");
   }
   closedir(dir);
-  for (const std::string& folder : gone) Io_DirectoryDeleteRecursive(folder.c_str());
+  for (const std::string& folder : gone) Directory_DeleteRecursive(folder.c_str());
 }
 
 void AllowEverywhere(const std::string& folder) {
-  Io_PathListAdd(AllowedReadPaths, folder.c_str(), 1);
-  Io_PathListAdd(AllowedWritePaths, folder.c_str(), 1);
+  PathList_Add(AllowedReadPaths, folder.c_str(), 1);
+  PathList_Add(AllowedWritePaths, folder.c_str(), 1);
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Io_TempDirectoryCreate() {
+void bw::TempDirectory_Create() {
   const std::string root = bw::RunRoot();
   const std::string& project = bw::g_gameVars.projectName;
   const std::string name = project.empty() ? "Brasswick" : project;
@@ -108,17 +108,17 @@ void bw::Io_TempDirectoryCreate() {
   }
 }
 
-const char* bw::Io_TempDirectoryGet() {
+const char* bw::TempDirectory_Get() {
   return bw::g_gameVars.tempDirectory.empty() ? nullptr : bw::g_gameVars.tempDirectory.c_str();
 }
 
-void bw::Io_TempDirectoryDelete() {
+void bw::TempDirectory_Delete() {
   if (bw::g_gameVars.tempDirectory.empty()) return;
-  Io_DirectoryDeleteRecursive(bw::g_gameVars.tempDirectory.c_str());
+  Directory_DeleteRecursive(bw::g_gameVars.tempDirectory.c_str());
   bw::g_gameVars.tempDirectory.clear();
 }
 
-const char* bw::Io_CacheDirectoryGet() {
+const char* bw::CacheDirectory_Get() {
   if (!bw::g_gameVars.cacheDirectory.empty()) return bw::g_gameVars.cacheDirectory.c_str();
   const std::string& project = bw::g_gameVars.projectName;
   if (project.empty()) return nullptr;
@@ -134,7 +134,7 @@ const char* bw::Io_CacheDirectoryGet() {
   return bw::g_gameVars.cacheDirectory.c_str();
 }
 
-char* bw::Io_ProcessGetWorkingDirectory() {
+char* bw::Process_GetWorkingDirectory() {
   char* cwd = getcwd(nullptr, 0);
   return cwd ? cwd : strdup("");
 }

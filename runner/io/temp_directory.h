@@ -8,12 +8,12 @@ namespace bw {
 // Makes the temporary folder; a stamp already taken moves on to the next second. The folders that
 // earlier runs of this user left there (ended before their shutdown) are removed first, once the
 // process each names is gone.
-void Io_TempDirectoryCreate();
+void TempDirectory_Create();
 // The folder when it was made, else null.
-const char* Io_TempDirectoryGet();
-void Io_TempDirectoryDelete();
+const char* TempDirectory_Get();
+void TempDirectory_Delete();
 // Null without a project name or when the folder cannot be made.
-const char* Io_CacheDirectoryGet();
+const char* CacheDirectory_Get();
 // The process's current folder, a new text to free with std::free.
-char* Io_ProcessGetWorkingDirectory();
+char* Process_GetWorkingDirectory();
 }  // namespace bw

@@ -35,7 +35,7 @@ class TempFolders : public ::testing::Test {
   void TearDown() override {
     if (oldTmp_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", oldTmp_.c_str(), 1);
     if (!oldRun_.empty()) setenv("XDG_RUNTIME_DIR", oldRun_.c_str(), 1);
-    Io_DirectoryDeleteRecursive(root_.c_str());
+    Directory_DeleteRecursive(root_.c_str());
     g_gameVars.tempDirectory.clear();
     g_gameVars.cacheDirectory.clear();
     g_gameVars.projectName.clear();
@@ -51,29 +51,29 @@ TEST_F(TempFolders, RunsInTheSameSecondGetStampsOneApart) {
   // A run that started this second (and the next) already holds those stamps.
   mkdir((root_ + "Proj." + std::to_string(now) + "." + kOwnPid + "/").c_str(), 0700);
   mkdir((root_ + "Proj." + std::to_string(now + 1) + "." + kOwnPid + "/").c_str(), 0700);
-  Io_TempDirectoryCreate();
-  ASSERT_NE(Io_TempDirectoryGet(), nullptr);
-  const std::string made = Io_TempDirectoryGet();
+  TempDirectory_Create();
+  ASSERT_NE(TempDirectory_Get(), nullptr);
+  const std::string made = TempDirectory_Get();
   EXPECT_EQ(made.rfind(root_ + "Proj.", 0), 0u);
   EXPECT_GE(std::stoll(made.substr(root_.size() + 5)), now + 2);
   EXPECT_EQ(made.substr(made.size() - kOwnPid.size() - 2), "." + kOwnPid + "/") << "named for its process";
-  EXPECT_TRUE(Io_DirectoryExists(made.c_str()));
-  EXPECT_TRUE(Io_PathListMatchesPrefix(AllowedWritePaths, (made + "x.txt").c_str()));
-  Io_TempDirectoryDelete();
-  EXPECT_FALSE(Io_DirectoryExists(made.c_str()));
-  EXPECT_EQ(Io_TempDirectoryGet(), nullptr);
+  EXPECT_TRUE(Directory_Exists(made.c_str()));
+  EXPECT_TRUE(PathList_MatchesPrefix(AllowedWritePaths, (made + "x.txt").c_str()));
+  TempDirectory_Delete();
+  EXPECT_FALSE(Directory_Exists(made.c_str()));
+  EXPECT_EQ(TempDirectory_Get(), nullptr);
 }
 
 TEST_F(TempFolders, WithoutAProjectNameTheCacheIsMissingAndTempIsNamedForTheRunner) {
-  EXPECT_EQ(Io_CacheDirectoryGet(), nullptr);
-  Io_TempDirectoryCreate();
-  ASSERT_NE(Io_TempDirectoryGet(), nullptr);
-  EXPECT_EQ(std::string(Io_TempDirectoryGet()).rfind(root_ + "Brasswick.", 0), 0u);
-  Io_TempDirectoryDelete();
+  EXPECT_EQ(CacheDirectory_Get(), nullptr);
+  TempDirectory_Create();
+  ASSERT_NE(TempDirectory_Get(), nullptr);
+  EXPECT_EQ(std::string(TempDirectory_Get()).rfind(root_ + "Brasswick.", 0), 0u);
+  TempDirectory_Delete();
   g_gameVars.projectName = "Proj";
-  ASSERT_NE(Io_CacheDirectoryGet(), nullptr);
-  EXPECT_EQ(std::string(Io_CacheDirectoryGet()), root_ + "Proj/");
-  EXPECT_TRUE(Io_DirectoryExists((root_ + "Proj").c_str()));
+  ASSERT_NE(CacheDirectory_Get(), nullptr);
+  EXPECT_EQ(std::string(CacheDirectory_Get()), root_ + "Proj/");
+  EXPECT_TRUE(Directory_Exists((root_ + "Proj").c_str()));
 }
 
 // A process that has ended, and one that runs until it is killed.
@@ -119,20 +119,20 @@ TEST_F(TempFolders, ARunRemovesTheFoldersOfItsEndedRunsAndNoOther) {
   const std::string foreign = root_ + "Proj.1700000007." + ended;
   const bool chowned = geteuid() == 0 && mkdir(foreign.c_str(), 0700) == 0 && chown(foreign.c_str(), 65534, 65534) == 0;
 
-  Io_TempDirectoryCreate();
+  TempDirectory_Create();
   for (const auto& c : cases) {
     const std::string top = c.name.substr(0, c.name.find('/'));
-    EXPECT_EQ(Io_DirectoryExists((root_ + top).c_str()), !c.removed) << c.what;
+    EXPECT_EQ(Directory_Exists((root_ + top).c_str()), !c.removed) << c.what;
   }
   struct stat st;
   EXPECT_EQ(lstat(link.c_str(), &st), 0) << "a link under a run's name";
-  EXPECT_TRUE(Io_DirectoryExists((root_ + "target").c_str())) << "and where it leads";
+  EXPECT_TRUE(Directory_Exists((root_ + "target").c_str())) << "and where it leads";
   if (chowned) {
-    EXPECT_TRUE(Io_DirectoryExists(foreign.c_str())) << "another user's";
+    EXPECT_TRUE(Directory_Exists(foreign.c_str())) << "another user's";
   }
-  ASSERT_NE(Io_TempDirectoryGet(), nullptr);
-  EXPECT_TRUE(Io_DirectoryExists(Io_TempDirectoryGet())) << "the new run's own";
-  Io_TempDirectoryDelete();
+  ASSERT_NE(TempDirectory_Get(), nullptr);
+  EXPECT_TRUE(Directory_Exists(TempDirectory_Get())) << "the new run's own";
+  TempDirectory_Delete();
   kill(running, SIGKILL);
   waitpid(running, nullptr, 0);
 }
@@ -149,11 +149,11 @@ TEST_F(TempFolders, TheRunsFolderIsInTheRuntimeFolderWhenThereIsOne) {
   for (const auto& c : cases) {
     if (c.runtime == nullptr) unsetenv("XDG_RUNTIME_DIR");
     else setenv("XDG_RUNTIME_DIR", (root_ + c.runtime).c_str(), 1);
-    Io_TempDirectoryCreate();
-    ASSERT_NE(Io_TempDirectoryGet(), nullptr);
-    EXPECT_EQ(std::string(Io_TempDirectoryGet()).rfind(c.within + "Brasswick.", 0), 0u)
-        << (c.runtime ? c.runtime : "unset") << ": " << Io_TempDirectoryGet();
-    Io_TempDirectoryDelete();
+    TempDirectory_Create();
+    ASSERT_NE(TempDirectory_Get(), nullptr);
+    EXPECT_EQ(std::string(TempDirectory_Get()).rfind(c.within + "Brasswick.", 0), 0u)
+        << (c.runtime ? c.runtime : "unset") << ": " << TempDirectory_Get();
+    TempDirectory_Delete();
   }
   unsetenv("XDG_RUNTIME_DIR");
 }

@@ -31,21 +31,21 @@ int32_t g_state[kMaxTextFiles];
 int32_t FreeId() {
   for (int32_t id = 1; id < kMaxTextFiles; ++id)
     if (g_state[id] == kClosed) return id;
-  Value_RuntimeReportErrorText("Cannot open another file (maximum exceeded).");
+  Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
   return -1;
 }
 
 LoadSaveFile* Reading(const RValue* args) {
-  int32_t id = Value_ArgGetInt32(args, 0);
+  int32_t id = Arg_GetInt32(args, 0);
   if (id >= 1 && id < kMaxTextFiles && g_state[id] == kReading) return g_files[id].handle;
-  Value_RuntimeReportErrorText("File is not opened for reading.");
+  Runtime_ReportErrorText("File is not opened for reading.");
   return nullptr;
 }
 
 LoadSaveFile* Writing(const RValue* args) {
-  int32_t id = Value_ArgGetInt32(args, 0);
+  int32_t id = Arg_GetInt32(args, 0);
   if (id >= 1 && id < kMaxTextFiles && g_state[id] == kWriting) return g_files[id].handle;
-  Value_RuntimeReportErrorText("File not opened for writing.");
+  Runtime_ReportErrorText("File not opened for writing.");
   return nullptr;
 }
 
@@ -61,9 +61,9 @@ void Take(int32_t id, const std::string& name, LoadSaveFile* handle, State state
 // result -1.
 void OpenAndTake(int32_t id, const std::string& path, const char* mode, State state,
                  RValue& result) {
-  LoadSaveFile* handle = Io_LoadSaveFopen(path.c_str(), mode);
+  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), mode);
   if (!handle) {
-    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
     return;
   }
   Take(id, path, handle, state, result);
@@ -77,10 +77,10 @@ BW_FILE_BUILTIN(file_text_open_read) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveExistingPath(name ? name : "");
   if (path.empty()) {
-    bw::Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
+    bw::Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
     return;
   }
   bw::OpenAndTake(id, path, "rt", bw::kReading, result);
@@ -91,9 +91,9 @@ BW_FILE_BUILTIN(file_text_open_write) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
-  bw::Io_FileCreateParentDirectory(path.c_str());
+  bw::File_CreateParentDirectory(path.c_str());
   bw::OpenAndTake(id, path, "w", bw::kWriting, result);
 }
 
@@ -102,18 +102,18 @@ BW_FILE_BUILTIN(file_text_open_append) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = bw::Value_ArgGetString(args, 0);
+  const char* name = bw::Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   // Appending to a file of the bundle appends to a save-area copy of it.
-  if (!path.empty() && !bw::Io_LoadSaveSaveFileExists(name) && bw::Io_LoadSaveBundleFileExists(name)) {
+  if (!path.empty() && !bw::LoadSave_SaveFileExists(name) && bw::LoadSave_BundleFileExists(name)) {
     int32_t size = 0;
-    uint8_t* data = bw::Io_LoadSaveReadBundleFile(name, &size);
+    uint8_t* data = bw::LoadSave_ReadBundleFile(name, &size);
     if (data) {
-      bw::Io_LoadSaveWriteSaveFile(path.c_str(), data, size);
+      bw::LoadSave_WriteSaveFile(path.c_str(), data, size);
       std::free(data);
     }
   }
-  bw::Io_FileCreateParentDirectory(path.c_str());
+  bw::File_CreateParentDirectory(path.c_str());
   bw::OpenAndTake(id, path, "a+", bw::kWriting, result);
 }
 
@@ -123,7 +123,7 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
   int32_t id = bw::FreeId();
   if (id < 0) return;
   if (args[0].Kind() != KIND_STRING) {
-    bw::Value_ConsoleDebugPrintf("ERROR!!! :: wrong type for filename\n");
+    bw::Console_DebugPrintf("ERROR!!! :: wrong type for filename\n");
     return;
   }
   const char* text = bw::Value_StringText(&args[0]);
@@ -135,13 +135,13 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
 BW_FILE_BUILTIN(file_text_close) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
-  int32_t id = bw::Value_ArgGetInt32(args, 0);
+  int32_t id = bw::Arg_GetInt32(args, 0);
   if (id < 1 || id >= bw::kMaxTextFiles) {
-    bw::Value_RuntimeReportErrorText("Trying to close text file that has not been opened.");
+    bw::Runtime_ReportErrorText("Trying to close text file that has not been opened.");
     return;
   }
   if (bw::g_state[id] == bw::kReading || bw::g_state[id] == bw::kWriting) {
-    bool stored = bw::Io_LoadSaveFclose(bw::g_files[id].handle);
+    bool stored = bw::LoadSave_fclose(bw::g_files[id].handle);
     if (bw::g_state[id] == bw::kWriting && stored) bw::Value_AssignReal(&result, 1);
   }
   bw::g_files[id] = bw::TextFile();
@@ -150,12 +150,12 @@ BW_FILE_BUILTIN(file_text_close) {
 
 BW_FILE_BUILTIN(file_text_eof) {
   (void)self, (void)other, (void)argc;
-  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, bw::Io_LoadSaveFeof(h) ? 1 : 0);
+  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, bw::LoadSave_feof(h) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_text_eoln) {
   (void)self, (void)other, (void)argc;
-  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, bw::Io_LoadSaveIsLineEnd(h) ? 1 : 0);
+  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, bw::LoadSave_IsLineEnd(h) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_text_readln) {
@@ -163,11 +163,11 @@ BW_FILE_BUILTIN(file_text_readln) {
   LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   std::string line;
-  for (int c; (c = bw::Io_LoadSaveFgetc(h)) >= 0;) {
+  for (int c; (c = bw::LoadSave_fgetc(h)) >= 0;) {
     line += static_cast<char>(c);
     if (c == '\n') break;
   }
-  bw::Value_AssignString(&result, line.c_str());
+  bw::RValue_AssignString(&result, line.c_str());
 }
 
 BW_FILE_BUILTIN(file_text_read_string) {
@@ -175,14 +175,14 @@ BW_FILE_BUILTIN(file_text_read_string) {
   LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   std::string text;
-  for (int c; (c = bw::Io_LoadSaveFgetc(h)) >= 0;) {
+  for (int c; (c = bw::LoadSave_fgetc(h)) >= 0;) {
     if (c == '\r' || c == '\n') {
-      bw::Io_LoadSaveFseek(h, -1, 1);  // the line break stays for file_text_readln
+      bw::LoadSave_fseek(h, -1, 1);  // the line break stays for file_text_readln
       break;
     }
     if (c != 255) text += static_cast<char>(c);
   }
-  bw::Value_AssignString(&result, text.c_str());
+  bw::RValue_AssignString(&result, text.c_str());
 }
 
 BW_FILE_BUILTIN(file_text_read_real) {
@@ -190,7 +190,7 @@ BW_FILE_BUILTIN(file_text_read_real) {
   LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   double value = 0;
-  bw::Io_LoadSaveReadReal(h, &value);
+  bw::LoadSave_ReadReal(h, &value);
   bw::Value_AssignReal(&result, value);
 }
 
@@ -198,7 +198,7 @@ BW_FILE_BUILTIN(file_text_write_string) {
   (void)self, (void)other, (void)result;
   LoadSaveFile* h = bw::Writing(args);
   if (!h || argc < 2) return;
-  bw::Io_LoadSaveFputs(h, bw::Value_ArgGetString(args, 1));
+  bw::LoadSave_fputs(h, bw::Arg_GetString(args, 1));
 }
 
 BW_FILE_BUILTIN(file_text_write_real) {
@@ -206,13 +206,13 @@ BW_FILE_BUILTIN(file_text_write_real) {
   LoadSaveFile* h = bw::Writing(args);
   if (!h || argc < 2) return;
   char text[64];
-  std::snprintf(text, sizeof text, "%g ", bw::Value_ArgGetReal(args, 1));
-  bw::Io_LoadSaveFputs(h, text);
+  std::snprintf(text, sizeof text, "%g ", bw::Arg_GetReal(args, 1));
+  bw::LoadSave_fputs(h, text);
 }
 
 BW_FILE_BUILTIN(file_text_writeln) {
   (void)self, (void)other, (void)argc, (void)result;
-  if (LoadSaveFile* h = bw::Writing(args)) bw::Io_LoadSaveFputs(h, "\r\n");
+  if (LoadSaveFile* h = bw::Writing(args)) bw::LoadSave_fputs(h, "\r\n");
 }
 
 namespace bw {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-char* bw::Io_TextNarrowCopy(const char16_t* wide) {
+char* bw::Text_NarrowCopy(const char16_t* wide) {
   if (wide == nullptr) return nullptr;
   size_t n = 0;
   while (wide[n] != 0) ++n;

@@ -15,7 +15,7 @@ Thread::~Thread() {
   m_pWake = nullptr;
 }
 
-int64_t bw::Io_ThreadEntryTrampoline(Thread* thread) {
+int64_t bw::Thread_EntryTrampoline(Thread* thread) {
   const int64_t result = thread->m_Entry(thread->m_PassSelf ? static_cast<void*>(thread)
                                                             : thread->m_pUserData);
   thread->m_Running = 0;
@@ -28,7 +28,7 @@ bool Thread::Start(ThreadEntry entry, void* userData, const char* name, int) {
   m_Running = 1;
   if (m_pWake == nullptr) m_pWake = new ThreadWakeBlock;
   try {
-    m_Handle = std::thread([this] { bw::Io_ThreadEntryTrampoline(this); });
+    m_Handle = std::thread([this] { bw::Thread_EntryTrampoline(this); });
   } catch (const std::system_error& e) {
     m_LastError = static_cast<uint32_t>(e.code().value());
     m_Running = 0;
@@ -99,11 +99,11 @@ bool Thread::StopRequested() {
   return stop;
 }
 
-void bw::Io_ThreadSleepMilliseconds(int32_t milliseconds) {
+void bw::Thread_SleepMilliseconds(int32_t milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-int32_t bw::Io_ThreadHardwareConcurrency() {
+int32_t bw::Thread_HardwareConcurrency() {
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : static_cast<int32_t>(n);
 }

@@ -56,7 +56,7 @@ class Thread {
 };
 
 namespace bw {
-void Io_ThreadSleepMilliseconds(int32_t milliseconds);
-int32_t Io_ThreadHardwareConcurrency();
-int64_t Io_ThreadEntryTrampoline(Thread* thread);
+void Thread_SleepMilliseconds(int32_t milliseconds);
+int32_t Thread_HardwareConcurrency();
+int64_t Thread_EntryTrampoline(Thread* thread);
 }  // namespace bw

@@ -11,7 +11,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-bool bw::Io_ZipIsPathInside(const char* folder, const char* path) {
+bool bw::Zip_IsPathInside(const char* folder, const char* path) {
   if (!folder || !path) return false;
   size_t n = std::strlen(folder);
   size_t len = std::strlen(path);
@@ -51,12 +51,12 @@ uint8_t* ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size) {
       break;
     }
     if (n == 0) break;
-    if (static_cast<zip_uint64_t>(n) < size - got) Value_ConsoleDebugPrintf("read underflow detected");
+    if (static_cast<zip_uint64_t>(n) < size - got) Console_DebugPrintf("read underflow detected");
     got += static_cast<zip_uint64_t>(n);
   }
   zip_fclose(file);
   if (damaged || got != size) {
-    if (damaged) Value_ConsoleDebugPrintf("read underflow detected");
+    if (damaged) Console_DebugPrintf("read underflow detected");
     std::free(data);
     return nullptr;
   }
@@ -66,11 +66,11 @@ uint8_t* ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size) {
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Io_ZipExtractToFolder(const char* zipPath, const char* folder) {
+int32_t bw::Zip_ExtractToFolder(const char* zipPath, const char* folder) {
   int error = 0;
   zip_t* archive = zipPath && *zipPath ? zip_open(zipPath, ZIP_RDONLY, &error) : nullptr;
   if (!archive) {
-    Value_ConsoleDebugPrintf("Unable to open %s for decompression\n", zipPath ? zipPath : "");
+    Console_DebugPrintf("Unable to open %s for decompression\n", zipPath ? zipPath : "");
     return 0;
   }
   zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -79,8 +79,8 @@ int32_t bw::Io_ZipExtractToFolder(const char* zipPath, const char* folder) {
     if (!name) continue;
     std::string path = std::string(folder ? folder : "") + "/" + name;
     if (path.size() > 1022) path.resize(1022);
-    if (!Io_ZipIsPathInside(folder ? folder : "", path.c_str())) {
-      Value_ConsoleDebugPrintf("UNZIP: Suspicious zip entry file will be ignored: %s\n", path.c_str());
+    if (!Zip_IsPathInside(folder ? folder : "", path.c_str())) {
+      Console_DebugPrintf("UNZIP: Suspicious zip entry file will be ignored: %s\n", path.c_str());
       continue;
     }
     zip_stat_t st;
@@ -88,17 +88,17 @@ int32_t bw::Io_ZipExtractToFolder(const char* zipPath, const char* folder) {
         !(st.valid & ZIP_STAT_SIZE) || st.size == 0)
       continue;
     if (st.size > static_cast<zip_uint64_t>(INT32_MAX)) {  // files stay below 2 GiB
-      Value_ConsoleDebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
+      Console_DebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
       continue;
     }
     uint8_t* data = bw::ReadEntry(archive, static_cast<zip_uint64_t>(i),
                                                        st.size);
     if (!data) {
-      Value_ConsoleDebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
+      Console_DebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
       continue;
     }
-    if (!Io_LoadSaveWriteSaveFile(path.c_str(), data, static_cast<int32_t>(st.size)))
-      Value_ConsoleDebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
+    if (!LoadSave_WriteSaveFile(path.c_str(), data, static_cast<int32_t>(st.size)))
+      Console_DebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
     std::free(data);
   }
   zip_discard(archive);

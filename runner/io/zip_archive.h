@@ -11,9 +11,9 @@
 namespace bw {
 // Extracts every entry of the archive at zipPath into folder (both already resolved). Returns the
 // number of entries in the archive, skipped ones included; 0 when it cannot be opened.
-int32_t Io_ZipExtractToFolder(const char* zipPath, const char* folder);
+int32_t Zip_ExtractToFolder(const char* zipPath, const char* folder);
 
 // Whether path lies below folder: longer than it, a separator right after it, the same
 // leading characters ignoring case, and no ".." component after it.
-bool Io_ZipIsPathInside(const char* folder, const char* path);
+bool Zip_IsPathInside(const char* folder, const char* path);
 }  // namespace bw

@@ -52,7 +52,7 @@ TEST(ZipPathCheck, SeparatorsDotDotAndCase) {
       {"/s/F/sub\\..\\..\\x", false}, {"/s/F/..\\x.txt", false}, {"/s/F", false},
       {"/s/Fx/a", false},           {"/s/F/..a/b", true},       {"/s/F/a/..", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(Io_ZipIsPathInside("/s/F", c.path), c.inside) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(Zip_IsPathInside("/s/F", c.path), c.inside) << c.path;
 }
 
 using ZipExtract = testing_io::GameFolders;
@@ -68,7 +68,7 @@ TEST_F(ZipExtract, WritesEntriesIntoTheSaveFolderAndSkipsEscapes) {
                  {"..\\z.txt", "escape"}}));
   std::string folder = Io_ResolveSavePath("F");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Io_ZipExtractToFolder((game_ + "pack.zip").c_str(), folder.c_str()), 7);
+  EXPECT_EQ(Zip_ExtractToFolder((game_ + "pack.zip").c_str(), folder.c_str()), 7);
   std::string console = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(save_ + "F/a.txt"), "alpha");
   EXPECT_EQ(Read(save_ + "F/sub/b.txt"), std::string(5000, 'b'));
@@ -86,7 +86,7 @@ TEST_F(ZipExtract, LinksInTheDestinationCannotLeadOut) {
   Write(folder + "/keep", "");
   ASSERT_EQ(symlink(outside_.c_str(), (folder + "/link").c_str()), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Io_ZipExtractToFolder((game_ + "pack.zip").c_str(), folder.c_str()), 1);
+  EXPECT_EQ(Zip_ExtractToFolder((game_ + "pack.zip").c_str(), folder.c_str()), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("UNZIP: Failed to write"),
             std::string::npos);
   EXPECT_EQ(Read(outside_ + "evil.txt"), "<missing>");
@@ -99,7 +99,7 @@ TEST_F(ZipExtract, DamagedArchivesFailCleanly) {
   for (size_t cut : {size_t(0), size_t(10), good.size() / 2, good.size() - 1}) {
     Write(game_ + "cut.zip", good.substr(0, cut));
     testing::internal::CaptureStderr();
-    Io_ZipExtractToFolder((game_ + "cut.zip").c_str(), folder.c_str());
+    Zip_ExtractToFolder((game_ + "cut.zip").c_str(), folder.c_str());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Read(save_ + "F/a.txt"), "<missing>") << cut;
   }
@@ -108,11 +108,11 @@ TEST_F(ZipExtract, DamagedArchivesFailCleanly) {
   for (size_t i = 40; i < 60; ++i) bad[i] = static_cast<char>(bad[i] ^ 0x5A);
   Write(game_ + "bad.zip", bad);
   testing::internal::CaptureStderr();
-  Io_ZipExtractToFolder((game_ + "bad.zip").c_str(), folder.c_str());
+  Zip_ExtractToFolder((game_ + "bad.zip").c_str(), folder.c_str());
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(save_ + "F/a.txt"), "<missing>");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Io_ZipExtractToFolder((game_ + "none.zip").c_str(), folder.c_str()), 0);
+  EXPECT_EQ(Zip_ExtractToFolder((game_ + "none.zip").c_str(), folder.c_str()), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to open"), std::string::npos);
 }
 

@@ -9,9 +9,9 @@
 #include "runner/io/byte_stream.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-void* bw::Io_ByteStreamZAlloc(void*, unsigned items, unsigned size) { return std::calloc(items, size); }
+void* bw::ByteStream_ZAlloc(void*, unsigned items, unsigned size) { return std::calloc(items, size); }
 
-void bw::Io_ByteStreamZFree(void*, void* block) { std::free(block); }
+void bw::ByteStream_ZFree(void*, void* block) { std::free(block); }
 
 namespace bw {
 namespace {
@@ -21,8 +21,8 @@ constexpr int64_t kChunk = 16384;
 
 int32_t ByteStream::Inflate(ByteStream* destination) {
   z_stream zs{};
-  zs.zalloc = bw::Io_ByteStreamZAlloc;
-  zs.zfree = bw::Io_ByteStreamZFree;
+  zs.zalloc = bw::ByteStream_ZAlloc;
+  zs.zfree = bw::ByteStream_ZFree;
   int rc = inflateInit(&zs);
   if (rc != Z_OK) return rc;
   uint8_t out[bw::kChunk];
@@ -62,7 +62,7 @@ int32_t ByteStream::Inflate(ByteStream* destination) {
   return result;
 }
 
-ByteStream* bw::Io_ByteStreamZDecompress(ByteStream* source) {
+ByteStream* bw::ByteStream_ZDecompress(ByteStream* source) {
   const int32_t length = source->ReadInt32();
   ByteStream compressed;
   if (length != 0) {
@@ -80,13 +80,13 @@ ByteStream* bw::Io_ByteStreamZDecompress(ByteStream* source) {
     compressed.m_Position = 0;
     source->m_Position = source->m_Capacity;
   }
-  Value_ConsoleDebugPrintf("ZDecompressStream %d\n", length);
+  Console_DebugPrintf("ZDecompressStream %d\n", length);
   auto* result = new ByteStream(0);
   if (compressed.Inflate(result) != 0) {
     delete result;
     return nullptr;
   }
-  Value_ConsoleDebugPrintf("Done ZDecompressStream\n");
+  Console_DebugPrintf("Done ZDecompressStream\n");
   result->m_Position = 0;
   return result;
 }

@@ -78,22 +78,22 @@ class FilterScope {
 };
 
 bool IsCallable(const RValue& v) {
-  return v.Kind() != KIND_UNDEFINED && v.Kind() != KIND_UNSET && Value_IsCallableRef(&v);
+  return v.Kind() != KIND_UNDEFINED && v.Kind() != KIND_UNSET && RValue_IsCallableRef(&v);
 }
 
 // Calls filter(key, value) and replaces value with the result.
 void ApplyFilter(const RValue& filter, const char* key, RValue* value) {
   RValue args[2];
   args[0].flags = args[1].flags = 0;
-  Value_InitString(&args[0], key ? key : "");
-  Value_CopyInit(&args[1], value);
+  RValue_InitString(&args[0], key ? key : "");
+  RValue_CopyInit(&args[1], value);
   RValue result;
   result.flags = 0;
   Value_InitUndefined(&result);
-  Value_MethodInvoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
-  Value_ReleaseIfRef(&args[0]);
-  Value_ReleaseIfRef(&args[1]);
-  Value_ReleaseIfRef(value);
+  Method_Invoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
+  RValue_ReleaseIfRef(&args[0]);
+  RValue_ReleaseIfRef(&args[1]);
+  RValue_ReleaseIfRef(value);
   *value = result;
 }
 
@@ -112,7 +112,7 @@ json_object* RefToJSON(int64_t payload) {
   uint32_t type = Value_RefTypeCode(payload);
   int32_t index = Value_RefIndex(payload);
   std::string text = "@ref ";
-  text += Value_HandleTypeName(type);
+  text += HandleType_Name(type);
   uint32_t family = type >> 24;
   if (family == 0x01) {
     const bw::RuntimeHooks& hooks = Value_RuntimeHooks();
@@ -169,7 +169,7 @@ json_object* DsListToJSON(int32_t index) {
 json_object* ValueToJSON(const char* key, const RValue* source) {
   RValue value;
   value.flags = 0;
-  Value_CopyInit(&value, source);
+  RValue_CopyInit(&value, source);
   if (IsCallable(g_filters.replacer)) ApplyFilter(g_filters.replacer, key, &value);
   json_object* out = nullptr;
   // A marked value names a nested container by index: a number, or the reference that
@@ -178,9 +178,9 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
       (value.kind & (bw::ds_access::kMarkMap | bw::ds_access::kMarkList)) != 0) {
     RValue plain = value;
     plain.kind &= KIND_MASK;
-    const int32_t index = Value_ToInt32(&plain);
+    const int32_t index = RValue_ToInt32(&plain);
     out = (value.kind & bw::ds_access::kMarkMap) != 0 ? DsMapToJSON(index) : DsListToJSON(index);
-    Value_ReleaseIfRef(&value);
+    RValue_ReleaseIfRef(&value);
     return out;
   }
   switch (value.Kind()) {
@@ -222,7 +222,7 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
     case KIND_OBJECT:
       if (value.obj && !Visiting(value.obj)) {
         VisitScope visit(value.obj);
-        out = Json_StructToObject(value.obj);
+        out = Struct_ToJSONObject(value.obj);
       }
       break;
     case KIND_INT32:
@@ -240,7 +240,7 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
     default:  // undefined, null and the kinds JSON has no form for
       break;
   }
-  Value_ReleaseIfRef(&value);
+  RValue_ReleaseIfRef(&value);
   return out;
 }
 
@@ -249,7 +249,7 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
 // A plain struct as a struct literal makes one, with the plain class name.
 void NewPlainStruct(RValue* out) {
   out->flags = 0;
-  Value_InitNewStruct(out);
+  RValue_InitNewStruct(out);
   out->obj->className = "___struct___";
 }
 
@@ -263,7 +263,7 @@ void RefFromText(RValue* out, const char* text) {
   const char* open = std::strchr(text, '(');
   if (!open) return;
   std::string typeName(text, static_cast<size_t>(open - text));
-  int64_t type = Value_HandleTypeFromName(typeName.c_str());
+  int64_t type = HandleType_FromName(typeName.c_str());
   if (type < 0) return;
   const char* close = std::strchr(open + 1, ')');
   std::string id = close ? std::string(open + 1, static_cast<size_t>(close - open - 1))
@@ -297,9 +297,9 @@ void bw::Json_JSONNewStruct(RValue* out) { NewPlainStruct(out); }
 
 void bw::Json_JSONIntValue(RValue* out, int64_t v) {
   if (v > 2147483647LL || v < -2147483647LL)
-    bw::Value_InitInt64(out, v);
+    bw::RValue_InitInt64(out, v);
   else
-    bw::Value_InitReal(out, static_cast<double>(v));
+    bw::RValue_InitReal(out, static_cast<double>(v));
 }
 
 void bw::Json_JSONStringValue(RValue* out, const char* text, size_t length, bool markers) {
@@ -310,14 +310,14 @@ void bw::Json_JSONStringValue(RValue* out, const char* text, size_t length, bool
   if (std::strncmp(text, "@ref ", 5) == 0) {
     RefFromText(out, text + 5);
   } else if (std::strcmp(text, "@@nan$$") == 0) {
-    bw::Value_InitReal(out, std::nan(""));
+    bw::RValue_InitReal(out, std::nan(""));
   } else if (std::strcmp(text, "@@infinity$$") == 0) {
-    bw::Value_InitReal(out, INFINITY);
+    bw::RValue_InitReal(out, INFINITY);
   } else if (std::strcmp(text, "@@-infinity$$") == 0) {
-    bw::Value_InitReal(out, -INFINITY);
+    bw::RValue_InitReal(out, -INFINITY);
   } else if (length > 10 && std::strncmp(text, "@i64@", 5) == 0 &&
              EndsWith(text, length, "$i64$")) {
-    bw::Value_InitInt64(out, static_cast<int64_t>(std::strtoull(text + 5, nullptr, 16)));
+    bw::RValue_InitInt64(out, static_cast<int64_t>(std::strtoull(text + 5, nullptr, 16)));
   } else {
     Value_RValueInitStringBytes(out, text, static_cast<uint32_t>(length));
   }
@@ -333,10 +333,10 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
     case json_type_null:
       break;
     case json_type_boolean:
-      Value_InitBool(out, json_object_get_boolean(object) ? 1 : 0);
+      RValue_InitBool(out, json_object_get_boolean(object) ? 1 : 0);
       break;
     case json_type_double:
-      Value_InitReal(out, json_object_get_double(object));
+      RValue_InitReal(out, json_object_get_double(object));
       break;
     case json_type_int:
       Json_JSONIntValue(out, json_object_get_int64(object));
@@ -347,7 +347,7 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
         RValue v;
         ValueFromJSON(&v, name, member);
         VxObjectBase::SetValue(out->obj, name, &v, 0);
-        Value_ReleaseIfRef(&v);
+        RValue_ReleaseIfRef(&v);
       }
       break;
     }
@@ -358,11 +358,11 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
         std::string index = std::to_string(i);
         RValue v;
         ValueFromJSON(&v, index.c_str(), json_object_array_get_idx(object, i));
-        Value_SetIndexed(out, &v, nullptr, static_cast<int32_t>(i));
-        Value_ReleaseIfRef(&v);
+        RValue_SetIndexed(out, &v, nullptr, static_cast<int32_t>(i));
+        RValue_ReleaseIfRef(&v);
       }
       if (n == 0) {
-        ScriptArray* empty = Value_ScriptArrayCreate();
+        ScriptArray* empty = ScriptArray_Create();
         out->arr = empty;
         out->kind = KIND_ARRAY;
       }
@@ -389,7 +389,7 @@ int32_t DsListFromJSON(json_object* array) {
     RValue v;
     DsValueFromJSON(&v, json_object_array_get_idx(array, i));
     bw::ds_access::ListAdd(index, &v);
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
   }
   return index;
 }
@@ -403,21 +403,21 @@ void DsValueFromJSON(RValue* out, json_object* object) {
     case json_type_null:
       break;
     case json_type_object:
-      Value_InitReal(out, DsMapFromJSON(object));
+      RValue_InitReal(out, DsMapFromJSON(object));
       out->kind |= bw::ds_access::kMarkMap;
       break;
     case json_type_array:
-      Value_InitReal(out, DsListFromJSON(object));
+      RValue_InitReal(out, DsListFromJSON(object));
       out->kind |= bw::ds_access::kMarkList;
       break;
     case json_type_boolean:
-      Value_InitReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
+      RValue_InitReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
       break;
     case json_type_double:
-      Value_InitReal(out, json_object_get_double(object));
+      RValue_InitReal(out, json_object_get_double(object));
       break;
     case json_type_int:
-      Value_InitReal(out, json_object_get_int(object));
+      RValue_InitReal(out, json_object_get_int(object));
       break;
     case json_type_string:
       StringFromJSON(out, object, true);
@@ -429,7 +429,7 @@ void DsMapAddMembers(int32_t map, json_object* object) {
   json_object_object_foreach(object, name, member) {
     RValue key, v;
     key.flags = 0;
-    Value_InitString(&key, name);
+    RValue_InitString(&key, name);
     DsValueFromJSON(&v, member);
     if (!bw::ds_access::MapAdd(map, &key, &v)) {
       // A repeated key keeps its first value; a container made for the dropped one goes too.
@@ -438,8 +438,8 @@ void DsMapAddMembers(int32_t map, json_object* object) {
       if (v.Kind() == KIND_REAL && (v.kind & bw::ds_access::kMarkList) != 0)
         bw::ds_access::ListDestroy(static_cast<int32_t>(v.real));
     }
-    Value_ReleaseIfRef(&key);
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&key);
+    RValue_ReleaseIfRef(&v);
   }
 }
 
@@ -481,11 +481,11 @@ bool Parse(const char* text, json_object** result) {
 }  // namespace
 }  // namespace bw
 
-json_object* bw::Json_ValueToObject(const char* key, const RValue* value) {
+json_object* bw::RValue_ToJSON(const char* key, const RValue* value) {
   return bw::ValueToJSON(key, value);
 }
 
-void bw::Json_ObjectToValue(RValue* out, const char* key, json_object* object) {
+void bw::RValue_FromJSON(RValue* out, const char* key, json_object* object) {
   bw::ValueFromJSON(out, key, object);
 }
 
@@ -513,7 +513,7 @@ bool ParseText(RValue* out, const char* text, bool direct) {
 }  // namespace
 }  // namespace bw
 
-bool bw::Json_ParseText(RValue* out, const char* text) { return bw::ParseText(out, text, true); }
+bool bw::JSON_ParseText(RValue* out, const char* text) { return bw::ParseText(out, text, true); }
 
 bool bw::Json_JSONParseTextThroughTree(RValue* out, const char* text) { return bw::ParseText(out, text, false); }
 
@@ -533,62 +533,62 @@ std::string Json_JSONPrint(json_object* object, bool pretty) {
 void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   (void)self, (void)other;
   if (argc < 1) {
-    bw::Value_RuntimeReportErrorText("json_stringify expects a parameter");
+    bw::Runtime_ReportErrorText("json_stringify expects a parameter");
     return;
   }
-  bool pretty = argc > 1 && bw::Value_ArgGetBool(args, 1);
+  bool pretty = argc > 1 && bw::Arg_GetBool(args, 1);
   bw::FilterScope scope;
   bw::Value_InitUndefined(&bw::g_filters.replacer);
   if (argc > 2) bw::g_filters.replacer = args[2];  // borrowed for the call
   json_object* object = bw::ValueToJSON("", &args[0]);
   std::string text = bw::Json_JSONPrint(object, pretty);
   json_object_put(object);
-  bw::Value_AssignString(&result, text.c_str());
+  bw::RValue_AssignString(&result, text.c_str());
 }
 
 void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    bw::Value_RuntimeReportErrorText("json_parse : expects a string argument");
+    bw::Runtime_ReportErrorText("json_parse : expects a string argument");
     return;
   }
   bw::FilterScope scope;
   bw::Value_InitUndefined(&bw::g_filters.reviver);
   if (argc > 1) bw::g_filters.reviver = args[1];
-  bw::g_filters.plainStrings = argc > 2 && bw::Value_ArgGetBool(args, 2);
+  bw::g_filters.plainStrings = argc > 2 && bw::Arg_GetBool(args, 2);
   json_object* object = nullptr;
   const char* text = bw::Value_StringText(&args[0]);
   // Plain JSON is read straight into values unless a reviver must see each one.
   RValue direct;
   if (text != nullptr && !bw::IsCallable(bw::g_filters.reviver) &&
       bw::Json_ValueReadPlain(text, std::strlen(text), !bw::g_filters.plainStrings, &direct)) {
-    bw::Value_ReleaseIfRef(&result);
+    bw::RValue_ReleaseIfRef(&result);
     result = direct;
     return;
   }
   if (!bw::Parse(text ? text : "", &object)) {
-    bw::Value_RuntimeReportError("JSON parse error : %s", bw::g_lastError.c_str());
+    bw::Runtime_ReportError("JSON parse error : %s", bw::g_lastError.c_str());
     return;
   }
   if (object) {
     RValue value;
     bw::ValueFromJSON(&value, "", object);
     json_object_put(object);
-    bw::Value_ReleaseIfRef(&result);
+    bw::RValue_ReleaseIfRef(&result);
     result = value;
   }
 }
 
 namespace bw {
 void Json_ParseToValue(const char* text, RValue* out) {
-  if (!Json_ParseText(out, text)) {
+  if (!JSON_ParseText(out, text)) {
     out->flags = 0;
     Value_InitUndefined(out);
   }
 }
 }  // namespace bw
 
-void bw::Json_EncodeDsMap(int32_t mapIndex, char** outText) {
+void bw::DsMap_EncodeJSON(int32_t mapIndex, char** outText) {
   bw::ds_access::Hold hold;
   if (!bw::ds_access::MapExists(mapIndex)) return;
   bw::FilterScope scope;
@@ -601,7 +601,7 @@ void bw::Json_EncodeDsMap(int32_t mapIndex, char** outText) {
   *outText = copy;
 }
 
-int32_t bw::Json_DecodeDsMap(const char* text, int32_t mapIndex) {
+int32_t bw::DsMap_DecodeJSON(const char* text, int32_t mapIndex) {
   json_object* object = nullptr;
   bw::FilterScope scope;
   if (text == nullptr || !bw::Parse(text, &object) || object == nullptr) return -1;
@@ -620,8 +620,8 @@ int32_t bw::Json_DecodeDsMap(const char* text, int32_t mapIndex) {
 
 void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   (void)self, (void)other;
-  const int32_t index = argc > 0 ? bw::Value_ArgGetInt32(args, 0) : -1;
-  const bool pretty = argc > 1 && bw::Value_ArgGetBool(args, 1);
+  const int32_t index = argc > 0 ? bw::Arg_GetInt32(args, 0) : -1;
+  const bool pretty = argc > 1 && bw::Arg_GetBool(args, 1);
   std::string text;
   {
     bw::ds_access::Hold hold;
@@ -633,7 +633,7 @@ void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RV
       json_object_put(object);
     }
   }
-  bw::Value_AssignString(&result, text.c_str());
+  bw::RValue_AssignString(&result, text.c_str());
 }
 
 void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -659,18 +659,18 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
     if (parsed) {
       bw::DsValueFromJSON(&value, object);
     } else if (isText) {
-      bw::Value_InitString(&value, text != nullptr ? text : "");
+      bw::RValue_InitString(&value, text != nullptr ? text : "");
     } else {
-      bw::Value_InitReal(&value, argc > 0 ? bw::Value_ToReal(&args[0]) : 0.0);
+      bw::RValue_InitReal(&value, argc > 0 ? bw::RValue_ToReal(&args[0]) : 0.0);
     }
     RValue key;
     key.flags = 0;
-    bw::Value_InitString(&key, "default");
+    bw::RValue_InitString(&key, "default");
     if (!bw::ds_access::MapAdd(index, &key, &value)) index = -1;
-    bw::Value_ReleaseIfRef(&key);
-    bw::Value_ReleaseIfRef(&value);
+    bw::RValue_ReleaseIfRef(&key);
+    bw::RValue_ReleaseIfRef(&value);
   }
   if (object != nullptr) json_object_put(object);
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   bw::Value_InitRef(&result, 0x2000002u, index);
 }

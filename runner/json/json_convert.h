@@ -24,23 +24,23 @@ class VxObjectBase;
 namespace bw {
 
 // The value as a new json-c object (null for JSON null); the key is what the replacer sees.
-json_object* Json_ValueToObject(const char* key, const RValue* value);
+json_object* RValue_ToJSON(const char* key, const RValue* value);
 // The object as a value in *out (which is overwritten without release).
-void Json_ObjectToValue(RValue* out, const char* key, json_object* object);
+void RValue_FromJSON(RValue* out, const char* key, json_object* object);
 // json_parse's conversion without filters or reports: false with the last parse error set when
 // the text does not parse; a null text gives true and undefined.
-bool Json_ParseText(RValue* out, const char* text);
+bool JSON_ParseText(RValue* out, const char* text);
 // A struct's members as a new json-c object: own members before its prototypes', the first of
 // a name wins, methods and unset members left out; members are read as a script reads them
 // (accessors run).
-json_object* Json_StructToObject(VxObjectBase* obj);
+json_object* Struct_ToJSONObject(VxObjectBase* obj);
 
 // Under the data-structure lock: the map tree's JSON text in json-c's spaced form, replacing
 // *outText (freed with std::free; the new text is std::malloc'd). Nothing for a missing map.
-void Json_EncodeDsMap(int32_t mapIndex, char** outText);
+void DsMap_EncodeJSON(int32_t mapIndex, char** outText);
 // A JSON object text into a new ds_map (negative index: returns its index) or into an existing
 // one (returns -1). Text that is not an object gives -1 and changes nothing.
-int32_t Json_DecodeDsMap(const char* text, int32_t mapIndex);
+int32_t DsMap_DecodeJSON(const char* text, int32_t mapIndex);
 
 }  // namespace bw
 
@@ -63,7 +63,7 @@ std::string Json_JSONPrint(json_object* object, bool pretty);
 void Json_JSONNewStruct(RValue* out);
 void Json_JSONIntValue(RValue* out, int64_t v);
 void Json_JSONStringValue(RValue* out, const char* text, size_t length, bool markers);
-// Json_ParseText by way of json-c's tree alone, which words the errors; for comparing readers.
+// JSON_ParseText by way of json-c's tree alone, which words the errors; for comparing readers.
 bool Json_JSONParseTextThroughTree(RValue* out, const char* text);
 
 }  // namespace bw

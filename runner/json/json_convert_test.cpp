@@ -22,14 +22,14 @@ using testing_io::Str;
 RValue Int64Value(int64_t v) {
   RValue r;
   r.flags = 0;
-  Value_InitInt64(&r, v);
+  RValue_InitInt64(&r, v);
   return r;
 }
 
 std::string StringifyJson(const RValue& v, bool pretty = false) {
   RValue copy;
   copy.flags = 0;
-  Value_CopyInit(&copy, &v);
+  RValue_CopyInit(&copy, &v);
   auto r = Call(json_stringify, {copy, Num(pretty ? 1 : 0)});
   EXPECT_EQ(r.error, "");
   return r.text();
@@ -67,7 +67,7 @@ TEST(JsonStringify, NumbersStringsAndSpecialValues) {
   };
   for (Case& c : cases) {
     EXPECT_EQ(StringifyJson(c.value), c.json);
-    Value_ReleaseIfRef(&c.value);
+    RValue_ReleaseIfRef(&c.value);
   }
   EXPECT_EQ(Call(json_stringify, {}).error, "json_stringify expects a parameter");
 }
@@ -88,8 +88,8 @@ TEST(JsonStringify, StructsArraysAndCycles) {
   RValue arr = ParseJson("[1,[2,\"x\"],true,{}]");
   EXPECT_EQ(StringifyJson(arr), "[1.0,[2.0,\"x\"],true,{}]");
   EXPECT_EQ(StringifyJson(arr, true), "[\n  1.0,\n  [\n    2.0,\n    \"x\"\n  ],\n  true,\n  {\n  }\n]");
-  Value_ReleaseIfRef(&arr);
-  Value_ReleaseIfRef(&b);
+  RValue_ReleaseIfRef(&arr);
+  RValue_ReleaseIfRef(&b);
 }
 
 TEST(JsonParse, NumbersMarkersAndPlainStrings) {
@@ -113,17 +113,17 @@ TEST(JsonParse, NumbersMarkersAndPlainStrings) {
   for (const char* stays : {"\"@i64@$i64$\"", "\"@i64@12345\"", "\"@other\"", "\"@@nan$\""}) {
     v = ParseJson(stays);
     EXPECT_EQ(v.Kind(), KIND_STRING) << stays;
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
   }
   v = ParseJson("\"@@nan$$\"", true);
   EXPECT_EQ(std::string(Value_StringText(&v)), "@@nan$$");
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
   v = ParseJson("true");
   EXPECT_EQ(v.Kind(), KIND_BOOL);
   EXPECT_EQ(v.real, 1.0);
   v = ParseJson("\"a\\u0000b\"");  // JSON strings may hold NUL bytes
   EXPECT_EQ(Value_StringLength(v.str), 3u);
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
 }
 
 TEST(JsonParse, ReferencesTravelAsMarkers) {
@@ -172,9 +172,9 @@ TEST(JsonParse, ObjectsRoundTripAndErrors) {
   Json_JSONSetStrictParsing(true);
 
   RValue quiet;
-  EXPECT_FALSE(Json_ParseText(&quiet, "[1,"));
+  EXPECT_FALSE(JSON_ParseText(&quiet, "[1,"));
   EXPECT_FALSE(Json_JSONLastParseError().empty());
-  EXPECT_TRUE(Json_ParseText(&quiet, nullptr));
+  EXPECT_TRUE(JSON_ParseText(&quiet, nullptr));
   EXPECT_EQ(quiet.Kind(), KIND_UNDEFINED);
 }
 
@@ -195,7 +195,7 @@ namespace {
 
 // Filters as compiled routines: (key, value) -> value.
 RValue& KeepValue(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc > 1) Value_Assign(&result, args[1]);
+  if (argc > 1) RValue_Assign(&result, args[1]);
   return result;
 }
 RValue& DropX(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
@@ -203,21 +203,21 @@ RValue& DropX(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   if (key && std::strcmp(key, "x") == 0)
     Value_AssignUndefined(&result);
   else if (argc > 1)
-    Value_Assign(&result, args[1]);
+    RValue_Assign(&result, args[1]);
   return result;
 }
 RValue& DoubleNumbers(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   if (argc > 1 && args[1]->Kind() == KIND_REAL)
     Value_AssignReal(&result, args[1]->real * 2);
   else if (argc > 1)
-    Value_Assign(&result, args[1]);
+    RValue_Assign(&result, args[1]);
   return result;
 }
 
 RValue FilterValue(CompiledRoutine routine) {
   RValue f;
   f.flags = 0;
-  Value_MethodCreateFromRoutine(&f, routine, nullptr);
+  Method_CreateFromRoutine(&f, routine, nullptr);
   return f;
 }
 

@@ -35,7 +35,7 @@ std::string Encode(int32_t map, bool pretty = false) {
 }
 
 const RValue* Member(int32_t map, const char* key) {
-  const CDS_Dictionary* m = Ds_MapGet(map);
+  const CDS_Dictionary* m = DsMap_Get(map);
   const DsMapEntry* e = m != nullptr ? m->FindText(key) : nullptr;
   return e != nullptr ? &e->value : nullptr;
 }
@@ -55,7 +55,7 @@ TEST(JsonDs, NestedTreeRoundTripsWithItsMarks) {
       R"({"name":"hero","hp":12.5,"bag":{"items":[1.0,{"id":7.0},[2.0,"x"]],"none":null},)"
       R"("path":"a\/b"})";
   const int32_t map = Decode(text);
-  ASSERT_NE(Ds_MapGet(map), nullptr);
+  ASSERT_NE(DsMap_Get(map), nullptr);
 
   const RValue* bag = Member(map, "bag");
   ASSERT_NE(bag, nullptr);
@@ -64,7 +64,7 @@ TEST(JsonDs, NestedTreeRoundTripsWithItsMarks) {
   const RValue* items = Member(static_cast<int32_t>(bag->real), "items");
   ASSERT_NE(items, nullptr);
   EXPECT_EQ(items->kind & (DS_MARK_MAP | DS_MARK_LIST), DS_MARK_LIST);
-  const CDS_List* list = Ds_ListGet(static_cast<int32_t>(items->real));
+  const CDS_List* list = DsList_Get(static_cast<int32_t>(items->real));
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->Size(), 3);
   EXPECT_EQ(list->GetItem(0)->kind, uint32_t(KIND_REAL));
@@ -79,7 +79,7 @@ TEST(JsonDs, NestedTreeRoundTripsWithItsMarks) {
 
   // The tree goes with its root.
   EXPECT_GT(Ds_GetMapUsage(nullptr, nullptr), base + 1);
-  Ds_MapDestroy(map);
+  DsMap_Destroy(map);
   EXPECT_EQ(Ds_GetMapUsage(nullptr, nullptr), base);
 }
 
@@ -99,53 +99,53 @@ TEST(JsonDs, ScalarsSpecialNumbersAndMarkers) {
   const std::string encoded = Encode(map);
   EXPECT_NE(encoded.find(R"("nan":"@@nan$$")"), std::string::npos) << encoded;
   EXPECT_NE(encoded.find(R"("inf":"@@-infinity$$")"), std::string::npos) << encoded;
-  Ds_MapDestroy(map);
+  DsMap_Destroy(map);
 }
 
 TEST(JsonDs, DecodeOfWhatIsNotAnObjectGoesUnderDefault) {
   int32_t map = Decode("42");
   EXPECT_EQ(Member(map, "default")->real, 42.0);
-  Ds_MapDestroy(map);
+  DsMap_Destroy(map);
   map = Decode("not json");
   EXPECT_STREQ(Value_StringText(Member(map, "default")), "not json");
-  Ds_MapDestroy(map);
+  DsMap_Destroy(map);
   map = Decode("[1.5,{}]");
   EXPECT_EQ(Member(map, "default")->kind & DS_MARK_LIST, DS_MARK_LIST);
-  Ds_MapDestroy(map);
+  DsMap_Destroy(map);
   auto r = Call(json_decode, {Num(3)});
   map = static_cast<int32_t>(r.value.i64 & 0xffffffff);
   EXPECT_EQ(Member(map, "default")->real, 3.0);
-  Ds_MapDestroy(map);
+  DsMap_Destroy(map);
 }
 
 TEST(JsonDs, EncodeOfAMissingMapIsEmpty) {
   EXPECT_EQ(Encode(-1), "");
   EXPECT_EQ(Encode(1000000), "");
   const int32_t map = Ds_MapCreate();
-  Ds_MapDestroy(map);
+  DsMap_Destroy(map);
   EXPECT_EQ(Encode(map), "");
 }
 
 TEST(JsonDs, RunnerEntryPoints) {
-  const int32_t map = Json_DecodeDsMap(R"({"a":1.0})", -1);
+  const int32_t map = DsMap_DecodeJSON(R"({"a":1.0})", -1);
   ASSERT_GE(map, 0);
   // Into an existing map: a present key keeps its first value; the result is -1.
-  EXPECT_EQ(Json_DecodeDsMap(R"({"a":2.0,"b":"x"})", map), -1);
+  EXPECT_EQ(DsMap_DecodeJSON(R"({"a":2.0,"b":"x"})", map), -1);
   EXPECT_EQ(Member(map, "a")->real, 1.0);
   EXPECT_STREQ(Value_StringText(Member(map, "b")), "x");
-  EXPECT_EQ(Json_DecodeDsMap("[1]", map), -1);
-  EXPECT_EQ(Json_DecodeDsMap("{broken", -1), -1);
-  EXPECT_EQ(Ds_MapGet(map)->Size(), 2);
+  EXPECT_EQ(DsMap_DecodeJSON("[1]", map), -1);
+  EXPECT_EQ(DsMap_DecodeJSON("{broken", -1), -1);
+  EXPECT_EQ(DsMap_Get(map)->Size(), 2);
 
   char* text = static_cast<char*>(std::malloc(4));
-  Json_EncodeDsMap(map, &text);
+  DsMap_EncodeJSON(map, &text);
   EXPECT_TRUE(SameJson(text, R"({"a":1.0,"b":"x"})")) << text;
   EXPECT_NE(std::string(text).find(": "), std::string::npos);  // spaced form
   char* kept = text;
-  Json_EncodeDsMap(-5, &text);  // nothing for a missing map
+  DsMap_EncodeJSON(-5, &text);  // nothing for a missing map
   EXPECT_EQ(text, kept);
   std::free(text);
-  Ds_MapDestroy(map);
+  DsMap_Destroy(map);
 }
 
 TEST(JsonDs, MapKeysAreValues) {
@@ -155,7 +155,7 @@ TEST(JsonDs, MapKeysAreValues) {
   EXPECT_TRUE(map.Add(&text, &value));  // the text "1" is another key than the number 1
   EXPECT_FALSE(map.Add(&one, &value));
   EXPECT_EQ(map.Size(), 2);
-  Value_ReleaseIfRef(&text);
+  RValue_ReleaseIfRef(&text);
 }
 
 }  // namespace bw::json_ds_test

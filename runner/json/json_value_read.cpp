@@ -39,7 +39,7 @@ class Reader {
  public:
   Reader(const char* text, size_t length, bool markers) : p_(text), end_(text + length), markers_(markers) {}
   ~Reader() {
-    for (auto& [text, value] : strings_) Value_ReleaseIfRef(&value);
+    for (auto& [text, value] : strings_) RValue_ReleaseIfRef(&value);
   }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -80,11 +80,11 @@ class Reader {
       }
       case 't':
         if (!Word("true", 4)) return false;
-        Value_InitBool(out, 1);
+        RValue_InitBool(out, 1);
         return true;
       case 'f':
         if (!Word("false", 5)) return false;
-        Value_InitBool(out, 0);
+        RValue_InitBool(out, 0);
         return true;
       case 'n':
         return Word("null", 4);
@@ -133,7 +133,7 @@ class Reader {
     char* stop = nullptr;
     const double v = std::strtod(number_.c_str(), &stop);
     if (errno == ERANGE || stop != number_.c_str() + number_.size()) return false;
-    Value_InitReal(out, v);
+    RValue_InitReal(out, v);
     return true;
   }
 
@@ -193,13 +193,13 @@ class Reader {
   void StringValue(RValue* out) {
     if (markers_ && !text_.empty() && text_[0] == '@') return Json_JSONStringValue(out, text_.c_str(), text_.size(), markers_);
     if (text_.size() > kMostSharedLength) return Value_RValueInitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
-    if (const auto it = strings_.find(text_); it != strings_.end()) return Value_AssignSharedString(out, it->second.str);
+    if (const auto it = strings_.find(text_); it != strings_.end()) return RValue_AssignSharedString(out, it->second.str);
     Value_RValueInitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
     if (out->str == nullptr || strings_.size() >= kMostShared) return;
     RValue kept;
     kept.flags = 0;
     Value_InitUndefined(&kept);
-    Value_AssignSharedString(&kept, out->str);
+    RValue_AssignSharedString(&kept, out->str);
     strings_.emplace(text_, kept);
   }
 
@@ -209,10 +209,10 @@ class Reader {
   // The empty name is never found in the registry (its hash marks a free entry), so each asks
   // anew, as a set by name does.
   int32_t KeyId(int depth, size_t index) {
-    if (text_.empty()) return Value_VariableGetOrAddId("");
+    if (text_.empty()) return Variable_GetOrAddId("");
     std::vector<KnownKey>& known = knownKeys_[static_cast<size_t>(depth)];
     if (index < known.size() && known[index].text == text_) return known[index].id;
-    const int32_t id = Value_VariableGetOrAddId(text_.c_str());
+    const int32_t id = Variable_GetOrAddId(text_.c_str());
     if (index >= known.size()) known.resize(index + 1);
     const bool plain = std::none_of(text_.begin(), text_.end(), [](char c) {
       return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
@@ -272,7 +272,7 @@ class Reader {
       const bool ok = ReadValue(&v, depth);
       const int32_t before = out->obj->map != nullptr ? out->obj->map->count : 0;
       if (ok) VxObjectBase::SetValueById(out->obj, id, &v, 0);
-      Value_ReleaseIfRef(&v);
+      RValue_ReleaseIfRef(&v);
       // Every member is one more in the map; anything else is the general reader's to judge.
       if (!ok || out->obj->map == nullptr || out->obj->map->count != before + 1) return false;
       SkipSpace();
@@ -313,13 +313,13 @@ class Reader {
     }
     if (ok) {
       // Last element first, so the array takes its full length at once.
-      for (size_t i = items.size(); i-- > 0;) Value_SetIndexed(out, &items[i], nullptr, static_cast<int32_t>(i));
+      for (size_t i = items.size(); i-- > 0;) RValue_SetIndexed(out, &items[i], nullptr, static_cast<int32_t>(i));
       if (items.empty()) {
-        out->arr = Value_ScriptArrayCreate();
+        out->arr = ScriptArray_Create();
         out->kind = KIND_ARRAY;
       }
     }
-    for (RValue& v : items) Value_ReleaseIfRef(&v);
+    for (RValue& v : items) RValue_ReleaseIfRef(&v);
     return ok;
   }
 
@@ -388,7 +388,7 @@ void Describe(const RValue& v, std::string* out) {
         for (int32_t i = 0; v.obj->map != nullptr && i < v.obj->map->capacity; ++i) {
           const PropertyMapEntry& e = v.obj->map->entries[i];
           if (e.hash <= 0 || e.slot == nullptr) continue;
-          const char* name = Value_VariableGetName(e.key);
+          const char* name = Variable_GetName(e.key);
           members.emplace_back(name != nullptr ? name : "?", e.slot);
         }
         std::sort(members.begin(), members.end());
@@ -420,7 +420,7 @@ bool Json_ValueReadPlain(const char* text, size_t length, bool markers, RValue* 
   Value_InitUndefined(out);
   Reader reader(text, length, markers);
   if (reader.ReadDocument(out)) return true;
-  Value_ReleaseIfRef(out);
+  RValue_ReleaseIfRef(out);
   out->flags = 0;
   Value_InitUndefined(out);
   return false;

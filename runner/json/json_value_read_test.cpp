@@ -32,10 +32,10 @@ Reads ReadBoth(const std::string& text, bool markers = true) {
   RValue v;
   r.plain = Json_ValueReadPlain(text.c_str(), text.size(), markers, &v);
   r.direct = r.plain ? Json_ValueReadDescribe(v) : "refused";
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
   RValue t;
   r.tree = Json_JSONParseTextThroughTree(&t, text.c_str()) ? Json_ValueReadDescribe(t) : "error: " + Json_JSONLastParseError();
-  Value_ReleaseIfRef(&t);
+  RValue_ReleaseIfRef(&t);
   return r;
 }
 
@@ -116,14 +116,14 @@ TEST(JsonValueRead, EverythingElseGoesTheGeneralWay) {
 TEST(JsonValueRead, AValueTheResultHeldBeforeIsNeverReleased) {
   for (const std::string text : {"", "  ", "null", "[1] x", "[1,"}) {
     RValue held;
-    Value_InitString(&held, "kept");
+    RValue_InitString(&held, "kept");
     SharedString* record = held.str;
     const int32_t references = record->refcount;
     RValue v = held;  // the bits only: no reference of its own
     EXPECT_FALSE(Json_ValueReadPlain(text.c_str(), text.size(), true, &v)) << text;
     EXPECT_EQ(v.Kind(), KIND_UNDEFINED) << text;
     EXPECT_EQ(record->refcount, references) << "\"" << text << "\" released a value it does not own";
-    Value_ReleaseIfRef(&held);
+    RValue_ReleaseIfRef(&held);
   }
 }
 
@@ -151,8 +151,8 @@ TEST(JsonValueRead, RepeatedStringsOfOneTextShareTheirRecord) {
   ASSERT_TRUE(Json_ValueReadPlain("\"a\"", 3, true, &other));  // another text: a record of its own
   EXPECT_NE(other.str, e[0].str);
   EXPECT_EQ(other.str->refcount, 1);
-  Value_ReleaseIfRef(&other);
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&other);
+  RValue_ReleaseIfRef(&v);
 }
 
 // The game's own template files, read both ways, make the same values.

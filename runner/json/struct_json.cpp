@@ -8,7 +8,7 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-json_object* bw::Json_StructToObject(VxObjectBase* obj) {
+json_object* bw::Struct_ToJSONObject(VxObjectBase* obj) {
   // The hidden member that marks a struct's statics as initialised.
   constexpr int32_t kStaticsMarkerId = 99999;
   json_object* json = json_object_new_object();
@@ -21,15 +21,15 @@ json_object* bw::Json_StructToObject(VxObjectBase* obj) {
       if (v.Kind() == KIND_UNSET) continue;
       if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD)
         continue;
-      const char* name = Value_VariableGetName(e.key);
+      const char* name = Variable_GetName(e.key);
       if (name == nullptr || json_object_object_get_ex(json, name, nullptr)) continue;
       // Read as a script would: accessors run.
       RValue read;
       read.flags = 0;
       bw::Value_InitUndefined(&read);
-      bw::Value_GetIndexed(&read, e.slot, obj, ARRAY_INDEX_NONE);
-      json_object_object_add(json, name, Json_ValueToObject(name, &read));
-      bw::Value_ReleaseIfRef(&read);
+      bw::RValue_GetIndexed(&read, e.slot, obj, ARRAY_INDEX_NONE);
+      json_object_object_add(json, name, RValue_ToJSON(name, &read));
+      bw::RValue_ReleaseIfRef(&read);
     }
   }
   return json;

@@ -11,7 +11,7 @@ namespace {
 class StructJson : public CodeTest {};
 
 // A native method; methods never appear in the JSON form.
-void NativeFive(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, 5); }
+void NativeFive(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 5); }
 
 TEST_F(StructJson, SkipsMethodsAndShadowedNames) {
   VxObjectBase* base = NewStruct();
@@ -22,9 +22,9 @@ TEST_F(StructJson, SkipsMethodsAndShadowedNames) {
   VxObjectBase::SetValue(s, "n", &one, 7);
   VxObjectBase::SetValue(base, "n", &two, 7);
   VxObjectBase::SetValue(base, "inherited", &two, 7);
-  RValue fn = Object(Value_FunctionObjectCreateNative(NativeFive, 0, false));
+  RValue fn = Object(FunctionObject_CreateNative(NativeFive, 0, false));
   VxObjectBase::SetValue(s, "f", &fn, 7);
-  json_object* json = Json_StructToObject(s);
+  json_object* json = Struct_ToJSONObject(s);
   EXPECT_EQ(json_object_object_length(json), 2);
   json_object* n = nullptr;
   ASSERT_TRUE(json_object_object_get_ex(json, "n", &n));

@@ -15,10 +15,10 @@ struct LayerElement;
 namespace bw {
 
 struct LayerHooks {
-  // runner/room (Room_LayersInstantiateElement): an element added with `instantiate` is made
+  // runner/room (RoomLayers_InstantiateElement): an element added with `instantiate` is made
   // live. Empty: it stays as it is, not instantiated.
   void (*instantiateElement)(CRoom* room, RoomLayer* layer, LayerElement* element) = nullptr;
-  // runner/room (Room_LayersReleaseElement): an element about to be destroyed lets go of what
+  // runner/room (RoomLayers_ReleaseElement): an element about to be destroyed lets go of what
   // its instantiation made. Empty: nothing is released.
   void (*releaseElement)(CRoom* room, LayerElement* element) = nullptr;
   // runner/room, through runner/instance: the instance of that id, if it still exists, is

@@ -93,10 +93,10 @@ using bw::Layers_LayerUnlinkElement;
 
 void bw::Layers_RoomLayersAddInstance(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
-  RoomLayer* layer = inst->layer != -1 ? Base_RoomLayersFindLayerById(room, inst->layer) : nullptr;
+  RoomLayer* layer = inst->layer != -1 ? RoomLayers_FindLayerById(room, inst->layer) : nullptr;
   if (layer == nullptr) {
     const int32_t d = static_cast<int32_t>(std::trunc(inst->depth));
-    layer = Base_RoomLayersFindLayerAtDepth(room, d, true);
+    layer = RoomLayers_FindLayerAtDepth(room, d, true);
     if (layer == nullptr) layer = bw::Layers_RoomLayersCreateDepthLayer(room, d);
   }
   bw::Layers_RoomLayersAddInstanceToLayer(room, layer, inst);
@@ -109,7 +109,7 @@ void bw::Layers_RoomLayersAddInstanceToLayer(CRoom* room, RoomLayer* layer, CIns
   InstanceElement* e = ElementOf(room, inst);
   const bool reused = e != nullptr;
   if (e != nullptr && e->instance != nullptr) {
-    Value_ConsoleDebugPrintf("Attempting to add instance %d multiple times to a layer\n", inst->id);
+    Console_DebugPrintf("Attempting to add instance %d multiple times to a layer\n", inst->id);
     return;
   }
   if (e == nullptr) {
@@ -139,7 +139,7 @@ void bw::Layers_RoomLayersRemoveInstance(CRoom* room, RoomLayer* layer, CInstanc
   InstanceElement* e = ElementOf(room, inst);
   if (e == nullptr || e->layer == nullptr) return;
   if (e->layer != layer) {
-    Value_ConsoleDebugPrintf("Layer system integrity compromised, instance %d not on layer %d\n",
+    Console_DebugPrintf("Layer system integrity compromised, instance %d not on layer %d\n",
                             inst->id, layer->id);
     return;
   }
@@ -154,7 +154,7 @@ void bw::Layers_RoomLayersRemoveInstance(CRoom* room, RoomLayer* layer, CInstanc
 
 void bw::Layers_RoomRemoveInstanceFromLayer(CRoom* room, CInstance* inst) {
   if (inst == nullptr) return;
-  RoomLayer* layer = Base_RoomLayersFindLayerById(room, inst->layer);
+  RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   if (layer == nullptr) {
     ClearLayerFlags(inst);
     return;
@@ -172,7 +172,7 @@ int32_t bw::Layers_RoomLayersGetInstanceLayerId(CRoom* room, int32_t instanceId)
 
 void bw::Layers_RoomLayersRefreshInstanceElement(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || !inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
-  RoomLayer* layer = Base_RoomLayersFindLayerById(room, inst->layer);
+  RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   InstanceElement* e = ElementOf(room, inst);
   if (layer == nullptr || e == nullptr || e->layer == nullptr) return;
   RoomLayer* at = e->layer;
@@ -182,7 +182,7 @@ void bw::Layers_RoomLayersRefreshInstanceElement(CRoom* room, CInstance* inst) {
 
 void bw::Layers_RoomLayersUpdateInstanceDepth(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || !inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
-  RoomLayer* layer = Base_RoomLayersFindLayerById(room, inst->layer);
+  RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   if (layer == nullptr) return;
   const float D = inst->depth;
   const int32_t d = static_cast<int32_t>(std::trunc(D));

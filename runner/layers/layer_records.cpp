@@ -100,7 +100,7 @@ void FreeLayerParts(RoomLayer* layer) {
   FreeName(layer->name, layer->ownsName);
   delete layer->effectInfo;
   layer->effectInfo = nullptr;
-  if (layer->proxy != nullptr) Base_LayerProxyRelease(layer->proxy);
+  if (layer->proxy != nullptr) LayerProxy_Release(layer->proxy);
   layer->proxy = nullptr;
 }
 
@@ -161,7 +161,7 @@ RoomLayer* NewLayer(CRoom* room, int32_t depth, const char* name, bool autoCreat
   layer->depth = depth;
   layer->autoCreated = autoCreated;
   if (name != nullptr) {
-    layer->name = Value_StringDuplicate(name);
+    layer->name = String_Duplicate(name);
     layer->ownsName = true;
   }
   if (room != nullptr) InsertByDepthImpl(room, layer);
@@ -262,7 +262,7 @@ RoomLayer* bw::Layers_RoomLayersCreateDepthLayer(CRoom* room, int32_t depth) {
 }
 
 void bw::Layers_RoomLayersDestroyLayer(CRoom* room, int32_t id) {
-  RoomLayer* layer = Base_RoomLayersFindLayerById(room, id);
+  RoomLayer* layer = RoomLayers_FindLayerById(room, id);
   if (layer == nullptr || layer->destroying) return;
   layer->destroying = true;
   // Instance events run here may change this layer's list: always take the current head.
@@ -356,7 +356,7 @@ int32_t bw::Layers_RoomLayersAddElement(CRoom* room, RoomLayer* layer, LayerElem
 int32_t bw::Layers_RoomLayersAddElementAtDepth(CRoom* room, int32_t depth, LayerElement* e,
                                      bool instantiate, bool autoOnly) {
   if (room == nullptr || e == nullptr) return -1;
-  RoomLayer* layer = Base_RoomLayersFindLayerAtDepth(room, depth, autoOnly);
+  RoomLayer* layer = RoomLayers_FindLayerAtDepth(room, depth, autoOnly);
   if (layer == nullptr) {
     if (!autoOnly) return -1;
     layer = bw::Layers_RoomLayersCreateDepthLayer(room, depth);
@@ -367,11 +367,11 @@ int32_t bw::Layers_RoomLayersAddElementAtDepth(CRoom* room, int32_t depth, Layer
 void bw::Layers_RoomLayersRemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
                               bool destroyInstance) {
   RoomLayer* layer = nullptr;
-  LayerElement* e = Base_RoomLayersFindElement(room, elementId, &layer);
+  LayerElement* e = RoomLayers_FindElement(room, elementId, &layer);
   if (e == nullptr) return;
   bw::Layers_RoomLayersDestroyElement(room, layer, e, destroyInstance);
   if (dropEmptyAutoLayer && layer != nullptr && layer->autoCreated && layer->elementCount == 0 &&
-      Base_RoomLayersFindLayerById(room, layer->id) == layer)
+      RoomLayers_FindLayerById(room, layer->id) == layer)
     bw::Layers_RoomLayersDestroyLayer(room, layer->id);
 }
 
@@ -379,7 +379,7 @@ void bw::Layers_RoomLayersDestroyElement(CRoom* room, RoomLayer* layer, LayerEle
                                bool destroyInstance) {
   if (e == nullptr) return;
   if (e->kind < kElementBackground || e->kind > kElementText) {
-    Value_RuntimeReportError("Trying to remove layer element of unknown type: %d\n", e->kind);
+    Runtime_ReportError("Trying to remove layer element of unknown type: %d\n", e->kind);
     return;
   }
   if (room != nullptr) {
@@ -442,7 +442,7 @@ RoomLayer* bw::Layers_RoomLayersAddForTests(CRoom* room, int32_t id, const char*
   layer->id = id;
   layer->depth = depth;
   if (name != nullptr) {
-    layer->name = Value_StringDuplicate(name);
+    layer->name = String_Duplicate(name);
     layer->ownsName = true;
   }
   bw::Layers_RoomLayersSetHighestLoadedLayerId(id);
@@ -450,7 +450,7 @@ RoomLayer* bw::Layers_RoomLayersAddForTests(CRoom* room, int32_t id, const char*
   return layer;
 }
 
-bool bw::Layers_LayerInImage(const void* pointer) { return Base_WadContains(pointer); }
+bool bw::Layers_LayerInImage(const void* pointer) { return Wad_Contains(pointer); }
 
 void bw::Layers_InsertByDepth(CRoom* room, RoomLayer* layer) { bw::InsertByDepthImpl(room, layer); }
 void bw::Layers_Append(CRoom* room, RoomLayer* layer) {

@@ -25,7 +25,7 @@ struct TagTexts {
 };
 TagTexts ReadTags(const RValue* args, const char* builtinName) {
   TagTexts t;
-  t.texts.reset(Main_ArgGetStringList(args, 0, builtinName, &t.count));
+  t.texts.reset(Arg_GetStringList(args, 0, builtinName, &t.count));
   return t;
 }
 
@@ -34,7 +34,7 @@ TagTexts ReadTags(const RValue* args, const char* builtinName) {
 void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue found;
   found.flags = 0;
-  Value_AssetGetRefByName(Value_ArgGetString(args, 0), &found);
+  Asset_GetRefByName(Arg_GetString(args, 0), &found);
   if (found.Kind() == KIND_REF) {
     Value_ResultSetRef(result, Value_RefTypeCode(found.i64), static_cast<int32_t>(found.i64 & 0xffffffff));
   } else {
@@ -49,12 +49,12 @@ void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args)
     return;
   }
   int32_t type = -1;
-  Main_AssetFindByName(Value_ArgGetString(args, 0), &type);
+  Asset_FindByName(Arg_GetString(args, 0), &type);
   Value_ResultSetReal(result, type);
 }
 
 void F_asset_get_ids(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t type = Value_ArgGetInt32(args, 0);
+  const int32_t type = Arg_GetInt32(args, 0);
   std::vector<int32_t> ids;
   Main_AssetListIds(type, ids);
   Base_ResultSetRefArray(result, bw::kHandleAssetGroup + static_cast<uint32_t>(type), ids);
@@ -63,11 +63,11 @@ void F_asset_get_ids(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetNewArray(result, 0);
   if (argc != 2) {
-    Value_RuntimeReportError("tag_get_asset_ids() - wrong number of arguments");
+    Runtime_ReportError("tag_get_asset_ids() - wrong number of arguments");
     return;
   }
   TagTexts tags = ReadTags(args, "tag_get_asset_ids");
-  const int32_t type = Value_ArgGetInt32(args, 1);
+  const int32_t type = Arg_GetInt32(args, 1);
   if (tags.texts == nullptr) return;
   const std::vector<int32_t> keys = TagManager::GetAssetKeysWithTags(tags.texts.get(), type, tags.count);
   ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(keys.size()));
@@ -81,14 +81,14 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
 void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetNewArray(result, 0);
   if (argc != 1) {
-    Value_RuntimeReportError("tag_get_assets() - wrong number of arguments");
+    Runtime_ReportError("tag_get_assets() - wrong number of arguments");
     return;
   }
   TagTexts tags = ReadTags(args, "tag_get_assets");
   if (tags.texts == nullptr) return;
   const std::vector<const char*> names = TagManager::GetAssetsWithTags(tags.texts.get(), tags.count);
   ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(names.size()));
-  for (size_t i = 0; i < names.size(); ++i) Value_InitString(&a->elements[i], names[i]);
+  for (size_t i = 0; i < names.size(); ++i) RValue_InitString(&a->elements[i], names[i]);
 }
 
 }  // namespace bw

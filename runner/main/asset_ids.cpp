@@ -32,25 +32,25 @@ const char* SoundName(int32_t index) {
 }  // namespace
 }  // namespace bw
 
-const char* bw::Main_AssetGetName(int32_t index, int32_t assetType) {
+const char* bw::Asset_GetName(int32_t index, int32_t assetType) {
   using namespace bw;  // NOLINT: the type codes
   switch (assetType) {
     case ASSET_OBJECT:
-      return Instance_ObjectTableExists(index) ? Instance_ObjectTableGetName(index) : nullptr;
+      return ObjectTable_Exists(index) ? ObjectTable_GetName(index) : nullptr;
     case ASSET_SOUND:
       return bw::SoundName(index);
     case ASSET_ROOM:
       return Room_Exists(index) ? Room_GetName(index) : nullptr;
     case ASSET_PATH:
-      return Base_PathExists(index) ? Base_PathGetName(index) : nullptr;
+      return Path_Exists(index) ? Path_GetName(index) : nullptr;
     case ASSET_SCRIPT:
-      return Value_ScriptExists(index) ? Value_ScriptGetName(index) : nullptr;
+      return Script_Exists(index) ? Script_GetName(index) : nullptr;
     case ASSET_TIMELINE:
-      return Instance_TimelineExists(index) ? Instance_TimelineGetName(index) : nullptr;
+      return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr;
     case ASSET_TILESET:
-      return Tiles_TilesetExists(index) ? Tiles_TilesetGetName(index) : nullptr;
+      return Tileset_Exists(index) ? Tileset_GetName(index) : nullptr;
     case ASSET_FONT:
-      return Draw_FontExists(index) ? Draw_FontGetName(index) : nullptr;
+      return Font_Exists(index) ? Font_GetName(index) : nullptr;
     case ASSET_ANIMCURVE:
       return bw::Sequence_AnimCurveGetName(index);
     case ASSET_SPRITE:
@@ -58,7 +58,7 @@ const char* bw::Main_AssetGetName(int32_t index, int32_t assetType) {
     case ASSET_SEQUENCE:
       return Sequence_Exists(index) ? Sequence_GetName(index) : nullptr;
     case ASSET_SHADER:
-      return Draw_ShaderExists(index) ? Draw_ShaderGetName(index) : nullptr;
+      return Shader_Exists(index) ? Shader_GetName(index) : nullptr;
     case ASSET_PARTICLE_SYSTEM:
       return bw::Draw_PartSystemAssetGetName(index);
     default:
@@ -66,7 +66,7 @@ const char* bw::Main_AssetGetName(int32_t index, int32_t assetType) {
   }
 }
 
-int32_t bw::Main_AssetFindByName(const char* name, int32_t* assetType) {
+int32_t bw::Asset_FindByName(const char* name, int32_t* assetType) {
   using namespace bw;  // NOLINT: the type codes
   if (name == nullptr) return -1;
   auto hit = [assetType](int32_t index, int32_t type) {
@@ -74,17 +74,17 @@ int32_t bw::Main_AssetFindByName(const char* name, int32_t* assetType) {
     return index >= 0;
   };
   int32_t i;
-  if (hit(i = Instance_ObjectTableFindByName(name), ASSET_OBJECT)) return i;
+  if (hit(i = ObjectTable_FindByName(name), ASSET_OBJECT)) return i;
   if (hit(i = Sprite_FindByName(name), ASSET_SPRITE)) return i;
   if (Audio_IsInitialised() && hit(i = Audio_Find(name), ASSET_SOUND))
     return i;
-  if (hit(i = Tiles_TilesetFindByName(name), ASSET_TILESET)) return i;
-  if (hit(i = Base_PathFind(name), ASSET_PATH)) return i;
-  if (hit(i = Draw_FontFind(name), ASSET_FONT)) return i;
-  if (hit(i = Instance_TimelineFindByName(name), ASSET_TIMELINE)) return i;
-  if (hit(i = Value_ScriptFindByName(name), ASSET_SCRIPT)) return i;  // already the script id
+  if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
+  if (hit(i = Path_Find(name), ASSET_PATH)) return i;
+  if (hit(i = Font_Find(name), ASSET_FONT)) return i;
+  if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
+  if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
-  if (hit(i = Draw_ShaderFindByName(name), ASSET_SHADER)) return i;
+  if (hit(i = Shader_FindByName(name), ASSET_SHADER)) return i;
   if (hit(i = Sequence_FindIndex(name), ASSET_SEQUENCE)) return i;
   if (hit(i = bw::Sequence_AnimCurveFindIndex(name), ASSET_ANIMCURVE)) return i;
   if (hit(i = bw::Draw_PartSystemAssetFindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
@@ -97,28 +97,28 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
   std::vector<int> ints;
   switch (assetType) {
     case ASSET_OBJECT:
-      Instance_ObjectTableListIds(out);
+      ObjectTable_ListIds(out);
       return;
     case ASSET_SOUND:
       if (Audio_IsInitialised()) Audio_SoundList(out);
       return;
     case ASSET_ROOM:
-      Room_TableCollectIndices(ints);
+      Rooms_CollectIndices(ints);
       break;
     case ASSET_PATH:
-      Base_PathListIndices(out);
+      Path_ListIndices(out);
       return;
     case ASSET_SCRIPT:
-      for (int32_t n = 0; n < Value_ScriptCount(); ++n) out.push_back(100000 + n);
+      for (int32_t n = 0; n < Script_Count(); ++n) out.push_back(100000 + n);
       return;
     case ASSET_TIMELINE:
-      Instance_TimelinesCollectIndices(ints);
+      Timelines_CollectIndices(ints);
       break;
     case ASSET_TILESET:
-      Tiles_TilesetsCollectIndices(ints);
+      Tilesets_CollectIndices(ints);
       break;
     case ASSET_FONT:
-      Draw_FontListIds(out);
+      Font_ListIds(out);
       return;
     case ASSET_ANIMCURVE:
       Sequence_AnimCurveListIndexes(out);
@@ -130,7 +130,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       Sequence_ListIndexes(&out);
       return;
     case ASSET_SHADER:
-      Draw_ShaderListIndices(out);
+      Shader_ListIndices(out);
       return;
     case ASSET_PARTICLE_SYSTEM:
       Draw_PartSystemAssetListIds(out);
@@ -143,7 +143,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
 
 }  // namespace bw
 
-const char** bw::Main_ArgGetStringList(const RValue* args, int index, const char* builtinName,
+const char** bw::Arg_GetStringList(const RValue* args, int index, const char* builtinName,
                                        int* count) {
   *count = 0;
   const RValue& v = args[index];
@@ -156,13 +156,13 @@ const char** bw::Main_ArgGetStringList(const RValue* args, int index, const char
     return list;
   }
   if (kind != KIND_ARRAY) {
-    bw::Value_ConsoleDebugPrintf("%s: parameter %d should be string or array of strings\n", builtinName,
+    bw::Console_DebugPrintf("%s: parameter %d should be string or array of strings\n", builtinName,
                                  index + 1);
     return nullptr;
   }
   const ScriptArray* a = v.arr;
   if (a == nullptr || a->elements == nullptr) {
-    bw::Value_ConsoleDebugPrintf("%s: array parameter %d invalid\n", builtinName, index + 1);
+    bw::Console_DebugPrintf("%s: array parameter %d invalid\n", builtinName, index + 1);
     return nullptr;
   }
   auto** list = new const char*[static_cast<size_t>(a->length) + 1];

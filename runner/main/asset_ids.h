@@ -34,13 +34,13 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out);
 // The index of the first asset named exactly `name`, searching object, sprite, sound, tileset,
 // path, font, timeline, script (its id, 100000 + index), room, shader, sequence, animation curve,
 // particle system; the type code goes to *assetType. -1 when none (*assetType untouched).
-int32_t Main_AssetFindByName(const char* name, int32_t* assetType);
+int32_t Asset_FindByName(const char* name, int32_t* assetType);
 // The name of an existing asset, null when it does not exist or the type has no assets.
-const char* Main_AssetGetName(int32_t index, int32_t assetType);
+const char* Asset_GetName(int32_t index, int32_t assetType);
 
 // A tag argument: a string gives one text; an array the texts of its string elements in order.
 // Other kinds print a debug-console line and give null. The block is new[]-allocated (the caller
 // delete[]s it); its texts point into the argument's strings.
-const char** Main_ArgGetStringList(const RValue* args, int index, const char* builtinName,
+const char** Arg_GetStringList(const RValue* args, int index, const char* builtinName,
                                    int* count);
 }  // namespace bw

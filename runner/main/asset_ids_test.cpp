@@ -51,17 +51,17 @@ class AssetIds : public ::testing::Test {
     AudioSoundDesc shared;
     shared.name = "shared";
     int32_t sound = -1;
-    ASSERT_EQ(Audio_VxALAudioCreate(&shared, &sound), 0);
+    ASSERT_EQ(VxAL_AudioCreate(&shared, &sound), 0);
     ASSERT_EQ(sound, 0);
     Audio_SetInitialised(false);
-    Base_PathFreeAll();
+    Path_FreeAll();
     Base_PathTablePutNamed(1, "shared", new PathAsset());
-    Instance_TimelinesInit();
-    Instance_TimelinesAdd();
-    Instance_TimelinesAdd();
+    Timelines_Init();
+    Timelines_Add();
+    Timelines_Add();
     static const AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
     static const uint8_t image[8] = {};
-    ASSERT_TRUE(Value_ScriptLoadChunk(image + 4, 4, image, 8, extra, 1));
+    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 1));
     TagManager::Reset();
   }
   void TearDown() override {
@@ -71,9 +71,9 @@ class AssetIds : public ::testing::Test {
     Draw_ShaderSelectionReset();
     Draw_PartSystemAssetsFree();
     Sprite_TableClear();
-    Base_PathFreeAll();
-    Instance_TimelinesInit();
-    Value_ScriptFree();
+    Path_FreeAll();
+    Timelines_Init();
+    Script_Free();
     TagManager::Reset();
   }
   void AddObject(int32_t index, const char* name) {
@@ -109,39 +109,39 @@ TEST_F(AssetIds, FindByNameSearchesTheKindsInTheirFixedOrder) {
                         Case{"Door_Open", 100000, ASSET_SCRIPT},
                         Case{"bws_Script_Door_Open", 100000, ASSET_SCRIPT}}) {
     int32_t type = -7;
-    EXPECT_EQ(Main_AssetFindByName(c.name, &type), c.index) << c.name;
+    EXPECT_EQ(Asset_FindByName(c.name, &type), c.index) << c.name;
     EXPECT_EQ(type, c.type) << c.name;
     // The same as a reference: the type with the asset group bit above, the index below.
     RValue ref;
     ref.flags = 0;
-    EXPECT_TRUE(Value_AssetGetRefByName(c.name, &ref));
+    EXPECT_TRUE(Asset_GetRefByName(c.name, &ref));
     EXPECT_EQ(ref.kind, uint32_t(KIND_REF));
     EXPECT_EQ(uint64_t(ref.i64), (uint64_t(0x1000000u | uint32_t(c.type)) << 32) | uint32_t(c.index)) << c.name;
   }
   RValue missing;
   missing.flags = 0;
-  EXPECT_FALSE(Value_AssetGetRefByName("nothing", &missing));
+  EXPECT_FALSE(Asset_GetRefByName("nothing", &missing));
   EXPECT_EQ(missing.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(missing.real, -1);
   int32_t type = -7;
-  EXPECT_EQ(Main_AssetFindByName("nothing", &type), -1);
+  EXPECT_EQ(Asset_FindByName("nothing", &type), -1);
   EXPECT_EQ(type, -7) << "left as the caller set it";
   // Sounds are searched (before paths) only while audio is initialised.
   Audio_SetInitialised(true);
-  EXPECT_EQ(Main_AssetFindByName("shared", &type), 0);
+  EXPECT_EQ(Asset_FindByName("shared", &type), 0);
   EXPECT_EQ(type, ASSET_SOUND);
 }
 
 TEST_F(AssetIds, NamesOfExistingAssetsOnly) {
-  EXPECT_STREQ(Main_AssetGetName(2, ASSET_OBJECT), "lever");
-  EXPECT_STREQ(Main_AssetGetName(100000, ASSET_SCRIPT), "Door_Open");
-  EXPECT_STREQ(Main_AssetGetName(0, ASSET_SCRIPT), "Door_Open") << "with or without the offset";
-  EXPECT_STREQ(Main_AssetGetName(1, ASSET_PATH), "shared");
-  EXPECT_EQ(Main_AssetGetName(1, ASSET_OBJECT), nullptr);
-  EXPECT_EQ(Main_AssetGetName(0, ASSET_PATH), nullptr);
-  EXPECT_EQ(Main_AssetGetName(0, ASSET_SOUND), nullptr) << "audio is off";
-  EXPECT_EQ(Main_AssetGetName(0, ASSET_TILEMAP), nullptr);
-  EXPECT_EQ(Main_AssetGetName(0, 99), nullptr);
+  EXPECT_STREQ(Asset_GetName(2, ASSET_OBJECT), "lever");
+  EXPECT_STREQ(Asset_GetName(100000, ASSET_SCRIPT), "Door_Open");
+  EXPECT_STREQ(Asset_GetName(0, ASSET_SCRIPT), "Door_Open") << "with or without the offset";
+  EXPECT_STREQ(Asset_GetName(1, ASSET_PATH), "shared");
+  EXPECT_EQ(Asset_GetName(1, ASSET_OBJECT), nullptr);
+  EXPECT_EQ(Asset_GetName(0, ASSET_PATH), nullptr);
+  EXPECT_EQ(Asset_GetName(0, ASSET_SOUND), nullptr) << "audio is off";
+  EXPECT_EQ(Asset_GetName(0, ASSET_TILEMAP), nullptr);
+  EXPECT_EQ(Asset_GetName(0, 99), nullptr);
 }
 
 TEST_F(AssetIds, IndexTypeAndIdsBuiltins) {
@@ -197,8 +197,8 @@ TEST_F(AssetIds, TagQueriesFollowTheTagTableOrder) {
   // Names of existing assets only (no tileset table here), each once.
   RValue tags = Call(F_asset_get_ids, {Num(99)}).value;  // an empty array to fill
   ScriptArray* a = Value_ResultSetNewArray(tags, 2);
-  Value_InitString(&a->elements[0], "red");
-  Value_InitString(&a->elements[1], "blue");
+  RValue_InitString(&a->elements[0], "red");
+  RValue_InitString(&a->elements[1], "blue");
   const RValue names = Call(F_tag_get_assets, {tags}).value;
   std::vector<std::string> got;
   for (int32_t i = 0; i < names.arr->length; ++i) got.push_back(Value_StringText(&names.arr->elements[i]));
@@ -215,24 +215,24 @@ TEST(ArgGetStringList, StringsArraysAndOtherKinds) {
   RValue args[2];
   args[0] = Str("one");
   int n = -1;
-  std::unique_ptr<const char*[]> list(Main_ArgGetStringList(args, 0, "tag_test", &n));
+  std::unique_ptr<const char*[]> list(Arg_GetStringList(args, 0, "tag_test", &n));
   ASSERT_EQ(n, 1);
   EXPECT_STREQ(list[0], "one");
-  Value_ReleaseIfRef(&args[0]);
+  RValue_ReleaseIfRef(&args[0]);
 
   args[1].flags = 0;
   Value_InitUndefined(&args[1]);
   ScriptArray* a = Value_ResultSetNewArray(args[1], 3);
-  Value_InitString(&a->elements[0], "a");  // element 1 stays a number and is skipped
-  Value_InitString(&a->elements[2], "c");
-  list.reset(Main_ArgGetStringList(args, 1, "tag_test", &n));
+  RValue_InitString(&a->elements[0], "a");  // element 1 stays a number and is skipped
+  RValue_InitString(&a->elements[2], "c");
+  list.reset(Arg_GetStringList(args, 1, "tag_test", &n));
   ASSERT_EQ(n, 2);
   EXPECT_STREQ(list[1], "c");
-  Value_ReleaseIfRef(&args[1]);
+  RValue_ReleaseIfRef(&args[1]);
 
   args[0] = Num(3);
   ::testing::internal::CaptureStderr();
-  list.reset(Main_ArgGetStringList(args, 0, "tag_test", &n));
+  list.reset(Arg_GetStringList(args, 0, "tag_test", &n));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "tag_test: parameter 1 should be string or array of strings\n");
   EXPECT_EQ(list, nullptr);

@@ -28,7 +28,7 @@ void Main_AsyncDispatchToInstances(int32_t subtype) {
 
 }  // namespace bw
 
-void bw::Main_EventPhaseAsync() { bw::Async_ProcessRequests(); }
+void bw::EventPhase_Async() { bw::Async_ProcessRequests(); }
 
-void bw::Main_AsyncDispatchEvent(int32_t subtype) { bw::Async_PerformEvent(subtype); }
+void bw::Async_DispatchEvent(int32_t subtype) { bw::Async_PerformEvent(subtype); }
 

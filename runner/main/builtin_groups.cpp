@@ -53,7 +53,7 @@ struct Group {
 
 // Each slot's comment names the folder that fills it and what it registers.
 const Group kGroups[] = {
-    {"HighScore..", {&Builtins_HighscoreLoad /* runner/builtins: reads the saved high-score table */}},
+    {"HighScore..", {&Highscore_Load /* runner/builtins: reads the saved high-score table */}},
     {"Game..",
      {&Instance_CollisionBuiltinsRegister /* runner/instance: collision and position queries */,
       &Instance_BuiltinsRegister /* runner/instance: instance lifecycle and lookup */,
@@ -68,42 +68,42 @@ const Group kGroups[] = {
     {"Graphic..",
      {&Draw_GraphicsBuiltinsRegister /* runner/draw: drawing, with the skeleton built-ins */,
       &Main_DisplayBuiltinsRegister /* runner/main: display, window */}},
-    {"File..", {&Async_RegisterFileFunctions /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
-    {"Resource..", {&Main_ResourceBuiltinsRegister /* runner/main: the asset built-ins */}},
+    {"File..", {&FileFunctions_Register /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
+    {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
      {&Builtins_InteractionBuiltinsRegister /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
-    {"3D..", {&Graphics_GpuFunctionsRegister /* runner/graphics: GPU state and matrices */}},
-    {"Particle..", {&Draw_ParticlesRegisterBuiltins /* runner/draw: particle types and systems */}},
+    {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
+    {"Particle..", {&Particles_RegisterBuiltins /* runner/draw: particle types and systems */}},
     {"Misc..",
-     {&Builtins_MiscFunctionsRegister /* runner/builtins: events, variables, dates, game speed, debug, with
+     {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */,
       &Debug_ViewBuiltinsRegister /* runner/debug: debug views, their controls and dbgrefs */}},
-    {"Time..", {&Base_TimeFunctionsRegister /* runner/base: time sources */}},
-    {"DS..", {&Builtins_DsRegisterBuiltins /* runner/builtins: data structures */}},
+    {"Time..", {&TimeFunctions_Register /* runner/base: time sources */}},
+    {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {&Audio_SoundBuiltinsRegister /* runner/audio: audio */}},
     {"Physics..", {&Instance_PhysicsBuiltinsRegister /* runner/instance: physics */}},
     {"Gamepad..", {&Input_GamepadBuiltinsRegister /* runner/input: gamepads */}},
     {"Buffers..",
-     {&Graphics_BufferRegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
+     {&Buffer_RegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
       &Graphics_VertexBufferBuiltinsRegister /* runner/graphics: vertex buffers */}},
-    {"Networking..", {&Net_RegisterBuiltins /* runner/net: sockets */}},
+    {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",
-     {&Draw_ShaderRegisterBuiltins /* runner/draw: shaders */, &Graphics_VertexFormatBuiltinsRegister /* runner/graphics: vertex formats */}},
+     {&Shader_RegisterBuiltins /* runner/draw: shaders */, &Graphics_VertexFormatBuiltinsRegister /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {&Input_SystemBuiltinsRegister /* runner/input: operating-system functions */,
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
-      &Builtins_MiscRegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
+      &Misc_RegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
                                  runner/value */,
-      &Io_Win8StubsRegister /* runner/io: inert built-ins of other application models */, &Room_LayersRegisterBuiltins /* runner/room: layers and tilemaps */,
-      &Room_CameraRegisterBuiltins /* runner/room: cameras, then views */}},
+      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
+      &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},
     {"Multiplayer..",
-     {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Net_WallpaperRegisterFunctions /* runner/io: the wallpaper host */}},
+     {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
 };
 
 }  // namespace
 }  // namespace bw
 
-void bw::Main_BuiltinsRegisterAll() {
+void bw::Builtins_RegisterAll() {
   for (const auto& group : bw::kGroups) {
     bw::Base_ConsoleStartupLog()->Output("%s", group.name);
     for (auto registrar : group.families) {

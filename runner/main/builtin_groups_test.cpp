@@ -13,15 +13,15 @@ namespace bw::builtin_groups_test {
 
 int IdOf(const char* name) {
   int id = -1;
-  EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
+  EXPECT_TRUE(Function_Find(name, &id)) << name;
   return id;
 }
 
 // Every family that is built joins the registry at start-up, group by group in the fixed order
 // that gives the built-ins their indices.
 TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
-  Value_FunctionClear();
-  Main_BuiltinsRegisterAll();
+  Function_Clear();
+  Builtins_RegisterAll();
   const int file = IdOf("file_exists");
   const int misc = IdOf("event_inherited");
   const int time = IdOf("time_source_create");
@@ -55,13 +55,13 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
     word(0);
   }
   Write(save_ + "hiscore.dat", file);
-  Builtins_HighscoreClear();
+  Highscore_Clear();
 
-  Value_FunctionClear();
-  Main_BuiltinsRegisterAll();
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "top");
-  EXPECT_EQ(Builtins_HighscoreGetValue(1), 42);
-  EXPECT_EQ(Builtins_HighscoreGetName(2), nullptr);
+  Function_Clear();
+  Builtins_RegisterAll();
+  EXPECT_STREQ(Highscore_GetName(1), "top");
+  EXPECT_EQ(Highscore_GetValue(1), 42);
+  EXPECT_EQ(Highscore_GetName(2), nullptr);
   EXPECT_FALSE(Builtins_HighscoreChanged());
 
   const int resource = IdOf("asset_get_index");
@@ -73,13 +73,13 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
   EXPECT_EQ(IdOf("highscore_value"), clear + 2);
   EXPECT_EQ(IdOf("highscore_name"), clear + 3);
   EXPECT_EQ(IdOf("draw_highscore"), clear + 4);
-  Builtins_HighscoreClear();
+  Highscore_Clear();
 }
 
 // The math group sits between the game group and the graphics group, in its own order.
 TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
-  Value_FunctionClear();
-  Main_BuiltinsRegisterAll();
+  Function_Clear();
+  Builtins_RegisterAll();
   const int math = IdOf("is_bool");
   EXPECT_LT(IdOf("collision_point"), math);      // "Game.." before "Math.."
   EXPECT_LT(math, IdOf("display_get_width"));    // "Math.." before "Graphic.."
@@ -91,12 +91,12 @@ TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
 // load thousands): the gamepad database they fill stays one copy of its defaults.
 TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
   Input_GamepadMappingClear();
-  Value_FunctionClear();
-  Main_BuiltinsRegisterAll();
+  Function_Clear();
+  Builtins_RegisterAll();
   const std::string once = Input_GamepadMappingAllText();
   EXPECT_FALSE(once.empty());
-  Value_FunctionClear();
-  Main_BuiltinsRegisterAll();
+  Function_Clear();
+  Builtins_RegisterAll();
   EXPECT_EQ(Input_GamepadMappingAllText().size(), once.size());
 }
 
@@ -104,15 +104,15 @@ TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
 // grid checks off; bws_release_mode(0) binds the checking ones again. The switch stands above
 // both families it sets, and keeps its place among the system built-ins.
 TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
-  Value_FunctionClear();
-  Main_BuiltinsRegisterAll();
+  Function_Clear();
+  Builtins_RegisterAll();
   EXPECT_EQ(IdOf("bws_release_mode"), IdOf("code_is_compiled") + 1);
   EXPECT_EQ(IdOf("url_get_domain"), IdOf("bws_release_mode") + 1);
   auto routineOf = [](const char* name) {
     const char* found = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(IdOf(name), &found, &routine, &argc);
+    Function_GetInfo(IdOf(name), &found, &routine, &argc);
     return routine;
   };
   const BuiltinRoutine releaseMode = routineOf("bws_release_mode");
@@ -121,12 +121,12 @@ TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
     double argument;
     BuiltinRoutine set, get;
     bool checks;
-  } rows[] = {{1, &Builtins_DsGridSetFast, &Builtins_DsGridGetFast, false}, {0, &ds_grid_set, &ds_grid_get, true}};
+  } rows[] = {{1, &DsGrid_SetFast, &DsGrid_GetFast, false}, {0, &ds_grid_set, &ds_grid_get, true}};
   for (const auto& row : rows) {
     RValue result;
-    Value_InitReal(&result, 0);
+    RValue_InitReal(&result, 0);
     RValue argument;
-    Value_InitReal(&argument, row.argument);
+    RValue_InitReal(&argument, row.argument);
     releaseMode(result, nullptr, nullptr, 1, &argument);
     EXPECT_EQ(routineOf("ds_grid_set"), row.set) << row.argument;
     EXPECT_EQ(routineOf("ds_grid_get"), row.get) << row.argument;

@@ -69,10 +69,10 @@ inline bool Undefined(RValue* out) {
 }
 inline bool Text(RValue* out, const std::string& text) {
   out->kind = KIND_UNDEFINED;
-  Value_AssignString(out, text.c_str());
+  RValue_AssignString(out, text.c_str());
   return true;
 }
-inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); }
+inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
 inline double Round(double v) { return std::nearbyint(v); }
 inline bool T2(const RValue* v) { return Round(Num(v)) >= 1.0; }
 inline RoomView* View(int32_t n) {
@@ -83,23 +83,23 @@ inline RoomView* View(int32_t n) {
 bool GetArgumentRelative(CInstance*, int32_t, RValue* o) { return Real(o, RelativeArgumentFlag ? 1 : 0); }
 bool GetArgument(CInstance*, int32_t n, RValue* o) {
   if (n < 0 || n >= InterpreterArguments.count) {
-    Value_RuntimeReportError("illegal access of argument, argument is not provided to script");
+    Runtime_ReportError("illegal access of argument, argument is not provided to script");
     return false;
   }
   const RValue& a = InterpreterArguments.args[n];
   o->kind = a.kind;
   o->flags = a.flags;
   o->i64 = a.i64;
-  Value_CopyFromArgument(o, &a);
+  RValue_CopyFromArgument(o, &a);
   return true;
 }
 // Writes beyond the arguments given are refused: the argument array holds only that many.
 bool StoreArgument(int32_t n, RValue* v, int32_t arrayIndex, const char* name) {
   if (n >= InterpreterArguments.count) {
-    Value_RuntimeReportError("%s: argument %d is not provided to script", name, n);
+    Runtime_ReportError("%s: argument %d is not provided to script", name, n);
     return false;
   }
-  Value_SetIndexed(&InterpreterArguments.args[n], v, nullptr, arrayIndex);
+  RValue_SetIndexed(&InterpreterArguments.args[n], v, nullptr, arrayIndex);
   return true;
 }
 bool SetArgument(CInstance*, int32_t n, RValue* v) {
@@ -108,7 +108,7 @@ bool SetArgument(CInstance*, int32_t n, RValue* v) {
 template <int N>
 bool GetArgumentN(CInstance*, int32_t index, RValue* o) {
   if (N >= InterpreterArguments.count) return Undefined(o);
-  return Value_GetIndexed(o, &InterpreterArguments.args[N], nullptr, index, false, false);
+  return RValue_GetIndexed(o, &InterpreterArguments.args[N], nullptr, index, false, false);
 }
 template <int N>
 bool SetArgumentN(CInstance*, int32_t index, RValue* v) {
@@ -146,7 +146,7 @@ bool GetInfinity(CInstance*, int32_t, RValue* o) { return Real(o, std::numeric_l
 // Rooms, score and game.
 bool GetRoom(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom, g_currentRoomIndex); }
 bool SetRoom(CInstance*, int32_t, RValue* v) {
-  Room_Goto(Value_ArgGetInt32(v, 0));
+  Room_Goto(Arg_GetInt32(v, 0));
   return true;
 }
 bool GetRoomFirst(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom, Room_First()); }
@@ -154,7 +154,7 @@ bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
   g_gameVars.transitionKind = Value_TruncateToInt32(Round(Num(v)));
-  Value_ConsoleDebugPrintf(
+  Console_DebugPrintf(
       "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
       "SV_TransitionKind() .\n");
   g_gameVars.transitionKind = 0;
@@ -183,25 +183,25 @@ bool GetGameDisplayName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameV
 bool GetGameProjectName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameVars.projectName); }
 bool GetGameSaveId(CInstance*, int32_t, RValue* o) {
   // The folder the file built-ins resolve save names into, where the player finds the files.
-  Value_AssignDirectoryText(o, Io_FileSandboxSaveFolder().c_str());
+  RValue_AssignDirectoryText(o, Io_FileSandboxSaveFolder().c_str());
   return true;
 }
 bool GetWorkingDirectory(CInstance*, int32_t, RValue* o) {
-  Value_AssignDirectoryText(o, g_gameVars.workingDirectory.c_str());
+  RValue_AssignDirectoryText(o, g_gameVars.workingDirectory.c_str());
   return true;
 }
 bool GetTempDirectory(CInstance*, int32_t, RValue* o) {
-  const char* folder = Io_TempDirectoryGet();
+  const char* folder = TempDirectory_Get();
   if (folder == nullptr) return Undefined(o);
   return Text(o, folder);
 }
 bool GetCacheDirectory(CInstance*, int32_t, RValue* o) {
-  const char* folder = Io_CacheDirectoryGet();
+  const char* folder = CacheDirectory_Get();
   if (folder == nullptr) return Undefined(o);
   return Text(o, folder);
 }
 bool GetProgramDirectory(CInstance*, int32_t, RValue* o) {
-  Value_AssignDirectoryText(o, g_gameVars.programDirectory.c_str());
+  RValue_AssignDirectoryText(o, g_gameVars.programDirectory.c_str());
   return true;
 }
 
@@ -233,14 +233,14 @@ bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
   MemoryManager::Free(g_currentRoom->caption);
   g_currentRoom->caption = nullptr;
   if (v->Kind() == KIND_STRING && v->str != nullptr)
-    g_currentRoom->caption = Value_StringDuplicate(v->str->text);
+    g_currentRoom->caption = String_Duplicate(v->str->text);
   return true;
 }
 bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Base_FrameTime().rate); }
 bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
   const double n = Num(v);
   if (Round(n) <= 0) {
-    Value_RuntimeReportError("Trying to set the room speed to a value <= 0.");
+    Runtime_ReportError("Trying to set the room speed to a value <= 0.");
     return false;
   }
   Base_FrameSetSpeed(n);
@@ -314,7 +314,7 @@ bool GetViewSurfaceId(CInstance*, int32_t n, RValue* o) {
   return Ref(o, bw::kHandleSurface, g_currentRoom ? View(n)->surfaceId : -1);
 }
 bool SetViewSurfaceId(CInstance*, int32_t n, RValue* v) {
-  const int32_t surface = Value_ArgGetHandleChecked(v, 0, bw::kHandleSurface, nullptr, true, false);
+  const int32_t surface = Arg_GetHandleChecked(v, 0, bw::kHandleSurface, nullptr, true, false);
   if (g_currentRoom) View(n)->surfaceId = surface;
   return true;
 }
@@ -399,7 +399,7 @@ bool SetShowHealth(CInstance*, int32_t, RValue* v) { return g_gameVars.showHealt
 
 bool GetSharedText(SharedString* record, RValue* o) {
   o->kind = KIND_UNDEFINED;
-  Value_AssignSharedString(o, record);
+  RValue_AssignSharedString(o, record);
   return true;
 }
 // A value that is not a string stores its text form, so the caption is always a text.
@@ -408,18 +408,18 @@ bool StoreSharedText(SharedString** record, RValue* v) {
   holder.flags = 0;
   holder.kind = KIND_UNDEFINED;
   if (v->Kind() == KIND_STRING) {
-    Value_AssignSharedString(&holder, v->str);
+    RValue_AssignSharedString(&holder, v->str);
   } else {
     StringBuilder text{nullptr, 0, 0};
-    Value_StringBuilderAppendValue(&text, v);
-    Value_AssignString(&holder, text.text != nullptr ? text.text : "");
-    Value_StringBuilderFree(&text);
+    StringBuilder_AppendValue(&text, v);
+    RValue_AssignString(&holder, text.text != nullptr ? text.text : "");
+    StringBuilder_Free(&text);
   }
   RValue old;
   old.flags = 0;
   old.str = *record;
   old.kind = KIND_STRING;
-  Value_ReleaseIfRef(&old);
+  RValue_ReleaseIfRef(&old);
   *record = holder.str;
   return true;
 }
@@ -435,7 +435,7 @@ bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, Base_FrameTiming().
 bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, Debug_FrameFiguresGet().fpsReal); }
 bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Base_GameClockNow() / 1000)); }
 // In local time or UTC, as the date built-ins' time-zone setting says.
-std::tm CurrentTm() { return Builtins_DateGetCurrentTm(); }
+std::tm CurrentTm() { return Date_GetCurrentTm(); }
 bool GetCurrentYear(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_year + 1900); }
 bool GetCurrentMonth(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mon + 1); }
 bool GetCurrentDay(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mday); }
@@ -451,7 +451,7 @@ bool GetErrorOccurred(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVar
 // Reals and bools count by their number; other kinds by their numeric conversion.
 bool SetErrorOccurred(CInstance*, int32_t, RValue* v) {
   const uint32_t k = v->Kind();
-  const double n = (k == KIND_REAL || k == KIND_BOOL) ? v->real : Value_ToReal(v);
+  const double n = (k == KIND_REAL || k == KIND_BOOL) ? v->real : RValue_ToReal(v);
   g_gameVars.errorOccurred = n >= 0.5;
   return true;
 }
@@ -467,7 +467,7 @@ bool GetFontTexturePageSize(CInstance*, int32_t, RValue* o) {
   return true;
 }
 bool SetFontTexturePageSize(CInstance*, int32_t, RValue* v) {
-  return g_gameVars.fontTexturePageSize = Value_ArgGetInt32(v, 0), true;
+  return g_gameVars.fontTexturePageSize = Arg_GetInt32(v, 0), true;
 }
 bool GetAudioBusMain(CInstance*, int32_t, RValue* o) {
   if (g_gameVars.audioBusMain == nullptr) return Undefined(o);
@@ -480,118 +480,118 @@ bool GetAudioBusMain(CInstance*, int32_t, RValue* o) {
 }  // namespace
 }  // namespace bw
 
-void bw::Main_BuiltinVariablesRegisterGlobal() {
+void bw::BuiltinVariables_RegisterGlobal() {
   InstanceBuiltinCount = BuiltinVariableCount;
-  bw::Value_VariableAdd("argument_relative", bw::GetArgumentRelative, nullptr);
-  bw::Value_VariableAdd("argument", bw::GetArgument, bw::SetArgument);
-  bw::Value_VariableAdd("argument0", bw::GetArgumentN<0>, bw::SetArgumentN<0>);
-  bw::Value_VariableAdd("argument1", bw::GetArgumentN<1>, bw::SetArgumentN<1>);
-  bw::Value_VariableAdd("argument2", bw::GetArgumentN<2>, bw::SetArgumentN<2>);
-  bw::Value_VariableAdd("argument3", bw::GetArgumentN<3>, bw::SetArgumentN<3>);
-  bw::Value_VariableAdd("argument4", bw::GetArgumentN<4>, bw::SetArgumentN<4>);
-  bw::Value_VariableAdd("argument5", bw::GetArgumentN<5>, bw::SetArgumentN<5>);
-  bw::Value_VariableAdd("argument6", bw::GetArgumentN<6>, bw::SetArgumentN<6>);
-  bw::Value_VariableAdd("argument7", bw::GetArgumentN<7>, bw::SetArgumentN<7>);
-  bw::Value_VariableAdd("argument8", bw::GetArgumentN<8>, bw::SetArgumentN<8>);
-  bw::Value_VariableAdd("argument9", bw::GetArgumentN<9>, bw::SetArgumentN<9>);
-  bw::Value_VariableAdd("argument10", bw::GetArgumentN<10>, bw::SetArgumentN<10>);
-  bw::Value_VariableAdd("argument11", bw::GetArgumentN<11>, bw::SetArgumentN<11>);
-  bw::Value_VariableAdd("argument12", bw::GetArgumentN<12>, bw::SetArgumentN<12>);
-  bw::Value_VariableAdd("argument13", bw::GetArgumentN<13>, bw::SetArgumentN<13>);
-  bw::Value_VariableAdd("argument14", bw::GetArgumentN<14>, bw::SetArgumentN<14>);
-  bw::Value_VariableAdd("argument15", bw::GetArgumentN<15>, bw::SetArgumentN<15>);
-  bw::Value_VariableAdd("argument_count", bw::GetArgumentCount, nullptr, true);
-  bw::Value_VariableAdd("debug_mode", bw::GetDebugMode, nullptr);
-  bw::Value_VariableAdd("pointer_invalid", bw::GetPointerInvalid, nullptr);
-  bw::Value_VariableAdd("pointer_null", bw::GetPointerNull, nullptr);
-  bw::Value_VariableAdd("undefined", bw::GetUndefined, nullptr);
-  bw::Value_VariableAdd("NaN", bw::GetNaN, nullptr);
-  bw::Value_VariableAdd("infinity", bw::GetInfinity, nullptr);
-  bw::Value_VariableAdd("room", bw::GetRoom, bw::SetRoom);
-  bw::Value_VariableAdd("room_first", bw::GetRoomFirst, nullptr);
-  bw::Value_VariableAdd("room_last", bw::GetRoomLast, nullptr);
-  bw::Value_VariableAdd("transition_kind", bw::GetTransitionKind, bw::SetTransitionKind);
-  bw::Value_VariableAdd("transition_steps", bw::GetTransitionSteps, bw::SetTransitionSteps);
-  bw::Value_VariableAdd("score", bw::GetScore, bw::SetScore);
-  bw::Value_VariableAdd("lives", bw::GetLives, bw::SetLives);
-  bw::Value_VariableAdd("health", bw::GetHealth, bw::SetHealth);
-  bw::Value_VariableAdd("game_id", bw::GetGameId, nullptr);
-  bw::Value_VariableAdd("game_display_name", bw::GetGameDisplayName, nullptr);
-  bw::Value_VariableAdd("game_project_name", bw::GetGameProjectName, nullptr);
-  bw::Value_VariableAdd("game_save_id", bw::GetGameSaveId, nullptr);
-  bw::Value_VariableAdd("working_directory", bw::GetWorkingDirectory, nullptr);
-  bw::Value_VariableAdd("temp_directory", bw::GetTempDirectory, nullptr);
-  bw::Value_VariableAdd("cache_directory", bw::GetCacheDirectory, nullptr);
-  bw::Value_VariableAdd("program_directory", bw::GetProgramDirectory, nullptr);
-  bw::Value_VariableAdd("instance_count", bw::GetInstanceCount, nullptr);
-  bw::Value_VariableAdd("instance_id", bw::GetInstanceId, nullptr);
-  bw::Value_VariableAdd("room_width", bw::GetRoomWidth, bw::SetRoomWidth, false);
-  bw::Value_VariableAdd("room_height", bw::GetRoomHeight, bw::SetRoomHeight);
-  bw::Value_VariableAdd("room_caption", bw::GetRoomCaption, bw::SetRoomCaption);
-  bw::Value_VariableAdd("room_speed", bw::GetRoomSpeed, bw::SetRoomSpeed);
-  bw::Value_VariableAdd("room_persistent", bw::GetRoomPersistent, bw::SetRoomPersistent);
-  bw::Value_VariableAdd("view_enabled", bw::GetViewEnabled, bw::SetViewEnabled);
-  bw::Value_VariableAdd("view_current", bw::GetViewCurrent, nullptr);
-  bw::Value_VariableAdd("view_visible", bw::GetViewVisible, bw::SetViewVisible);
-  bw::Value_VariableAdd("view_xview", bw::Get_view_xview, bw::Set_view_xview);
-  bw::Value_VariableAdd("view_yview", bw::Get_view_yview, bw::Set_view_yview);
-  bw::Value_VariableAdd("view_wview", bw::Get_view_wview, bw::Set_view_wview);
-  bw::Value_VariableAdd("view_hview", bw::Get_view_hview, bw::Set_view_hview);
-  bw::Value_VariableAdd("view_xport", bw::Get_view_xport, bw::Set_view_xport);
-  bw::Value_VariableAdd("view_yport", bw::Get_view_yport, bw::Set_view_yport);
-  bw::Value_VariableAdd("view_wport", bw::Get_view_wport, bw::Set_view_wport);
-  bw::Value_VariableAdd("view_hport", bw::Get_view_hport, bw::Set_view_hport);
-  bw::Value_VariableAdd("view_angle", bw::Get_view_angle, bw::Set_view_angle);
-  bw::Value_VariableAdd("view_hborder", bw::Get_view_hborder, bw::Set_view_hborder);
-  bw::Value_VariableAdd("view_vborder", bw::Get_view_vborder, bw::Set_view_vborder);
-  bw::Value_VariableAdd("view_hspeed", bw::Get_view_hspeed, bw::Set_view_hspeed);
-  bw::Value_VariableAdd("view_vspeed", bw::Get_view_vspeed, bw::Set_view_vspeed);
-  bw::Value_VariableAdd("view_object", bw::Get_view_object, bw::Set_view_object);
-  bw::Value_VariableAdd("view_surface_id", bw::GetViewSurfaceId, bw::SetViewSurfaceId);
-  bw::Value_VariableAdd("view_camera", bw::GetViewCamera, bw::SetViewCamera);
-  bw::Value_VariableAdd("mouse_x", bw::GetMouseX, nullptr);
-  bw::Value_VariableAdd("mouse_y", bw::GetMouseY, nullptr);
-  bw::Value_VariableAdd("mouse_button", bw::GetMouseButton, bw::SetMouseButton);
-  bw::Value_VariableAdd("mouse_lastbutton", bw::GetMouseLastButton, bw::SetMouseLastButton);
-  bw::Value_VariableAdd("keyboard_key", bw::GetKeyboardKey, bw::SetKeyboardKey);
-  bw::Value_VariableAdd("keyboard_lastkey", bw::GetKeyboardLastKey, bw::SetKeyboardLastKey);
-  bw::Value_VariableAdd("keyboard_lastchar", bw::GetKeyboardLastChar, bw::SetKeyboardLastChar);
-  bw::Value_VariableAdd("keyboard_string", bw::GetKeyboardString, bw::SetKeyboardString);
-  bw::Value_VariableAdd("cursor_sprite", bw::GetCursorSprite, bw::SetCursorSprite);
-  bw::Value_VariableAdd("show_score", bw::GetShowScore, bw::SetShowScore);
-  bw::Value_VariableAdd("show_lives", bw::GetShowLives, bw::SetShowLives);
-  bw::Value_VariableAdd("show_health", bw::GetShowHealth, bw::SetShowHealth);
-  bw::Value_VariableAdd("caption_score", bw::GetCaptionScore, bw::SetCaptionScore);
-  bw::Value_VariableAdd("caption_lives", bw::GetCaptionLives, bw::SetCaptionLives);
-  bw::Value_VariableAdd("caption_health", bw::GetCaptionHealth, bw::SetCaptionHealth);
-  bw::Value_VariableAdd("fps", bw::GetFps, nullptr);
-  bw::Value_VariableAdd("fps_real", bw::GetFpsReal, nullptr);
-  bw::Value_VariableAdd("current_time", bw::GetCurrentTime, nullptr);
-  bw::Value_VariableAdd("current_year", bw::GetCurrentYear, nullptr);
-  bw::Value_VariableAdd("current_month", bw::GetCurrentMonth, nullptr);
-  bw::Value_VariableAdd("current_day", bw::GetCurrentDay, nullptr);
-  bw::Value_VariableAdd("current_weekday", bw::GetCurrentWeekday, nullptr);
-  bw::Value_VariableAdd("current_hour", bw::GetCurrentHour, nullptr);
-  bw::Value_VariableAdd("current_minute", bw::GetCurrentMinute, nullptr);
-  bw::Value_VariableAdd("current_second", bw::GetCurrentSecond, nullptr);
-  bw::Value_VariableAdd("event_type", bw::GetEventType, nullptr);
-  bw::Value_VariableAdd("event_number", bw::GetEventNumber, nullptr);
-  bw::Value_VariableAdd("event_object", bw::GetEventObject, nullptr);
-  bw::Value_VariableAdd("event_action", bw::GetEventAction, nullptr);
-  bw::Value_VariableAdd("error_occurred", bw::GetErrorOccurred, bw::SetErrorOccurred);
-  bw::Value_VariableAdd("error_last", bw::GetErrorLast, bw::SetErrorLast);
-  bw::Value_VariableAdd("application_surface", bw::GetApplicationSurface, nullptr);
-  bw::Value_VariableAdd("font_texture_page_size", bw::GetFontTexturePageSize, bw::SetFontTexturePageSize);
-  bw::Value_VariableAdd("audio_bus_main", bw::GetAudioBusMain, nullptr);
+  bw::Variable_Add("argument_relative", bw::GetArgumentRelative, nullptr);
+  bw::Variable_Add("argument", bw::GetArgument, bw::SetArgument);
+  bw::Variable_Add("argument0", bw::GetArgumentN<0>, bw::SetArgumentN<0>);
+  bw::Variable_Add("argument1", bw::GetArgumentN<1>, bw::SetArgumentN<1>);
+  bw::Variable_Add("argument2", bw::GetArgumentN<2>, bw::SetArgumentN<2>);
+  bw::Variable_Add("argument3", bw::GetArgumentN<3>, bw::SetArgumentN<3>);
+  bw::Variable_Add("argument4", bw::GetArgumentN<4>, bw::SetArgumentN<4>);
+  bw::Variable_Add("argument5", bw::GetArgumentN<5>, bw::SetArgumentN<5>);
+  bw::Variable_Add("argument6", bw::GetArgumentN<6>, bw::SetArgumentN<6>);
+  bw::Variable_Add("argument7", bw::GetArgumentN<7>, bw::SetArgumentN<7>);
+  bw::Variable_Add("argument8", bw::GetArgumentN<8>, bw::SetArgumentN<8>);
+  bw::Variable_Add("argument9", bw::GetArgumentN<9>, bw::SetArgumentN<9>);
+  bw::Variable_Add("argument10", bw::GetArgumentN<10>, bw::SetArgumentN<10>);
+  bw::Variable_Add("argument11", bw::GetArgumentN<11>, bw::SetArgumentN<11>);
+  bw::Variable_Add("argument12", bw::GetArgumentN<12>, bw::SetArgumentN<12>);
+  bw::Variable_Add("argument13", bw::GetArgumentN<13>, bw::SetArgumentN<13>);
+  bw::Variable_Add("argument14", bw::GetArgumentN<14>, bw::SetArgumentN<14>);
+  bw::Variable_Add("argument15", bw::GetArgumentN<15>, bw::SetArgumentN<15>);
+  bw::Variable_Add("argument_count", bw::GetArgumentCount, nullptr, true);
+  bw::Variable_Add("debug_mode", bw::GetDebugMode, nullptr);
+  bw::Variable_Add("pointer_invalid", bw::GetPointerInvalid, nullptr);
+  bw::Variable_Add("pointer_null", bw::GetPointerNull, nullptr);
+  bw::Variable_Add("undefined", bw::GetUndefined, nullptr);
+  bw::Variable_Add("NaN", bw::GetNaN, nullptr);
+  bw::Variable_Add("infinity", bw::GetInfinity, nullptr);
+  bw::Variable_Add("room", bw::GetRoom, bw::SetRoom);
+  bw::Variable_Add("room_first", bw::GetRoomFirst, nullptr);
+  bw::Variable_Add("room_last", bw::GetRoomLast, nullptr);
+  bw::Variable_Add("transition_kind", bw::GetTransitionKind, bw::SetTransitionKind);
+  bw::Variable_Add("transition_steps", bw::GetTransitionSteps, bw::SetTransitionSteps);
+  bw::Variable_Add("score", bw::GetScore, bw::SetScore);
+  bw::Variable_Add("lives", bw::GetLives, bw::SetLives);
+  bw::Variable_Add("health", bw::GetHealth, bw::SetHealth);
+  bw::Variable_Add("game_id", bw::GetGameId, nullptr);
+  bw::Variable_Add("game_display_name", bw::GetGameDisplayName, nullptr);
+  bw::Variable_Add("game_project_name", bw::GetGameProjectName, nullptr);
+  bw::Variable_Add("game_save_id", bw::GetGameSaveId, nullptr);
+  bw::Variable_Add("working_directory", bw::GetWorkingDirectory, nullptr);
+  bw::Variable_Add("temp_directory", bw::GetTempDirectory, nullptr);
+  bw::Variable_Add("cache_directory", bw::GetCacheDirectory, nullptr);
+  bw::Variable_Add("program_directory", bw::GetProgramDirectory, nullptr);
+  bw::Variable_Add("instance_count", bw::GetInstanceCount, nullptr);
+  bw::Variable_Add("instance_id", bw::GetInstanceId, nullptr);
+  bw::Variable_Add("room_width", bw::GetRoomWidth, bw::SetRoomWidth, false);
+  bw::Variable_Add("room_height", bw::GetRoomHeight, bw::SetRoomHeight);
+  bw::Variable_Add("room_caption", bw::GetRoomCaption, bw::SetRoomCaption);
+  bw::Variable_Add("room_speed", bw::GetRoomSpeed, bw::SetRoomSpeed);
+  bw::Variable_Add("room_persistent", bw::GetRoomPersistent, bw::SetRoomPersistent);
+  bw::Variable_Add("view_enabled", bw::GetViewEnabled, bw::SetViewEnabled);
+  bw::Variable_Add("view_current", bw::GetViewCurrent, nullptr);
+  bw::Variable_Add("view_visible", bw::GetViewVisible, bw::SetViewVisible);
+  bw::Variable_Add("view_xview", bw::Get_view_xview, bw::Set_view_xview);
+  bw::Variable_Add("view_yview", bw::Get_view_yview, bw::Set_view_yview);
+  bw::Variable_Add("view_wview", bw::Get_view_wview, bw::Set_view_wview);
+  bw::Variable_Add("view_hview", bw::Get_view_hview, bw::Set_view_hview);
+  bw::Variable_Add("view_xport", bw::Get_view_xport, bw::Set_view_xport);
+  bw::Variable_Add("view_yport", bw::Get_view_yport, bw::Set_view_yport);
+  bw::Variable_Add("view_wport", bw::Get_view_wport, bw::Set_view_wport);
+  bw::Variable_Add("view_hport", bw::Get_view_hport, bw::Set_view_hport);
+  bw::Variable_Add("view_angle", bw::Get_view_angle, bw::Set_view_angle);
+  bw::Variable_Add("view_hborder", bw::Get_view_hborder, bw::Set_view_hborder);
+  bw::Variable_Add("view_vborder", bw::Get_view_vborder, bw::Set_view_vborder);
+  bw::Variable_Add("view_hspeed", bw::Get_view_hspeed, bw::Set_view_hspeed);
+  bw::Variable_Add("view_vspeed", bw::Get_view_vspeed, bw::Set_view_vspeed);
+  bw::Variable_Add("view_object", bw::Get_view_object, bw::Set_view_object);
+  bw::Variable_Add("view_surface_id", bw::GetViewSurfaceId, bw::SetViewSurfaceId);
+  bw::Variable_Add("view_camera", bw::GetViewCamera, bw::SetViewCamera);
+  bw::Variable_Add("mouse_x", bw::GetMouseX, nullptr);
+  bw::Variable_Add("mouse_y", bw::GetMouseY, nullptr);
+  bw::Variable_Add("mouse_button", bw::GetMouseButton, bw::SetMouseButton);
+  bw::Variable_Add("mouse_lastbutton", bw::GetMouseLastButton, bw::SetMouseLastButton);
+  bw::Variable_Add("keyboard_key", bw::GetKeyboardKey, bw::SetKeyboardKey);
+  bw::Variable_Add("keyboard_lastkey", bw::GetKeyboardLastKey, bw::SetKeyboardLastKey);
+  bw::Variable_Add("keyboard_lastchar", bw::GetKeyboardLastChar, bw::SetKeyboardLastChar);
+  bw::Variable_Add("keyboard_string", bw::GetKeyboardString, bw::SetKeyboardString);
+  bw::Variable_Add("cursor_sprite", bw::GetCursorSprite, bw::SetCursorSprite);
+  bw::Variable_Add("show_score", bw::GetShowScore, bw::SetShowScore);
+  bw::Variable_Add("show_lives", bw::GetShowLives, bw::SetShowLives);
+  bw::Variable_Add("show_health", bw::GetShowHealth, bw::SetShowHealth);
+  bw::Variable_Add("caption_score", bw::GetCaptionScore, bw::SetCaptionScore);
+  bw::Variable_Add("caption_lives", bw::GetCaptionLives, bw::SetCaptionLives);
+  bw::Variable_Add("caption_health", bw::GetCaptionHealth, bw::SetCaptionHealth);
+  bw::Variable_Add("fps", bw::GetFps, nullptr);
+  bw::Variable_Add("fps_real", bw::GetFpsReal, nullptr);
+  bw::Variable_Add("current_time", bw::GetCurrentTime, nullptr);
+  bw::Variable_Add("current_year", bw::GetCurrentYear, nullptr);
+  bw::Variable_Add("current_month", bw::GetCurrentMonth, nullptr);
+  bw::Variable_Add("current_day", bw::GetCurrentDay, nullptr);
+  bw::Variable_Add("current_weekday", bw::GetCurrentWeekday, nullptr);
+  bw::Variable_Add("current_hour", bw::GetCurrentHour, nullptr);
+  bw::Variable_Add("current_minute", bw::GetCurrentMinute, nullptr);
+  bw::Variable_Add("current_second", bw::GetCurrentSecond, nullptr);
+  bw::Variable_Add("event_type", bw::GetEventType, nullptr);
+  bw::Variable_Add("event_number", bw::GetEventNumber, nullptr);
+  bw::Variable_Add("event_object", bw::GetEventObject, nullptr);
+  bw::Variable_Add("event_action", bw::GetEventAction, nullptr);
+  bw::Variable_Add("error_occurred", bw::GetErrorOccurred, bw::SetErrorOccurred);
+  bw::Variable_Add("error_last", bw::GetErrorLast, bw::SetErrorLast);
+  bw::Variable_Add("application_surface", bw::GetApplicationSurface, nullptr);
+  bw::Variable_Add("font_texture_page_size", bw::GetFontTexturePageSize, bw::SetFontTexturePageSize);
+  bw::Variable_Add("audio_bus_main", bw::GetAudioBusMain, nullptr);
   bw::Input_OSRegisterVariables();
   bw::Rollback_VariablesRegister();
-  bw::Net_WallpaperRegisterVariables();
+  bw::Wallpaper_RegisterVariables();
 }
 
 namespace bw {
 void Main_RunnerRegisterVariables() {
-  Value_VariableTableInit();
-  Instance_BuiltinVariablesRegisterInstance();
-  Main_BuiltinVariablesRegisterGlobal();
+  VariableTable_Init();
+  BuiltinVariables_RegisterInstance();
+  BuiltinVariables_RegisterGlobal();
 }
 }  // namespace bw

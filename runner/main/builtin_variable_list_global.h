@@ -4,5 +4,5 @@
 
 namespace bw {
 // Registers the global family, after the instance family (Runner_RegisterVariables).
-void Main_BuiltinVariablesRegisterGlobal();
+void BuiltinVariables_RegisterGlobal();
 }  // namespace bw

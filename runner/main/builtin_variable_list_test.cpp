@@ -62,7 +62,7 @@ class BuiltinVariableList : public bw::registries_test::World {
   }
   RValue Get(const char* name, int32_t index = ARRAY_INDEX_NONE) {
     RValue out = Unset();
-    EXPECT_TRUE(bw::Value_BuiltinVariableGet(self_, Id(name), index, &out)) << name;
+    EXPECT_TRUE(bw::BuiltinVariable_Get(self_, Id(name), index, &out)) << name;
     return out;
   }
   double GetReal(const char* name, int32_t index = ARRAY_INDEX_NONE) {
@@ -74,12 +74,12 @@ class BuiltinVariableList : public bw::registries_test::World {
     RValue v;
     v.flags = 0;
     v.kind = KIND_UNDEFINED;
-    bw::Value_AssignString(&v, t);
+    bw::RValue_AssignString(&v, t);
     return v;
   }
   static std::string TextOf(RValue v) {
     std::string s = v.Kind() == KIND_STRING && v.str ? v.str->text : "<not a string>";
-    bw::Value_ReleaseIfRef(&v);
+    bw::RValue_ReleaseIfRef(&v);
     return s;
   }
 
@@ -271,7 +271,7 @@ TEST_F(BuiltinVariableList, ArgumentsReadAndWriteTheInterpretersCall) {
   EXPECT_EQ(GetReal("argument1"), 20);
   EXPECT_EQ(Get("argument3").Kind(), KIND_UNDEFINED);
   RValue out = Unset();
-  EXPECT_EQ(RaisedError([&] { bw::Value_BuiltinVariableGet(self_, Id("argument"), 3, &out); }),
+  EXPECT_EQ(RaisedError([&] { bw::BuiltinVariable_Get(self_, Id("argument"), 3, &out); }),
             "illegal access of argument, argument is not provided to script");
   EXPECT_TRUE(Set("argument0", Real(7)));
   EXPECT_EQ(args[0].real, 7);
@@ -376,8 +376,8 @@ TEST_F(BuiltinVariableList, DirectoryTextsEndInASeparator) {
   bw::g_gameVars.programDirectory = "/opt/game/";
   EXPECT_EQ(TextOf(Get("program_directory")), "/opt/game/");
   bw::g_gameVars.workingDirectoryInitialised = false;
-  bw::Value_WorkingDirectoryInit("/data/games/data.win");
-  bw::Value_WorkingDirectoryInit("/other/data.win");  // only the first call counts
+  bw::WorkingDirectory_Init("/data/games/data.win");
+  bw::WorkingDirectory_Init("/other/data.win");  // only the first call counts
   EXPECT_EQ(TextOf(Get("working_directory")), "/data/games/");
   EXPECT_EQ(Get("temp_directory").Kind(), KIND_UNDEFINED);
   EXPECT_EQ(Get("cache_directory").Kind(), KIND_UNDEFINED);  // no project name
@@ -396,13 +396,13 @@ TEST_F(BuiltinVariableList, PhysicsVariablesNeedABodyAndAWorld) {
 
   PhysicsWorld world(0.5f, 60);
   room_->physicsWorld = &world;
-  PhysicsFixture* box = bw::Instance_PhysicsFixtureCreate();
+  PhysicsFixture* box = bw::PhysicsFixture_Create();
   box->SetBox(1, 1);
   box->def.density = 1;
   CInstance* partner = AddInstance(object_, 100011);
   ASSERT_EQ(world.BindFixture(box, self_, 0, 0, false), 0);
   ASSERT_EQ(world.BindFixture(box, partner, 0, 0, false), 0);
-  bw::Instance_PhysicsFixtureDelete(box->id);
+  bw::PhysicsFixture_Delete(box->id);
   Set("phy_bullet", Real(0.6));  // T3: the number itself above 0.5
   EXPECT_EQ(GetReal("phy_bullet"), 1);
   EXPECT_TRUE(self_->physicsBody->body->IsBullet());
@@ -428,11 +428,11 @@ TEST_F(BuiltinVariableList, PhysicsVariablesNeedABodyAndAWorld) {
   EXPECT_FLOAT_EQ(float(GetReal("phy_col_normal_y", 0)), -0.8f);  // second body: negated
   EXPECT_EQ(RaisedError([&] {
               RValue out = Unset();
-              bw::Value_BuiltinVariableGet(self_, Id("phy_collision_y"), -1, &out);
+              bw::BuiltinVariable_Get(self_, Id("phy_collision_y"), -1, &out);
             }),
             "Invalid index passed to phy_collision_y -1");
   RValue missing = Unset();
-  EXPECT_TRUE(bw::Value_BuiltinVariableGet(self_, Id("phy_collision_x"), 5, &missing));
+  EXPECT_TRUE(bw::BuiltinVariable_Get(self_, Id("phy_collision_x"), 5, &missing));
   EXPECT_EQ(missing.Kind(), KIND_UNSET);
   world.currentContact = nullptr;
   bw::Instance_PhysicsBodyRelease(self_);

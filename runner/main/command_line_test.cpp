@@ -25,14 +25,14 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, QuotedGamePathKeepsSpacesAndBlocksLaterDebug) {
-  bw::Base_CommandLineParse("prog -game \"/tmp/my game/data.win\" -debug");
+  bw::CommandLine_Parse("prog -game \"/tmp/my game/data.win\" -debug");
   ASSERT_NE(g_pGameFileName, nullptr);
   EXPECT_STREQ(g_pGameFileName, "/tmp/my game/data.win");
   EXPECT_FALSE(bw::Base_Switches().debug);
 }
 
 TEST_F(CommandLineTest, DebugBeforeGameTurnsDebugOn) {
-  bw::Base_CommandLineParse("prog -debug -game x.win");
+  bw::CommandLine_Parse("prog -debug -game x.win");
   EXPECT_TRUE(bw::Base_Switches().debug);
   EXPECT_EQ(bw::Base_Switches().debugOutputFlags, 0x40000002u);
   EXPECT_EQ(bw::Base_Switches().debugOverlayFlags, 0x40000002u);
@@ -47,7 +47,7 @@ TEST_F(CommandLineTest, MonitorChoices) {
                {"p -monitor 3", 1, 3},    {"p -monitor Span", 1, 0}};
   for (const Case& c : cases) {
     bw::Base_Switches() = bw::RunnerSwitches();
-    bw::Base_CommandLineParse(c.line);
+    bw::CommandLine_Parse(c.line);
     EXPECT_EQ(bw::Base_Switches().monitorMode, c.mode) << c.line;
     EXPECT_EQ(bw::Base_Switches().monitorIndex, c.index) << c.line;
   }
@@ -61,30 +61,30 @@ TEST_F(CommandLineTest, DebuggerPortMustBeAPort) {
                {"p -debugger 65536", -1}, {"p -debugger 12ab", -1}, {"p -debugger", -1}};
   for (const auto& c : cases) {
     bw::Base_Switches() = bw::RunnerSwitches();
-    bw::Base_CommandLineParse(c.line);
+    bw::CommandLine_Parse(c.line);
     EXPECT_EQ(bw::Base_Switches().debuggerPort, c.port) << c.line;
   }
 }
 
 TEST_F(CommandLineTest, ArgumentsAreTakenWhateverTheyLookLike) {
-  bw::Base_CommandLineParse("p -profiledump -noaudio 25x -output");
+  bw::CommandLine_Parse("p -profiledump -noaudio 25x -output");
   EXPECT_EQ(bw::Base_Switches().profileDumpFile, "-noaudio");
   EXPECT_EQ(bw::Base_Switches().profileFrames, 25);
   EXPECT_FALSE(bw::Base_Switches().audioDisabled);
   // A file option at the end stores an empty path.
   EXPECT_EQ(bw::Base_Switches().outputFile, "");
-  bw::Base_CommandLineParse("p -sleepmargin abc");
+  bw::CommandLine_Parse("p -sleepmargin abc");
   EXPECT_TRUE(bw::Base_Switches().sleepMarginGiven);
   EXPECT_EQ(bw::Base_Switches().sleepMargin, 0);
 }
 
 TEST_F(CommandLineTest, OptionsMatchWholeAndCaseSensitively) {
-  bw::Base_CommandLineParse("p -NoAudio -noaudiox -headles -vanillagfx");
+  bw::CommandLine_Parse("p -NoAudio -noaudiox -headles -vanillagfx");
   EXPECT_FALSE(bw::Base_Switches().audioDisabled);
   EXPECT_FALSE(bw::Base_Switches().headless);
   EXPECT_FALSE(bw::Base_Switches().vanillaGfx);
-  EXPECT_EQ(bw::Io_CommandLineCount(), 5);
-  bw::Base_CommandLineParse("p -noaudio -headless -vanillaGFX -runTest");
+  EXPECT_EQ(bw::CommandLine_Count(), 5);
+  bw::CommandLine_Parse("p -noaudio -headless -vanillaGFX -runTest");
   EXPECT_TRUE(bw::Base_Switches().audioDisabled);
   EXPECT_TRUE(bw::Base_Switches().headless);
   EXPECT_TRUE(bw::Base_Switches().minidump);
@@ -93,49 +93,49 @@ TEST_F(CommandLineTest, OptionsMatchWholeAndCaseSensitively) {
 }
 
 TEST_F(CommandLineTest, QuoteInsideTokenJoinsWords) {
-  bw::Base_CommandLineParse("p -game=a\" b\" next");
+  bw::CommandLine_Parse("p -game=a\" b\" next");
   EXPECT_EQ(g_pGameFileName, nullptr);
-  ASSERT_EQ(bw::Io_CommandLineCount(), 3);
+  ASSERT_EQ(bw::CommandLine_Count(), 3);
   EXPECT_STREQ(bw::Io_ArgumentTableGet(1), "-game=a b");
   EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "next");
 }
 
 TEST_F(CommandLineTest, ArgumentTableAndPerLaunchReset) {
-  bw::Base_CommandLineParse("/usr/bin/brasswick -noaudio word");
-  EXPECT_EQ(bw::Io_CommandLineCount(), 3);
+  bw::CommandLine_Parse("/usr/bin/brasswick -noaudio word");
+  EXPECT_EQ(bw::CommandLine_Count(), 3);
   EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "word");
   EXPECT_EQ(bw::Io_ArgumentTableGet(3), nullptr);
   EXPECT_EQ(bw::Io_ArgumentTableGet(-1), nullptr);
-  bw::Base_CommandLineParse("p -noerrors -oldexec -inawindow -ext");
-  bw::Base_CommandLineParse("p");
+  bw::CommandLine_Parse("p -noerrors -oldexec -inawindow -ext");
+  bw::CommandLine_Parse("p");
   // The per-launch switches reset; the others keep the previous launch's value.
   EXPECT_TRUE(bw::Base_Switches().codeExecution);
   EXPECT_FALSE(bw::Base_Switches().inAWindow);
   EXPECT_FALSE(bw::Base_Switches().extensions);
   EXPECT_FALSE(bw::Base_Switches().showErrors);
   // A null line only resets.
-  bw::Base_CommandLineParse(nullptr);
-  EXPECT_EQ(bw::Io_CommandLineCount(), 1);
+  bw::CommandLine_Parse(nullptr);
+  EXPECT_EQ(bw::CommandLine_Count(), 1);
 }
 
 // The parameter built-ins read the table the parse filled, quoted words as one parameter.
 TEST_F(CommandLineTest, ParameterBuiltinsReadTheParsedCommandLine) {
   using bw::testing_io::Call;
   using bw::testing_io::Num;
-  bw::Base_CommandLineParse("/usr/bin/brasswick -noaudio \"two words\"");
+  bw::CommandLine_Parse("/usr/bin/brasswick -noaudio \"two words\"");
   EXPECT_EQ(Call(parameter_count, {}).real(), 3);
   EXPECT_EQ(Call(parameter_string, {Num(0)}).text(), "/usr/bin/brasswick");
   EXPECT_EQ(Call(parameter_string, {Num(2)}).text(), "two words");
   EXPECT_EQ(Call(parameter_string, {Num(3)}).text(), "");
-  char* copy = bw::Io_CommandLineGetCopy(1);
+  char* copy = bw::CommandLine_GetCopy(1);
   ASSERT_NE(copy, nullptr);
   EXPECT_STREQ(copy, "-noaudio");
   std::free(copy);
-  EXPECT_EQ(bw::Io_CommandLineGetCopy(-1), nullptr);
+  EXPECT_EQ(bw::CommandLine_GetCopy(-1), nullptr);
 }
 
 TEST_F(CommandLineTest, RecordAndPlaybackShareTheFile) {
-  bw::Base_CommandLineParse("p -record a.rec -playback b.rec -audiodebug -game one -game two");
+  bw::CommandLine_Parse("p -record a.rec -playback b.rec -audiodebug -game one -game two");
   EXPECT_TRUE(bw::Base_Switches().recording);
   EXPECT_TRUE(bw::Base_Switches().playback);
   EXPECT_EQ(bw::Base_Switches().inputFile, "b.rec");
@@ -145,14 +145,14 @@ TEST_F(CommandLineTest, RecordAndPlaybackShareTheFile) {
 
 // The test runs' switches take their argument and last one launch.
 TEST_F(CommandLineTest, StateLinesAndRandomSeedLastOneLaunch) {
-  bw::Base_CommandLineParse("p -statelines room,oHero.x -randomseed 4000000000 -framefigures f.tsv -noaudio -coverage c.tsv");
+  bw::CommandLine_Parse("p -statelines room,oHero.x -randomseed 4000000000 -framefigures f.tsv -noaudio -coverage c.tsv");
   EXPECT_EQ(bw::Base_Switches().stateLines, "room,oHero.x");
   EXPECT_EQ(bw::Base_Switches().frameFigures, "f.tsv");
   EXPECT_EQ(bw::Base_Switches().coverage, "c.tsv");
   EXPECT_TRUE(bw::Base_Switches().randomSeedGiven);
   EXPECT_EQ(bw::Base_Switches().randomSeed, 4000000000u);
   EXPECT_TRUE(bw::Base_Switches().audioDisabled);
-  bw::Base_CommandLineParse("p");
+  bw::CommandLine_Parse("p");
   EXPECT_EQ(bw::Base_Switches().stateLines, "");
   EXPECT_EQ(bw::Base_Switches().frameFigures, "");
   EXPECT_EQ(bw::Base_Switches().coverage, "");
@@ -161,8 +161,8 @@ TEST_F(CommandLineTest, StateLinesAndRandomSeedLastOneLaunch) {
 
 TEST_F(CommandLineTest, OverlongTokenIsCut) {
   const std::string longWord(5000, 'x');
-  bw::Base_CommandLineParse(("p " + longWord + " after").c_str());
-  ASSERT_EQ(bw::Io_CommandLineCount(), 3);
+  bw::CommandLine_Parse(("p " + longWord + " after").c_str());
+  ASSERT_EQ(bw::CommandLine_Count(), 3);
   EXPECT_EQ(std::string(bw::Io_ArgumentTableGet(1)).size(), 4095u);
   EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "after");
 }
@@ -172,7 +172,7 @@ TEST_F(CommandLineTest, JoinQuotesArgumentsWithBlanks) {
   char* argv[] = {a0, a1, a2, a3};
   const std::string line = bw::Base_CommandLineJoin(4, argv);
   EXPECT_EQ(line, "prog -game \"my dir/data.win\" \"\"");
-  bw::Base_CommandLineParse(line.c_str());
+  bw::CommandLine_Parse(line.c_str());
   EXPECT_STREQ(g_pGameFileName, "my dir/data.win");
 }
 
@@ -198,8 +198,8 @@ TEST_F(CommandLineTest, JoinedArgumentsComeBackUnchanged) {
   std::vector<char*> argv;
   for (std::string& a : copies) argv.push_back(a.data());
   const std::string line = bw::Base_CommandLineJoin(static_cast<int>(argv.size()), argv.data());
-  bw::Base_CommandLineParse(line.c_str());
-  ASSERT_EQ(bw::Io_CommandLineCount(), static_cast<int32_t>(args.size())) << line;
+  bw::CommandLine_Parse(line.c_str());
+  ASSERT_EQ(bw::CommandLine_Count(), static_cast<int32_t>(args.size())) << line;
   for (size_t i = 0; i < args.size(); ++i)
     EXPECT_EQ(std::string(bw::Io_ArgumentTableGet(static_cast<int32_t>(i))), args[i]) << line;
   EXPECT_EQ(std::string(g_pGameFileName), args[2]);
@@ -244,21 +244,21 @@ TEST_F(CommandLineAnswerTest, EveryListedOptionIsParsedWithItsArguments) {
     std::string line = std::string("p ") + o.name;
     for (const std::string& word : bw::Base_CommandLineSplit(o.arguments)) line += " " + std::string(word == "main|span|N" ? "main" : "7");
     line += " -notanoption";
-    bw::Base_CommandLineParse(line.c_str());
+    bw::CommandLine_Parse(line.c_str());
     EXPECT_EQ(bw::Base_Switches().unknownOptions, std::vector<std::string>{"-notanoption"}) << line;
   }
   bw::Base_GameFileSet(nullptr);
 }
 
 TEST_F(CommandLineAnswerTest, UnknownOptionsAreRecordedInOrderButNotTheProgramOrArguments) {
-  bw::Base_CommandLineParse("/usr/bin/brasswick -inawindw -game -x.win word -Fullscreen");
+  bw::CommandLine_Parse("/usr/bin/brasswick -inawindw -game -x.win word -Fullscreen");
   EXPECT_EQ(bw::Base_Switches().unknownOptions, (std::vector<std::string>{"-inawindw", "-Fullscreen"}));
   // The game's parameter built-ins still see every word.
-  EXPECT_EQ(bw::Io_CommandLineCount(), 6);
+  EXPECT_EQ(bw::CommandLine_Count(), 6);
   // A relaunch's line starts with an option, not the program.
-  bw::Base_CommandLineParse("-game next.win -bogus");
+  bw::CommandLine_Parse("-game next.win -bogus");
   EXPECT_EQ(bw::Base_Switches().unknownOptions, std::vector<std::string>{"-bogus"});
-  bw::Base_CommandLineParse("p");
+  bw::CommandLine_Parse("p");
   EXPECT_TRUE(bw::Base_Switches().unknownOptions.empty());
 }
 
@@ -291,7 +291,7 @@ TEST_F(CommandLineAnswerTest, AKnownLineStartsTheGameWithNothingChanged) {
   EXPECT_FALSE(bw::Base_Switches().inAWindow);
   EXPECT_TRUE(bw::Base_Switches().showErrors);
   EXPECT_EQ(bw::Base_Switches().debuggerPort, 0);
-  EXPECT_EQ(bw::Io_CommandLineCount(), 0);
+  EXPECT_EQ(bw::CommandLine_Count(), 0);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ std::string Main_CrashReportPathFor(const std::string& folder, const std::string
 void Main_CrashReportInstall() {
   if (g_crashReportInstalled) return;
   std::string folder = Base_Switches().minidumpDir;
-  if (folder.empty()) folder = Base_SaveGetAreaPrefix();
+  if (folder.empty()) folder = Save_GetAreaPrefix();
   if (folder.empty()) folder.assign(1, '.');
   mkdir(folder.c_str(), 0700);  // one level; an existing folder is fine
   const std::string uuid = Main_UuidNewText();
@@ -101,7 +101,7 @@ void Main_CrashReportInstall() {
 
 }  // namespace bw
 
-void bw::Main_RuntimeCheckFail(int type, const char* file, int line, const char* module) {
+void bw::RuntimeCheck_Fail(int type, const char* file, int line, const char* module) {
   std::printf("Error type %d at %s line %d in %s", type, file ? file : "", line, module ? module : "");
   std::fflush(stdout);
   std::exit(1);

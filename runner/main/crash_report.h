@@ -14,5 +14,5 @@ std::string Main_CrashReportPathFor(const std::string& folder, const std::string
 std::string Main_UuidNewText();
 
 // Prints "Error type %d at %s line %d in %s" and ends the process with code 1.
-[[noreturn]] void Main_RuntimeCheckFail(int type, const char* file, int line, const char* module);
+[[noreturn]] void RuntimeCheck_Fail(int type, const char* file, int line, const char* module);
 }  // namespace bw

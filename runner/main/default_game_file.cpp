@@ -19,7 +19,7 @@ std::vector<std::string> Main_DefaultGameFilePlaces(const std::string& programPa
 }
 
 void Main_DefaultGameFileChoose() {
-  for (const std::string& place : Main_DefaultGameFilePlaces(Base_ProgramGetPath())) {
+  for (const std::string& place : Main_DefaultGameFilePlaces(Program_GetPath())) {
     if (access(place.c_str(), R_OK) == 0) {
       Base_GameFileSet(place.c_str());
       return;
@@ -29,7 +29,7 @@ void Main_DefaultGameFileChoose() {
 
 std::string Main_DefaultGameFileNoneFound() {
   std::string text = "No game data file was found";
-  const std::vector<std::string> places = Main_DefaultGameFilePlaces(Base_ProgramGetPath());
+  const std::vector<std::string> places = Main_DefaultGameFilePlaces(Program_GetPath());
   for (size_t i = 0; i < places.size(); ++i) text += (i == 0 ? ": looked for " : " and ") + places[i];
   return text + ". Name one with -game FILE.\n";
 }

@@ -32,14 +32,14 @@ class DisplayBuiltins : public ::testing::Test {
     timing_ = Base_FrameTiming();
     displayName_ = g_GameData.displayName;
     g_GameData.displayName.clear();  // no display name: the default caption
-    Value_FunctionClear();
+    Function_Clear();
     Main_DisplayBuiltinsRegister();
-    bw::Main_WindowCreate(400, 300);
+    bw::Window_Create(400, 300);
     ASSERT_TRUE(Window_Exists());
   }
   void TearDown() override {
     Window_Destroy();
-    Value_FunctionClear();
+    Function_Clear();
     *Graphics_WindowBlock() = block_;
     Graphics_DisplayGetState() = display_;
     Base_FrameTiming() = timing_;
@@ -105,7 +105,7 @@ TEST_F(DisplayBuiltins, CentringAndKeepingTheWindowOnScreen) {
   EXPECT_EQ(Real("window_get_y"), (ds.displayHeight - 300) / 2);
   // Off every monitor, to the right: brought back to the nearest monitor's right edge.
   Call("window_set_position", {Num(ds.displayWidth + 500), Num(10)});
-  Graphics_WindowKeepOnScreen();
+  Window_KeepOnScreen();
   EXPECT_EQ(Real("window_get_x"), ds.displayWidth - 400);
   EXPECT_EQ(Real("window_get_y"), 10);
 }
@@ -127,7 +127,7 @@ TEST_F(DisplayBuiltins, CreationClampsTheHeaderSizeToTheDisplay) {
   g_GameData.windowFlags = kWindowFlagKeepAspect | kWindowFlagBorderless;
   int32_t dw = 0, dh = 0;
   ASSERT_TRUE(Platform_CurrentDisplaySize(&dw, &dh));
-  bw::Main_WindowCreate(dw * 2, dh * 2);
+  bw::Window_Create(dw * 2, dh * 2);
   g_GameData.windowFlags = flags;
   ASSERT_TRUE(Window_Exists());
   EXPECT_EQ(Real("window_get_width"), dw);
@@ -161,7 +161,7 @@ TEST_F(DisplayBuiltins, InAWindowAScriptCannotTurnFullScreenOn) {
   Base_Switches().inAWindow = true;
   Call("window_set_fullscreen", {Num(1)});
   EXPECT_EQ(Real("window_get_fullscreen"), 0);
-  Graphics_WindowSetFullscreen(true);
+  Window_SetFullscreen(true);
   EXPECT_EQ(Real("window_get_fullscreen"), 1);
   Input_WindowPumpEvents();
   Call("window_set_fullscreen", {Num(0)});
@@ -225,7 +225,7 @@ TEST_F(DisplayBuiltins, VisibleRectsGiveEightRealsPerMonitor) {
   CallResult r = Call("window_get_visible_rects", {Num(0), Num(0), Num(10), Num(10)});
   ASSERT_EQ(r.value.kind & 0xFFFFFF, static_cast<uint32_t>(KIND_ARRAY));
   EXPECT_EQ(r.value.arr->length, 8 * static_cast<int32_t>(Platform_Displays().size()));
-  Value_ReleaseIfRef(&r.value);
+  RValue_ReleaseIfRef(&r.value);
 }
 
 }  // namespace bw::display_builtins_test

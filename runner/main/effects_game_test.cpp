@@ -51,7 +51,7 @@ void RecordEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
 RValue RecordingEffect() {
   RValue host;
   host.flags = 0;
-  Value_InitNewObject(&host);
+  RValue_InitNewObject(&host);
   const struct {
     const char* name;
     BuiltinRoutine routine;
@@ -59,7 +59,7 @@ RValue RecordingEffect() {
   for (const auto& m : methods) {
     RValue method;
     method.flags = 0;
-    Value_InitNewMethod(&method);
+    RValue_InitNewMethod(&method);
     static_cast<CScriptRef*>(method.obj)->builtin = m.routine;
     VxObjectBase::SetValue(host.obj, m.name, &method, 0);
   }
@@ -80,7 +80,7 @@ RValue& RainConstructor(CInstance* self, CInstance*, RValue& result, int, RValue
   made->SetReal("drops", 3, 0);
   RValue cleanup;
   cleanup.flags = 0;
-  Value_InitNewMethod(&cleanup);
+  RValue_InitNewMethod(&cleanup);
   static_cast<CScriptRef*>(cleanup.obj)->builtin = &RainCleanup;
   VxObjectBase::SetValue(made, "cleanup", &cleanup, 0);
   return result;
@@ -95,14 +95,14 @@ class EffectsGame : public ::testing::Test {
   }
   void TearDown() override {
     Room_ClearEffects();
-    Room_TableFree();
+    Rooms_Free();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     // The script names point into the file's bytes, which go with it.
-    Value_ScriptFree();
-    Main_GameDataFree();
+    Script_Free();
+    GameData_Free();
     Value_SetCompiledRoutineTable(nullptr, 0);
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     Draw_EffectsResetForTests();
     Draw_ShaderSelectionReset();
   }
@@ -142,12 +142,12 @@ class EffectsGame : public ::testing::Test {
     yard.name = "rYard";
     datawin::WriteRoomChunk(w, {hall, yard});
     file_ = w.Finish();
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
     Value_SetCompiledRoutineTable(g_routines, 1);
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    const bool loaded = Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) &&
-                        Value_ScriptPrepareAll();
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    const bool loaded = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) &&
+                        Script_PrepareAll();
     for (const char* name : {"_filter_tint_shader", "_filter_glow_shader"}) {
       auto shader = std::make_unique<ShaderAsset>();
       shader->name = name;
@@ -164,25 +164,25 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   CRoom* hall = Room_Get(0);
   ASSERT_NE(hall, nullptr);
   EXPECT_EQ(hall->effectLayers, (std::vector<int32_t>{5, 6}));
-  RoomLayer* tinted = Base_RoomLayersFindLayerById(hall, 5);
-  VxObjectBase* host = Draw_FXGetFilterHost(&tinted->effect);
+  RoomLayer* tinted = RoomLayers_FindLayerById(hall, 5);
+  VxObjectBase* host = FX_GetFilterHost(&tinted->effect);
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->objectKind, OBJECT_KIND_FILTER_HOST);
   EXPECT_DOUBLE_EQ(VxObjectBase::FindSlotByName(host, "g_Amount")->real, 0.25);
   EXPECT_EQ(VxObjectBase::FindSlotByName(host, "bwAffectsSingleLayerOnly")->i32, 0)
       << "an effect layer's filter runs over the whole target";
-  EXPECT_TRUE(Draw_FXIsEffectInstance(&Base_RoomLayersFindLayerById(hall, 6)->effect));
+  EXPECT_TRUE(FX_IsEffectInstance(&RoomLayers_FindLayerById(hall, 6)->effect));
   Room_InitEffects();  // once per game
-  EXPECT_EQ(Draw_FXGetFilterHost(&tinted->effect), host);
+  EXPECT_EQ(FX_GetFilterHost(&tinted->effect), host);
 
   // The started room's layers hold the same effects; the room change tells them of its ends and
   // starts around the room's own events.
   g_calls.clear();
   Room_Start(0, true);
   ASSERT_NE(g_currentRoom, nullptr);
-  EXPECT_EQ(Draw_FXGetFilterHost(&Base_RoomLayersFindLayerById(g_currentRoom, 5)->effect), host);
+  EXPECT_EQ(FX_GetFilterHost(&RoomLayers_FindLayerById(g_currentRoom, 5)->effect), host);
   RValue recording = RecordingEffect();
-  RoomLayer* instances = Base_RoomLayersFindLayerById(g_currentRoom, 7);
+  RoomLayer* instances = RoomLayers_FindLayerById(g_currentRoom, 7);
   instances->SetEffect(recording);
   g_currentRoom->AddEffectLayer(7);
   Room_End(false);
@@ -197,7 +197,7 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   EXPECT_TRUE(hall->effectLayers.empty());
   EXPECT_EQ(tinted->effect.Kind(), KIND_UNDEFINED);
   Room_InitEffects();  // a new game attaches them again
-  EXPECT_TRUE(Draw_FXIsEffectInstance(&tinted->effect));
+  EXPECT_TRUE(FX_IsEffectInstance(&tinted->effect));
 }
 
 TEST_F(EffectsGame, ScriptEffectsAreStructsTheirConstructorBuilds) {
@@ -214,8 +214,8 @@ TEST_F(EffectsGame, ScriptEffectsAreStructsTheirConstructorBuilds) {
   // Its dispose member runs the struct's own clean-up; room events it has no method for do
   // nothing.
   g_calls.clear();
-  Draw_FXCallHostMethod(host, "@@Dispose@@", 0, nullptr);
-  Draw_FXCallHostMethod(host, "room_start", 0, nullptr);
+  FX_CallHostMethod(host, "@@Dispose@@", 0, nullptr);
+  FX_CallHostMethod(host, "room_start", 0, nullptr);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"cleanup"}));
   EXPECT_EQ(EffectsManager::CreateInstance("effect_snow"), nullptr) << "no such script";
 }

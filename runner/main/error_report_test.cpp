@@ -32,7 +32,7 @@ class ErrorShowTest : public ::testing::Test {
 
 TEST_F(ErrorShowTest, WithoutTheFormStillRecordsAndPrints) {
   testing::internal::CaptureStdout();
-  bw::Base_ErrorShow("first problem", false);
+  bw::Error_Show("first problem", false);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "ERROR!!! :: first problem\n");
   EXPECT_TRUE(bw::g_gameVars.errorOccurred);
@@ -43,8 +43,8 @@ TEST_F(ErrorShowTest, WithoutTheFormStillRecordsAndPrints) {
 
 TEST_F(ErrorShowTest, FatalAbortsOnceAndDropsLaterErrors) {
   testing::internal::CaptureStdout();
-  bw::Base_ErrorShow("fatal one", true);
-  bw::Base_ErrorShow("second one", true);
+  bw::Error_Show("fatal one", true);
+  bw::Error_Show("second one", true);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "ERROR!!! :: fatal one\n");
   EXPECT_EQ(bw::g_pendingRoomChange, -400);
@@ -55,7 +55,7 @@ TEST_F(ErrorShowTest, FatalAbortsOnceAndDropsLaterErrors) {
 TEST_F(ErrorShowTest, AbortOnErrorMakesEveryErrorFatal) {
   bw::Base_ErrorSetAbortOnError(true);
   testing::internal::CaptureStdout();
-  bw::Base_ErrorShow("minor", false);
+  bw::Error_Show("minor", false);
   testing::internal::GetCapturedStdout();
   bw::Base_ErrorSetAbortOnError(false);
   EXPECT_EQ(bw::g_pendingRoomChange, -400);

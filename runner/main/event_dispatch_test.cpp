@@ -35,9 +35,9 @@ std::string ReportedText(const std::function<void()>& fn) {
 void Throw(const char* text) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, text);
+  RValue_InitString(&v, text);
   VxBWSException e(v);
-  Value_Release(&v);
+  RValue_Release(&v);
   throw e;
 }
 
@@ -241,16 +241,16 @@ class TimelineMoment : public Dispatch {
     Value_SetCompiledRoutineTable(&routine_, 1);
     const uint32_t emptyBody = 0;
     const AdditionalScriptEntry extra{"bws_Script_moment", 0, 0};
-    ASSERT_TRUE(Value_ScriptLoadChunk(reinterpret_cast<const uint8_t*>(&emptyBody), 4,
+    ASSERT_TRUE(Script_LoadChunk(reinterpret_cast<const uint8_t*>(&emptyBody), 4,
                                       reinterpret_cast<const uint8_t*>(&emptyBody), 4, &extra, 1));
-    ASSERT_TRUE(Value_ScriptGet(0)->BindCode());
+    ASSERT_TRUE(Script_Get(0)->BindCode());
     Instance_TimelinesInitTables();
-    timeline_ = Instance_TimelinesAdd();
-    Instance_TimelineGet(timeline_)->InsertMoment(12, 0);
+    timeline_ = Timelines_Add();
+    Timeline_Get(timeline_)->InsertMoment(12, 0);
   }
   void TearDown() override {
     Instance_TimelinesInitTables();
-    Value_ScriptFree();
+    Script_Free();
     Value_SetCompiledRoutineTable(nullptr, 0);
     Dispatch::TearDown();
   }

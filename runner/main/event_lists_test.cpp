@@ -20,12 +20,12 @@ namespace bw::event_lists_test {
 class EventLists : public ::testing::Test {
  protected:
   void SetUp() override {
-    Instance_EventListsFree();
+    EventLists_Free();
     Instance_ObjectTableClear();
     g_GameData.featureFlags = 0;
   }
   void TearDown() override {
-    Instance_EventListsFree();
+    EventLists_Free();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
     g_GameData.featureFlags = ~uint64_t{0};
@@ -54,7 +54,7 @@ class EventLists : public ::testing::Test {
   }
   static std::string BuildLog() {
     ::testing::internal::CaptureStdout();
-    Instance_EventListsBuild();
+    EventLists_Build();
     return ::testing::internal::GetCapturedStdout();
   }
 
@@ -102,7 +102,7 @@ TEST_F(EventLists, ListsAreWhatAskingEveryObjectForEverySubtypeGives) {
     for (int32_t subtype = 0; subtype < 140; ++subtype) {
       std::vector<int32_t> want;
       for (int32_t i = 0; i < Instance_ObjectTableSlotCount() && subtype <= highest[type]; ++i) {
-        const ObjectAsset* o = Instance_ObjectTableFind(i);
+        const ObjectAsset* o = ObjectTable_Find(i);
         const CEvent* e = o != nullptr ? o->GetEvent(type, subtype) : nullptr;
         if (e != nullptr && (e->code != nullptr || type == 2)) want.push_back(i);
       }
@@ -119,7 +119,7 @@ TEST_F(EventLists, ListsGrowPastTheirFirstBlock) {
   EXPECT_EQ(List(0, 0).size(), 12u);
   EXPECT_EQ(List(0, 0).back(), 11);
   EXPECT_EQ(g_eventObjectLists[0][0].capacity, 15);
-  Instance_EventListsFree();
+  EventLists_Free();
   EXPECT_EQ(Instance_EventListCount(0, 0), 0);
   EXPECT_EQ(g_eventObjectLists[0][0].items, nullptr);
 }
@@ -138,7 +138,7 @@ TEST_F(EventLists, CollisionEventsFlagBothObjectsAndPairOnlyWhenAsked) {
   EXPECT_NE(log.find("obj_col_numb=0 physobjcount=0 resizes 0 final size 0\n"), std::string::npos) << log;
   EXPECT_EQ(Instance_EventListCount(4, 5), 0);
 
-  Instance_EventListsFree();
+  EventLists_Free();
   b->usesPhysics = true;  // any physics object switches the pairs on
   log = BuildLog();
   EXPECT_EQ(Instance_CollisionPairSetSize(), 2);  // (1,5) and (5,1) are one pair
@@ -175,16 +175,16 @@ TEST_F(EventLists, PairsFollowTheLoadedHeadersFeatureFlags) {
     std::vector<uint8_t> file = w.Finish();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    Main_GameDataFree();
-    Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+    GameData_Free();
+    GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
-    Instance_EventListsFree();
+    EventLists_Free();
     BuildLog();
     EXPECT_EQ(Instance_CollisionPairSetSize(), c.pairs)
         << "version " << int(c.version) << " flags " << c.flags;
   }
-  Main_GameDataFree();
+  GameData_Free();
 }
 
 // Action list {count, offsets} at 8 and an action record whose ninth word is the code index.

@@ -86,7 +86,7 @@ const char* AsyncName(int32_t s) {
   }
 }
 
-const char* Main_KeyGetDisplayName(int32_t key) {
+const char* Key_GetDisplayName(int32_t key) {
   char* out = bw::g_keyName;
   const size_t size = sizeof bw::g_keyName;
   switch (key) {
@@ -132,7 +132,7 @@ const char* Main_KeyGetDisplayName(int32_t key) {
 }  // namespace
 }  // namespace bw
 
-const char* bw::Main_EventGetDisplayName(int32_t type, int32_t subtype) {
+const char* bw::Event_GetDisplayName(int32_t type, int32_t subtype) {
   char* out = bw::g_eventName;
   const size_t size = sizeof bw::g_eventName;
   switch (type) {
@@ -141,11 +141,11 @@ const char* bw::Main_EventGetDisplayName(int32_t type, int32_t subtype) {
     case 2: std::snprintf(out, size, "Alarm Event for alarm %d", subtype); break;
     case 3: std::snprintf(out, size, " Step Event%d", subtype); break;
     case 4: {
-      const ObjectAsset* object = bw::Instance_ObjectTableFind(subtype);
+      const ObjectAsset* object = bw::ObjectTable_Find(subtype);
       std::snprintf(out, size, " Step Event%s", object != nullptr ? object->name : "<undefined>");
       break;
     }
-    case 5: std::snprintf(out, size, "Keyboard Event for %s Key", Main_KeyGetDisplayName(subtype)); break;
+    case 5: std::snprintf(out, size, "Keyboard Event for %s Key", Key_GetDisplayName(subtype)); break;
     case 6: std::snprintf(out, size, "Mouse Event for %s", bw::MouseName(subtype)); break;
     case 7:
       if (subtype >= 60) {
@@ -155,9 +155,9 @@ const char* bw::Main_EventGetDisplayName(int32_t type, int32_t subtype) {
       }
       break;
     case 8: return "Draw Event";
-    case 9: std::snprintf(out, size, "Key Press Event for %s Key", Main_KeyGetDisplayName(subtype)); break;
+    case 9: std::snprintf(out, size, "Key Press Event for %s Key", Key_GetDisplayName(subtype)); break;
     case 10:
-      std::snprintf(out, size, "Key Release Event for %s Key", Main_KeyGetDisplayName(subtype));
+      std::snprintf(out, size, "Key Release Event for %s Key", Key_GetDisplayName(subtype));
       break;
     case 14: return "PreCreate Event";
     default: return "<Unknown Event>";

@@ -6,5 +6,5 @@
 #include <cstdint>
 
 namespace bw {
-const char* Main_EventGetDisplayName(int32_t type, int32_t subtype);
+const char* Event_GetDisplayName(int32_t type, int32_t subtype);
 }  // namespace bw

@@ -34,7 +34,7 @@ TEST(EventNames, EventsAndKeysAsErrorMessagesNameThem) {
       {12, 0, "<Unknown Event>"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(std::string(bw::Main_EventGetDisplayName(c.type, c.subtype)), c.text)
+    EXPECT_EQ(std::string(bw::Event_GetDisplayName(c.type, c.subtype)), c.text)
         << c.type << "," << c.subtype;
   }
 }

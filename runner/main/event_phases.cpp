@@ -195,7 +195,7 @@ void RunTimeline(CInstance* inst) {
   PathTimelineState* st = inst->pathTimeline;
   if (st == nullptr || st->timelineIndex < 0) return;
   const int32_t index = st->timelineIndex;
-  const CTimeLine* timeline = Instance_TimelineGet(index);
+  const CTimeLine* timeline = Timeline_Get(index);
   if (timeline == nullptr || timeline->GetMomentCount() == 0) return;
   const float p = st->timelinePosition;
   const float s = st->timelineSpeed;
@@ -214,7 +214,7 @@ void RunTimeline(CInstance* inst) {
   if (st->timelinePosition == p) st->timelinePosition = p + s;
   st->timelinePrevPosition = p;
   if (!inst->HasFlag(INSTANCE_TIMELINE_LOOP)) return;
-  const CTimeLine* now = Instance_TimelineGet(index);
+  const CTimeLine* now = Timeline_Get(index);
   if (now == nullptr || now->GetMomentCount() == 0) return;
   const float last = static_cast<float>(now->GetMomentTime(now->GetMomentCount() - 1));
   if (s >= 0) {
@@ -242,19 +242,19 @@ void Main_PerformMouseEvent(int32_t number) {
 
 }  // namespace bw
 
-void bw::Main_EventPhaseStep(int32_t number) {
+void bw::EventPhase_Step(int32_t number) {
   bw::ProfiledPhase timed(bw::kProfileStep);
   bw::Instance_PhaseForEachListed(3, number, bw::Instance_PhaseTakeStamp(), &bw::RunStep, &number);
 }
 
-void bw::Main_EventPhaseAlarms() {
+void bw::EventPhase_Alarms() {
   bw::ProfiledPhase timed(bw::kProfileAlarms);
   const int64_t stamp = bw::Instance_PhaseTakeStamp();
   for (int32_t i = 0; i < bw::kAlarmCount; ++i)
     bw::Instance_PhaseForEachListed(2, i, stamp, &bw::RunAlarm, &i);
 }
 
-void bw::Main_EventPhaseTimelines() {
+void bw::EventPhase_Timelines() {
   CRoom* room = bw::g_currentRoom;
   const int64_t stamp = bw::Instance_PhaseTakeStamp();
   if (room == nullptr) return;
@@ -266,7 +266,7 @@ void bw::Main_EventPhaseTimelines() {
   }
 }
 
-void bw::Main_EventPhaseOther() {
+void bw::EventPhase_Other() {
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
   bw::ProfiledPhase timed(bw::kProfileOther);

@@ -29,14 +29,14 @@ void Main_PerformMouseEvent(int32_t number);
 // (joystick_devices.h).
 void Main_JoystickResetState();
 
-void Main_EventPhaseAlarms();
-void Main_EventPhaseStep(int32_t number);  // 0 step, 1 begin step, 2 end step
-void Main_EventPhaseTimelines();
-void Main_EventPhaseOther();
-void Main_EventPhaseJoystick();
+void EventPhase_Alarms();
+void EventPhase_Step(int32_t number);  // 0 step, 1 begin step, 2 end step
+void EventPhase_Timelines();
+void EventPhase_Other();
+void EventPhase_Joystick();
 
-void Main_EventPhaseAsync();
-void Main_AsyncDispatchEvent(int32_t subtype);
+void EventPhase_Async();
+void Async_DispatchEvent(int32_t subtype);
 // Performs event (7, subtype) on every instance of every object type that has it, skipping
 // destroyed, deactivated and newly created instances (io's asynchronous pass, through the
 // runtime's hooks).

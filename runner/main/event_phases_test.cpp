@@ -38,18 +38,18 @@ TEST_F(Phases, StepVisitsListedObjectsInOrderAndSkipsInstancesMadeDuringThePhase
   OnEvent() = [&](CInstance* self, CInstance*) {
     if (self == l1 && made == nullptr) made = AddInstance(low);  // a step event creates one
   };
-  Main_EventPhaseStep(0);
+  EventPhase_Step(0);
   ASSERT_EQ(Records().size(), 3u);
   EXPECT_EQ(Records()[0].self, l1);
   EXPECT_EQ(Records()[1].self, h1);
   EXPECT_EQ(Records()[2].self, h2);
   Records().clear();
-  Main_EventPhaseStep(0);  // the next phase steps it
+  EventPhase_Step(0);  // the next phase steps it
   ASSERT_EQ(Records().size(), 4u);
   EXPECT_EQ(Records()[1].self, made);
   Records().clear();
   h1->SetFlag(INSTANCE_DESTROYED, true);
-  Main_EventPhaseStep(2);
+  EventPhase_Step(2);
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0].self, h2);
   EXPECT_EQ(Records()[0].context.number, 2);
@@ -65,7 +65,7 @@ TEST_F(Phases, WalkSurvivesAnInstanceLeavingItsObjectList) {
   OnEvent() = [&](CInstance* self, CInstance*) {
     if (self == a) o->RemoveInstance(a);
   };
-  Main_EventPhaseStep(1);
+  EventPhase_Step(1);
   ASSERT_EQ(Records().size(), 3u);
   EXPECT_EQ(Records()[1].self, b);
   EXPECT_EQ(Records()[2].self, c);
@@ -83,7 +83,7 @@ TEST_F(Phases, AlarmsCountDownAndFireAtZero) {
   one->SetAlarm(0, 1);
   zero->SetAlarm(0, 0);
   one->SetAlarm(3, 2);
-  Main_EventPhaseAlarms();
+  EventPhase_Alarms();
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0].self, one);
   EXPECT_EQ(Records()[0].context.type, 2);
@@ -91,7 +91,7 @@ TEST_F(Phases, AlarmsCountDownAndFireAtZero) {
   EXPECT_EQ(zero->GetAlarm(0), -1);
   EXPECT_EQ(idle->GetAlarm(0), -1);
   EXPECT_EQ(one->GetAlarm(3), 1);
-  Main_EventPhaseAlarms();
+  EventPhase_Alarms();
   EXPECT_EQ(Records().size(), 1u);
   EXPECT_EQ(one->GetAlarm(0), -1);
   EXPECT_EQ(one->GetAlarm(3), 0);
@@ -109,12 +109,12 @@ TEST_F(Phases, OutsideRoomOncePerPassageBoundaryEveryStep) {
   } steps[] = {{50, 0, 0}, {120, 1, 1}, {130, 1, 2}, {100, 1, 2}, {-1, 2, 3}};
   for (const auto& s : steps) {
     inst->x = s.x;
-    Main_EventPhaseOther();
+    EventPhase_Other();
     EXPECT_EQ(CountEvents(7, 0), s.outside) << s.x;
     EXPECT_EQ(CountEvents(7, 1), s.boundary) << s.x;
   }
   inst->SetFlag(INSTANCE_TREE_A, true);  // on a non-world layer: no boundary events
-  Main_EventPhaseOther();
+  EventPhase_Other();
   EXPECT_EQ(CountEvents(7, 1), 3);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   sprite.width = sprite.height = 10;
   sprite.bbox[2] = sprite.bbox[3] = 9;
   Sprite_TablePut(0, &sprite);
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   ObjectAsset* o = AddObject(0);
   o->spriteIndex = 0;
   for (int32_t n : {40, 41, 50, 51}) AddEvent(o, 7, n);
@@ -135,7 +135,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   CInstance* inside = AddInstance(o, 40, 40);
   CInstance* straddling = AddInstance(o, 95, 40);
   CInstance* outside = AddInstance(o, 300, 40);
-  Main_EventPhaseOther();
+  EventPhase_Other();
   auto count = [](CInstance* inst, int32_t number) {
     int n = 0;
     for (const auto& r : Records()) n += r.self == inst && r.context.number == number;
@@ -158,11 +158,11 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   camera->dirty = true;
   bw::Instance_SetPosition(inside, 45, 45);
   CInstance* corner = AddInstance(o, 0, 0);
-  Main_EventPhaseOther();
+  EventPhase_Other();
   EXPECT_EQ(count(corner, 40), 1);
   EXPECT_EQ(count(inside, 40), 0);
   EXPECT_EQ(count(inside, 50), 0);
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   Sprite_TableClear();
 }
 
@@ -190,11 +190,11 @@ class TimelinePhase : public Phases {
     const AdditionalScriptEntry extra[2] = {{"bws_Script_moment", 0, 0},
                                             {"bws_Script_move", 1, 0}};
     const auto* body = reinterpret_cast<const uint8_t*>(&emptyBody);
-    ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, body, 4, extra, 2));
-    ASSERT_TRUE(Value_ScriptGet(0)->BindCode());
-    ASSERT_TRUE(Value_ScriptGet(1)->BindCode());
+    ASSERT_TRUE(Script_LoadChunk(body, 4, body, 4, extra, 2));
+    ASSERT_TRUE(Script_Get(0)->BindCode());
+    ASSERT_TRUE(Script_Get(1)->BindCode());
     Instance_TimelinesInitTables();
-    timeline_ = Instance_TimelinesAdd();
+    timeline_ = Timelines_Add();
     inst_ = AddInstance(AddObject(0));
     inst_->SetTimelineIndex(timeline_);
     inst_->SetTimelinePosition(0);
@@ -203,11 +203,11 @@ class TimelinePhase : public Phases {
   }
   void TearDown() override {
     Instance_TimelinesInitTables();
-    Value_ScriptFree();
+    Script_Free();
     Value_SetCompiledRoutineTable(nullptr, 0);
     Phases::TearDown();
   }
-  CTimeLine* Line() { return Instance_TimelineGet(timeline_); }
+  CTimeLine* Line() { return Timeline_Get(timeline_); }
   CompiledRoutineEntry routines_[2] = {};
   int timeline_ = -1;
   CInstance* inst_ = nullptr;
@@ -218,14 +218,14 @@ TEST_F(TimelinePhase, MomentsRunOnePerStepAndAMovedPositionIsKept) {
   Line()->InsertMoment(1, 1);  // sets the position to 7
   Line()->InsertMoment(8, 0);
   EXPECT_TRUE(Main_TimelinesAnyRunning());
-  Main_EventPhaseTimelines();
+  EventPhase_Timelines();
   EXPECT_EQ(g_moments, std::vector<int32_t>{0});
   EXPECT_EQ(inst_->pathTimeline->timelinePosition, 1.0f);
-  Main_EventPhaseTimelines();
+  EventPhase_Timelines();
   EXPECT_EQ(g_moments, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(inst_->pathTimeline->timelinePosition, 7.0f) << "the moment's position stands";
-  Main_EventPhaseTimelines();
-  Main_EventPhaseTimelines();
+  EventPhase_Timelines();
+  EventPhase_Timelines();
   EXPECT_EQ(g_moments, (std::vector<int32_t>{0, 1, 8}));
   inst_->SetFlag(INSTANCE_TIMELINE_RUNNING, false);
   EXPECT_FALSE(Main_TimelinesAnyRunning());
@@ -235,10 +235,10 @@ TEST_F(TimelinePhase, LoopingReturnsToTheStartAfterTheLastMoment) {
   Line()->InsertMoment(0, 0);
   Line()->InsertMoment(10, 0);
   inst_->SetFlag(INSTANCE_TIMELINE_LOOP, true);
-  for (int i = 0; i < 11; ++i) Main_EventPhaseTimelines();
+  for (int i = 0; i < 11; ++i) EventPhase_Timelines();
   EXPECT_EQ(g_moments, (std::vector<int32_t>{0, 10}));
   EXPECT_EQ(inst_->pathTimeline->timelinePosition, 0.0f);
-  Main_EventPhaseTimelines();
+  EventPhase_Timelines();
   EXPECT_EQ(g_moments, (std::vector<int32_t>{0, 10, 0}));
 }
 
@@ -248,7 +248,7 @@ TEST_F(TimelinePhase, PlayedBackwardsItRunsTheMomentsPassed) {
   Line()->InsertMoment(10, 0);
   inst_->SetTimelinePosition(10);
   inst_->SetTimelineSpeed(-1);
-  for (int i = 0; i < 11; ++i) Main_EventPhaseTimelines();
+  for (int i = 0; i < 11; ++i) EventPhase_Timelines();
   EXPECT_EQ(g_moments, (std::vector<int32_t>{10, 5, 0}));
 }
 
@@ -269,15 +269,15 @@ TEST_F(Phases, AsyncPassRaisesAllowedSubtypesOnListedInstancesEvenDuringARoomCha
                                    reinterpret_cast<void*>(subtype), true);
     r->m_State = ASYNC_FINISHED;
   }
-  Main_EventPhaseAsync();
+  EventPhase_Async();
   EXPECT_EQ(AsyncRequestList, nullptr) << "finished records leave, with or without an event";
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0].self, inst);
   EXPECT_EQ(Records()[0].context.number, 70);
   Records().clear();
-  Main_AsyncDispatchEvent(62);
-  Main_AsyncDispatchEvent(65);
-  Main_AsyncDispatchEvent(81);
+  Async_DispatchEvent(62);
+  Async_DispatchEvent(65);
+  Async_DispatchEvent(81);
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0].context.number, 62);
 }
@@ -289,20 +289,20 @@ void DeferredTarget(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 TEST_F(Phases, DeferredCallsRunInOrderOnTheNextPass) {
   g_deferredArgs.clear();
-  Value_FunctionClear();
-  Value_FunctionAdd("deferred_target", &DeferredTarget, 1);
+  Function_Clear();
+  Function_Add("deferred_target", &DeferredTarget, 1);
   RValue method;
   method.real = 0;  // function index 0
   method.flags = 0;
   method.kind = KIND_REAL;
-  Async_QueueDeferredCall(method, "12.5");
-  Async_QueueDeferredCall(method, nullptr);
+  DeferredCall_Queue(method, "12.5");
+  DeferredCall_Queue(method, nullptr);
   EXPECT_TRUE(g_deferredArgs.empty());
-  Main_EventPhaseAsync();
+  EventPhase_Async();
   EXPECT_EQ(g_deferredArgs, (std::vector<double>{12.5, 0}));
-  Main_EventPhaseAsync();
+  EventPhase_Async();
   EXPECT_EQ(g_deferredArgs.size(), 2u);
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 // Joysticks.
@@ -338,31 +338,31 @@ TEST_F(JoystickPhase, ButtonsAndAxesRaiseTheirMouseEvents) {
   BuildLists();
   AddInstance(o);
   g_pad.buttons = 1u << 2;  // button 3 only
-  Main_EventPhaseJoystick();
+  EventPhase_Joystick();
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0].context.number, 23);
   Records().clear();
   g_pad = JoystickPosition{};
   g_pad.x = 10000;
   g_pad.y = 50000;
-  Main_EventPhaseJoystick();
+  EventPhase_Joystick();
   ASSERT_EQ(Records().size(), 2u);
   EXPECT_EQ(Records()[0].context.number, 16);
   EXPECT_EQ(Records()[1].context.number, 19);
   Records().clear();
   g_padPresent = false;  // unplugged: a failed read skips it for the step
-  Main_EventPhaseJoystick();
+  EventPhase_Joystick();
   EXPECT_TRUE(Records().empty());
   g_padPresent = true;
   Input_JoystickRedetect();  // as the window's device-change notice does
   g_pad = JoystickPosition{};
   g_pad.buttons = 1u << 7;
-  Main_EventPhaseJoystick();
+  EventPhase_Joystick();
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0].context.number, 28);
   Records().clear();
   Base_Switches().noDirectInput = true;
-  Main_EventPhaseJoystick();
+  EventPhase_Joystick();
   EXPECT_TRUE(Records().empty());
 }
 
@@ -372,7 +372,7 @@ TEST_F(JoystickPhase, NothingIsReadWithoutJoystickEvents) {
   BuildLists();
   AddInstance(o);
   g_pad.buttons = 0xff;
-  Main_EventPhaseJoystick();
+  EventPhase_Joystick();
   EXPECT_TRUE(Records().empty());
 }
 

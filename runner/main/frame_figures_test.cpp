@@ -47,7 +47,7 @@ std::vector<std::string> Lines(const std::filesystem::path& p) {
 TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "bw_frame_figures_test.tsv";
   std::filesystem::remove(file);
-  Base_CommandLineParse(("p -framefigures " + file.string()).c_str());
+  CommandLine_Parse(("p -framefigures " + file.string()).c_str());
   // Two seconds of 60 frames at 1 ms of work, one slow frame of 20 ms in the second one, and the
   // frame that begins a third second.
   int64_t now = 5000000;
@@ -56,7 +56,7 @@ TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
     Main_FrameFiguresFrameDone(i == 90 ? 20000 : 1000, 100 + i, i < 60 ? 3 : 4, now, i == 30 ? 700 : 400);
   }
   Main_FrameFiguresFinish();
-  Base_CommandLineParse("p");
+  CommandLine_Parse("p");
   const std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 3u + 1u) << "a head, two seconds' lines and the summary";
   EXPECT_TRUE(lines[0].starts_with("second\tframes\twork_median_us\twork_p99_us\twork_max_us\tmax_step"));
@@ -88,12 +88,12 @@ TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
 TEST(FrameFigures, LongFramesAreListedOneByOne) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "bw_frame_figures_long_test.tsv";
   std::filesystem::remove(file);
-  Base_CommandLineParse(("p -framefigures " + file.string()).c_str());
+  CommandLine_Parse(("p -framefigures " + file.string()).c_str());
   const int64_t works[] = {1000, kLongFrameMicros, kLongFrameMicros + 1, 62000, 2000};
   int64_t now = 5000000;
   for (int i = 0; i < 5; ++i) Main_FrameFiguresFrameDone(works[i], 40 + i, 3, now += 70000, 900 + i);
   Main_FrameFiguresFinish();
-  Base_CommandLineParse("p");
+  CommandLine_Parse("p");
   std::vector<std::string> longs;
   for (const std::string& l : Lines(file))
     if (l.starts_with("# long")) longs.push_back(l);
@@ -110,13 +110,13 @@ TEST(FrameFigures, EveryFrameIsListedOnlyWhenAsked) {
   for (const bool each : {true, false}) {
     std::filesystem::remove(file);
     if (each) setenv("BW_FRAME_EACH", "1", 1);
-    Base_CommandLineParse(("p -framefigures " + file.string()).c_str());
+    CommandLine_Parse(("p -framefigures " + file.string()).c_str());
     const int64_t works[] = {1500, kLongFrameMicros + 7, 20};
     int64_t now = 5000000;
     for (int i = 0; i < 3; ++i) Main_FrameFiguresFrameDone(works[i], 10 + i, 2 + i, now += 20000, 300 + i);
     Main_FrameFiguresFinish();
     unsetenv("BW_FRAME_EACH");
-    Base_CommandLineParse("p");
+    CommandLine_Parse("p");
     std::vector<std::string> frames;
     for (const std::string& l : Lines(file))
       if (l.starts_with("# frame\t")) frames.push_back(l);

@@ -54,10 +54,10 @@ void PngToString(void* user, const uint8_t* data, size_t length) {
 
 bool Save(const std::string& path, std::string* why) {
   int32_t width = 0, height = 0;
-  Graphics_GetBackbufferSize(&width, &height);
+  GR_GetBackbufferSize(&width, &height);
   uint32_t* pixels = nullptr;
   int32_t format = 0;
-  if (width <= 0 || height <= 0 || !Graphics_ScreenReadRect(0, 0, width, height, &pixels, &format) || pixels == nullptr) {
+  if (width <= 0 || height <= 0 || !Screen_ReadRect(0, 0, width, height, &pixels, &format) || pixels == nullptr) {
     *why = "the frame could not be read";
     return false;
   }

@@ -16,31 +16,31 @@ namespace bw::deferred_work_test {
 void FillPool(int32_t count) {
   std::vector<VxObjectBase*> objects;
   for (int32_t i = 0; i < count; ++i) {
-    objects.push_back(Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT));
+    objects.push_back(VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT));
   }
   for (VxObjectBase* o : objects) o->FreeImmediately(false);
 }
 
 TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
-  Value_ObjectPoolsDrain();
+  ObjectPools_Drain();
   FillPool(20);
   // A budget already spent stops after the first batch: the list keeps the rest.
-  EXPECT_EQ(Base_DeferredWorkRun(-1), 0);
+  EXPECT_EQ(DeferredWork_Run(-1), 0);
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 12);
   // Time enough deletes everything and hands back what is left of the budget.
-  const int64_t left = Base_DeferredWorkRun(10000000);
+  const int64_t left = DeferredWork_Run(10000000);
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 0);
   EXPECT_GT(left, 0);
   EXPECT_LE(left, 10000000);
   // Objects still come from an emptied pool.
   FillPool(1);
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 1);
-  Value_ObjectPoolsDrain();
+  ObjectPools_Drain();
 }
 
 // What the drawing makes ahead comes first in the wait, and the work after it has what it left.
 TEST(DeferredWork, TheDrawingAheadTakesTheWaitFirstAndTheRestKeepsToWhatItLeft) {
-  Value_ObjectPoolsDrain();
+  ObjectPools_Drain();
   FillPool(20);
   const FrameHooks saved = Base_FrameHooks();
   static std::vector<int64_t> asked;
@@ -49,11 +49,11 @@ TEST(DeferredWork, TheDrawingAheadTakesTheWaitFirstAndTheRestKeepsToWhatItLeft) 
     asked.push_back(budget);
     return -1;  // it took the whole wait and more
   };
-  EXPECT_EQ(Base_DeferredWorkRun(10000000), 0);
+  EXPECT_EQ(DeferredWork_Run(10000000), 0);
   EXPECT_EQ(asked, std::vector<int64_t>{10000000});
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 12) << "one batch only, as for a spent budget";
   Base_FrameHooks() = saved;
-  Value_ObjectPoolsDrain();
+  ObjectPools_Drain();
 }
 
 // The wait's time left faults the heap's span in ahead: none of it with the budget spent (the
@@ -63,23 +63,23 @@ TEST(DeferredWork, FaultsTheHeapInAheadOnlyWithinTheBudget) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer keeps its own heap";
 #endif
-  Value_ObjectPoolsDrain();
+  ObjectPools_Drain();
   bw::host::KeepFreedHeapMemory();
   const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
   ASSERT_LT(span.from, span.to);
-  Base_DeferredWorkRun(-1);
+  DeferredWork_Run(-1);
   EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, span.from);
-  const int64_t left = Base_DeferredWorkRun(100000000);
+  const int64_t left = DeferredWork_Run(100000000);
   const uintptr_t reached = bw::host::HeapAheadSpan().faultedTo;
   EXPECT_GT(reached, span.from);
   EXPECT_LT(reached, span.to);
   EXPECT_GT(left, 0);
-  EXPECT_GT(Base_DeferredWorkRun(100000000), 0);
+  EXPECT_GT(DeferredWork_Run(100000000), 0);
   EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, reached);
 }
 
 TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
-  Base_SharedRunnerBlockAttach();
+  SharedRunnerBlock_Attach();
   SharedRunnerBlock* block = Base_SharedRunnerBlockGet();
   ASSERT_NE(block, nullptr);
   FrameTiming& t = Base_FrameTiming();
@@ -89,10 +89,10 @@ TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
   t.timingMethod = 1;
   t.vsync = true;
   block->presentWithoutSync = 0;
-  EXPECT_EQ(Main_LoopRunFrame(), 60);
+  EXPECT_EQ(MainLoop_RunFrame(), 60);
   EXPECT_EQ(t.timingMethod, 1);
   block->presentWithoutSync = 1;
-  Main_LoopRunFrame();
+  MainLoop_RunFrame();
   EXPECT_EQ(t.timingMethod, 0);
   EXPECT_FALSE(t.vsync);
   block->presentWithoutSync = 0;

@@ -56,7 +56,7 @@ TEST_F(FrameWiring, ALoadClearsTheInputState) {
   ASSERT_TRUE(Input_KeyDown(65));
   ASSERT_TRUE(Input_MouseButtonDown(1, 0));
   g_pendingRoomChange = kRoomChangeLoadGame;
-  EXPECT_FALSE(Main_RoomProcessPendingChange());
+  EXPECT_FALSE(Room_ProcessPendingChange());
   EXPECT_FALSE(Input_KeyDown(65));
   EXPECT_FALSE(Input_MouseButtonDown(1, 0));
 }
@@ -98,11 +98,11 @@ TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
 TEST_F(FrameWiring, TheFrameOnTheDeviceHoldsTheOverlaysFrame) {
   ASSERT_FALSE(Graphics_DeviceExists());
   // A frame an earlier test began on a device it then closed is forgotten first.
-  Debug_OverlayInit();
+  DebugOverlay_Init();
   Main_FrameClearTarget();
   EXPECT_FALSE(Debug_OverlayFrameBegun());
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(32, 32));
-  Debug_OverlayInit();
+  DebugOverlay_Init();
   Main_FrameClearTarget();
   EXPECT_TRUE(Debug_OverlayFrameBegun());
   Main_FrameEndTarget(false);

@@ -28,7 +28,7 @@ void (*g_filler)(CompiledCodeInfo*) = nullptr;
   char message[1024];
   std::snprintf(message, sizeof message, format, name);
   try {
-    Value_RuntimeReportError("%s", message);
+    Runtime_ReportError("%s", message);
   } catch (const VxBWSException&) {
   }
   Value_ErrorConsoleWrite(message);
@@ -59,13 +59,13 @@ ChunkView ViewOf(uint8_t* body, uint32_t length, uint8_t* image, const char* tag
 }  // namespace
 }  // namespace bw
 
-bool bw::Main_VariablesBindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
+bool bw::Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   using bw::PatchChain;
   using bw::UnresolvedName;
   using bw::ViewOf;
   GameDataState& g = g_GameData;
   if (length < 32) {
-    bw::Value_VariableInitNameTables(0, 0);
+    bw::Variable_InitNameTables(0, 0);
     return false;
   }
   const bw::ChunkView c = ViewOf(body, length, image, "VARI");
@@ -77,7 +77,7 @@ bool bw::Main_VariablesBindChunk(uint8_t* body, uint32_t length, uint8_t* image)
   if (!g.newFormat) {
     for (uint32_t at = 0; length - at >= 12; at += 12) {
       const char* name = c.String(c.BodyU32(at));
-      const int32_t id = bw::Value_VariableFindOrAddGlobalName(name ? name : "");
+      const int32_t id = bw::Variable_FindOrAddGlobalName(name ? name : "");
       if (id < 0) UnresolvedName("Error on load\nUnable to find variable %s\n", name ? name : "");
       PatchChain(c, c.BodyU32(at + 4), c.BodyU32(at + 8), 4, keepTop(static_cast<uint32_t>(id)),
                  [](uint32_t old) { return static_cast<int64_t>(static_cast<int32_t>(old << 3) >> 3); });
@@ -100,12 +100,12 @@ bool bw::Main_VariablesBindChunk(uint8_t* body, uint32_t length, uint8_t* image)
   g.globalVarCount = globals;
   g.instanceVarCount = instances;
   bw::g_localSlotCount = locals;
-  if (!bw::Value_VariableInitNameTables(globals, records)) c.Fail("its name tables cannot be allocated");
+  if (!bw::Variable_InitNameTables(globals, records)) c.Fail("its name tables cannot be allocated");
   for (uint32_t at = 12; length - at >= 20; at += 20) {
     const uint32_t nameAt = c.BodyU32(at);
     if (nameAt == 0) break;
     const char* name = c.String(nameAt);
-    const int32_t id = bw::Value_VariableFindOrAddInstanceName(name);
+    const int32_t id = bw::Variable_FindOrAddInstanceName(name);
     if (id < 0) UnresolvedName("Error on load\nUnable to find variable %s\n", name);
     PatchChain(c, c.BodyU32(at + 12), c.BodyU32(at + 16), 4, keepTop(static_cast<uint32_t>(id)),
                [](uint32_t old) { return static_cast<int64_t>(static_cast<int32_t>(old << 4) >> 4); });
@@ -113,7 +113,7 @@ bool bw::Main_VariablesBindChunk(uint8_t* body, uint32_t length, uint8_t* image)
   return true;
 }
 
-bool bw::Main_FunctionsBindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
+bool bw::Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   bw::Main_FunctionsLoadChunk(bw::ViewOf(body, length, image, "FUNC"));
   return true;
 }
@@ -133,7 +133,7 @@ void Main_FunctionsLoadChunk(const ChunkView& c) {
   for (uint32_t r = 0; r < count; ++r, at += 12) {
     const char* name = c.String(c.BodyU32(at));
     int id = -1;
-    Value_FunctionFind(name ? name : "", &id);
+    Function_Find(name ? name : "", &id);
     if (id < 0) UnresolvedName("Error on load\nUnable to find function %s\n", name ? name : "");
     const uint32_t uid = static_cast<uint32_t>(id);
     auto whole = [](uint32_t old) { return static_cast<int64_t>(static_cast<int32_t>(old)); };
@@ -174,17 +174,17 @@ void Main_CompiledBindingEnterGlobals() {
   CompiledCodeInfo* info = g.compiled;
   if (info == nullptr) return;
   // The compiled global count applies while this load's global object does not exist yet, which
-  // is always so here: Main_GameDataProcessChunks runs this step before it creates the object and
+  // is always so here: GameData_ProcessChunks runs this step before it creates the object and
   // sizes it from these counts. (The previous launch's object may still be around, so asking
   // for a global object would wrongly skip the count on a relaunch.)
   if (info->globalCount > 0) g.globalVarCount = info->globalCount;
   if (info->instanceCount > 0) g.instanceVarCount = info->instanceCount;
-  Value_VariableInitNameTables(g.globalVarCount, g.instanceVarCount);
+  Variable_InitNameTables(g.globalVarCount, g.instanceVarCount);
   if (info->variables == nullptr) return;
   for (int32_t i = 0; i < g.globalVarCount && info->variables[i] != nullptr; ++i) {
     CompiledNameRef* ref = info->variables[i];
     char* copy = Value_VariableLastingNameOfLastingText(ref->name);
-    ref->id = Value_VariableFindOrAddInstanceName(copy);
+    ref->id = Variable_FindOrAddInstanceName(copy);
     Value_VariableNameListAppend(GlobalSlotNameList, copy);
   }
 }
@@ -202,7 +202,7 @@ void Main_CompiledBindingBindReferences() {
     for (CompiledNameRef** p = info->variables; *p != nullptr; ++p) {
       CompiledNameRef* ref = *p;
       if (ref->id < 100000) {
-        ref->id = Value_VariableFindOrAddGlobalName(ref->name);
+        ref->id = Variable_FindOrAddGlobalName(ref->name);
         continue;
       }
       // A preset id indexes tables of instance-count positions: one past them would be written
@@ -222,7 +222,7 @@ void Main_CompiledBindingBindReferences() {
   if (info->functions != nullptr) {
     for (CompiledNameRef** p = info->functions; *p != nullptr; ++p) {
       int id = -1;
-      Value_FunctionFind((*p)->name, &id);
+      Function_Find((*p)->name, &id);
       (*p)->id = id;
     }
   }
@@ -230,7 +230,7 @@ void Main_CompiledBindingBindReferences() {
     CompiledRoutineEntry& e = info->routines[i];
     if (e.ref == nullptr) continue;
     int id = -1;
-    Value_FunctionFind(e.name, &id);
+    Function_Find(e.name, &id);
     if (id > 0) e.ref->id = id;
   }
 }

@@ -29,8 +29,8 @@ struct CompiledCodeInfo {
 
 namespace bw {
 // Both patch the bytecode operands in the image.
-bool Main_VariablesBindChunk(uint8_t* body, uint32_t length, uint8_t* image);
-bool Main_FunctionsBindChunk(uint8_t* body, uint32_t length, uint8_t* image);
+bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image);
+bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image);
 
 void Main_FunctionsLoadChunk(const ChunkView& c);
 void Main_CompiledBindingCreate();

@@ -43,7 +43,7 @@ bool Main_GameChangeStart(const char* program, const char* workingFolder, const 
                       pid_t* pid) {
   SharedRunnerBlock* block = Base_SharedRunnerBlockGet();
   if (block == nullptr) return false;
-  Base_SharedRunnerBlockExport();
+  SharedRunnerBlock_Export();
   const int32_t before = Counter(block).load();
 
   // Split as the new runner reads its command line, so quoted arguments arrive whole.
@@ -66,36 +66,36 @@ bool Main_GameChangeStart(const char* program, const char* workingFolder, const 
     std::snprintf(text, sizeof text, "CreateProcess() failed with error code: 0x%x\n",
                   static_cast<unsigned>(rc));
     Value_ErrorConsoleWrite(text);
-    Base_SharedRunnerBlockClearEnvironment();
+    SharedRunnerBlock_ClearEnvironment();
     return false;
   }
   // The variable was only for the child.
-  Base_SharedRunnerBlockClearEnvironment();
+  SharedRunnerBlock_ClearEnvironment();
   block->launchedThreadId = static_cast<uint32_t>(child);
   if (pid != nullptr) *pid = child;
   // Wait for the new window, sleeping between looks; a child that ends first ends the wait.
   while (Counter(block).load() == before) {
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) return false;
-    Io_PlatformSleepMicroseconds(2000, false);
+    Platform_SleepMicroseconds(2000, false);
   }
   return true;
 }
 
 void Main_GameChangeShutDown() {
   Audio_Quit();
-  Debug_OverlayShutdown();
-  Graphics_Shutdown();
-  Io_BufferDeleteAll();
+  DebugOverlay_Shutdown();
+  GR_Shutdown();
+  Buffer_DeleteAll();
   // The debug views name the old game's variables and scripts.
   Debug_OverlayClearViews();
   // The collector thread's work finished and its reference drops returned before the containers go.
   if (Value_GCThreadStarted()) Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   Ds_FreeAll();
-  Value_GCCollectAll();
-  Value_GCDropRuntimeRoots();
-  Value_GCFlush();
+  GC_CollectAll();
+  GC_DropRuntimeRoots();
+  GC_Flush();
 }
 
 void Main_GameChangeNoteFirstPresent() {
@@ -108,12 +108,12 @@ void Main_GameChangeNoteFirstPresent() {
 
 }  // namespace bw
 
-void bw::Main_RunnerGameChange(const char* executable, const char* parameters, const char* workingFolder) {
+void bw::Runner_GameChange(const char* executable, const char* parameters, const char* workingFolder) {
   if (executable == nullptr) return;
   std::string program = executable;
   std::string folder = workingFolder ? workingFolder : "";
   if (program.empty()) {
-    program = bw::Base_ProgramGetPath();
+    program = bw::Program_GetPath();
     if (program.empty() || program.size() >= 1023) return;
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr) return;

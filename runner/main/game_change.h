@@ -25,5 +25,5 @@ void Main_GameChangeShutDown();
 // current folder followed by the working-folder text ("Setting workingdir to %s\n"). When the
 // new process has taken over the window, this launch ends with exit code 0 (bw::LaunchExit);
 // when it cannot be started the game goes on. A null executable does nothing.
-void Main_RunnerGameChange(const char* executable, const char* parameters, const char* workingFolder);
+void Runner_GameChange(const char* executable, const char* parameters, const char* workingFolder);
 }  // namespace bw

@@ -259,7 +259,7 @@ void DecodePagesAhead(const bw::ChunkView& pages, const bw::ChunkView* pageEntri
 }  // namespace
 }  // namespace bw
 
-void bw::Main_GameDataPreScan(uint8_t* image, uint32_t size) {
+void bw::GameData_PreScan(uint8_t* image, uint32_t size) {
   using bw::DecodePagesAhead;
   using bw::FirstRoomOfOrder;
   using bw::ReadFirstRoomWindowSize;
@@ -293,7 +293,7 @@ void bw::Main_GameDataPreScan(uint8_t* image, uint32_t size) {
         ReadHeaderFields(c, false);
         firstRoom = FirstRoomOfOrder(c);
         bw::Value_MainConsolePrintf("InitBWSFunctions\n");
-        Main_BuiltinsRegisterAll();
+        Builtins_RegisterAll();
       } else if (std::memcmp(c.Tag(), "STRG", 4) == 0) {
         bw::Value_MainConsolePrintf("ID_STRG\n");
         g.stringOffsets = WordTable(c, 0, &g.stringCount);
@@ -309,7 +309,7 @@ void bw::Main_GameDataPreScan(uint8_t* image, uint32_t size) {
         }
       } else if (std::memcmp(c.Tag(), "VARI", 4) == 0) {
         bw::Value_MainConsolePrintf("VARI_Load()\n");
-        Main_VariablesBindChunk(image + c.BodyOffset(), c.Length(), image);
+        Variables_BindChunk(image + c.BodyOffset(), c.Length(), image);
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
@@ -404,9 +404,9 @@ struct ChunkEntry {
 void SkipChunk(const ChunkView&) {}
 
 const ChunkEntry kChunkReaders[] = {
-    {"GEN8", [](const ChunkView& c) { Main_GameDataReadHeader(c.Body(), c.Length(), c.Image()); }},
+    {"GEN8", [](const ChunkView& c) { GameData_ReadHeader(c.Body(), c.Length(), c.Image()); }},
     {"OPTN", &Main_OptionsLoadChunk},
-    {"LANG", &bw::Main_LanguagesLoadChunk},
+    {"LANG", &bw::Languages_LoadChunk},
     {"EXTN", &SkipChunk},
     {"DAFL", &SkipChunk},
     {"HELP", &SkipChunk},
@@ -418,40 +418,40 @@ const ChunkEntry kChunkReaders[] = {
     {"SOND", [](const ChunkView& c) { Audio_LoadSounds(c); }, true},
     {"AGRP", [](const ChunkView& c) { Audio_LoadGroups(c); }, true},
     {"SPRT", [](const ChunkView& c) { Sprite_LoadChunk(c); }},
-    {"BGND", &bw::Tiles_BackgroundsLoadChunk, true},
-    {"PATH", &bw::Base_PathLoadChunk, true},
+    {"BGND", &bw::Backgrounds_LoadChunk, true},
+    {"PATH", &bw::Path_LoadChunk, true},
     {"SCPT",
      [](const ChunkView& c) {
-       if (!Value_ScriptLoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
+       if (!Script_LoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
          c.Fail("its script table reaches outside the file");
      }},
     {"GLOB",
      [](const ChunkView& c) {
        g_GameData.globalCodes = WordTable(c, 0, &g_GameData.globalCodeCount);
      }},
-    {"SHDR", [](const ChunkView& c) { Draw_ShaderLoadChunk(c); }},
-    {"FONT", [](const ChunkView& c) { bw::Draw_FontLoadChunk(c, g_GameData.version); }, true},
-    {"TMLN", &bw::Instance_TimelinesLoadChunk, true},
-    {"OBJT", &Instance_ObjectsLoadChunk, true},
+    {"SHDR", [](const ChunkView& c) { Shader_LoadChunk(c); }},
+    {"FONT", [](const ChunkView& c) { bw::Font_LoadChunk(c, g_GameData.version); }, true},
+    {"TMLN", &bw::Timelines_LoadChunk, true},
+    {"OBJT", &Objects_LoadChunk, true},
     {"ACRV", &Sequence_AnimCurveLoadChunk},
     {"SEQN", &bw::Sequence_LoadChunk, true},
     {"TAGS", &Main_TagsLoadChunk},
-    {"ROOM", &bw::Room_TableLoadChunk, true},
+    {"ROOM", &bw::Rooms_LoadChunk, true},
     {"TPAG",
      [](const ChunkView& c) {
        g_GameData.texturePages = c.Body();
        g_GameData.texturePagesLength = c.Length();
      }},
-    {"TXTR", &bw::Graphics_TexturesLoadChunk},
+    {"TXTR", &bw::Textures_LoadChunk},
     {"CODE", &ProcessCodeChunk, true},
     {"FUNC", &Main_FunctionsLoadChunk, true},
     {"AUDO", [](const ChunkView& c) { Audio_LoadSoundData(c, 0); }},
     {"EMBI",
      [](const ChunkView& c) {
        Graphics_EmbeddedTexturesLoadChunk(c);
-       Draw_ParticlesFindShapeTextures();
+       Particles_FindShapeTextures();
      }},
-    {"TGIN", [](const ChunkView& c) { Graphics_TextureGroupsLoadChunk(c); }},
+    {"TGIN", [](const ChunkView& c) { TextureGroups_LoadChunk(c); }},
     {"FEAT",
      [](const ChunkView& c) {
        GameDataState& g = g_GameData;
@@ -461,7 +461,7 @@ const ChunkEntry kChunkReaders[] = {
        for (uint32_t i = 0; i < n; ++i) g.features[i] = c.String(c.ListEntry(i));
        g.featureCount = n;
      }},
-    {"FEDS", &Draw_EffectsLoadChunk},
+    {"FEDS", &Effects_LoadChunk},
     {"PSEM", &Draw_PartEmittersLoadChunk},
     {"PSYS", &Draw_PartSystemsLoadChunk},
     {"NINE", [](const ChunkView&) { Value_ErrorConsoleWrite("Nine-slice resource type not handled yet\n"); }},
@@ -479,24 +479,24 @@ const ChunkEntry* FindChunkReader(const char* tag) {
 }  // namespace
 }  // namespace bw
 
-bool bw::Main_GameDataProcessChunks(uint8_t* image, uint32_t size) {
+bool bw::GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   using bw::ChunkEntry;
   using bw::FindChunkReader;
   using bw::ReadLE32;
   GameDataState& g = g_GameData;
   bw::Value_MainConsolePrintf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
   Sprite_Init();
-  bw::Tiles_BackgroundsInit();
-  bw::Base_PathFreeAll();
-  bw::Value_ScriptInit();
-  bw::Draw_FontInit();
+  bw::Backgrounds_Init();
+  bw::Path_FreeAll();
+  bw::Script_Init();
+  bw::Font_Init();
   bw::Instance_TimelinesInitTables();
-  bw::Instance_ObjectsInit();
+  bw::Objects_Init();
   bw::Room_RoomsInitTables();
   bw::Draw_PartSystemAssetsFree();
-  Main_OptionsReset();
+  Options_Reset();
   bw::CameraRegistry::Clear();
-  bw::Room_CameraCreateDefault();
+  bw::Camera_CreateDefault();
   if (g.compiled != nullptr) bw::Main_CompiledBindingEnterGlobals();
   bw::g_instanceVariableCount =
       static_cast<uint32_t>(g.instanceVarCount > 0 ? g.instanceVarCount : 2);
@@ -533,8 +533,8 @@ bool bw::Main_GameDataProcessChunks(uint8_t* image, uint32_t size) {
       result = false;
     }
   }
-  bw::Graphics_TextureFindFallback();
-  bw::Draw_FontFindSDFShaders();
+  bw::GR_Texture_FindFallback();
+  bw::Font_FindSDFShaders();
   if (g.compiled != nullptr) bw::Main_CompiledBindingBindReferences();
   bw::Base_GameDataEndLoadGeneration();
   return result;
@@ -542,10 +542,10 @@ bool bw::Main_GameDataProcessChunks(uint8_t* image, uint32_t size) {
 
 bool bw::Main_LoadGameData() {
   bw::Value_MainConsolePrintf("LoadGameData()\n");
-  return Main_GameDataProcessChunks(g_GameData.image, g_GameData.size);
+  return GameData_ProcessChunks(g_GameData.image, g_GameData.size);
 }
 
-void bw::Main_GameDataReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image) {
+void bw::GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image) {
   using bw::ReadHeaderFields;
   GameDataState& g = g_GameData;
   const uint32_t bodyOffset = static_cast<uint32_t>(body - image);
@@ -573,7 +573,7 @@ namespace {
 // device is refused without waiting for it).
 uint8_t* ReadWholeFile(const std::string& path, uint32_t* size) {
   int32_t n = 0;
-  uint8_t* data = Io_FileReadWhole(path.c_str(), &n);
+  uint8_t* data = File_ReadWhole(path.c_str(), &n);
   *size = static_cast<uint32_t>(n);
   return data;
 }
@@ -637,14 +637,14 @@ void bw::Main_RunnerLoadGame() {
   bool inBundle = true;
   std::string path;
   auto resolve = [&](const char* name) {
-    bw::Value_WorkingDirectoryInit(name);
+    bw::WorkingDirectory_Init(name);
     bw::Io_FileSandboxSetGame(g.gameName, name, false);
     char resolved[4096];
-    inBundle = bw::Io_LoadSaveBundleFileExists(name);
+    inBundle = bw::LoadSave_BundleFileExists(name);
     if (inBundle) {
-      bw::Io_LoadSaveResolveBundlePath(resolved, sizeof resolved, name);
+      bw::LoadSave_ResolveBundlePath(resolved, sizeof resolved, name);
     } else {
-      bw::Io_LoadSaveResolveSavePath(resolved, sizeof resolved, name);
+      bw::LoadSave_ResolveSavePath(resolved, sizeof resolved, name);
       bw::Value_MainConsolePrintf("not in bundle\n");
     }
     path = resolved;
@@ -653,7 +653,7 @@ void bw::Main_RunnerLoadGame() {
     resolve(g_pGameFileName);
   } else {
     bw::Value_ErrorConsoleWrite(bw::Main_DefaultGameFileNoneFound().c_str());
-    const char* chosen = bw::Base_Switches().headless ? nullptr : bw::Desktop_AskForGameFile();
+    const char* chosen = bw::Base_Switches().headless ? nullptr : bw::Runner_AskForGameFile();
     if (chosen == nullptr) throw bw::LaunchExit(1);
     const std::string name = chosen;
     resolve(name.c_str());
@@ -663,7 +663,7 @@ void bw::Main_RunnerLoadGame() {
   const bool refused = path.empty();
   if (refused) path = g_pGameFileName != nullptr ? g_pGameFileName : "";
   bw::Base_GameFileSet(path.c_str());
-  bw::Value_WorkingDirectoryInit(path.c_str());
+  bw::WorkingDirectory_Init(path.c_str());
   bw::Value_MainConsolePrintf("VXG Game launching. Game file: %s\n", path.c_str());
   const std::string ini = bw::Main_GameDataOptionsIniPath(path.c_str());
   if (!ini.empty()) {
@@ -705,7 +705,7 @@ void bw::Main_RunnerLoadGame() {
   throw bw::LaunchExit(1);
 }
 
-bool bw::Main_GameDataInitGraphics() {
+bool bw::GameData_InitGraphics() {
   bw::Value_MainConsolePrintf("GR_D3D_Init()\n");
   bool created = false;
   {
@@ -717,18 +717,18 @@ bool bw::Main_GameDataInitGraphics() {
     bw::Value_MainConsolePrintf("Failed to create the graphics device\n");
     return false;
   }
-  if (bw::Graphics_DeviceExists()) bw::Debug_OverlayInit();
-  bw::Value_MainConsolePrintf("Tiles_TilesetInitTextures()\n");
-  bw::Tiles_TilesetInitTextures();
+  if (bw::Graphics_DeviceExists()) bw::DebugOverlay_Init();
+  bw::Value_MainConsolePrintf("Tileset_InitTextures()\n");
+  bw::Tileset_InitTextures();
   bw::Value_MainConsolePrintf("Sprite_InitTextures()\n");
   Sprite_InitTextures();
   return true;
 }
 
-void bw::Main_GameDataFree() {
+void bw::GameData_Free() {
   GameDataState& g = g_GameData;
-  bw::Base_PathFreeAll();
-  bw::Instance_TimelinesFree();
+  bw::Path_FreeAll();
+  bw::Timelines_Free();
   bw::Main_GameDataSetImage(nullptr, 0, false);
   bw::Main_CompiledBindingFree();
   bw::Value_SetGameDataCodeChunk(nullptr);

@@ -13,13 +13,13 @@
 
 namespace bw {
 void Main_RunnerLoadGame();
-void Main_GameDataPreScan(uint8_t* image, uint32_t size);
-bool Main_GameDataInitGraphics();
+void GameData_PreScan(uint8_t* image, uint32_t size);
+bool GameData_InitGraphics();
 bool Main_LoadGameData();
-bool Main_GameDataProcessChunks(uint8_t* image, uint32_t size);
-void Main_GameDataReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image);
+bool GameData_ProcessChunks(uint8_t* image, uint32_t size);
+void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image);
 bool Main_PrepareGame();
-void Main_GameDataFree();
+void GameData_Free();
 
 // When the game is prepared: binds every script's code, then runs the GLOB chunk's global
 // scripts in order; false when a script cannot be prepared.
@@ -31,7 +31,7 @@ uint32_t Main_HeaderRoomOrderOffsetFor(uint8_t version);
 // with none the record stays empty.
 void Main_SetCompiledCodeFiller(void (*fill)(CompiledCodeInfo* info));
 // Takes an image the caller has read (tests, the sample tool); the loader frees it in
-// Main_GameDataFree when owned is set.
+// GameData_Free when owned is set.
 void Main_GameDataSetImage(uint8_t* image, uint32_t size, bool owned);
 // The path of the options.ini beside a game file, empty when the path has no separator.
 std::string Main_GameDataOptionsIniPath(const char* gamePath);

@@ -25,21 +25,21 @@ namespace bw::game_data_code_test {
 
 // (a, b) -> a * 10 + b: tells the order the arguments arrive in.
 void PairBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Value_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
+  RValue_InitReal(&result, argc == 2 ? RValue_ToReal(&args[0]) * 10 + RValue_ToReal(&args[1]) : -1);
 }
 
 class DataFileCode : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Value_FunctionAdd("vm_test_pair", &PairBuiltin, 2);
+    Function_Add("vm_test_pair", &PairBuiltin, 2);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
   }
   void TearDown() override {
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
-    Value_FunctionClear();
+    Function_Clear();
     GlobalsWorld::TearDown();
   }
 };
@@ -51,8 +51,8 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
       "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall vm_test_pair 2\npop.v.v local.total\n"
       "pushloc total\npush.d 5\nadd.d.v\npop.v.v local.total\npushloc total\nret.v";
   datawin::AssembledCode code = datawin::AssembleBytecode(program, {
-      [](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); },
-      [](const std::string& n) { int id = -1; return Value_FunctionFind(n.c_str(), &id) ? id : -1; }});
+      [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); },
+      [](const std::string& n) { int id = -1; return Function_Find(n.c_str(), &id) ? id : -1; }});
   ASSERT_EQ(code.error, "");
   std::vector<datawin::NameUse> variables, functions;
   datawin::ChainNameUses(code, datawin::Label{}, variables, functions);
@@ -68,21 +68,21 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
   datawin::WriteVariableChunk(w, true, 0, 0, 1, variables);
   datawin::WriteFunctionChunk(w, true, functions);
   std::vector<uint8_t> file = w.Finish();
-  Main_GameDataFree();
-  Main_GameDataPreScan(file.data(), uint32_t(file.size()));
-  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), uint32_t(file.size())));
+  GameData_Free();
+  GameData_PreScan(file.data(), uint32_t(file.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), uint32_t(file.size())));
   Value_SetCompiledMode(false);
-  CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0));
+  CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0));
   ASSERT_NE(unit, nullptr);
   ASSERT_NE(unit->bytecode, nullptr);
   RValue r = registries_test::Real(-999);
-  Interp_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
+  VM_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
   EXPECT_EQ(r.kind & KIND_MASK, KIND_REAL);
   EXPECT_EQ(r.real, 17);
   EXPECT_FALSE(g_vmErrorHappened);
   Value_CodeTableClear();
   Value_SetCompiledMode(true);
-  Main_GameDataFree();
+  GameData_Free();
 }
 
 }  // namespace bw::game_data_code_test

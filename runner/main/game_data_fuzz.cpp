@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t form = static_cast<uint32_t>(size - 8);
   std::memcpy(image.data(), "FORM", 4);
   std::memcpy(image.data() + 4, &form, 4);
-  bw::Main_GameDataFree();
+  bw::GameData_Free();
   // A runtime error raised while reading (a room of the old format, say) is thrown to the
   // start-up, which reports it: that is a clean end of the load too. So is the end of the
   // launch that binding asks for when a name cannot be resolved.
   try {
-    bw::Main_GameDataPreScan(image.data(), static_cast<uint32_t>(size));
-    bw::Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(size));
+    bw::GameData_PreScan(image.data(), static_cast<uint32_t>(size));
+    bw::GameData_ProcessChunks(image.data(), static_cast<uint32_t>(size));
   } catch (const VxBWSException&) {
     bw::Base_GameDataEndLoadGeneration();
   } catch (const bw::LaunchExit&) {
@@ -46,16 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Rooms outlive the image by design (a relaunch reads the new file first): free them here,
   // or the last input's rooms are reported as leaked at exit.
-  bw::Room_TableFree();
+  bw::Rooms_Free();
   // The pages' texture slots, as the runner frees them when its game ends.
-  bw::Graphics_TextureFreeAll();
-  bw::Main_GameDataFree();
+  bw::GR_Texture_FreeAll();
+  bw::GameData_Free();
   // A process loads one file: the built-ins the pre-scan registers and the code units the
   // records register are cleared here, so that each input starts from empty tables.
-  bw::Value_FunctionClear();
+  bw::Function_Clear();
   bw::Value_CodeTableClear();
   // Each load makes a new global object; the collector frees the old ones.
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

@@ -66,10 +66,10 @@ using datawin::Writer;
 // Loads a file image through both passes, as the start-up sequence does. The image must stay
 // alive while the tables point into it.
 bool LoadImage(std::vector<uint8_t>& file) {
-  Main_GameDataFree();
+  GameData_Free();
   const uint32_t size = static_cast<uint32_t>(file.size());
-  Main_GameDataPreScan(file.data(), size);
-  return Main_GameDataProcessChunks(file.data(), size);
+  GameData_PreScan(file.data(), size);
+  return GameData_ProcessChunks(file.data(), size);
 }
 
 std::vector<uint8_t> WithHeader(void (*add)(Writer&), uint8_t version = 17) {
@@ -142,15 +142,15 @@ TEST(GameDataLoader, WrongFormSizeIsDamageAndNothingIsRead) {
     datawin::WriteRoomChunk(w, {NamedRoom("rA")});
   });
   PutU32(file, 4, static_cast<uint32_t>(file.size() - 9));
-  Main_GameDataFree();
+  GameData_Free();
   ConsoleCapture capture;
   const std::string err = registries_test::RaisedError(
-      [&] { Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size())); });
+      [&] { GameData_PreScan(file.data(), static_cast<uint32_t>(file.size())); });
   EXPECT_EQ(err, "");
   EXPECT_NE(g_GameData.damage.find("has 1 byte after its end"), std::string::npos) << g_GameData.damage;
   EXPECT_NE(capture.Text().find(g_GameData.damage), std::string::npos);
   EXPECT_EQ(g_GameData.header, nullptr);
-  EXPECT_FALSE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  EXPECT_FALSE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_EQ(Room_Count(), 0);
 }
 
@@ -329,7 +329,7 @@ TEST(RoomTable, NamesOrderAndNeighbours) {
   std::vector<uint8_t> file = w.Finish();
   ASSERT_TRUE(LoadImage(file));
   EXPECT_EQ(Room_Count(), 4);
-  EXPECT_EQ(Room_TableCountLive(), 3);
+  EXPECT_EQ(Rooms_CountLive(), 3);
   EXPECT_STREQ(Room_GetName(2), "rMap");
   EXPECT_STREQ(Room_GetName(1), "<undefined>");
   EXPECT_STREQ(Room_GetName(-1), "<undefined>");
@@ -344,7 +344,7 @@ TEST(RoomTable, NamesOrderAndNeighbours) {
   EXPECT_EQ(Room_Previous(0), 3);
   EXPECT_EQ(Room_Previous(7), 0);  // the second-to-last
   std::vector<int> live;
-  Room_TableCollectIndices(live);
+  Rooms_CollectIndices(live);
   EXPECT_EQ(live, (std::vector<int>{0, 2, 3}));
 }
 
@@ -355,12 +355,12 @@ TEST(Timelines, LoadAndMomentEdits) {
                                 {false, true, false});
   });
   ASSERT_TRUE(LoadImage(file));
-  EXPECT_EQ(Instance_TimelineCount(), 3);
-  EXPECT_STREQ(Instance_TimelineGetName(0), "tlIntro");
-  EXPECT_STREQ(Instance_TimelineGetName(1), "<undefined>");
-  EXPECT_EQ(Instance_TimelineFindByName("tlEmpty"), 2);
-  EXPECT_EQ(Instance_TimelineGet(2)->GetMomentCount(), 0);
-  CTimeLine* t = Instance_TimelineGet(0);
+  EXPECT_EQ(Timeline_Count(), 3);
+  EXPECT_STREQ(Timeline_GetName(0), "tlIntro");
+  EXPECT_STREQ(Timeline_GetName(1), "<undefined>");
+  EXPECT_EQ(Timeline_FindByName("tlEmpty"), 2);
+  EXPECT_EQ(Timeline_Get(2)->GetMomentCount(), 0);
+  CTimeLine* t = Timeline_Get(0);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->FirstMomentAtOrAfter(10.5), 2);
   EXPECT_EQ(t->LastMomentAtOrBefore(10.5), 1);
@@ -381,13 +381,13 @@ TEST(Timelines, LoadAndMomentEdits) {
   EXPECT_EQ(t->GetMomentTime(1), 5);
   EXPECT_EQ(t->GetAction(1), 9u);  // 2 * script + 1
 
-  const int added = Instance_TimelinesAdd();
+  const int added = Timelines_Add();
   EXPECT_EQ(added, 3);
-  EXPECT_STREQ(Instance_TimelineGetName(added), "__newtimeline3");
-  EXPECT_TRUE(Instance_TimelinesDelete(0));
-  EXPECT_STREQ(Instance_TimelineGetName(2), "__newtimeline3");
-  EXPECT_STREQ(Instance_TimelineGetName(3), "<undefined>");
-  EXPECT_FALSE(Instance_TimelinesDelete(3));
+  EXPECT_STREQ(Timeline_GetName(added), "__newtimeline3");
+  EXPECT_TRUE(Timelines_Delete(0));
+  EXPECT_STREQ(Timeline_GetName(2), "__newtimeline3");
+  EXPECT_STREQ(Timeline_GetName(3), "<undefined>");
+  EXPECT_FALSE(Timelines_Delete(3));
 }
 
 // A timeline chunk read over timelines added at run time replaces them and their names, with
@@ -404,16 +404,16 @@ TEST(Timelines, AChunkReadOverRunTimeTimelinesReplacesThemAndTheirNames) {
   for (int added : {2, 5}) {
     SCOPED_TRACE(added);
     Instance_TimelinesInitTables();
-    for (int i = 0; i < added; ++i) Instance_TimelinesAdd();
-    Instance_TimelinesLoadChunk(c);
-    EXPECT_EQ(Instance_TimelineCount(), 3);
-    EXPECT_STREQ(Instance_TimelineGetName(0), "tlA");
-    EXPECT_STREQ(Instance_TimelineGetName(1), "<undefined>");
-    EXPECT_STREQ(Instance_TimelineGetName(2), "tlC");
-    EXPECT_EQ(Instance_TimelineFindByName("__newtimeline0"), -1);
-    EXPECT_EQ(Instance_TimelineGet(0)->GetMomentCount(), 1);
-    EXPECT_EQ(Instance_TimelinesAdd(), 3);
-    EXPECT_STREQ(Instance_TimelineGetName(3), "__newtimeline3");
+    for (int i = 0; i < added; ++i) Timelines_Add();
+    Timelines_LoadChunk(c);
+    EXPECT_EQ(Timeline_Count(), 3);
+    EXPECT_STREQ(Timeline_GetName(0), "tlA");
+    EXPECT_STREQ(Timeline_GetName(1), "<undefined>");
+    EXPECT_STREQ(Timeline_GetName(2), "tlC");
+    EXPECT_EQ(Timeline_FindByName("__newtimeline0"), -1);
+    EXPECT_EQ(Timeline_Get(0)->GetMomentCount(), 1);
+    EXPECT_EQ(Timelines_Add(), 3);
+    EXPECT_STREQ(Timeline_GetName(3), "__newtimeline3");
   }
   Instance_TimelinesInitTables();
 }
@@ -463,11 +463,11 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
     t.moments.push_back({12, {}, 0});
     datawin::WriteTimelineChunk(w, {t});
   });
-  Main_GameDataFree();
+  GameData_Free();
   routines.Install();
-  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
-  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
-  const CTimeLine* t = Instance_TimelineGet(0);
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  const CTimeLine* t = Timeline_Get(0);
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->GetMomentCount(), 4);
   struct Case {
@@ -488,7 +488,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
   g_pendingRoomChange = pending;
   EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 0}, {self, 12}}));
   delete self;
-  Main_GameDataFree();
+  GameData_Free();
 }
 
 // A file moment's event and code unit are made the first time the moment is asked for, once,
@@ -503,13 +503,13 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
     t.moments.push_back({30, {}, 0});
     datawin::WriteTimelineChunk(w, {t});
   });
-  Main_GameDataFree();
+  GameData_Free();
   routines.Install();
-  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   const int32_t unitsBefore = Value_CodeListCount();
-  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_EQ(Value_CodeListCount(), unitsBefore);
-  CTimeLine* t = Instance_TimelineGet(0);
+  CTimeLine* t = Timeline_Get(0);
   ASSERT_NE(t, nullptr);
   auto codeOf = [&](int moment) {
     const uintptr_t action = t->GetAction(moment);
@@ -549,7 +549,7 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
   g_pendingRoomChange = pending;
   EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 30}}));
   delete self;
-  Main_GameDataFree();
+  GameData_Free();
   EXPECT_EQ(Value_CodeListCount(), unitsBefore);
 }
 
@@ -569,19 +569,19 @@ TEST(Tilesets, RecordsByTileVersion) {
     datawin::WriteBackgroundChunk(w, {a, old});
   });
   ASSERT_TRUE(LoadImage(file));
-  const TilesetAsset* a = Tiles_TilesetGet(0);
+  const TilesetAsset* a = Tileset_Get(0);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->width, 64);
   EXPECT_EQ(a->height, 32);
   EXPECT_EQ(a->tileCount, 3);
   EXPECT_EQ(a->frames[5], 5u);
   EXPECT_EQ(a->frameLengthMicros, 250000u);
-  const TilesetAsset* old = Tiles_TilesetGet(1);
+  const TilesetAsset* old = Tileset_Get(1);
   EXPECT_EQ(old->width, 0);
   EXPECT_EQ(old->tileWidth, 0);
   EXPECT_EQ(old->frames, nullptr);
-  EXPECT_STREQ(Tiles_TilesetGetName(2), "<undefined>");
-  EXPECT_EQ(Tiles_TilesetFindByName("tsOld"), 1);
+  EXPECT_STREQ(Tileset_GetName(2), "<undefined>");
+  EXPECT_EQ(Tileset_FindByName("tsOld"), 1);
 }
 
 TEST(Languages, TablesAndEmptyChunk) {
@@ -679,7 +679,7 @@ TEST(ChunkWalk, EmptyChunksAreLoggedOnlyToTheStartupLog) {
     ++lines;
   }
   EXPECT_EQ(lines, 3u) << out;
-  Main_GameDataFree();
+  GameData_Free();
 }
 
 TEST(FunctionBinding, UnresolvedFunctionEndsTheLaunchNotTheProcess) {
@@ -697,7 +697,7 @@ TEST(FunctionBinding, UnresolvedFunctionEndsTheLaunchNotTheProcess) {
   }
   const std::string out = testing::internal::GetCapturedStdout();
   Base_GameDataEndLoadGeneration();
-  Main_GameDataFree();
+  GameData_Free();
   EXPECT_EQ(code, 1);
   EXPECT_NE(out.find("Error on load\nUnable to find function no_such_function\n"), std::string::npos)
       << out;
@@ -724,15 +724,15 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
       var.name = "bw_counted_var";
       datawin::WriteVariableChunk(w, true, globals, instances, locals, {var, var});
     });
-    Value_VariableInitNameTables(0, 0);
-    const int32_t kept = Value_VariableGetOrAddId("bw_kept_before_load");
+    Variable_InitNameTables(0, 0);
+    const int32_t kept = Variable_GetOrAddId("bw_kept_before_load");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(LoadImage(file)) << k.globals << " " << k.instances << " " << k.locals;
     testing::internal::GetCapturedStdout();
     EXPECT_NE(g_GameData.damage.find("VARI is damaged"), std::string::npos) << g_GameData.damage;
-    EXPECT_EQ(Value_VariableFindIdInNameMap("bw_kept_before_load"), kept);
-    EXPECT_STREQ(Value_VariableGetName(kept), "bw_kept_before_load");
-    EXPECT_EQ(Value_VariableFindIdInNameMap("bw_counted_var"), -1);
+    EXPECT_EQ(Variable_FindIdInNameMap("bw_kept_before_load"), kept);
+    EXPECT_STREQ(Variable_GetName(kept), "bw_kept_before_load");
+    EXPECT_EQ(Variable_FindIdInNameMap("bw_counted_var"), -1);
   }
   // Counts within the records still load: two records hold two globals, and an instance count
   // of 0 means 2 even with fewer records.
@@ -745,7 +745,7 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
   EXPECT_EQ(g_GameData.globalVarCount, 2);
   EXPECT_EQ(g_GameData.instanceVarCount, 2);
   EXPECT_EQ(Value_LocalSlotCount(), 2) << "script call frames take the chunk's local slot count";
-  Main_GameDataFree();
+  GameData_Free();
   EXPECT_EQ(Value_LocalSlotCount(), 0);
 
   // Instances record the chunk's instance variable count as their slot count.
@@ -756,7 +756,7 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
   });
   EXPECT_TRUE(LoadImage(file));
   EXPECT_EQ(bw::g_instanceVariableCount, 1u);
-  Main_GameDataFree();
+  GameData_Free();
   EXPECT_EQ(bw::g_instanceVariableCount, 2u);
 }
 
@@ -837,7 +837,7 @@ TEST(CodeChunk, AProgramsReadOnlyImageIsPatchedInTheLoadersOwnCopy) {
   static uint32_t readOnlySize;
   readOnly = static_cast<const uint8_t*>(region);
   readOnlySize = static_cast<uint32_t>(file.size());
-  Main_GameDataFree();
+  GameData_Free();
   Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->image = readOnly;
     info->imageSize = readOnlySize;
@@ -847,8 +847,8 @@ TEST(CodeChunk, AProgramsReadOnlyImageIsPatchedInTheLoadersOwnCopy) {
   Main_SetCompiledCodeFiller(nullptr);
   ASSERT_NE(g_GameData.image, nullptr);
   EXPECT_NE(g_GameData.image, readOnly);
-  Main_GameDataPreScan(g_GameData.image, g_GameData.size);
-  const bool loaded = Main_GameDataProcessChunks(g_GameData.image, g_GameData.size);
+  GameData_PreScan(g_GameData.image, g_GameData.size);
+  const bool loaded = GameData_ProcessChunks(g_GameData.image, g_GameData.size);
   capture.Text();
   EXPECT_TRUE(loaded);
   ASSERT_EQ(g_GameData.codeCount, 1u);
@@ -858,7 +858,7 @@ TEST(CodeChunk, AProgramsReadOnlyImageIsPatchedInTheLoadersOwnCopy) {
   std::memcpy(&original, readOnly + bytecode + 4, 4);
   EXPECT_EQ(converted, 0x15000200u);
   EXPECT_EQ(original, 0x12000000u);
-  Main_GameDataFree();
+  GameData_Free();
   munmap(region, mapped);
 }
 
@@ -917,7 +917,7 @@ TEST(TextureChunk, PageNumbersBecomeTextureIds) {
   // Pages 1 and 0 renumbered to the texture indexes made for them.
   EXPECT_EQ(page(0), Graphics_TextureTablePageTexture(1));
   EXPECT_EQ(page(1), Graphics_TextureTablePageTexture(0));
-  EXPECT_EQ(Graphics_TextureGetEntry(Graphics_TextureTablePageTexture(1))->pageIndex, 1);
+  EXPECT_EQ(GR_Texture_GetEntry(Graphics_TextureTablePageTexture(1))->pageIndex, 1);
   EXPECT_EQ(page(2), 5);            // out of range: unchanged
 }
 
@@ -929,9 +929,9 @@ RValue& BindingTestRoutine(CInstance*, CInstance*, RValue& result, int, RValue**
 void BindingTestBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 TEST(FunctionBinding, OccurrenceChainsArePatched) {
-  Value_FunctionAdd("bw_binding_test_fn", BindingTestBuiltin, 0);
+  Function_Add("bw_binding_test_fn", BindingTestBuiltin, 0);
   int fn = -1;
-  ASSERT_TRUE(Value_FunctionFind("bw_binding_test_fn", &fn));
+  ASSERT_TRUE(Function_Find("bw_binding_test_fn", &fn));
   datawin::Writer w;
   datawin::GameHeader h;
   datawin::WriteHeaderChunk(w, h);
@@ -957,7 +957,7 @@ TEST(FunctionBinding, OccurrenceChainsArePatched) {
   };
   EXPECT_EQ(word(0, 1), static_cast<uint32_t>(fn) | 0x05000000u);
   EXPECT_EQ(word(0, 3), static_cast<uint32_t>(fn));
-  const int32_t var_id = Value_VariableFindIdInNameMap("bw_binding_test_var");
+  const int32_t var_id = Variable_FindIdInNameMap("bw_binding_test_var");
   ASSERT_GE(var_id, 0);
   EXPECT_EQ(word(1, 3), 0x88000000u | (static_cast<uint32_t>(var_id) & 0x07FFFFFFu));
   EXPECT_EQ(word(1, 1), static_cast<uint32_t>(var_id) & 0x07FFFFFFu);
@@ -966,10 +966,10 @@ TEST(FunctionBinding, OccurrenceChainsArePatched) {
 TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   // Routine references take only positive ids, so the test's built-in must not be index 0,
   // whatever an earlier test left in the table.
-  if (g_builtinFunctions.count == 0) Value_FunctionAdd("bw_binding_filler", BindingTestBuiltin, 0);
-  Value_FunctionAdd("bw_binding_compiled_fn", BindingTestBuiltin, 0);
+  if (g_builtinFunctions.count == 0) Function_Add("bw_binding_filler", BindingTestBuiltin, 0);
+  Function_Add("bw_binding_compiled_fn", BindingTestBuiltin, 0);
   int fn = -1;
-  ASSERT_TRUE(Value_FunctionFind("bw_binding_compiled_fn", &fn));
+  ASSERT_TRUE(Function_Find("bw_binding_compiled_fn", &fn));
   static CompiledNameRef global{"bw_compiled_global", 0}, preset{"x", 100003};
   static CompiledNameRef callee{"bw_binding_compiled_fn", 0}, unknown{"bw_no_such_fn", 7};
   static CompiledNameRef routineRef{"bw_binding_compiled_fn", 42}, keptRef{"bw_none", 42};
@@ -978,7 +978,7 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   static CompiledRoutineEntry routines[] = {
       {"bw_binding_compiled_fn", BindingTestRoutine, &routineRef},
       {"bws_Script_missing", BindingTestRoutine, &keptRef}};
-  Main_GameDataFree();
+  GameData_Free();
   Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->instanceCount = 10;
     info->routineCount = 2;
@@ -992,24 +992,24 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   EXPECT_EQ(Value_CompiledRoutineTable(&count), routines);
   EXPECT_EQ(count, 2);
   std::vector<uint8_t> file = WithHeader([](datawin::Writer&) {});
-  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
-  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_GE(global.id, 0);
-  EXPECT_EQ(global.id, Value_VariableFindOrAddGlobalName("bw_compiled_global"));
+  EXPECT_EQ(global.id, Variable_FindOrAddGlobalName("bw_compiled_global"));
   EXPECT_EQ(preset.id, 100003);  // a preset id stays, and names its position
-  EXPECT_STREQ(Value_VariableGetName(100003), "x");
+  EXPECT_STREQ(Variable_GetName(100003), "x");
   EXPECT_EQ(callee.id, fn);
   EXPECT_EQ(unknown.id, -1);     // unknown: -1, no error
   EXPECT_EQ(routineRef.id, fn);
   EXPECT_EQ(keptRef.id, 42);     // a routine name that is no function keeps its id
-  Main_GameDataFree();
+  GameData_Free();
 }
 
 // A game binds thousands of names in one pass: every preset name must come back from the name
 // map and name its position, every other name get the global id, every function the id a lookup
 // gives, however many there are (the tables are sized once for them all).
 TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
-  if (g_builtinFunctions.count == 0) Value_FunctionAdd("bw_binding_filler", BindingTestBuiltin, 0);
+  if (g_builtinFunctions.count == 0) Function_Add("bw_binding_filler", BindingTestBuiltin, 0);
   constexpr int kPresets = 700, kGlobals = 40, kFunctions = 300;
   static std::vector<std::string> texts;
   static std::vector<CompiledNameRef> refs;
@@ -1035,10 +1035,10 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
   // Every third function is a built-in; the rest stay unknown (-1).
   for (int i = 0; i < kFunctions; i += 3) {
     int id = -1;
-    if (!Value_FunctionFind(texts[kPresets + kGlobals + i].c_str(), &id))
-      Value_FunctionAdd(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
+    if (!Function_Find(texts[kPresets + kGlobals + i].c_str(), &id))
+      Function_Add(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
   }
-  Main_GameDataFree();
+  GameData_Free();
   Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->instanceCount = kPresets;
     info->variables = variables.data();
@@ -1047,25 +1047,25 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
   Main_CompiledBindingCreate();
   Main_SetCompiledCodeFiller(nullptr);
   std::vector<uint8_t> file = WithHeader([](datawin::Writer&) {});
-  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
-  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   for (int i = 0; i < kPresets; ++i) {
     const int32_t id = 100000 + (kPresets - 1 - i);
     EXPECT_EQ(refs[i].id, id) << texts[i];
-    EXPECT_EQ(Value_VariableFindIdInNameMap(texts[i].c_str()), id) << texts[i];
-    EXPECT_STREQ(Value_VariableGetName(id), texts[i].c_str());
+    EXPECT_EQ(Variable_FindIdInNameMap(texts[i].c_str()), id) << texts[i];
+    EXPECT_STREQ(Variable_GetName(id), texts[i].c_str());
   }
   for (int i = kPresets; i < kPresets + kGlobals; ++i) {
     EXPECT_GE(refs[i].id, 0) << texts[i];
-    EXPECT_EQ(refs[i].id, Value_VariableFindOrAddGlobalName(texts[i].c_str())) << texts[i];
+    EXPECT_EQ(refs[i].id, Variable_FindOrAddGlobalName(texts[i].c_str())) << texts[i];
   }
   for (int i = kPresets + kGlobals; i < static_cast<int>(texts.size()); ++i) {
     int id = -1;
-    Value_FunctionFind(texts[i].c_str(), &id);
+    Function_Find(texts[i].c_str(), &id);
     EXPECT_EQ(refs[i].id, id) << texts[i];
     EXPECT_EQ(id >= 0, (i - kPresets - kGlobals) % 3 == 0) << texts[i];
   }
-  Main_GameDataFree();
+  GameData_Free();
 }
 
 }  // namespace bw::game_data_test
@@ -1096,15 +1096,15 @@ TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
   Base_GameDataCreateGlobalObject(3);
   ASSERT_NE(g_globalObject, nullptr);
   EXPECT_NE(g_globalObject, savedGlobal);
-  EXPECT_EQ(Value_GCGetAllocGeneration(), GC_GENERATION_COUNT - 1);
+  EXPECT_EQ(GC_GetAllocGeneration(), GC_GENERATION_COUNT - 1);
   RValue member{};
-  Value_JSGet(g_globalObject, &member, "@@ObjectContainer@@");
+  JS_Get(g_globalObject, &member, "@@ObjectContainer@@");
   EXPECT_EQ(member.Kind(), KIND_OBJECT);
   EXPECT_EQ(member.obj, g_globalObjectContainer);
-  EXPECT_EQ(g_globalObject->prototype, Value_ObjectPrototypeCreate());
+  EXPECT_EQ(g_globalObject->prototype, ObjectPrototype_Create());
   EXPECT_TRUE(Value_GCThreadStarted());
   Base_GameDataEndLoadGeneration();
-  EXPECT_EQ(Value_GCGetAllocGeneration(), 0);
+  EXPECT_EQ(GC_GetAllocGeneration(), 0);
   g_globalObject = savedGlobal;
   g_globalObjectContainer = savedContainer;
 }
@@ -1124,13 +1124,13 @@ TEST(GameDataLoader, HeaderSetsTheSandboxAreas) {
   h.roomOrder = {0};
   datawin::WriteHeaderChunk(w, h);
   std::vector<uint8_t> file = w.Finish();
-  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   g_pGameFileName = saved;
   EXPECT_EQ(Io_FileSandboxBundleFolder(), "/tmp/bw_sandbox_game/");
   const std::string& save = Io_FileSandboxSaveFolder();
   ASSERT_GE(save.size(), 12u);
   EXPECT_EQ(save.substr(save.size() - 12), "SandboxGame/");
-  Main_GameDataFree();
+  GameData_Free();
 }
 
 }  // namespace bw::game_data_sandbox_test

@@ -11,24 +11,24 @@ namespace bw {
 namespace {
 
 void F_GameSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Main_GameSaveToFile(Value_ArgGetString(args, 0));
+  GameSave_ToFile(Arg_GetString(args, 0));
 }
 void F_GameSaveBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Main_GameSaveToBuffer(Value_ArgGetHandle(args, 0, bw::kHandleBuffer, false));
+  GameSave_ToBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
 }
 void F_GameLoad(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Main_GameLoadFromFile(Value_ArgGetString(args, 0));
+  GameLoad_FromFile(Arg_GetString(args, 0));
 }
 void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Main_GameLoadFromBuffer(Value_ArgGetHandle(args, 0, bw::kHandleBuffer, false));
+  GameLoad_FromBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Main_GameStateBuiltinsRegister() {
-  Value_FunctionAdd("game_save", bw::F_GameSave, 1);
-  Value_FunctionAdd("game_save_buffer", bw::F_GameSaveBuffer, 1);
-  Value_FunctionAdd("game_load", bw::F_GameLoad, 1);
-  Value_FunctionAdd("game_load_buffer", bw::F_GameLoadBuffer, 1);
+  Function_Add("game_save", bw::F_GameSave, 1);
+  Function_Add("game_save_buffer", bw::F_GameSaveBuffer, 1);
+  Function_Add("game_load", bw::F_GameLoad, 1);
+  Function_Add("game_load_buffer", bw::F_GameLoadBuffer, 1);
 }

@@ -51,13 +51,13 @@ QueuedLoad g_queued;
 void PutText(IBuffer* b, const SharedString* s) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, s != nullptr ? s->text : "");
+  RValue_InitString(&v, s != nullptr ? s->text : "");
   b->Write(buffer_string, v);
-  Value_Release(&v);
+  RValue_Release(&v);
 }
 
 void QueueDebugMessage(const char* text) {
-  if (!g_GameData.quiet) Base_DebugQueueMessage(kDebugCategoryGameFlow, "%s", text);
+  if (!g_GameData.quiet) Debug_QueueMessage(kDebugCategoryGameFlow, "%s", text);
 }
 
 // Typed reads; false when the stream ends.
@@ -98,12 +98,12 @@ bool GetText(IBuffer* b, std::string* out) {
 }
 
 SharedString* NewCaption(const std::string& text) {
-  return Value_SharedStringAdopt(Value_StringDuplicate(text.c_str()), static_cast<uint32_t>(text.size()));
+  return Value_SharedStringAdopt(String_Duplicate(text.c_str()), static_cast<uint32_t>(text.size()));
 }
 void ReplaceCaption(SharedString** slot, const std::string& text) {
   SharedString* old = *slot;
   *slot = NewCaption(text);
-  if (old != nullptr) Value_SharedStringRelease(old);
+  if (old != nullptr) SharedString_Release(old);
 }
 
 // The header fields after the tag, read whole before any of them is applied, so a stream that
@@ -165,8 +165,8 @@ bool ReadRooms(IBuffer* b) {
     Instance_RoomRemoveAllActiveInstances(current);
     Instance_RoomRemoveAllDeactivatedInstances(current);
   }
-  Instance_ObjectTableClearInstanceLists();
-  Instance_IdMapDeleteAll();
+  ObjectTable_ClearInstanceLists();
+  InstanceIdMap_DeleteAll();
 
   int32_t count = 0, lastInstance = 0, lastTile = 0;
   if (!GetInt(b, &count) || !GetInt(b, &lastInstance) || !GetInt(b, &lastTile) || count < 0 ||
@@ -201,7 +201,7 @@ bool ReadRooms(IBuffer* b) {
     for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
       Instance_RefreshCollision(inst);
   }
-  Instance_CollisionTreesRebuild(true);
+  CollisionTrees_Rebuild(true);
   return true;
 }
 
@@ -227,7 +227,7 @@ void Main_GameStateWrite(IBuffer* b) {
   Io_BufferWriteNumber(b, buffer_s32, g.cursorSprite);
   Io_BufferWriteNumber(b, buffer_s32, Base_DrawFrameCounter());
   Io_BufferWriteNumber(b, buffer_s32, Base_FrameTiming().drawEventsEnabled ? 1 : 0);
-  Io_GlobalVariablesSave(b);
+  GlobalVariables_Save(b);
   CameraRegistry::SaveState(b);
   const std::vector<CRoom*>& table = Room_Table();
   Io_BufferWriteNumber(b, buffer_s32, static_cast<double>(table.size()));
@@ -245,36 +245,36 @@ bool Main_GameLoadIsQueued() { return g_queued.buffer != nullptr; }
 
 }  // namespace bw
 
-bool bw::Main_GameSaveToFile(const char* name) {
-  const int32_t index = bw::Io_BufferCreate(bw::kSaveBufferSize, buffer_grow, 1);
-  IBuffer* b = bw::Io_BufferGet(index);
+bool bw::GameSave_ToFile(const char* name) {
+  const int32_t index = bw::Buffer_Create(bw::kSaveBufferSize, buffer_grow, 1);
+  IBuffer* b = bw::Buffer_Get(index);
   if (b == nullptr) return false;
   struct FreeBuffer {
     int32_t index;
-    ~FreeBuffer() { bw::Io_BufferFree(index); }
+    ~FreeBuffer() { bw::Buffer_Free(index); }
   } release{index};
   bw::Main_GameStateWrite(b);
-  return bw::Io_LoadSaveWriteSaveFile(name, b->m_pData, b->m_Position);
+  return bw::LoadSave_WriteSaveFile(name, b->m_pData, b->m_Position);
 }
 
-bool bw::Main_GameSaveToBuffer(int32_t index) {
-  IBuffer* b = bw::Io_BufferGet(index);
+bool bw::GameSave_ToBuffer(int32_t index) {
+  IBuffer* b = bw::Buffer_Get(index);
   if (b == nullptr) return false;
   bw::Main_GameStateWrite(b);
   return true;
 }
 
-void bw::Main_GameLoadFromFile(const char* name) {
+void bw::GameLoad_FromFile(const char* name) {
   if (name == nullptr) {
     bw::Value_MainConsolePrintf("WARNING: Game load failed, null filename passed\n");
     return;
   }
   std::string path;
-  if (bw::Io_LoadSaveSaveFileExists(name))
+  if (bw::LoadSave_SaveFileExists(name))
     path = bw::Io_ResolveSavePath(name);
-  else if (bw::Io_LoadSaveBundleFileExists(name))
+  else if (bw::LoadSave_BundleFileExists(name))
     path = bw::Io_ResolveBundlePath(name);
-  std::FILE* f = path.empty() ? nullptr : bw::Io_FileOpenUTF8(path.c_str(), "rb");
+  std::FILE* f = path.empty() ? nullptr : bw::File_OpenUTF8(path.c_str(), "rb");
   if (f == nullptr) {
     bw::Value_MainConsolePrintf("WARNING: Game load failed, %s not found\n", path.c_str());
     return;
@@ -283,8 +283,8 @@ void bw::Main_GameLoadFromFile(const char* name) {
   const long size = std::ftell(f);
   std::fseek(f, 0, SEEK_SET);
   const int32_t index =
-      bw::Io_BufferCreate(size > 0 && size < INT32_MAX ? static_cast<int32_t>(size) : 0, buffer_grow, 1);
-  IBuffer* b = bw::Io_BufferGet(index);
+      bw::Buffer_Create(size > 0 && size < INT32_MAX ? static_cast<int32_t>(size) : 0, buffer_grow, 1);
+  IBuffer* b = bw::Buffer_Get(index);
   if (b != nullptr && size > 0) {
     const size_t got = std::fread(b->m_pData, 1, static_cast<size_t>(b->m_Size), f);
     b->m_UsedSize = static_cast<int32_t>(got);
@@ -293,19 +293,19 @@ void bw::Main_GameLoadFromFile(const char* name) {
   if (b == nullptr) return;
   if (bw::g_queued.buffer != nullptr) {
     bw::Value_MainConsolePrintf("WARNING: Load game being ignored due to load game already queued\n");
-    bw::Io_BufferFree(index);
+    bw::Buffer_Free(index);
     return;
   }
   bw::g_queued = {b, index, index};
   bw::QueueDebugMessage("Load game");
 }
 
-bool bw::Main_GameLoadFromBuffer(int32_t index) {
+bool bw::GameLoad_FromBuffer(int32_t index) {
   if (bw::g_queued.buffer != nullptr) {
     bw::Value_MainConsolePrintf("WARNING: Load game being ignored due to load game already queued\n");
     return false;
   }
-  IBuffer* b = bw::Io_BufferGet(index);
+  IBuffer* b = bw::Buffer_Get(index);
   if (b == nullptr) {
     bw::Value_MainConsolePrintf("WARNING: No buffer available for %d\n", index);
     return false;
@@ -315,18 +315,18 @@ bool bw::Main_GameLoadFromBuffer(int32_t index) {
   return true;
 }
 
-bool bw::Main_GameLoadApplyQueued() {
+bool bw::GameLoad_ApplyQueued() {
   if (bw::g_queued.buffer == nullptr) return false;
   const bw::QueuedLoad queued = bw::g_queued;
   bw::g_queued = {};
   struct FreeTemporary {
     int32_t index;
     ~FreeTemporary() {
-      if (index != -1) bw::Io_BufferFree(index);
+      if (index != -1) bw::Buffer_Free(index);
     }
   } release{queued.temporary};
   // A buffer freed (or replaced) since the load was queued is not read.
-  IBuffer* b = bw::Io_BufferGet(queued.index);
+  IBuffer* b = bw::Buffer_Get(queued.index);
   if (b != queued.buffer) return false;
   if (b->m_Position != 0) b->Seek(buffer_seek_start, 0);
   int32_t tag = 0;
@@ -334,7 +334,7 @@ bool bw::Main_GameLoadApplyQueued() {
   bw::Header header{};
   if (!bw::ReadHeader(b, &header)) return false;
   bw::ApplyHeader(header);
-  if (!bw::Io_GlobalVariablesLoad(b)) return false;
+  if (!bw::GlobalVariables_Load(b)) return false;
   if (!bw::CameraRegistry::LoadState(b)) return false;
   if (!bw::ReadRooms(b)) return false;
   return bw::Input_VirtualKeyLoadState(b);

@@ -21,12 +21,12 @@ void Main_GameStateWrite(IBuffer* buffer);
 bool Main_GameLoadIsQueued();
 
 // False when the file could not be written.
-bool Main_GameSaveToFile(const char* name);
-bool Main_GameSaveToBuffer(int32_t index);
-void Main_GameLoadFromFile(const char* name);
-bool Main_GameLoadFromBuffer(int32_t index);
+bool GameSave_ToFile(const char* name);
+bool GameSave_ToBuffer(int32_t index);
+void GameLoad_FromFile(const char* name);
+bool GameLoad_FromBuffer(int32_t index);
 // Applies the queued load, if any; true only when every part of the state was read.
-bool Main_GameLoadApplyQueued();
+bool GameLoad_ApplyQueued();
 
 // game_save, game_save_buffer, game_load, game_load_buffer.
 void Main_GameStateBuiltinsRegister();

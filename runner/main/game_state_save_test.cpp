@@ -43,7 +43,7 @@ class GameState : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    Value_VariableGlobalInit();
+    Variable_Global_Init();
     global_ = new VxObjectBase(2, KIND_UNSET);
     g_globalObject = global_;
     ReleaseCaptions();
@@ -53,7 +53,7 @@ class GameState : public testing_io::GameFolders {
     object_.index = 1;
     Instance_ObjectTablePut(&object_);
     Instance_ObjectTableSetSlotCount(2);
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     Input_VirtualKeyCreateTable();
     Base_DebugClearQueuedMessages();
     g_GameData.quiet = false;
@@ -94,17 +94,17 @@ class GameState : public testing_io::GameFolders {
     key->key = 32;
   }
   void TearDown() override {
-    Main_GameLoadApplyQueued();  // leaves no queued load behind
+    GameLoad_ApplyQueued();  // leaves no queued load behind
     g_currentRoom = nullptr;
     for (CRoom*& room : Room_Table()) {
       delete room;
       room = nullptr;
     }
     Room_Table().clear();
-    Instance_IdMapDeleteAll();
+    InstanceIdMap_DeleteAll();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     Input_VirtualKeyFreeTable();
     ReleaseCaptions();
     g_gameVars = GameVariableState{};
@@ -114,12 +114,12 @@ class GameState : public testing_io::GameFolders {
     GameFolders::TearDown();
   }
   static SharedString* Caption(const char* text) {
-    return Value_SharedStringAdopt(Value_StringDuplicate(text), static_cast<uint32_t>(strlen(text)));
+    return Value_SharedStringAdopt(String_Duplicate(text), static_cast<uint32_t>(strlen(text)));
   }
   static void ReleaseCaptions() {
     for (SharedString** s : {&g_gameVars.captionScore, &g_gameVars.captionLives,
                              &g_gameVars.captionHealth}) {
-      if (*s != nullptr) Value_SharedStringRelease(*s);
+      if (*s != nullptr) SharedString_Release(*s);
       *s = nullptr;
     }
   }
@@ -128,12 +128,12 @@ class GameState : public testing_io::GameFolders {
     v.real = value;
     v.flags = 0;
     v.kind = KIND_REAL;
-    Value_GlobalVariableSet(id, ARRAY_INDEX_NONE, &v);
+    GlobalVariable_Set(id, ARRAY_INDEX_NONE, &v);
   }
   static double Global(int32_t id) {
     RValue v;
     Value_InitUndefined(&v);
-    Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &v, false, false);
+    GlobalVariable_Get(id, ARRAY_INDEX_NONE, &v, false, false);
     return v.Kind() == KIND_REAL ? v.real : -1;
   }
   // Changes everything the saved state holds.
@@ -147,7 +147,7 @@ class GameState : public testing_io::GameFolders {
     g_currentRoomIndex = 5;
     Instance_LastId = 1;
     SetGlobal(0, -7);
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     Input_VirtualKeyCreateTable();
     g_currentRoom->firstActive->x = 400;
   }
@@ -193,19 +193,19 @@ class GameState : public testing_io::GameFolders {
 };
 
 TEST_F(GameState, SaveToABufferAndLoadItBackOnTheNextFrame) {
-  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  ASSERT_TRUE(Main_GameSaveToBuffer(index));
-  EXPECT_FALSE(Main_GameSaveToBuffer(index + 1000));
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  ASSERT_TRUE(GameSave_ToBuffer(index));
+  EXPECT_FALSE(GameSave_ToBuffer(index + 1000));
   Disturb();
-  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
   EXPECT_EQ(g_gameVars.score, 99) << "a load is only queued";
-  EXPECT_TRUE(Main_GameLoadApplyQueued());
+  EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
   EXPECT_FALSE(Main_GameLoadIsQueued());
-  EXPECT_FALSE(Main_GameLoadApplyQueued());
-  EXPECT_NE(Io_BufferGet(index), nullptr) << "the caller keeps its buffer";
+  EXPECT_FALSE(GameLoad_ApplyQueued());
+  EXPECT_NE(Buffer_Get(index), nullptr) << "the caller keeps its buffer";
   EXPECT_EQ(Base_DebugQueuedMessages(), (std::vector<std::string>{"Save game", "Load game"}));
-  Io_BufferFree(index);
+  Buffer_Free(index);
 }
 
 // `with` and the object selection walk the room's own active list: after a load they visit the
@@ -225,21 +225,21 @@ TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
     t.flags = 0;
     t.kind = KIND_REAL;
     WithIterator it;
-    if (Instance_WithIteratorBegin(&it, &self, &other, &t) > 0) {
+    if (WithIterator_Begin(&it, &self, &other, &t) > 0) {
       do seen.push_back({self, self->id, self->x});
-      while (Instance_WithIteratorNext(&it, &self));
+      while (WithIterator_Next(&it, &self));
     }
-    Instance_WithIteratorEnd(&it, &self, &other);
+    WithIterator_End(&it, &self, &other);
     return seen;
   };
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
     inst->SetFlag(INSTANCE_CREATED, true);
-  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  ASSERT_TRUE(Main_GameSaveToBuffer(index));
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  ASSERT_TRUE(GameSave_ToBuffer(index));
   ASSERT_EQ(visit(-3).size(), 2u);
   Disturb();
-  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
-  ASSERT_TRUE(Main_GameLoadApplyQueued());
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  ASSERT_TRUE(GameLoad_ApplyQueued());
   for (double target : {-3.0, 1.0}) {  // every instance, and the object's instances
     const std::vector<Visit> seen = visit(target);
     ASSERT_EQ(seen.size(), 2u) << target;
@@ -250,25 +250,25 @@ TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
     EXPECT_EQ(seen[1].id, 100007);
     EXPECT_EQ(seen[1].x, 7.0f) << "the saved value, not the one changed after the save";
   }
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(nullptr, nullptr, -3), g_currentRoom->firstActive);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(nullptr, nullptr, 1), g_currentRoom->firstActive);
-  Io_BufferFree(index);
+  EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, -3), g_currentRoom->firstActive);
+  EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, 1), g_currentRoom->firstActive);
+  Buffer_Free(index);
 }
 
 // Loaded instances are live: the collector must not reclaim them while the room holds them.
 TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
   GCObjectContainer* saved = g_globalObjectContainer;
   g_globalObjectContainer = new GCObjectContainer();
-  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  ASSERT_TRUE(Main_GameSaveToBuffer(index));
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  ASSERT_TRUE(GameSave_ToBuffer(index));
   Disturb();
-  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
-  ASSERT_TRUE(Main_GameLoadApplyQueued());
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  ASSERT_TRUE(GameLoad_ApplyQueued());
   int n = 0;
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext, ++n)
     EXPECT_EQ(g_globalObjectContainer->set->Find(inst), inst) << inst->id;
   EXPECT_EQ(n, 2);
-  Io_BufferFree(index);
+  Buffer_Free(index);
   // The room's end takes them out of the container again.
   g_currentRoom = nullptr;
   for (CRoom*& room : Room_Table()) {
@@ -280,12 +280,12 @@ TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
 }
 
 TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {
-  const int32_t packed = Io_BufferCreate(64, buffer_grow, 1);
-  const int32_t aligned = Io_BufferCreate(64, buffer_grow, 4);
-  Main_GameSaveToBuffer(packed);
-  Main_GameSaveToBuffer(aligned);
-  IBuffer* p = Io_BufferGet(packed);
-  IBuffer* a = Io_BufferGet(aligned);
+  const int32_t packed = Buffer_Create(64, buffer_grow, 1);
+  const int32_t aligned = Buffer_Create(64, buffer_grow, 4);
+  GameSave_ToBuffer(packed);
+  GameSave_ToBuffer(aligned);
+  IBuffer* p = Buffer_Get(packed);
+  IBuffer* a = Buffer_Get(aligned);
   // "Points: " and its NUL take 9 bytes after 32 bytes of integers: lives then sits at 44, not 41.
   EXPECT_GT(a->m_Position, p->m_Position);
   int32_t lives = 0;
@@ -294,123 +294,123 @@ TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {
   std::memcpy(&lives, p->m_pData + 41, 4);
   EXPECT_EQ(lives, 3);
   Disturb();
-  ASSERT_TRUE(Main_GameLoadFromBuffer(aligned));
-  EXPECT_TRUE(Main_GameLoadApplyQueued());
+  ASSERT_TRUE(GameLoad_FromBuffer(aligned));
+  EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
-  Io_BufferFree(packed);
-  Io_BufferFree(aligned);
+  Buffer_Free(packed);
+  Buffer_Free(aligned);
 }
 
 TEST_F(GameState, WrongTagOrAShortStreamLeavesTheGameUntouched) {
-  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  Main_GameSaveToBuffer(index);
-  IBuffer* b = Io_BufferGet(index);
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  GameSave_ToBuffer(index);
+  IBuffer* b = Buffer_Get(index);
   CRoom* room = g_currentRoom;
   Disturb();
   b->m_pData[0] = 0x56;  // 854
-  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
-  EXPECT_FALSE(Main_GameLoadApplyQueued());
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_EQ(g_currentRoom, room);
   EXPECT_EQ(Base_InstanceIdMapFind(100007), room->firstActive);
   // A stream that ends inside the header changes nothing either.
-  const int32_t shortIndex = Io_BufferCreate(12, buffer_fixed, 1);
-  Io_BufferGet(shortIndex)->m_pData[0] = 0x55;  // 853, then two integers
-  Io_BufferGet(shortIndex)->m_pData[1] = 0x03;
-  ASSERT_TRUE(Main_GameLoadFromBuffer(shortIndex));
-  EXPECT_FALSE(Main_GameLoadApplyQueued());
+  const int32_t shortIndex = Buffer_Create(12, buffer_fixed, 1);
+  Buffer_Get(shortIndex)->m_pData[0] = 0x55;  // 853, then two integers
+  Buffer_Get(shortIndex)->m_pData[1] = 0x03;
+  ASSERT_TRUE(GameLoad_FromBuffer(shortIndex));
+  EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_EQ(g_currentRoomIndex, 5);
-  Io_BufferFree(index);
-  Io_BufferFree(shortIndex);
+  Buffer_Free(index);
+  Buffer_Free(shortIndex);
 }
 
 TEST_F(GameState, OneLoadAtATime) {
-  const int32_t first = Io_BufferCreate(64, buffer_grow, 1);
-  const int32_t second = Io_BufferCreate(64, buffer_grow, 1);
-  Main_GameSaveToBuffer(first);
-  ASSERT_TRUE(Main_GameSaveToFile("slot.sav"));
-  EXPECT_FALSE(Main_GameLoadFromBuffer(first + 1000)) << "no buffer there";
-  ASSERT_TRUE(Main_GameLoadFromBuffer(first));
-  EXPECT_FALSE(Main_GameLoadFromBuffer(second)) << "already queued";
+  const int32_t first = Buffer_Create(64, buffer_grow, 1);
+  const int32_t second = Buffer_Create(64, buffer_grow, 1);
+  GameSave_ToBuffer(first);
+  ASSERT_TRUE(GameSave_ToFile("slot.sav"));
+  EXPECT_FALSE(GameLoad_FromBuffer(first + 1000)) << "no buffer there";
+  ASSERT_TRUE(GameLoad_FromBuffer(first));
+  EXPECT_FALSE(GameLoad_FromBuffer(second)) << "already queued";
   int32_t highest = 0, capacity = 0;
-  const int32_t used = Io_BufferCountUsed(&highest, &capacity);
-  Main_GameLoadFromFile("slot.sav");  // ignored: its temporary buffer goes at once
-  EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), used);
+  const int32_t used = Buffer_CountUsed(&highest, &capacity);
+  GameLoad_FromFile("slot.sav");  // ignored: its temporary buffer goes at once
+  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), used);
   Disturb();
-  EXPECT_TRUE(Main_GameLoadApplyQueued());
+  EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
-  Io_BufferFree(first);
-  Io_BufferFree(second);
+  Buffer_Free(first);
+  Buffer_Free(second);
 }
 
 TEST_F(GameState, SaveFileRoundTripFreesItsTemporaryBuffer) {
-  ASSERT_TRUE(Main_GameSaveToFile("games/one.sav"));
+  ASSERT_TRUE(GameSave_ToFile("games/one.sav"));
   EXPECT_NE(Read(save_ + "games/one.sav"), "<missing>");
-  EXPECT_FALSE(Main_GameSaveToFile("../../outside.sav")) << "the sandbox refuses it";
+  EXPECT_FALSE(GameSave_ToFile("../../outside.sav")) << "the sandbox refuses it";
   int32_t highest = 0, capacity = 0;
-  const int32_t used = Io_BufferCountUsed(&highest, &capacity);
+  const int32_t used = Buffer_CountUsed(&highest, &capacity);
   Disturb();
-  Main_GameLoadFromFile(nullptr);
-  Main_GameLoadFromFile("missing.sav");
+  GameLoad_FromFile(nullptr);
+  GameLoad_FromFile("missing.sav");
   EXPECT_FALSE(Main_GameLoadIsQueued());
-  Main_GameLoadFromFile("games/one.sav");
+  GameLoad_FromFile("games/one.sav");
   ASSERT_TRUE(Main_GameLoadIsQueued());
-  EXPECT_TRUE(Main_GameLoadApplyQueued());
+  EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
-  EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), used);
+  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), used);
 }
 
 TEST_F(GameState, BufferFreedWhileQueuedIsNotRead) {
-  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  Main_GameSaveToBuffer(index);
-  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
-  Io_BufferFree(index);
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  GameSave_ToBuffer(index);
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  Buffer_Free(index);
   Disturb();
-  EXPECT_FALSE(Main_GameLoadApplyQueued());
+  EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_FALSE(Main_GameLoadIsQueued());
 }
 
 TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
-  Value_FunctionClear();
+  Function_Clear();
   Main_GameStateBuiltinsRegister();
   auto call = [](const char* name, RValue arg) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
     BuiltinRoutine routine = nullptr;
     const char* ignored = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &ignored, &routine, &argc);
+    Function_GetInfo(id, &ignored, &routine, &argc);
     EXPECT_EQ(argc, 1);
     RValue result;
     Value_InitUndefined(&result);
     result.flags = 0;
     routine(result, nullptr, nullptr, 1, &arg);
     EXPECT_EQ(result.Kind(), KIND_UNDEFINED) << name << " sets no result";
-    Value_ReleaseIfRef(&arg);
+    RValue_ReleaseIfRef(&arg);
   };
-  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
   RValue ref;
   Io_BufferMakeReference(ref, index);
   call("game_save_buffer", ref);
-  EXPECT_GT(Io_BufferGet(index)->m_Position, 0);
+  EXPECT_GT(Buffer_Get(index)->m_Position, 0);
   Io_BufferMakeReference(ref, index);
   call("game_load_buffer", ref);
   EXPECT_TRUE(Main_GameLoadIsQueued());
   Disturb();
-  EXPECT_TRUE(Main_GameLoadApplyQueued());
+  EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
   RValue name;
   name.flags = 0;
-  Value_InitString(&name, "builtin.sav");
+  RValue_InitString(&name, "builtin.sav");
   call("game_save", name);
   EXPECT_NE(Read(save_ + "builtin.sav"), "<missing>");
-  Value_InitString(&name, "builtin.sav");
+  RValue_InitString(&name, "builtin.sav");
   call("game_load", name);
   EXPECT_TRUE(Main_GameLoadIsQueued());
-  Io_BufferFree(index);
-  Value_FunctionClear();
+  Buffer_Free(index);
+  Function_Clear();
 }
 
 }  // namespace bw::game_state_save_test

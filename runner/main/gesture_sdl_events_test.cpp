@@ -32,14 +32,14 @@ class SdlGestures : public event_test::EventWorld {
     block_ = *Graphics_WindowBlock();
     saved_ = Input_GestureSettings();
     Instance_GestureResetForTests();
-    bw::Main_WindowCreate(kWidth, kHeight);
+    bw::Window_Create(kWidth, kHeight);
     ASSERT_TRUE(Window_Exists());
     Input_Init();
     Input_WindowPumpEvents();
     Input_Update();
     taps_.clear();
     event_test::OnEvent() = [this](CInstance*, CInstance*) {
-      CDS_Dictionary* d = Ds_MapGet(g_gameVars.eventDataMap);
+      CDS_Dictionary* d = DsMap_Get(g_gameVars.eventDataMap);
       DsMapEntry* e = d != nullptr ? d->FindText("tapcount") : nullptr;
       taps_.push_back(e != nullptr ? e->value.real : -1);
     };

@@ -28,7 +28,7 @@ std::string Snapshot() {
   out.append(reinterpret_cast<const char*>(s.wheelUp), 20);
   for (int32_t v : {s.key, s.lastKey, s.button[0], s.lastButton[0], Input_PointerX(0), Input_PointerY(0)})
     out += std::to_string(v) + ",";
-  out += std::to_string(Io_RandomNext());
+  out += std::to_string(Random_Next());
   return out;
 }
 
@@ -37,7 +37,7 @@ class InputRecording : public testing_io::GameFolders {
   void SetUp() override {
     GameFolders::SetUp();
     block_ = *Graphics_WindowBlock();
-    bw::Main_WindowCreate(320, 240);
+    bw::Window_Create(320, 240);
     ASSERT_TRUE(Window_Exists());
     Input_RecorderGet().Reset();
     Input_Init();
@@ -74,21 +74,21 @@ class InputRecording : public testing_io::GameFolders {
   }
   // Compressed bytes of a hand-made recording body.
   static std::vector<uint8_t> Pack(const std::vector<int32_t>& words) {
-    const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-    IBuffer* b = Io_BufferGet(index);
+    const int32_t index = Buffer_Create(64, buffer_grow, 1);
+    IBuffer* b = Buffer_Get(index);
     for (int32_t w : words) Io_BufferWriteNumber(b, buffer_s32, w);
     int32_t size = 0;
     uint8_t* packed = b->Compress(0, b->m_Position, size);
     std::vector<uint8_t> out(packed, packed + size);
     std::free(packed);
-    Io_BufferFree(index);
+    Buffer_Free(index);
     return out;
   }
   SharedRunnerBlock block_;
 };
 
 TEST_F(InputRecording, PlayedBackInputReproducesTheRecordedFrames) {
-  Io_RandomSetSeed(99);
+  Random_SetSeed(99);
   InputRecorder& rec = Input_RecorderGet();
   rec.StartRecording(7);
   ASSERT_TRUE(rec.Recording());
@@ -110,7 +110,7 @@ TEST_F(InputRecording, PlayedBackInputReproducesTheRecordedFrames) {
   rec.Reset();
   Input_Init();
   Step();
-  Io_RandomSetSeed(12345);
+  Random_SetSeed(12345);
   ASSERT_TRUE(rec.LoadPlayback("run.rec"));
   rec.StartPlayback();
   for (int frame = 0; frame < 12; ++frame) {
@@ -150,12 +150,12 @@ TEST_F(InputRecording, DamagedRecordingsAreRefusedAndChangeNothing) {
   const std::vector<std::vector<uint8_t>> cases = {
       garbage, halfStream, Pack({1, 2, 3}), Pack(cut), Pack(badIndex), {}};
   InputRecorder& rec = Input_RecorderGet();
-  Io_RandomSetSeed(7);
-  const uint32_t expected = Io_RandomNext();
+  Random_SetSeed(7);
+  const uint32_t expected = Random_Next();
   for (size_t i = 0; i < cases.size(); ++i) {
-    Io_RandomSetSeed(7);
+    Random_SetSeed(7);
     EXPECT_FALSE(rec.LoadPlaybackBytes(cases[i].data(), static_cast<int32_t>(cases[i].size()))) << i;
-    EXPECT_EQ(Io_RandomNext(), expected) << i;  // the random generator was left alone
+    EXPECT_EQ(Random_Next(), expected) << i;  // the random generator was left alone
   }
   EXPECT_FALSE(rec.LoadPlayback("missing.rec"));
 }

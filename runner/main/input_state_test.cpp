@@ -23,11 +23,11 @@ class InputState : public ::testing::Test {
  protected:
   void SetUp() override {
     block_ = *Graphics_WindowBlock();
-    Value_FunctionClear();
+    Function_Clear();
     Input_CheckBuiltinsRegisterKeyboard();
     Input_CheckBuiltinsRegisterMouse();
     Input_CheckBuiltinsRegisterClearing();
-    bw::Main_WindowCreate(400, 300);
+    bw::Window_Create(400, 300);
     ASSERT_TRUE(Window_Exists());
     Input_Init();
     Step();
@@ -36,7 +36,7 @@ class InputState : public ::testing::Test {
     Input_Shutdown();
     Window_Destroy();
     Input_WindowResetEventState();
-    Value_FunctionClear();
+    Function_Clear();
     *Graphics_WindowBlock() = block_;
     Graphics_WindowState() = WindowState{};
   }
@@ -130,8 +130,8 @@ TEST_F(InputState, KeyTestsFollowTheNoKeyAndAnyKeyRules) {
   Key(true, SDLK_a, SDL_SCANCODE_A);
   Step();
   for (const Case& c : cases) EXPECT_EQ(Call(c.name, {Num(c.key)}), c.held) << c.name << " " << c.key;
-  EXPECT_TRUE(Input_DirectKeyboardCheck(65));
-  EXPECT_FALSE(Input_DirectKeyboardCheck(0));
+  EXPECT_TRUE(Direct_keyboard_check(65));
+  EXPECT_FALSE(Direct_keyboard_check(0));
 }
 
 TEST_F(InputState, TheKeyMapTranslatesIncomingKeysButNotTheTests) {

@@ -38,7 +38,7 @@ void Main_JoystickResetState() {
 
 }  // namespace bw
 
-void bw::Main_EventPhaseJoystick() {
+void bw::EventPhase_Joystick() {
   if (bw::Base_Switches().noDirectInput) return;
   if (!bw::g_state.answered) {
     bw::g_state.answered = true;

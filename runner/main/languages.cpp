@@ -6,7 +6,7 @@
 namespace bw {
 LanguageTables g_Languages;
 
-void Main_LanguagesLoadChunk(const ChunkView& c) {
+void Languages_LoadChunk(const ChunkView& c) {
   LanguageTables& t = g_Languages;
   t = LanguageTables{};
   const int32_t l = c.BodyI32(4);
@@ -31,7 +31,7 @@ void Main_LanguagesLoadChunk(const ChunkView& c) {
 }
 }  // namespace bw
 
-void bw::Main_LanguagesLoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
-  bw::Main_LanguagesLoadChunk(
+void bw::Languages_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  bw::Languages_LoadChunk(
       bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "LANG"));
 }

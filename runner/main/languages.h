@@ -18,7 +18,7 @@ struct LanguageTables {
   int current = -1;
 };
 extern LanguageTables g_Languages;
-void Main_LanguagesLoadChunk(const ChunkView& c);
+void Languages_LoadChunk(const ChunkView& c);
 
-void Main_LanguagesLoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
+void Languages_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
 }  // namespace bw

@@ -4,7 +4,7 @@
 #include "runner/room/run_state.h"
 #include "runner/value/memory/builtin_variable_state.h"
 
-void bw::Main_RunnerResetLaunchGlobals() {
+void bw::Runner_ResetLaunchGlobals() {
   bw::GameVariableState& g = bw::g_gameVars;
   bw::Base_GameFileSet(nullptr);
   bw::Base_FoldersResetCached();
@@ -16,5 +16,5 @@ void bw::Main_RunnerResetLaunchGlobals() {
   g.eventNumber = -1;
   g.eventObject = -1;
   g.eventAction = 0;
-  bw::Room_RunStateShutdown();
+  bw::RunState_Shutdown();
 }

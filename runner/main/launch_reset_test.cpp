@@ -20,7 +20,7 @@ namespace bw::launch_reset_test {
 std::string Text(const SharedString* s) { return s != nullptr ? s->text : "<none>"; }
 
 TEST(LaunchReset, ASecondLaunchStartsClean) {
-  ASSERT_TRUE(Main_RunnerInit());
+  ASSERT_TRUE(Runner_Init());
   // The first launch's game leaves its traces everywhere.
   GameVariableState& g = g_gameVars;
   g.score = 50;
@@ -34,24 +34,24 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   g.viewCurrent = 5;
   RValue caption;
   caption.flags = 0;
-  Value_InitString(&caption, "Points: ");
-  Value_SharedStringRelease(g.captionScore);
+  RValue_InitString(&caption, "Points: ");
+  SharedString_Release(g.captionScore);
   g.captionScore = caption.str;
-  const int32_t map = Ds_MapCreateFromTriples(1, "k", 1.0, nullptr);
+  const int32_t map = DsMap_CreateFromTriples(1, "k", 1.0, nullptr);
   ASSERT_GE(map, 0);
-  ASSERT_GE(Io_BufferCreate(16, 1, 1), 0);
+  ASSERT_GE(Buffer_Create(16, 1, 1), 0);
   g_pendingRoomChange = 3;
   // An instance of the first launch, gone with it.
   delete new CInstance(0, 0, 320001, -1, false);
 
-  Main_RunnerEndOfRun();
-  Main_RunnerShutdown();
-  Main_RunnerResetLaunchGlobals();
+  Runner_EndOfRun();
+  Runner_Shutdown();
+  Runner_ResetLaunchGlobals();
   EXPECT_EQ(Ds_GetMapUsage(nullptr, nullptr), 0);
   int32_t highest = 0, capacity = 0;
-  EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), 0);
+  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), 0);
 
-  ASSERT_TRUE(Main_RunnerInit());
+  ASSERT_TRUE(Runner_Init());
   EXPECT_EQ(g.score, 0);
   EXPECT_EQ(g.lives, -1);
   EXPECT_EQ(g.health, 100);
@@ -66,15 +66,15 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(Text(g.captionLives), "Lives: ");
   EXPECT_EQ(Text(g.captionHealth), "Health: ");
   EXPECT_EQ(g_pendingRoomChange, -1);
-  EXPECT_EQ(Ds_MapGet(map), nullptr);
-  EXPECT_STREQ(Builtins_HighscoreGetName(1), "<nobody>");
-  EXPECT_EQ(Builtins_HighscoreGetValue(1), 0);
+  EXPECT_EQ(DsMap_Get(map), nullptr);
+  EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
+  EXPECT_EQ(Highscore_GetValue(1), 0);
   // The second launch's instances refer to a prototype the collector has, not the first's freed one.
   CInstance* inst = new CInstance(0, 0, 320002, -1, false);
   EXPECT_TRUE(Value_GCHoldsInOwnSlot(g_gc.table, inst->prototype));
   delete inst;
-  Main_RunnerShutdown();
-  Main_RunnerResetLaunchGlobals();
+  Runner_Shutdown();
+  Runner_ResetLaunchGlobals();
 }
 
 }  // namespace bw::launch_reset_test

@@ -5,16 +5,16 @@
 
 namespace bw {
 // Handles every pending window event on the main thread; does nothing on another thread.
-void Main_WindowPumpMessages();
-void Main_BuiltinsRegisterAll();
-bool Main_RunnerInit();
-void Main_RunnerStartUp();
-void Main_RunnerEndOfRun();
-void Main_RunnerShutdown();
+void Window_PumpMessages();
+void Builtins_RegisterAll();
+bool Runner_Init();
+void Runner_StartUp();
+void Runner_EndOfRun();
+void Runner_Shutdown();
 // The per-launch globals dropped between launches: the run state with its captions, the game
 // file path, the cached folder texts and the event context; a full collection runs and the
 // object pools are emptied.
-void Main_RunnerResetLaunchGlobals();
+void Runner_ResetLaunchGlobals();
 
 // Runs the runner for this process's command line and returns the process exit code.
 int Main_RunnerMain(int argc, char** argv);

@@ -27,10 +27,10 @@ namespace bw::layer_room_data_test {
 class LayerFile : public ::testing::Test {
  protected:
   void TearDown() override {
-    Room_TableFree();
+    Rooms_Free();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
-    Main_GameDataFree();
+    GameData_Free();
   }
   bool Load(const datawin::RoomRecord& room) {
     datawin::Writer w;
@@ -42,11 +42,11 @@ class LayerFile : public ::testing::Test {
     return Reload(file_);
   }
   bool Reload(std::vector<uint8_t>& bytes) {
-    Room_TableFree();
-    Main_GameDataFree();
+    Rooms_Free();
+    GameData_Free();
     Value_CodeTableClear();
-    Main_GameDataPreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return Main_GameDataProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    GameData_PreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return GameData_ProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size()));
   }
   static std::vector<const LayerElement*> Elements(const RoomLayer* l) {
     std::vector<const LayerElement*> out;
@@ -155,7 +155,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   Layers_FreeParts(made);
   Layers_ElementPoolReturnLayer(made);
 
-  const RoomLayer* bg = Base_RoomLayersFindLayerById(room, 5);
+  const RoomLayer* bg = RoomLayers_FindLayerById(room, 5);
   ASSERT_NE(bg, nullptr);
   EXPECT_STREQ(bg->name, "Background");
   EXPECT_EQ(bg->depth, 300);
@@ -188,7 +188,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(back->data->speedType, 1);
 
   // Instances: built in file order, each at the head, so the list is reversed.
-  const RoomLayer* inst = Base_RoomLayersFindLayerById(room, 6);
+  const RoomLayer* inst = RoomLayers_FindLayerById(room, 6);
   std::vector<int32_t> instanceIds;
   for (const LayerElement* e : Elements(inst)) {
     ASSERT_EQ(e->kind, kElementInstance);
@@ -198,7 +198,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(instanceIds, (std::vector<int32_t>{100003, 100002, 100001}));
   EXPECT_EQ(room->instanceElementIds.Count(), 3);
 
-  const RoomLayer* assets = Base_RoomLayersFindLayerById(room, 9);
+  const RoomLayer* assets = RoomLayers_FindLayerById(room, 9);
   EXPECT_EQ(assets->drawPassBits, 2);
   std::vector<int32_t> kinds;
   for (const LayerElement* e : Elements(assets)) kinds.push_back(e->kind);
@@ -234,7 +234,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(tile->blend, 0x00FF00u);
   EXPECT_EQ(tile->alpha, 1.0f);
 
-  const RoomLayer* tiles = Base_RoomLayersFindLayerById(room, 12);
+  const RoomLayer* tiles = RoomLayers_FindLayerById(room, 12);
   EXPECT_EQ(tiles->drawPassBits, 4);
   ASSERT_EQ(tiles->elementCount, 1);
   auto* map = static_cast<TilemapElement*>(tiles->firstElement);
@@ -243,15 +243,15 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(map->cells, nullptr) << "the asset's cells stay packed in the data";
   ASSERT_NE(map->packed, nullptr);
   EXPECT_STREQ(map->name, "Tiles_gui_gui_layer");
-  EXPECT_EQ(Base_RoomLayersFindLayerById(room, 13)->elementCount, 0) << "a negative tileset makes no map";
-  ASSERT_NE(Base_RoomLayersFindLayerById(room, 20)->effectInfo, nullptr);
-  EXPECT_FALSE(Base_RoomLayersFindLayerById(room, 20)->effectInfo->singleLayerOnly);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(room, 14)->elementCount, 0);
+  EXPECT_EQ(RoomLayers_FindLayerById(room, 13)->elementCount, 0) << "a negative tileset makes no map";
+  ASSERT_NE(RoomLayers_FindLayerById(room, 20)->effectInfo, nullptr);
+  EXPECT_FALSE(RoomLayers_FindLayerById(room, 20)->effectInfo->singleLayerOnly);
+  EXPECT_EQ(RoomLayers_FindLayerById(room, 14)->elementCount, 0);
 
   // A copy (a started room) keeps ids, owns decoded cells, and shares texts of the data.
   CRoom copy;
   bw::Room_CopyFrom(&copy, room, false, false);
-  const RoomLayer* copied = Base_RoomLayersFindLayerById(&copy, 12);
+  const RoomLayer* copied = RoomLayers_FindLayerById(&copy, 12);
   ASSERT_NE(copied, nullptr);
   const auto* copiedMap = static_cast<const TilemapElement*>(copied->firstElement);
   EXPECT_EQ(copiedMap->id, map->id);
@@ -259,7 +259,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ((std::vector<uint32_t>(copiedMap->cells, copiedMap->cells + 6)),
             (std::vector<uint32_t>{5, 5, 5, 0x10000001, 2, 2}));
   EXPECT_NE(map->packed, nullptr) << "the source keeps its packed cells";
-  EXPECT_EQ(Base_RoomLayersFindElement(&copy, text->id, nullptr)->kind, kElementText);
+  EXPECT_EQ(RoomLayers_FindElement(&copy, text->id, nullptr)->kind, kElementText);
   std::vector<int32_t> copiedIds;
   for (const RoomLayer* l = copy.firstLayer; l != nullptr; l = l->next) copiedIds.push_back(l->id);
   EXPECT_EQ(copiedIds, ids);
@@ -314,7 +314,7 @@ TEST(TileRuns, EncodedCellsDecodeToThemselves) {
   for (int i = 0; i < 700; ++i) cells.push_back(i % 200 < 150 ? 7 : static_cast<uint32_t>(i));
   const std::vector<uint8_t> packed = datawin::EncodeTileRuns(cells);
   std::vector<uint32_t> back(cells.size());
-  EXPECT_EQ(Room_LayersDecodeTiles(packed.data(), static_cast<uint32_t>(packed.size()), back.data(),
+  EXPECT_EQ(RoomLayers_DecodeTiles(packed.data(), static_cast<uint32_t>(packed.size()), back.data(),
                                    static_cast<int32_t>(back.size())),
             packed.size());
   EXPECT_EQ(back, cells);

@@ -117,13 +117,13 @@ void ScrollElements() {
 }
 void BeginStep() {
   Sequence_PerformRoomEvent(g_currentRoom, 3, 1);
-  Main_EventPhaseStep(1);
+  EventPhase_Step(1);
 }
 void Step() {
   EffectsManager::Step(nullptr);
   Sequence_UpdateRoom(g_currentRoom);
   Sequence_PerformRoomEvent(g_currentRoom, 3, 0);
-  Main_EventPhaseStep(0);
+  EventPhase_Step(0);
 }
 void SequenceMessages() {
   Sequence_SpriteMessagesDispatch();
@@ -132,7 +132,7 @@ void SequenceMessages() {
 void Motion() { Room_StepMotion(g_currentRoom); }
 void EndStep() {
   Sequence_PerformRoomEvent(g_currentRoom, 3, 2);
-  Main_EventPhaseStep(2);
+  EventPhase_Step(2);
 }
 
 // The frame's own work, from the end of its wait (`after`, when the frame waits had come to
@@ -195,7 +195,7 @@ FrameWait Main_FrameComputeWait(int64_t busy, double fps, int32_t method, bool v
 // The update, phase by phase. The pre-step and the scrolling elements change no list; every later
 // phase but the sequences' messages and the particles ends at a safe point, and a room change
 // asked during a phase ends the update at its safe point.
-void bw::Main_LoopUpdate() {
+void bw::MainLoop_Update() {
   using bw::Ask;
   using bw::BeginStep;
   using bw::EndStep;
@@ -211,40 +211,40 @@ void bw::Main_LoopUpdate() {
   Run(FrameStep::kPreStep, &PreStep);
   Run(FrameStep::kScrollElements, &ScrollElements);
   if (!PhaseThenSafePoint(FrameStep::kBeginStep, &BeginStep)) return;
-  if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &bw::Net_Poll)) return;
+  if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &bw::Network_Poll)) return;
   // The timelines' safe point runs even when no timeline runs.
-  if (Ask(FrameStep::kTimelinesRunning, &bw::Main_TimelinesAnyRunning)) Run(FrameStep::kTimelines, &Main_EventPhaseTimelines);
+  if (Ask(FrameStep::kTimelinesRunning, &bw::Main_TimelinesAnyRunning)) Run(FrameStep::kTimelines, &EventPhase_Timelines);
   if (!SafePoint()) return;
-  if (!PhaseThenSafePoint(FrameStep::kTimeSources, &bw::Base_EventPhaseTimeSources)) return;
-  if (!PhaseThenSafePoint(FrameStep::kAlarms, &Main_EventPhaseAlarms)) return;
-  if (!PhaseThenSafePoint(FrameStep::kKeyboard, &bw::Instance_EventsDispatchKeyboard)) return;
-  if (!PhaseThenSafePoint(FrameStep::kJoystick, &Main_EventPhaseJoystick)) return;
-  if (!PhaseThenSafePoint(FrameStep::kMouse, &bw::Instance_EventsDispatchMouse)) return;
+  if (!PhaseThenSafePoint(FrameStep::kTimeSources, &bw::EventPhase_TimeSources)) return;
+  if (!PhaseThenSafePoint(FrameStep::kAlarms, &EventPhase_Alarms)) return;
+  if (!PhaseThenSafePoint(FrameStep::kKeyboard, &bw::Events_DispatchKeyboard)) return;
+  if (!PhaseThenSafePoint(FrameStep::kJoystick, &EventPhase_Joystick)) return;
+  if (!PhaseThenSafePoint(FrameStep::kMouse, &bw::Events_DispatchMouse)) return;
   if (!PhaseThenSafePoint(FrameStep::kStep, &Step)) return;
   Run(FrameStep::kSequenceMessages, &SequenceMessages);
   if (!PhaseThenSafePoint(FrameStep::kMotion, &Motion)) return;
-  if (!PhaseThenSafePoint(FrameStep::kOther, &Main_EventPhaseOther)) return;
-  if (!PhaseThenSafePoint(FrameStep::kAsync, &Main_EventPhaseAsync)) return;
+  if (!PhaseThenSafePoint(FrameStep::kOther, &EventPhase_Other)) return;
+  if (!PhaseThenSafePoint(FrameStep::kAsync, &EventPhase_Async)) return;
   if (!PhaseThenSafePoint(FrameStep::kCollision, &bw::Instance_CollisionPhase)) return;
   if (!PhaseThenSafePoint(FrameStep::kEndStep, &EndStep)) return;
-  Run(FrameStep::kParticles, &bw::Draw_PartSystemUpdateAll);
+  Run(FrameStep::kParticles, &bw::PartSystem_UpdateAll);
 }
 
-void bw::Main_LoopFrameStart(MainLoop_FrameContext*) {
+void bw::MainLoop_FrameStart(MainLoop_FrameContext*) {
   using bw::Run;
   Run(bw::FrameStep::kFrameStart, &bw::Graphics_FrameStart);
-  Run(bw::FrameStep::kQueuedLoad, [] { Main_GameLoadApplyQueued(); });
+  Run(bw::FrameStep::kQueuedLoad, [] { GameLoad_ApplyQueued(); });
 }
 
-void bw::Main_LoopInputStep(MainLoop_FrameContext*) { bw::Run(bw::FrameStep::kInput, &bw::Input_Phase); }
+void bw::MainLoop_InputStep(MainLoop_FrameContext*) { bw::Run(bw::FrameStep::kInput, &bw::Input_Phase); }
 
-void bw::Main_LoopUpdateStep(MainLoop_FrameContext*) {
-  Main_LoopUpdate();
+void bw::MainLoop_UpdateStep(MainLoop_FrameContext*) {
+  MainLoop_Update();
   // The live-wallpaper host link (made only in live-wallpaper mode).
   if (NetworkManager* link = bw::Net_NetworkManagerGet()) link->Process();
 }
 
-void bw::Main_LoopDraw(MainLoop_FrameContext*) {
+void bw::MainLoop_Draw(MainLoop_FrameContext*) {
   using bw::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   // The countdown's last frame is not presented, and the next frame begins by making the display
@@ -267,7 +267,7 @@ void bw::Main_LoopDraw(MainLoop_FrameContext*) {
       bw::Draw_AheadStepOnWindow();
     });
   }
-  Run(bw::FrameStep::kDrawEnd, &bw::Graphics_VideoTick);
+  Run(bw::FrameStep::kDrawEnd, &bw::Video_Tick);
   ++bw::Base_DrawFrameCounter();
 }
 
@@ -278,21 +278,21 @@ bool g_roomSwitchedSinceCollect = false;
 }  // namespace
 }  // namespace bw
 
-void bw::Main_LoopCollectStep(MainLoop_FrameContext*) {
+void bw::MainLoop_CollectStep(MainLoop_FrameContext*) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  bw::Debug_OverlayBeginMarker(0xff40a040u, "Garbage Collector");
+  bw::DebugOverlay_BeginMarker(0xff40a040u, "Garbage Collector");
   // The closing collection step is the collector's automatic one.
-  bw::Run(bw::FrameStep::kCollect, [] { bw::Value_GCCollect(-1); });
+  bw::Run(bw::FrameStep::kCollect, [] { bw::GC_Collect(-1); });
   // The first collection in a new room frees what the last one (and the switch) left: memory the
   // buckets would hold resident until the new room happens to use as much again.
   if (bw::g_roomSwitchedSinceCollect) {
     bw::g_roomSwitchedSinceCollect = false;
     bw::Value_MemoryManagerGiveBackFreeMemory();
   }
-  bw::Debug_OverlayEndMarker();
+  bw::DebugOverlay_EndMarker();
 }
 
-bool bw::Main_LoopRoomChangeStep(MainLoop_FrameContext*) { return Main_RoomProcessPendingChange(); }
+bool bw::MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
 
 namespace bw {
 namespace {
@@ -301,14 +301,14 @@ namespace {
 // after it: the body walks them, and so does an installed frame callback.
 constexpr FramePhaseList kPhases = {
     {
-        [](MainLoop_FrameContext* c) { return Main_LoopFrameStart(c), false; },
-        [](MainLoop_FrameContext* c) { return Main_LoopInputStep(c), false; },
+        [](MainLoop_FrameContext* c) { return MainLoop_FrameStart(c), false; },
+        [](MainLoop_FrameContext* c) { return MainLoop_InputStep(c), false; },
         [](MainLoop_FrameContext*) { return Ask(FrameStep::kPausedWhileInactive, &Input_WindowPausedWhileInactive); },
-        [](MainLoop_FrameContext* c) { return Main_LoopUpdateStep(c), g_pendingRoomChange != kRoomChangeNone; },
-        [](MainLoop_FrameContext* c) { return Main_LoopDraw(c), false; },
-        [](MainLoop_FrameContext* c) { return Main_LoopCollectStep(c), false; },
+        [](MainLoop_FrameContext* c) { return MainLoop_UpdateStep(c), g_pendingRoomChange != kRoomChangeNone; },
+        [](MainLoop_FrameContext* c) { return MainLoop_Draw(c), false; },
+        [](MainLoop_FrameContext* c) { return MainLoop_CollectStep(c), false; },
     },
-    &Main_LoopRoomChangeStep,
+    &MainLoop_RoomChangeStep,
 };
 
 // The body's walk of the list, phase after phase until one ends the body. Each entry is a
@@ -327,9 +327,9 @@ inline void WalkPhases(MainLoop_FrameContext* context, std::index_sequence<Phase
 const FramePhaseList& Main_LoopPhases() { return kPhases; }
 }  // namespace bw
 
-void bw::Main_LoopUpdateAndDraw() {
+void bw::MainLoop_UpdateAndDraw() {
   const bw::FramePhaseList& list = bw::kPhases;
-  MainLoop_FrameContext* context = bw::Base_MainLoopGetFrameContext();
+  MainLoop_FrameContext* context = bw::MainLoop_GetFrameContext();
   if (MainLoop_FrameCallback callback = bw::Base_MainLoopGetFrameCallback()) {
     callback(context, list);
     return;
@@ -337,7 +337,7 @@ void bw::Main_LoopUpdateAndDraw() {
   bw::WalkPhases(context, std::make_index_sequence<bw::kFramePhaseCount>());
 }
 
-bool bw::Main_RoomProcessPendingChange() {
+bool bw::Room_ProcessPendingChange() {
   using bw::Run;
   const int32_t code = bw::g_pendingRoomChange;
   switch (code) {
@@ -353,9 +353,9 @@ bool bw::Main_RoomProcessPendingChange() {
     case bw::kRoomChangeRestartGame:
       // A restart the debugger asked for holds its breakpoints disarmed until now.
       bw::Debug_RearmAfterRestart();
-      Main_GameTeardown();
+      Game_Teardown();
       Run(bw::FrameStep::kInputReset, &bw::Input_ResetDevices);
-      Main_GameInit();
+      Game_Init();
       return false;
     case bw::kRoomChangeNone:
       return false;
@@ -366,11 +366,11 @@ bool bw::Main_RoomProcessPendingChange() {
   }
 }
 
-bool bw::Main_GameInit() {
+bool bw::Game_Init() {
   using bw::Run;
   bw::Room_InitEffects();
   bw::Value_MainConsolePrintf("Done g_EffectsManager.Init()\n");
-  bw::Instance_EventListsBuild();
+  bw::EventLists_Build();
   Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {
     bw::Value_ErrorConsoleWrite("Game ended before loading first room\n");
@@ -388,30 +388,30 @@ bool bw::Main_GameInit() {
   return true;
 }
 
-void bw::Main_GameTeardown() {
+void bw::Game_Teardown() {
   try {
     bw::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     bw::Input_WindowSetCursor(0);
     bw::Room_ClearEffects();
-    bw::Draw_TextResetState();
-    bw::Base_TimeSourceDestroyTree(TIME_SOURCE_GAME);
+    bw::Text_ResetState();
+    bw::TimeSource_DestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.
     if (bw::Audio_IsInitialised()) bw::Audio_SoundStopAll(true);
     // What the game's end frees besides the rooms: the render states and the collision trees.
     bw::Run(bw::FrameStep::kGameTeardown, [] {
       bw::Graphics_GameTeardown();
-      bw::Instance_CollisionTreesReset();
+      bw::CollisionTrees_Reset();
     });
   } catch (const VxBWSException& e) {
-    bw::Value_ExceptionReportUnhandled(e.Value());
+    bw::Exception_ReportUnhandled(e.Value());
   }
 }
 
-void bw::Main_GameRunStart() {
+void bw::Game_RunStart() {
   bw::FrameTiming& t = bw::Base_FrameTiming();
   if (!bw::Main_GameIsRunning()) {
     bw::Main_GameSetRunning(true);
-    Main_GameInit();
+    Game_Init();
   }
   t.debuggerHold = false;
   const int64_t now = Platform_TimeMicroseconds();
@@ -419,7 +419,7 @@ void bw::Main_GameRunStart() {
   t.time.delta = 0;
   t.waitFrom = t.secondStart = now;
   t.framesThisSecond = 0;
-  Main_WindowPumpMessages();
+  Window_PumpMessages();
   bw::Value_MainConsolePrintf("**********************************.\n");
   bw::Value_MainConsolePrintf("Entering main loop.\n");
   bw::Value_MainConsolePrintf("**********************************.\n");
@@ -429,12 +429,12 @@ void bw::Main_GameRunStart() {
   }
 }
 
-int32_t bw::Main_LoopRunFrame() {
+int32_t bw::MainLoop_RunFrame() {
   using bw::Run;
   using bw::FrameStep;
   bw::FrameTiming& t = bw::Base_FrameTiming();
 
-  bw::Value_NurseryReset();
+  bw::Nursery_Reset();
   bw::Profiler::BeginFrame();
   const int64_t now = Platform_TimeMicroseconds();
   // The frame's time, made once from the three clocks: its start on the clock the game reads (the
@@ -460,15 +460,15 @@ int32_t bw::Main_LoopRunFrame() {
   t.lastSleepMicros = 0;
   if (t.frameLimiting && t.timingMethod != 2) {
     if (t.timingMethod == 1 && !t.vsyncReverted) t.swapInterval = wait.swapInterval;
-    bw::Debug_OverlayBeginMarker(0xff804040u, "TimingWait");
+    bw::DebugOverlay_BeginMarker(0xff804040u, "TimingWait");
     int64_t left = wait.sleepMicros;
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
-    if (left > 0) left = bw::Base_DeferredWorkRun(left);
+    if (left > 0) left = bw::DeferredWork_Run(left);
     if (left > 0) {
       bw::Io_PlatformFrameWait(left);
       t.lastSleepMicros = left;
     }
-    bw::Debug_OverlayEndMarker();
+    bw::DebugOverlay_EndMarker();
   }
   if (!bw::Main_GameIsRunning()) {
     bw::Profiler::EndFrame();
@@ -501,13 +501,13 @@ int32_t bw::Main_LoopRunFrame() {
       } else if (t.resizeCountdown == 1) {
         // The countdown's end: the display is set up anew (surfaces freed, the mode, the back
         // buffer and the frame target at the new size, antialiasing and vertical sync applied).
-        Run(FrameStep::kResetDisplay, [] { bw::Graphics_ResetDisplay(); });
+        Run(FrameStep::kResetDisplay, [] { bw::GR_ResetDisplay(); });
         t.resizeCountdown = 0;
       }
       bw::Main_FramePicturesFrameStart();
       Run(FrameStep::kGraphicsBegin, &bw::Main_FrameClearTarget);
       bw::Profiler::BeginStep();
-      Main_LoopUpdateAndDraw();
+      MainLoop_UpdateAndDraw();
       bw::Main_FramePicturesStepDrawn();
       bw::Main_StateLinesPrintStep();
       bw::Main_CoverageStepDone();
@@ -516,7 +516,7 @@ int32_t bw::Main_LoopRunFrame() {
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Main_FrameEndTarget(present); });
       bw::GlNoRaster_SetFrameUnshown(false);
-      if (Main_LoopRoomChangeStep(bw::Base_MainLoopGetFrameContext())) {
+      if (MainLoop_RoomChangeStep(bw::MainLoop_GetFrameContext())) {
         bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
         g_pBufferMutex->Unlock();
         return 60;
@@ -527,7 +527,7 @@ int32_t bw::Main_LoopRunFrame() {
     if (!t.debuggerHold) bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
-    bw::Value_ExceptionReportUnhandled(e.Value());
+    bw::Exception_ReportUnhandled(e.Value());
   } catch (const bw::LaunchExit&) {
     // The launch ends: the job workers that the launch loop stops may still want the lock.
     g_pBufferMutex->Unlock();
@@ -543,7 +543,7 @@ namespace bw {
 
 void Main_PrepareResetTiming() {
   if (const CRoom* first = Room_Get(Room_First())) Base_FrameSetSpeed(first->speed);
-  Room_RunStateInit();
+  RunState_Init();
   Base_DrawFrameCounter() = 0;
   Input_WindowSetCursor(g_Options.showCursor ? 0 : -1);
 }

@@ -31,30 +31,30 @@ struct FrameWait {
 FrameWait Main_FrameComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
                             float refreshRate, bool vsyncReverted);
 
-int32_t Main_LoopRunFrame();
-void Main_LoopUpdateAndDraw();
-void Main_LoopUpdate();
+int32_t MainLoop_RunFrame();
+void MainLoop_UpdateAndDraw();
+void MainLoop_Update();
 
 // The frame body's pieces, in the order the body runs them; the list of the body's phases
 // (Main_LoopPhases, frame_context.h) runs them, and a frame callback walks the same list.
 // Elapsed-time bookkeeping and render state flush (the frame-start hook), a queued game load.
-void Main_LoopFrameStart(MainLoop_FrameContext* context);
+void MainLoop_FrameStart(MainLoop_FrameContext* context);
 // Input update and paused state.
-void Main_LoopInputStep(MainLoop_FrameContext* context);
+void MainLoop_InputStep(MainLoop_FrameContext* context);
 // The update and the live-wallpaper link.
-void Main_LoopUpdateStep(MainLoop_FrameContext* context);
+void MainLoop_UpdateStep(MainLoop_FrameContext* context);
 // The draw pass; nothing while a room change is pending.
-void Main_LoopDraw(MainLoop_FrameContext* context);
+void MainLoop_Draw(MainLoop_FrameContext* context);
 // The closing collection step; nothing while a room change is pending.
-void Main_LoopCollectStep(MainLoop_FrameContext* context);
+void MainLoop_CollectStep(MainLoop_FrameContext* context);
 // Carries out the pending room change; true when the game ends.
-bool Main_LoopRoomChangeStep(MainLoop_FrameContext* context);
+bool MainLoop_RoomChangeStep(MainLoop_FrameContext* context);
 
 // True when the game ends.
-bool Main_RoomProcessPendingChange();
-bool Main_GameInit();
-void Main_GameTeardown();
-void Main_GameRunStart();
+bool Room_ProcessPendingChange();
+bool Game_Init();
+void Game_Teardown();
+void Game_RunStart();
 }  // namespace bw
 
 // Ends the game at the next safe point (the game-end code entries, then room change code -100).

@@ -23,7 +23,7 @@ TEST_F(MainLoopAudio, TheGamesEndSilencesEveryVoiceAtOnce) {
   Start();
   const double voice = Play({Num(0), Num(0), Num(1)});
   EXPECT_NE(Mix(64)[0], 0.0f);
-  Main_GameTeardown();
+  Game_Teardown();
   const std::vector<float> out = Mix(64);
   EXPECT_EQ(out[0], 0.0f);
   EXPECT_EQ(out[127], 0.0f);

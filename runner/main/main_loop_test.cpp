@@ -163,7 +163,7 @@ class FrameTest : public ::testing::Test {
 // room change the drawing asked for is known. What a
 // safe point does, in its order, is the room's (runner/room/room_frame_phases_test.cpp).
 TEST_F(FrameTest, AFrameRunsEveryStepInOrderWithSafePoints) {
-  bw::Main_LoopRunFrame();
+  bw::MainLoop_RunFrame();
   EXPECT_EQ(Joined(),
             "begin frameStart input phase0 phase1 phase2 safe phase3 safe phase4 safe phase5 safe "
             "phase6 safe phase7 safe phase8 safe phase9 safe phase10 safe phase11 phase12 safe "
@@ -173,7 +173,7 @@ TEST_F(FrameTest, AFrameRunsEveryStepInOrderWithSafePoints) {
 
 TEST_F(FrameTest, SkippedTimelinesStillReachTheirSafePoint) {
   g_timelinesRunning = false;
-  bw::Main_LoopUpdate();
+  bw::MainLoop_Update();
   const std::string s = Joined();
   EXPECT_EQ(s.find("phase4 "), std::string::npos);
   EXPECT_NE(s.find("phase3 safe safe phase5"), std::string::npos);
@@ -182,7 +182,7 @@ TEST_F(FrameTest, SkippedTimelinesStillReachTheirSafePoint) {
 TEST_F(FrameTest, RoomChangeDuringBeginStepStopsUpdateAndPresent) {
   g_changeAtPhase = 2;  // the begin step
   g_changeTo = 2;
-  bw::Main_LoopRunFrame();
+  bw::MainLoop_RunFrame();
   EXPECT_EQ(Joined(), "begin frameStart input phase0 phase1 phase2 safe noPresent roomEnd roomStart2 ");
   EXPECT_EQ(bw::g_pendingRoomChange, -1);
 }
@@ -197,11 +197,11 @@ TEST_F(FrameTest, TheFrameWaitIsSleptOrInAnUnpacedRunAddedToTheClock) {
   bw::Base_FrameSetSpeed(50);  // a period of 20 ms
   for (const bool unpaced : {false, true}) {
     Platform_SetUnpaced(unpaced);
-    bw::Main_LoopRunFrame();
+    bw::MainLoop_RunFrame();
     const int64_t clock = Platform_TimeMicroseconds();
     const auto wall = std::chrono::steady_clock::now();
     constexpr int kFrames = 10;
-    for (int i = 0; i < kFrames; ++i) bw::Main_LoopRunFrame();
+    for (int i = 0; i < kFrames; ++i) bw::MainLoop_RunFrame();
     const int64_t waited =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - wall).count();
     EXPECT_GE(Platform_TimeMicroseconds() - clock, (kFrames - 1) * 20000) << unpaced;
@@ -215,8 +215,8 @@ TEST_F(FrameTest, TheFrameWaitIsSleptOrInAnUnpacedRunAddedToTheClock) {
 TEST_F(FrameTest, ProfiledFramesCountTheStepAndItsPhases) {
   bw::Profiler::Init(nullptr, 0);
   bw::Profiler::SetActive(true);
-  bw::Main_LoopRunFrame();
-  bw::Main_LoopRunFrame();
+  bw::MainLoop_RunFrame();
+  bw::MainLoop_RunFrame();
   const bw::Profiler& p = bw::Profiler::Get();
   EXPECT_EQ(p.frames, 2);
   EXPECT_FALSE(p.frameOpen);
@@ -230,7 +230,7 @@ TEST_F(FrameTest, ProfiledFramesCountTheStepAndItsPhases) {
 
 TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
   bw::Base_FrameTiming().drawEventsEnabled = false;
-  bw::Main_LoopRunFrame();
+  bw::MainLoop_RunFrame();
   bw::Base_FrameTiming().drawEventsEnabled = true;
   const std::string s = Joined();
   EXPECT_NE(s.find("phase17 drawBegin purge drawEnd collect noPresent "), std::string::npos) << s;
@@ -255,7 +255,7 @@ TEST_F(FrameTest, RoomChangeCodes) {
     g_trace.clear();
     bw::Main_GameSetRunning(true);
     bw::g_pendingRoomChange = c.code;
-    EXPECT_EQ(bw::Main_RoomProcessPendingChange(), c.ends) << c.code;
+    EXPECT_EQ(bw::Room_ProcessPendingChange(), c.ends) << c.code;
     EXPECT_EQ(bw::Main_GameIsRunning(), c.running) << c.code;
     EXPECT_EQ(bw::g_pendingRoomChange, c.after) << c.code;
     EXPECT_EQ(Joined(), c.trace) << c.code;
@@ -268,14 +268,14 @@ TEST_F(FrameTest, ARestartClearsTheDebuggersPendingRestart) {
   bw::Debug_Link().restartPending = true;
   bw::Main_GameSetRunning(true);
   bw::g_pendingRoomChange = -200;
-  bw::Main_RoomProcessPendingChange();
+  bw::Room_ProcessPendingChange();
   EXPECT_FALSE(bw::Debug_Link().restartPending);
   bw::Debug_StopServer();
 }
 
 TEST_F(FrameTest, GameEndedBeforeTheFirstRoom) {
   g_gameInitEndsGame = true;
-  bw::Main_GameInit();
+  bw::Game_Init();
   EXPECT_FALSE(bw::Main_GameIsRunning());
   EXPECT_EQ(Joined(), "gameInit ") << "no room starts";
 }
@@ -284,7 +284,7 @@ TEST_F(FrameTest, RoomChangeAskedDuringFirstRoomStartSwitchesAtOnce) {
   g_onRoomStart = [](int32_t, bool first) {
     if (first) bw::g_pendingRoomChange = 5;
   };
-  bw::Main_GameInit();
+  bw::Game_Init();
   EXPECT_EQ(Joined(), "gameInit roomStart3(first) roomEnd roomStart5 ");
 }
 
@@ -293,23 +293,23 @@ TEST_F(FrameTest, RoomChangeAskedDuringARoomSwitchWaitsForTheNextFrame) {
     if (index == 4) bw::g_pendingRoomChange = 6;
   };
   bw::g_pendingRoomChange = 4;
-  bw::Main_RoomProcessPendingChange();
+  bw::Room_ProcessPendingChange();
   EXPECT_EQ(bw::g_pendingRoomChange, 6);
-  bw::Main_RoomProcessPendingChange();
+  bw::Room_ProcessPendingChange();
   EXPECT_EQ(bw::g_pendingRoomChange, -1);
   EXPECT_EQ(Joined(), "roomEnd roomStart4 roomEnd roomStart6 ");
 }
 
 TEST_F(FrameTest, StoppedGameSkipsTheFrame) {
   bw::Main_GameSetRunning(false);
-  EXPECT_EQ(bw::Main_LoopRunFrame(), 60);
+  EXPECT_EQ(bw::MainLoop_RunFrame(), 60);
   EXPECT_EQ(Joined(), "");
 }
 
 TEST_F(FrameTest, DebuggerHoldSkipsUpdateDrawAndRoomChange) {
   bw::Base_FrameTiming().debuggerHold = true;
   bw::g_pendingRoomChange = 2;
-  bw::Main_LoopRunFrame();
+  bw::MainLoop_RunFrame();
   bw::Base_FrameTiming().debuggerHold = false;
   EXPECT_EQ(Joined(), "");
   EXPECT_EQ(bw::g_pendingRoomChange, 2);
@@ -323,7 +323,7 @@ TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
   bw::Input_WindowNoteResized(1024, 0, false, true);     // a drag's end always counts
   EXPECT_EQ(bw::Base_FrameTiming().requestedWidth, 1024);
   EXPECT_EQ(bw::Base_FrameTiming().requestedHeight, 1);
-  for (int i = 0; i < 12; ++i) bw::Main_LoopRunFrame();
+  for (int i = 0; i < 12; ++i) bw::MainLoop_RunFrame();
   EXPECT_EQ(g_windowSizesApplied, 9);
   EXPECT_EQ(g_displayResets, 1);
   EXPECT_EQ(bw::Base_FrameTiming().resizeCountdown, 0);
@@ -373,7 +373,7 @@ TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
     }
     for (const char* expected : c.frames) {
       g_trace.clear();
-      bw::Main_LoopRunFrame();
+      bw::MainLoop_RunFrame();
       std::string seen;
       for (const std::string& t : g_trace)
         if (t.rfind("drawViews", 0) == 0 || t.rfind("present", 0) == 0 || t.rfind("resetDisplay", 0) == 0)
@@ -397,15 +397,15 @@ TEST_F(FrameDeathTest, UncaughtScriptExceptionIsReportedAndEndsTheProcess) {
   g_onStep = [] {
     RValue v;
     v.flags = 0;
-    bw::Value_InitString(&v, "nobody catches this");
+    bw::RValue_InitString(&v, "nobody catches this");
     VxBWSException e(v);
-    bw::Value_Release(&v);
+    bw::RValue_Release(&v);
     throw e;
   };
   // The report ends the launch with code 1, which the launch loop returns as the exit code.
   auto runFrame = [] {
     try {
-      bw::Main_LoopRunFrame();
+      bw::MainLoop_RunFrame();
     } catch (const bw::LaunchExit& exit) {
       std::exit(exit.Code());
     }
@@ -449,7 +449,7 @@ namespace bw::main_loop_reset_test {
 // Preparing the game resets the game-wide values and picks the cursor the options ask for; with
 // no rooms the game speed stays the header's.
 TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
-  Room_TableInit();  // rooms another test loaded would give their speed
+  Rooms_Init();  // rooms another test loaded would give their speed
   Base_FrameSetSpeed(45);
   g_gameVars.score = 12;
   g_gameVars.lives = 3;
@@ -492,22 +492,22 @@ void WalksLikeTheBody(MainLoop_FrameContext* context, const bw::FramePhaseList& 
 class FrameStepTest : public FrameTest {
  protected:
   void TearDown() override {
-    bw::Base_MainLoopSetFrameCallback(nullptr);
+    bw::MainLoop_SetFrameCallback(nullptr);
     FrameTest::TearDown();
   }
 };
 
 // The steps are the body's pieces: run in the body's order they give the body's frame.
 TEST_F(FrameStepTest, StepsInTheBodysOrderGiveTheBodysFrame) {
-  bw::Main_LoopUpdateAndDraw();
+  bw::MainLoop_UpdateAndDraw();
   const std::string body = Joined();
   g_trace.clear();
-  MainLoop_FrameContext* context = bw::Base_MainLoopGetFrameContext();
-  bw::Main_LoopFrameStart(context);
-  bw::Main_LoopInputStep(context);
-  bw::Main_LoopUpdateStep(context);
-  bw::Main_LoopDraw(context);
-  bw::Main_LoopCollectStep(context);
+  MainLoop_FrameContext* context = bw::MainLoop_GetFrameContext();
+  bw::MainLoop_FrameStart(context);
+  bw::MainLoop_InputStep(context);
+  bw::MainLoop_UpdateStep(context);
+  bw::MainLoop_Draw(context);
+  bw::MainLoop_CollectStep(context);
   EXPECT_EQ(Joined(), body);
 }
 
@@ -532,58 +532,58 @@ TEST_F(FrameStepTest, ACallbackWalkingItsListGivesTheBodysFrame) {
     g_changeTo = 4;
     bw::g_pendingRoomChange = -1;
     g_trace.clear();
-    bw::Main_LoopUpdateAndDraw();
+    bw::MainLoop_UpdateAndDraw();
     const std::string body = Joined();
     EXPECT_TRUE(body.ends_with(c.bodyEnds)) << c.what << ": " << body;
     bw::g_pendingRoomChange = -1;
     g_trace.clear();
-    Base_MainLoopSetFrameCallback(&WalksLikeTheBody);
-    bw::Main_LoopUpdateAndDraw();
-    bw::Base_MainLoopSetFrameCallback(nullptr);
+    MainLoop_SetFrameCallback(&WalksLikeTheBody);
+    bw::MainLoop_UpdateAndDraw();
+    bw::MainLoop_SetFrameCallback(nullptr);
     EXPECT_EQ(Joined(), "callback " + body) << c.what;
   }
 }
 
 TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {
-  Base_MainLoopSetFrameCallback(&StepsTwice);
+  MainLoop_SetFrameCallback(&StepsTwice);
   EXPECT_EQ(bw::Base_MainLoopGetFrameCallback(), &StepsTwice);
-  bw::Main_LoopRunFrame();
+  bw::MainLoop_RunFrame();
   const std::string s = Joined();
   EXPECT_EQ(s.rfind("begin callback frameStart input phase0 ", 0), 0u) << s;
   EXPECT_NE(s.find("drawEnd collect drawBegin purge drawWaiting drawViews safe drawAhead drawEnd collect present "), std::string::npos) << s;
-  bw::Base_MainLoopSetFrameCallback(nullptr);
+  bw::MainLoop_SetFrameCallback(nullptr);
   g_trace.clear();
-  bw::Main_LoopUpdateAndDraw();
+  bw::MainLoop_UpdateAndDraw();
   EXPECT_EQ(Joined().find("callback"), std::string::npos);
 }
 
 // While a room change is pending the draw and the closing collection do nothing; the room
 // change step carries the change out.
 TEST_F(FrameStepTest, DrawAndCollectWaitForAPendingRoomChange) {
-  MainLoop_FrameContext* context = bw::Base_MainLoopGetFrameContext();
+  MainLoop_FrameContext* context = bw::MainLoop_GetFrameContext();
   bw::g_pendingRoomChange = 4;
-  bw::Main_LoopDraw(context);
-  bw::Main_LoopCollectStep(context);
+  bw::MainLoop_Draw(context);
+  bw::MainLoop_CollectStep(context);
   EXPECT_EQ(Joined(), "");
-  EXPECT_FALSE(bw::Main_LoopRoomChangeStep(context));
+  EXPECT_FALSE(bw::MainLoop_RoomChangeStep(context));
   EXPECT_EQ(Joined(), "roomEnd roomStart4 ");
   bw::g_pendingRoomChange = -100;
-  EXPECT_TRUE(bw::Main_LoopRoomChangeStep(context));
+  EXPECT_TRUE(bw::MainLoop_RoomChangeStep(context));
 }
 
 TEST(FrameContext, RollbackValuesAreKeptInTheContext) {
-  bw::Base_RollbackSetFrame(12);
-  bw::Base_RollbackSetConfirmedFrame(9);
-  bw::Base_RollbackSetDeferDestroys(true);
-  const MainLoop_FrameContext* c = bw::Base_MainLoopGetFrameContext();
+  bw::Rollback_SetFrame(12);
+  bw::Rollback_SetConfirmedFrame(9);
+  bw::Rollback_SetDeferDestroys(true);
+  const MainLoop_FrameContext* c = bw::MainLoop_GetFrameContext();
   EXPECT_EQ(c->rollbackFrame, 12);
-  EXPECT_EQ(bw::Base_RollbackGetFrame(), 12);
+  EXPECT_EQ(bw::Rollback_GetFrame(), 12);
   EXPECT_EQ(c->confirmedFrame, 9);
   EXPECT_EQ(bw::Base_RollbackGetConfirmedFrame(), 9);
   EXPECT_TRUE(bw::Base_RollbackGetDeferDestroys());
-  bw::Base_RollbackSetFrame(0);
-  bw::Base_RollbackSetConfirmedFrame(0);
-  bw::Base_RollbackSetDeferDestroys(false);
+  bw::Rollback_SetFrame(0);
+  bw::Rollback_SetConfirmedFrame(0);
+  bw::Rollback_SetDeferDestroys(false);
 }
 
 }  // namespace

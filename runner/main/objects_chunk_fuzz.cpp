@@ -44,21 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&image[objt], "OBJT", 4);
   ObjectsChunkPutU32(image, objt + 4, body);
   if (body > 0) std::memcpy(&image[objt + 8], data + 1, body);
-  bw::Main_GameDataFree();
+  bw::GameData_Free();
   try {
-    bw::Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
-    bw::Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
+    bw::GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
+    bw::GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
   } catch (const VxBWSException&) {
     bw::Base_GameDataEndLoadGeneration();
   } catch (const bw::LaunchExit&) {
     bw::Base_GameDataEndLoadGeneration();
   }
-  bw::Instance_ObjectTableFree();
-  bw::Room_TableFree();
-  bw::Main_GameDataFree();
-  bw::Value_FunctionClear();
+  bw::ObjectTable_Free();
+  bw::Rooms_Free();
+  bw::GameData_Free();
+  bw::Function_Clear();
   bw::Value_CodeTableClear();
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

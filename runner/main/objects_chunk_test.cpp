@@ -25,8 +25,8 @@ using datawin::ObjectRecord;
 class ObjectsChunk : public ::testing::Test {
  protected:
   void TearDown() override {
-    Instance_ObjectTableFree();
-    Main_GameDataFree();
+    ObjectTable_Free();
+    GameData_Free();
   }
   // Writes a header of the version and the objects, then loads the file through both passes.
   bool Load(const std::vector<ObjectRecord>& objects, uint8_t version = 17,
@@ -38,9 +38,9 @@ class ObjectsChunk : public ::testing::Test {
     datawin::WriteHeaderChunk(w, h);
     datawin::WriteObjectsChunk(w, objects, version, empty);
     file_ = w.Finish();
-    Main_GameDataFree();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_Free();
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
   static ObjectRecord Named(const char* name, int32_t parent = -1,
                             std::vector<ObjectEvent> events = {}) {
@@ -76,8 +76,8 @@ TEST_F(ObjectsChunk, RecordsRoundTrip) {
   ASSERT_TRUE(Load({wall, {}, ball}, 17, {false, true, false}));
 
   EXPECT_EQ(Instance_ObjectTableSlotCount(), 4);
-  EXPECT_FALSE(Instance_ObjectTableExists(1));
-  const ObjectAsset* w = Instance_ObjectTableFind(0);
+  EXPECT_FALSE(ObjectTable_Exists(1));
+  const ObjectAsset* w = ObjectTable_Find(0);
   ASSERT_NE(w, nullptr);
   EXPECT_STREQ(w->name, "oWall");
   EXPECT_EQ(w->spriteIndex, 3);
@@ -87,7 +87,7 @@ TEST_F(ObjectsChunk, RecordsRoundTrip) {
   EXPECT_EQ(w->maskIndex, 7);
   EXPECT_EQ(w->parent, nullptr);
 
-  const ObjectAsset* b = Instance_ObjectTableFind(2);
+  const ObjectAsset* b = ObjectTable_Find(2);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->spriteIndex, 5);
   EXPECT_EQ(b->parent, w);
@@ -106,14 +106,14 @@ TEST_F(ObjectsChunk, RecordsRoundTrip) {
   EXPECT_EQ(b->physics.points, (std::vector<float>{0, 0, 16, 0, 16, 16}));
 
   // The internal object follows the slots and is left out of the listing.
-  EXPECT_STREQ(Instance_ObjectTableGetName(3), "__VxInternalObject__3");
+  EXPECT_STREQ(ObjectTable_GetName(3), "__VxInternalObject__3");
   EXPECT_EQ(Instance_ObjectTableInternalIndex(), 3);
-  EXPECT_FALSE(Instance_ObjectTableFind(3)->HasEvent(0, 0));
+  EXPECT_FALSE(ObjectTable_Find(3)->HasEvent(0, 0));
   std::vector<int32_t> ids;
-  Instance_ObjectTableListIds(ids);
+  ObjectTable_ListIds(ids);
   EXPECT_EQ(ids, (std::vector<int32_t>{0, 2}));
-  EXPECT_EQ(Instance_ObjectTableFindByName("oBall"), 2);
-  EXPECT_STREQ(Instance_ObjectTableGetName(1), "<undefined>");
+  EXPECT_EQ(ObjectTable_FindByName("oBall"), 2);
+  EXPECT_STREQ(ObjectTable_GetName(1), "<undefined>");
 }
 
 TEST_F(ObjectsChunk, PhysicsFieldsFollowTheFormatVersion) {
@@ -130,7 +130,7 @@ TEST_F(ObjectsChunk, PhysicsFieldsFollowTheFormatVersion) {
     o.kinematic = true;
     o.vertices = {1, 2};
     ASSERT_TRUE(Load({o}, k.version)) << int(k.version);
-    const ObjectAsset* a = Instance_ObjectTableFind(0);
+    const ObjectAsset* a = ObjectTable_Find(0);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->usesPhysics, k.physics) << int(k.version);
     EXPECT_EQ(a->physics.points.size(), k.physics ? 2u : 0u) << int(k.version);
@@ -147,16 +147,16 @@ TEST_F(ObjectsChunk, EventsAreInheritedFromTheNearestAncestor) {
                     Named("oMiddle", 0, {{3, 0, {}}}),
                     Named("oLeaf", 1),
                     Named("oOrphan", 9)}));  // names no object: no parent
-  const ObjectAsset* base = Instance_ObjectTableFind(0);
-  const ObjectAsset* middle = Instance_ObjectTableFind(1);
-  const ObjectAsset* leaf = Instance_ObjectTableFind(2);
+  const ObjectAsset* base = ObjectTable_Find(0);
+  const ObjectAsset* middle = ObjectTable_Find(1);
+  const ObjectAsset* leaf = ObjectTable_Find(2);
   EXPECT_NE(middle->GetEvent(3, 0), base->GetEvent(3, 0));
   EXPECT_EQ(middle->GetEvent(3, 0)->objectIndex, 1);
   EXPECT_EQ(leaf->GetEvent(3, 0), middle->GetEvent(3, 0)) << "the child's, not the grandparent's";
   EXPECT_EQ(leaf->GetEvent(0, 0), base->GetEvent(0, 0));
   EXPECT_EQ(leaf->GetEvent(0, 0)->objectIndex, 0);
-  EXPECT_EQ(Instance_ObjectTableFind(3)->parent, nullptr);
-  EXPECT_FALSE(Instance_ObjectTableFind(3)->HasEvent(3, 0));
+  EXPECT_EQ(ObjectTable_Find(3)->parent, nullptr);
+  EXPECT_FALSE(ObjectTable_Find(3)->HasEvent(3, 0));
 }
 
 TEST_F(ObjectsChunk, CollisionEventsFanOutToTheTargetsDescendants) {
@@ -165,27 +165,27 @@ TEST_F(ObjectsChunk, CollisionEventsFanOutToTheTargetsDescendants) {
   ASSERT_TRUE(Load({Named("oX"), Named("oX1", 0), Named("oX2", 0), Named("oX11", 1),
                     Named("oB", -1, {{4, 0, {}}}), Named("oC", -1, {{4, 0, {}}, {4, 1, {}}}),
                     Named("oD", 4), Named("oE", -1, {{4, 42, {}}})}));
-  const ObjectAsset* b = Instance_ObjectTableFind(4);
+  const ObjectAsset* b = ObjectTable_Find(4);
   CEvent* withX = b->GetEvent(4, 0);
   ASSERT_NE(withX, nullptr);
   for (int32_t target : {1, 2, 3}) EXPECT_EQ(b->GetEvent(4, target), withX) << target;
-  const ObjectAsset* c = Instance_ObjectTableFind(5);
+  const ObjectAsset* c = ObjectTable_Find(5);
   EXPECT_EQ(c->GetEvent(4, 2), c->GetEvent(4, 0));
   EXPECT_NE(c->GetEvent(4, 1), c->GetEvent(4, 0));
   EXPECT_EQ(c->GetEvent(4, 3), c->GetEvent(4, 1)) << "the nearer target's event wins";
-  const ObjectAsset* d = Instance_ObjectTableFind(6);
+  const ObjectAsset* d = ObjectTable_Find(6);
   for (int32_t target : {0, 1, 2, 3}) EXPECT_EQ(d->GetEvent(4, target), withX) << target;
   // Taking part in collision queries reaches the object's descendants that take part in
   // nothing yet.
-  Instance_ObjectTableFind(3)->flags |= 0x08;
-  Instance_ObjectTableFind(0)->MarkQueryParticipant();
-  for (int32_t i : {0, 1, 2}) EXPECT_NE(Instance_ObjectTableFind(i)->flags & 0x20u, 0u) << i;
-  EXPECT_EQ(Instance_ObjectTableFind(3)->flags & 0x20u, 0u) << "it takes part in collision events";
-  EXPECT_EQ(Instance_ObjectTableFind(4)->flags & 0x20u, 0u);
+  ObjectTable_Find(3)->flags |= 0x08;
+  ObjectTable_Find(0)->MarkQueryParticipant();
+  for (int32_t i : {0, 1, 2}) EXPECT_NE(ObjectTable_Find(i)->flags & 0x20u, 0u) << i;
+  EXPECT_EQ(ObjectTable_Find(3)->flags & 0x20u, 0u) << "it takes part in collision events";
+  EXPECT_EQ(ObjectTable_Find(4)->flags & 0x20u, 0u);
   // A collision event with no object keeps its entry and goes nowhere else.
-  EXPECT_TRUE(Instance_ObjectTableFind(7)->HasEvent(4, 42));
+  EXPECT_TRUE(ObjectTable_Find(7)->HasEvent(4, 42));
   for (int32_t i = 0; i < 8; ++i)
-    EXPECT_NE(Instance_ObjectTableFind(i)->flags & OBJECT_EVENTS_FANNED_OUT, 0u) << i;
+    EXPECT_NE(ObjectTable_Find(i)->flags & OBJECT_EVENTS_FANNED_OUT, 0u) << i;
 }
 
 TEST_F(ObjectsChunk, EventsBindTheCodeTheirFirstActionNames) {
@@ -193,7 +193,7 @@ TEST_F(ObjectsChunk, EventsBindTheCodeTheirFirstActionNames) {
   Value_SetCompiledMode(true);
   ASSERT_TRUE(Load({Named("oCode", -1, {{0, 0, 4}, {3, 1, -1}, {3, 2, {}}})}));
   Value_SetCompiledMode(oldMode);
-  const ObjectAsset* o = Instance_ObjectTableFind(0);
+  const ObjectAsset* o = ObjectTable_Find(0);
   ASSERT_NE(o->GetEvent(0, 0), nullptr);
   ASSERT_NE(o->GetEvent(0, 0)->code, nullptr);
   EXPECT_EQ(o->GetEvent(0, 0)->code->index, 4);
@@ -241,9 +241,9 @@ TEST_F(ObjectsChunk, DamagedRecordsEndTheLoad) {
                        Case{vertexCount, 0x10000000}}) {
     std::vector<uint8_t> damaged = file_;
     std::memcpy(damaged.data() + k.offset, &k.value, 4);
-    Main_GameDataFree();
-    Main_GameDataPreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
-    EXPECT_FALSE(Main_GameDataProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
+    GameData_Free();
+    GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
+    EXPECT_FALSE(GameData_ProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
     EXPECT_NE(g_GameData.damage.find("OBJT"), std::string::npos) << g_GameData.damage;
     EXPECT_EQ(Instance_ObjectTableNodeCount(), 0);
   }

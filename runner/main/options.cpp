@@ -47,7 +47,7 @@ bool ReadChecked(const ChunkView& c) {
     // The audio library's misuse codes raise as script errors unless the game turned that off.
     Audio_SetThrowOnError(!o.audioErrorsOff);
     o.windowColour = c.BodyU32(20);
-    Graphics_WindowSetColour(o.windowColour);
+    Window_SetColour(o.windowColour);
     count = c.BodyU32(60);
     listAt = 64;
     c.NeedInBody(listAt, uint64_t{count} * 8, "the constant list");
@@ -90,12 +90,12 @@ void Main_OptionsLoadChunk(const ChunkView& c) { ReadChecked(c); }
 
 }  // namespace bw
 
-bool bw::Main_OptionsRead(const uint8_t* body, uint32_t length, const uint8_t* image) {
+bool bw::Options_Read(const uint8_t* body, uint32_t length, const uint8_t* image) {
   bw::ChunkView c(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "OPTN");
   return bw::ReadChecked(c);
 }
 
-void bw::Main_OptionsReset() {
+void bw::Options_Reset() {
   bw::GameOptions& o = bw::g_Options;
   const bw::GameOptions defaults;
   o.storedBits = 0;

@@ -10,6 +10,6 @@ class ChunkView;
 
 void Main_OptionsLoadChunk(const ChunkView& c);
 
-bool Main_OptionsRead(const uint8_t* body, uint32_t length, const uint8_t* image);
-void Main_OptionsReset();
+bool Options_Read(const uint8_t* body, uint32_t length, const uint8_t* image);
+void Options_Reset();
 }  // namespace bw

@@ -32,19 +32,19 @@ bool ReadInt(IniFile* ini, const char* section, const char* key, int32_t* out) {
 IniFile* Main_OptionsIniCurrent() { return g_startupIni.get(); }
 
 void Main_GameDataUseOptionsIni(const std::string& path) {
-  if (Io_FileExistsUTF8(path.c_str())) {
+  if (File_ExistsUTF8(path.c_str())) {
     Base_ConsoleMain()->Output("INIFile %s Exists, loading....\n", path.c_str());
     g_startupIni = std::make_unique<IniFile>(path.c_str(), true);
   }
   IniFile* ini = Main_OptionsIniCurrent();
-  if (ini != nullptr) Io_IniFilePlatformHook(ini);
+  if (ini != nullptr) IniFile_PlatformHook(ini);
   // Applies the runner settings of section "Windows" first, then those of "DEFAULT".
-  Main_IniApplyStartupSettings(ini);
+  Ini_ApplyStartupSettings(ini);
 }
 
 }  // namespace bw
 
-void bw::Main_OptionsApplyPreGraphicsIni(IniFile* ini) {
+void bw::Options_ApplyPreGraphicsIni(IniFile* ini) {
   if (ini == nullptr) return;
   // Every section that names pre-graphics libraries, in the ini's section order.
   std::vector<const IniSection*> sections;
@@ -55,7 +55,7 @@ void bw::Main_OptionsApplyPreGraphicsIni(IniFile* ini) {
     auto file = section->keys.find("PreGraphicsInitFile");
     if (file == section->keys.end()) continue;
     auto arg = section->keys.find("PreGraphicsInitArg");
-    bw::Extensions_RunPreGraphicsInit(file->second.value.c_str(), "PreGraphicsInitialisation",
+    bw::Extension_RunPreGraphicsInit(file->second.value.c_str(), "PreGraphicsInitialisation",
                                       arg == section->keys.end() ? "" : arg->second.value.c_str());
   }
   bw::RunnerSwitches& s = bw::Base_Switches();

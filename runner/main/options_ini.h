@@ -21,5 +21,5 @@ IniFile* Main_OptionsIniCurrent();
 // "PreGraphicsInitArg"; then the runner settings, each skipped when its command-line option was
 // given: "VertexBufferMethod" ("-multivb", "-novb"), "AlternateSyncMethod" ("-manualvsync") and
 // "SleepMargin" ("-sleepmargin"), all in section "Windows" and read as decimal integers.
-void Main_OptionsApplyPreGraphicsIni(IniFile* ini);
+void Options_ApplyPreGraphicsIni(IniFile* ini);
 }  // namespace bw

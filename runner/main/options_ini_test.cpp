@@ -92,7 +92,7 @@ TEST_F(OptionsIni, CommandLineOptionsTakePrecedenceOverTheRunnerKeys) {
   }
 
   // After "-multivb" the ini's vertex buffer method is passed over.
-  Base_CommandLineParse("p -multivb");
+  CommandLine_Parse("p -multivb");
   Use("[Windows]\nVertexBufferMethod=2\n");
   EXPECT_EQ(Base_Switches().vertexBufferMethod, 1);
   EXPECT_FALSE(Base_Switches().noVertexBuffers);

@@ -90,17 +90,17 @@ std::vector<ParticleSystemRecord> Systems() {
 
 class ParticleAssets : public ::testing::Test {
  protected:
-  void SetUp() override { Draw_ParticlesReset(); }
+  void SetUp() override { Particles_Reset(); }
   void TearDown() override {
     if (g_currentRoom != nullptr) Room_End(true);
-    Draw_ParticlesReset();
+    Particles_Reset();
     Draw_PartSystemAssetsFree();
-    Room_TableFree();
+    Rooms_Free();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
-    Value_ScriptFree();
-    Main_GameDataFree();
-    Graphics_CameraRegistryInit();
+    Script_Free();
+    GameData_Free();
+    CameraRegistry_Init();
   }
   // The file: header, both particle chunks and one room "rRoom" whose asset layer "Fx" (id 5)
   // holds a particle-system element naming asset 0.
@@ -129,10 +129,10 @@ class ParticleAssets : public ::testing::Test {
   }
   bool Load() {
     file_ = File();
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
   static int32_t Made(const testing_io::CallResult& r) {
     EXPECT_EQ(r.error, "");
@@ -182,9 +182,9 @@ TEST_F(ParticleAssets, TablesReadBackFromTheWrittenFile) {
   EXPECT_TRUE(fire->globalSpace);
   EXPECT_EQ(fire->emitters, (std::vector<int32_t>{0, 2, 3}));
   // The empty system slot is passed over: the next entry becomes asset 1.
-  ASSERT_TRUE(Draw_PartSystemAssetExists(1));
+  ASSERT_TRUE(PartSystemAsset_Exists(1));
   EXPECT_EQ(Draw_PartSystemAssetGet(1)->id, 1);
-  EXPECT_FALSE(Draw_PartSystemAssetExists(2));
+  EXPECT_FALSE(PartSystemAsset_Exists(2));
   EXPECT_EQ(Draw_PartSystemAssetFindByName("psOdd"), 1);
   EXPECT_STREQ(Draw_PartSystemAssetGetName(0), "psFire");
 
@@ -285,14 +285,14 @@ TEST_F(ParticleAssets, InstancingReversesTheEmittersAndFiresBurstsByTheirDelay) 
   EXPECT_STREQ(Draw_PartEmitterGet(s, 0)->name, "emC");
   EXPECT_STREQ(Draw_PartEmitterGet(s, 1)->name, "emB");
   EXPECT_EQ(Draw_PartEmitterGet(s, 2)->name, Draw_PartEmitterAssetGet(0)->name);
-  EXPECT_TRUE(Draw_PartEmitterExists(s, 0));
+  EXPECT_TRUE(PartEmitter_Exists(s, 0));
   EXPECT_EQ(CountIn(s, 1), 5) << "a burst with no delay fires at once";
   EXPECT_EQ(CountIn(s, 0), 0) << "a delayed burst waits";
   EXPECT_EQ(CountIn(s, 2), 0) << "a stream waits for the first step";
-  for (int step = 1; step <= 9; ++step) Draw_PartSystemUpdate(s);
+  for (int step = 1; step <= 9; ++step) PartSystem_Update(s);
   EXPECT_EQ(CountIn(s, 0), 0);
   EXPECT_EQ(CountIn(s, 2), 18);
-  Draw_PartSystemUpdate(s);
+  PartSystem_Update(s);
   EXPECT_EQ(CountIn(s, 0), 4) << "the tenth step fires the delayed burst";
 }
 
@@ -350,8 +350,8 @@ TEST_F(ParticleAssets, BurstFillsTheEnabledEmittersAndAddsMissingOnes) {
   ASSERT_TRUE(Load());
   Room_Start(0, true);
   const int32_t s = Made(Invoke(F_part_system_create, {}));
-  for (int i = 0; i < 3; ++i) Draw_PartEmitterCreate(s);
-  Draw_PartEmitterEnable(s, 1, false);
+  for (int i = 0; i < 3; ++i) PartEmitter_Create(s);
+  PartEmitter_Enable(s, 1, false);
   auto r = Invoke(F_part_particles_burst, {SystemRef(s), Num(1000), Num(2000), Num(0)});
   ASSERT_EQ(r.error, "");
   // Enabled emitters 0 and 2, then a new emitter 3: emC, emB, emA in that order.
@@ -372,7 +372,7 @@ TEST_F(ParticleAssets, BurstFillsTheEnabledEmittersAndAddsMissingOnes) {
 TEST_F(ParticleAssets, ARoomElementNamingAnAssetGetsItsSystem) {
   ASSERT_TRUE(Load());
   Room_Start(0, true);
-  RoomLayer* fx = Base_RoomLayersFindLayerById(g_currentRoom, 5);
+  RoomLayer* fx = RoomLayers_FindLayerById(g_currentRoom, 5);
   ASSERT_NE(fx, nullptr);
   ASSERT_NE(fx->firstElement, nullptr);
   ASSERT_EQ(fx->firstElement->kind, kElementParticleSystem);
@@ -385,7 +385,7 @@ TEST_F(ParticleAssets, ARoomElementNamingAnAssetGetsItsSystem) {
   EXPECT_EQ(CountIn(element->system, 1), 5);
   const int32_t index = element->system;
   Room_End(false);
-  EXPECT_FALSE(Draw_PartSystemExists(index));
+  EXPECT_FALSE(PartSystem_Exists(index));
 }
 
 }  // namespace bw::particle_assets_test

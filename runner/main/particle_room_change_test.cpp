@@ -32,13 +32,13 @@ class ParticleRoomChange : public ::testing::Test {
  protected:
   void TearDown() override {
     if (g_currentRoom != nullptr) Room_End(true);
-    Draw_ParticlesReset();
-    Room_TableFree();
+    Particles_Reset();
+    Rooms_Free();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
-    Value_ScriptFree();
-    Main_GameDataFree();
-    Graphics_CameraRegistryInit();
+    Script_Free();
+    GameData_Free();
+    CameraRegistry_Init();
   }
   // rHall: layers "Sparks" (depth 100) and "Floor" (depth 300); rYard: "SPARKS" at depth 40;
   // rCellar: "Floor" only.
@@ -65,10 +65,10 @@ class ParticleRoomChange : public ::testing::Test {
     cellar.layers = {layer("Floor", 8, 300)};
     datawin::WriteRoomChunk(w, {hall, yard, cellar});
     file_ = w.Finish();
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
   static int32_t Made(const testing_io::CallResult& r) {
     EXPECT_EQ(r.error, "");
@@ -78,7 +78,7 @@ class ParticleRoomChange : public ::testing::Test {
   static RoomLayer* LayerOf(int32_t system) {
     RoomLayer* layer = nullptr;
     const PartSystem* s = Draw_PartSystemGet(system);
-    if (s == nullptr || Base_RoomLayersFindElement(g_currentRoom, s->layerElement, &layer) == nullptr)
+    if (s == nullptr || RoomLayers_FindElement(g_currentRoom, s->layerElement, &layer) == nullptr)
       return nullptr;
     return layer;
   }
@@ -91,7 +91,7 @@ TEST_F(ParticleRoomChange, PersistentSystemsFollowTheRoomChange) {
   ASSERT_NE(g_currentRoom, nullptr);
   const int32_t sparks = Made(Invoke(F_part_system_create_layer, {Str("Sparks"), Num(1)}));
   const int32_t floating = Made(Invoke(F_part_system_create, {}));
-  Draw_PartSystemSetDepth(floating, -20);
+  PartSystem_SetDepth(floating, -20);
   Draw_PartSystemsApplyPendingDepths();
   const int32_t local = Made(Invoke(F_part_system_create_layer, {Str("Floor")}));
   ASSERT_NE(LayerOf(local), nullptr);
@@ -99,7 +99,7 @@ TEST_F(ParticleRoomChange, PersistentSystemsFollowTheRoomChange) {
 
   Room_End(false);
   Room_Start(1, false);
-  EXPECT_FALSE(Draw_PartSystemExists(local)) << "a system that is not persistent ends with its room";
+  EXPECT_FALSE(PartSystem_Exists(local)) << "a system that is not persistent ends with its room";
   ASSERT_NE(LayerOf(sparks), nullptr);
   EXPECT_EQ(LayerOf(sparks)->id, 7) << "the next room's layer of the same name, case ignored";
   ASSERT_NE(LayerOf(floating), nullptr);

@@ -197,10 +197,10 @@ TEST(PathDrawing, OneVertexEveryFourPixels) {
 
 class PathTable : public ::testing::Test {
  protected:
-  void SetUp() override { Base_PathFreeAll(); }
+  void SetUp() override { Path_FreeAll(); }
   void TearDown() override {
-    Base_PathFreeAll();
-    Main_GameDataFree();
+    Path_FreeAll();
+    GameData_Free();
   }
   // Writes a header and the paths, then loads the file through both passes.
   bool Load(const std::vector<datawin::PathRecord>& paths, const std::vector<bool>& empty = {}) {
@@ -213,9 +213,9 @@ class PathTable : public ::testing::Test {
     return LoadFile(file_);
   }
   static bool LoadFile(std::vector<uint8_t>& file) {
-    Main_GameDataFree();
-    Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
-    return Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+    GameData_Free();
+    GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+    return GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
   }
   // The body offset of the PATH chunk in file_.
   size_t PathBody() const {
@@ -235,26 +235,26 @@ TEST_F(PathTable, ChunkRoundTrip) {
   datawin::PathRecord b{"pCurve", 7, false, 12, {{1, 2, 3}}};
   datawin::PathRecord c{"pSmooth", 1, false, 3, {{0, 0, 100}, {50, 0, 100}, {50, 50, 100}}};
   ASSERT_TRUE(Load({a, {}, b, c}, {false, true}));
-  EXPECT_EQ(Base_PathAssetCount(), 4);
-  EXPECT_EQ(Base_PathCountExisting(), 3);
-  EXPECT_FALSE(Base_PathExists(1));
-  EXPECT_STREQ(Base_PathGetName(1), "<undefined>");
-  EXPECT_STREQ(Base_PathGetName(0), "pLoop");
-  EXPECT_EQ(Base_PathFind("pCurve"), 2);
-  EXPECT_EQ(Base_PathFind("pcurve"), -1) << "names compare exactly";
-  const PathAsset* loop = Base_PathAssetGet(0);
+  EXPECT_EQ(PathAsset_Count(), 4);
+  EXPECT_EQ(Path_CountExisting(), 3);
+  EXPECT_FALSE(Path_Exists(1));
+  EXPECT_STREQ(Path_GetName(1), "<undefined>");
+  EXPECT_STREQ(Path_GetName(0), "pLoop");
+  EXPECT_EQ(Path_Find("pCurve"), 2);
+  EXPECT_EQ(Path_Find("pcurve"), -1) << "names compare exactly";
+  const PathAsset* loop = PathAsset_Get(0);
   ASSERT_NE(loop, nullptr);
   EXPECT_TRUE(loop->IsClosed());
   EXPECT_FLOAT_EQ(loop->GetLength(), 200);
   EXPECT_FLOAT_EQ(loop->GetPoint(1).speed, 50);
-  const PathAsset* curve = Base_PathAssetGet(2);
+  const PathAsset* curve = PathAsset_Get(2);
   EXPECT_EQ(curve->GetKind(), 7) << "the kind is kept as read; only 1 is smooth";
   EXPECT_EQ(curve->GetPrecision(), 8);
   EXPECT_FALSE(curve->IsClosed());
   EXPECT_EQ(curve->computed.size(), 1u) << "straight, open, one point";
-  EXPECT_GT(Base_PathAssetGet(3)->computed.size(), 3u) << "smooth";
+  EXPECT_GT(PathAsset_Get(3)->computed.size(), 3u) << "smooth";
   std::vector<int32_t> ids;
-  Base_PathListIndices(ids);
+  Path_ListIndices(ids);
   EXPECT_EQ(ids, (std::vector<int32_t>{0, 2, 3}));
 }
 
@@ -263,8 +263,8 @@ TEST_F(PathTable, ChunkRoundTrip) {
 TEST_F(PathTable, HugePrecisionFromTheFileIsCutToTheDeepest) {
   datawin::PathRecord wide{"pWide", 1, true, 1000000, {{0, 0, 100}, {3e30f, 0, 100}, {3e30f, 3e30f, 100}}};
   ASSERT_TRUE(Load({wide}));
-  EXPECT_EQ(Base_PathAssetGet(0)->GetPrecision(), 8);
-  EXPECT_LE(Base_PathAssetGet(0)->computed.size(), 3u * 512 + 1);
+  EXPECT_EQ(PathAsset_Get(0)->GetPrecision(), 8);
+  EXPECT_LE(PathAsset_Get(0)->computed.size(), 3u * 512 + 1);
 }
 
 TEST_F(PathTable, DamagedChunksEndTheLoad) {
@@ -292,28 +292,28 @@ TEST_F(PathTable, DamagedChunksEndTheLoad) {
     EXPECT_FALSE(LoadFile(damaged)) << k.what;
     const std::string out = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Game data chunk PATH is damaged"), std::string::npos) << k.what << ": " << out;
-    Main_GameDataFree();
+    GameData_Free();
   }
 }
 
 TEST_F(PathTable, AddDuplicateAssignDelete) {
   for (int i = 0; i < 3; ++i) Base_PathTablePutNamed(i, "p", new PathAsset());
-  EXPECT_EQ(Base_PathAdd(), 3);
-  EXPECT_EQ(Base_PathAdd(), 4);
-  EXPECT_STREQ(Base_PathGetName(3), "__newpath3");
-  EXPECT_STREQ(Base_PathGetName(4), "__newpath4");
-  Base_PathAssetGet(0)->AddPoint(1, 2, 3);
-  EXPECT_EQ(Base_PathDuplicate(0), 5);
-  EXPECT_EQ(Base_PathAssetGet(5)->GetPointCount(), 1);
-  EXPECT_EQ(Base_PathDuplicate(42), -1);
-  EXPECT_TRUE(Base_PathDelete(1));
-  EXPECT_FALSE(Base_PathDelete(1));
-  EXPECT_TRUE(Base_PathAssign(1, 0)) << "assigning into an empty slot makes a path there";
-  EXPECT_EQ(Base_PathAssetGet(1)->GetPointCount(), 1);
-  EXPECT_FALSE(Base_PathAssign(9, 0));
-  EXPECT_FALSE(Base_PathAssign(0, 9));
+  EXPECT_EQ(Path_Add(), 3);
+  EXPECT_EQ(Path_Add(), 4);
+  EXPECT_STREQ(Path_GetName(3), "__newpath3");
+  EXPECT_STREQ(Path_GetName(4), "__newpath4");
+  PathAsset_Get(0)->AddPoint(1, 2, 3);
+  EXPECT_EQ(Path_Duplicate(0), 5);
+  EXPECT_EQ(PathAsset_Get(5)->GetPointCount(), 1);
+  EXPECT_EQ(Path_Duplicate(42), -1);
+  EXPECT_TRUE(Path_Delete(1));
+  EXPECT_FALSE(Path_Delete(1));
+  EXPECT_TRUE(Path_Assign(1, 0)) << "assigning into an empty slot makes a path there";
+  EXPECT_EQ(PathAsset_Get(1)->GetPointCount(), 1);
+  EXPECT_FALSE(Path_Assign(9, 0));
+  EXPECT_FALSE(Path_Assign(0, 9));
   ErrorSuppressionScope quiet;
-  EXPECT_FALSE(Base_PathAssign(2, 2));
+  EXPECT_FALSE(Path_Assign(2, 2));
 }
 
 }  // namespace bw::path_asset_test

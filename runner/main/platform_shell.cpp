@@ -5,7 +5,7 @@
 
 // The common controls and the image library of the windowing system need no start-up here: SDL
 // was started with the process, and images are decoded by the runner itself.
-void bw::Main_PlatformInitShell() {
+void bw::Platform_InitShell() {
   MemoryManager::Init();
-  bw::Base_SharedRunnerBlockAttach();
+  bw::SharedRunnerBlock_Attach();
 }

@@ -3,5 +3,5 @@
 // block.
 
 namespace bw {
-void Main_PlatformInitShell();
+void Platform_InitShell();
 }  // namespace bw

@@ -24,7 +24,7 @@ bool Fail(const char* message) {
 // global scripts in order until one ends the game.
 bool Main_PrepareScripts() {
   const GameDataState& g = g_GameData;
-  if (!Value_ScriptPrepareAll()) return false;
+  if (!Script_PrepareAll()) return false;
   if (Debug_WaitRequested()) {
     Value_MainConsolePrintf("Waiting for debugger to connect...\n");
     while (Debug_WaitRequested() || !Debug_IsConnected()) Debug_NetworkPoll();
@@ -47,11 +47,11 @@ bool bw::Main_PrepareGame() {
   bw::Value_MainConsolePrintf("Script_Prepare() \n");
   if (!bw::Main_PrepareScripts()) return Fail("Failed to compile the scripts.");
   bw::Value_MainConsolePrintf("TimeLine_Prepare() \n");
-  if (!bw::Instance_TimelinesPrepare()) return Fail("Failed to compile the actions in the time lines.");
+  if (!bw::Timelines_Prepare()) return Fail("Failed to compile the actions in the time lines.");
   bw::Value_MainConsolePrintf("Object_Prepare() \n");
-  if (!bw::Instance_ObjectsPrepare()) return Fail("Failed to compile the actions in the objects.");
+  if (!bw::Objects_Prepare()) return Fail("Failed to compile the actions in the objects.");
   bw::Value_MainConsolePrintf("Room_Prepare() \n");
-  bw::Room_TablePrepare();
+  bw::Rooms_Prepare();
   if (!bw::Sequence_BindEventScripts()) return Fail("Failed to prepare Sequences");
   bw::Graphics_PreparePushRenderStates();
   bw::Value_MainConsolePrintf("Finished PrepareGame() \n");

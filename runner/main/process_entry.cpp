@@ -69,7 +69,7 @@ void MakeGameFileAbsolute() {
 }  // namespace
 }  // namespace bw
 
-void bw::Main_WindowPumpMessages() {
+void bw::Window_PumpMessages() {
   if (!bw::Value_RunnerIsMainThread()) return;
   // Window events (input, focus, size, the close request).
   bw::Input_WindowPumpEvents();
@@ -102,7 +102,7 @@ int Main_RunnerMain(int argc, char** argv) {
       Base_WindowTakePostedQuit();  // a quit the last launch posted ends nothing of this one
       Base_LaunchSetQuitReceived(false);
       Main_DefaultGameFileChoose();
-      Base_CommandLineParse(Base_LaunchCommandLine());
+      CommandLine_Parse(Base_LaunchCommandLine());
       Main_CollectorLinkShowSwitches();
       Main_CoverageStart();
       Base_ConsoleUpdateStartupLog();
@@ -116,26 +116,26 @@ int Main_RunnerMain(int argc, char** argv) {
       }
       if (s.minidump) Main_CrashReportInstall();
       MakeGameFileAbsolute();
-      if (!Main_RunnerInit()) {
+      if (!Runner_Init()) {
         Main_CollectorLinkDisconnect();
         return 0;
       }
-      Base_SchedulerResolutionSet(Base_SchedulerResolutionMinimumPeriod());
-      Main_RunnerStartUp();
+      SchedulerResolution_Set(Base_SchedulerResolutionMinimumPeriod());
+      Runner_StartUp();
       if (Main_RunnerStartUpFailed()) g_exitCode = 1;
       if (!s.headless) {
         while (Main_GameIsRunning()) {
-          Main_LoopRunFrame();
-          Main_WindowPumpMessages();
+          MainLoop_RunFrame();
+          Window_PumpMessages();
         }
       }
-      if (!Main_GameIsRunning() && !Main_RunnerStartUpFailed()) Main_GameTeardown();
-      Main_RunnerEndOfRun();
-      Main_RunnerShutdown();
+      if (!Main_GameIsRunning() && !Main_RunnerStartUpFailed()) Game_Teardown();
+      Runner_EndOfRun();
+      Runner_Shutdown();
       Main_GameSetRunning(false);
-      Base_GameChangePrepareRelaunch();
+      GameChange_PrepareRelaunch();
       // The per-launch globals: texts freed, a full collection, the object pools emptied.
-      Main_RunnerResetLaunchGlobals();
+      Runner_ResetLaunchGlobals();
     } while (Base_LaunchRelaunchRequested());
   } catch (const LaunchExit& exit) {
     // Its message is out already (the error console, a message box or the unhandled-exception
@@ -155,7 +155,7 @@ int Main_RunnerMain(int argc, char** argv) {
   // HTTP workers outlive launches; none may run while the process ends.
   Async_HttpShutdown();
   Main_CollectorLinkDisconnect();
-  Base_SchedulerResolutionSet(0);
+  SchedulerResolution_Set(0);
   return g_exitCode;
 }
 

@@ -21,7 +21,7 @@ TEST(ProcessExit, ChildSide) {
   const char* port = std::getenv(kPortVariable);
   if (port == nullptr) GTEST_SKIP() << "run by ProcessExit.WorkersAreJoinedBeforeTheEntryReturns";
   const std::string url = std::string("http://127.0.0.1:") + port + "/slow?ms=5000";
-  for (int i = 0; i < kHttpMaxThreads; ++i) Async_HttpGet(url.c_str(), nullptr, nullptr, nullptr, 60000);
+  for (int i = 0; i < kHttpMaxThreads; ++i) LoadSave_HttpGet(url.c_str(), nullptr, nullptr, nullptr, 60000);
   char program[] = "brasswick";
   char game[] = "-game";
   char file[] = "/nonexistent/folder/data.win";

@@ -5,5 +5,5 @@
 
 namespace bw {
 // Registers the group: every name once, in the order that fixes its built-in index.
-void Main_ResourceBuiltinsRegister();
+void ResourceBuiltins_Register();
 }  // namespace bw

@@ -17,7 +17,7 @@ struct Entry {
 Entry At(int index) {
   const char* name = nullptr;
   Entry e;
-  Value_FunctionGetInfo(index, &name, &e.routine, &e.argc);
+  Function_GetInfo(index, &name, &e.routine, &e.argc);
   e.name = name != nullptr ? name : "";
   return e;
 }
@@ -25,8 +25,8 @@ Entry At(int index) {
 // The group's names fix their built-in indexes, which scripts see; each run of one family is
 // checked at both ends (positions are 1-based within the group).
 TEST(ResourceBuiltinsRegister, NamesTheirOrderAndTheirCounts) {
-  Value_FunctionClear();
-  Main_ResourceBuiltinsRegister();
+  Function_Clear();
+  ResourceBuiltins_Register();
   ASSERT_EQ(g_builtinFunctions.count, 192);
 
   struct Expect {
@@ -73,13 +73,13 @@ TEST(ResourceBuiltinsRegister, NamesTheirOrderAndTheirCounts) {
   }
 
   int color = -1, colour = -1;
-  ASSERT_TRUE(Value_FunctionFind("room_set_background_color", &color));
-  ASSERT_TRUE(Value_FunctionFind("room_set_background_colour", &colour));
+  ASSERT_TRUE(Function_Find("room_set_background_color", &color));
+  ASSERT_TRUE(Function_Find("room_set_background_colour", &colour));
   EXPECT_EQ(colour, color + 1);
   EXPECT_EQ(At(color).routine, At(colour).routine);
   EXPECT_EQ(At(color).argc, 3);
   EXPECT_EQ(At(colour).argc, 3);
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 }  // namespace bw::resource_builtins_register_test

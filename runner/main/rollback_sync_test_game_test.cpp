@@ -70,7 +70,7 @@ class SyncTestGame : public event_test::EventWorld {
     Console().clear();
     Base_ConsoleSetHostCallback([](const char* text) { Console() += text; });
     g_outsideCounter = 0;
-    Io_RandomSetSeed(1);
+    Random_SetSeed(1);
     Rollback_StateReset();
     Rollback_ResetInputDefinition();
     Rollback_State().randomInput = false;
@@ -111,7 +111,7 @@ class SyncTestGame : public event_test::EventWorld {
   }
 
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Main_LoopUpdateAndDraw();
+    for (int i = 0; i < n; ++i) MainLoop_UpdateAndDraw();
   }
 
   FrameHooks savedHooks_;
@@ -123,7 +123,7 @@ TEST_F(SyncTestGame, DeterministicGameRunsHundredsOfFramesWithRollbacksAndNoMism
   ObjectAsset* ball = ManagedObject(0, "oBall");
   BuildLists();
   event_test::OnEvent() = [](CInstance* self, CInstance*) {
-    self->x += self->hspeed + static_cast<float>(Io_RandomIntBelow(3));
+    self->x += self->hspeed + static_cast<float>(Random_IntBelow(3));
     RValue* steps = VxObjectBase::GetSlotByName(self, "steps");
     const double n = steps->Kind() == KIND_REAL ? steps->real : 0;
     self->SetReal("steps", n + 1, 0);
@@ -145,7 +145,7 @@ TEST_F(SyncTestGame, DeterministicGameRunsHundredsOfFramesWithRollbacksAndNoMism
   // Every frame after the first ran twice: once, then again after loading the frame before.
   EXPECT_GE(event_test::CountEvents(3, 0), 3 * (2 * 290));
   for (CInstance* inst = room_->firstActive; inst != nullptr; inst = inst->roomNext)
-    EXPECT_EQ(Value_ToReal(VxObjectBase::GetSlotByName(inst, "steps")), Rollback_State().currentFrame);
+    EXPECT_EQ(RValue_ToReal(VxObjectBase::GetSlotByName(inst, "steps")), Rollback_State().currentFrame);
 }
 
 TEST_F(SyncTestGame, NonDeterministicObjectIsCaughtAndItsFieldReported) {
@@ -214,7 +214,7 @@ TEST_F(SyncTestGame, DeferredDestructionsDoNotCarryAcrossGames) {
   Rollback_State().created = false;
   CreateSyncTest(1);
   EXPECT_EQ(Base_RollbackGetConfirmedFrame(), 0);
-  EXPECT_EQ(Base_RollbackGetFrame(), 0);
+  EXPECT_EQ(Rollback_GetFrame(), 0);
   Instance_DestroyTarget(nullptr, nullptr, next->id, true, false);
   Instance_RoomPurgeDestroyedInstances(room_.get(), false);
   EXPECT_EQ(room_->firstActive, next) << "its frame is not confirmed yet";
@@ -251,15 +251,15 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   int32_t* ids = nullptr;
   int32_t length = 0, idLength = 0;
   ASSERT_TRUE(listener.SaveState(&bytes, &length, &ids, &idLength));
-  const uint32_t draw = Io_RandomNext();
+  const uint32_t draw = Random_Next();
   a->x = 77;
   a->SetReal("hp", 1, 0);
   CInstance* extra = Instance_RoomCreateInstance(room_.get(), 0, 0, ball->index);
   ASSERT_TRUE(listener.LoadState(bytes, length, ids, idLength));
   EXPECT_EQ(a->x, 3);
-  EXPECT_EQ(Value_ToReal(VxObjectBase::GetSlotByName(a, "hp")), 9);
+  EXPECT_EQ(RValue_ToReal(VxObjectBase::GetSlotByName(a, "hp")), 9);
   EXPECT_TRUE(extra->HasFlag(INSTANCE_DESTROYED)) << "made after the saved frame";
-  EXPECT_EQ(Io_RandomNext(), draw) << "the random state came back";
+  EXPECT_EQ(Random_Next(), draw) << "the random state came back";
 
   struct Damage {
     const char* what;

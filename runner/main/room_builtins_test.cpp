@@ -36,12 +36,12 @@ using Routine = void (*)(RValue&, CInstance*, CInstance*, int, RValue*);
 
 RValue Num(double v) {
   RValue r{};
-  Value_InitReal(&r, v);
+  RValue_InitReal(&r, v);
   return r;
 }
 RValue Bool(bool v) {
   RValue r{};
-  Value_InitBool(&r, v ? 1 : 0);
+  RValue_InitBool(&r, v ? 1 : 0);
   return r;
 }
 RValue RoomRef(int32_t index) {
@@ -62,7 +62,7 @@ struct Call {
       error = bw::testing_io::ThrownMessage(e.Value());
     }
   }
-  ~Call() { Value_ReleaseIfRef(&result); }
+  ~Call() { RValue_ReleaseIfRef(&result); }
 };
 
 const RValue* Member(const RValue& s, const char* name) {
@@ -96,20 +96,20 @@ class RoomBuiltins : public ::testing::Test {
     room.instances[0].x = 40;
     datawin::WriteRoomChunk(w, {room, {}}, {false, true});
     file_ = w.Finish();
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    ASSERT_TRUE(Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    ASSERT_TRUE(GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())));
     object_.index = 3;
     object_.name = "oPlayer";
     Instance_ObjectTablePut(&object_);
   }
   void TearDown() override {
     if (Room_Get(0) != nullptr) Room_Get(0)->firstLayer = nullptr;
-    Room_TableFree();
+    Rooms_Free();
     Instance_ObjectTableClear();
     Value_CodeTableClear();
-    Main_GameDataFree();
+    GameData_Free();
   }
   std::vector<uint8_t> file_;
   ObjectAsset object_;

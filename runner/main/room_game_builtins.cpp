@@ -24,14 +24,14 @@ namespace {
 int32_t g_roomGameExitCode = 0;
 
 int32_t RoomArg(const RValue* args) {
-  return Value_ArgGetHandleInRange(args, 0, kHandleRoom, Room_Count(), nullptr, false, false);
+  return Arg_GetHandleInRange(args, 0, kHandleRoom, Room_Count(), nullptr, false, false);
 }
 
 void GameEnd(bool withCode, int32_t code) {
   if (withCode) g_roomGameExitCode = code;
   // A game_end from the game's end code itself does nothing.
   if (g_gameEndScriptsRunning) return;
-  Room_GameEnd();
+  Game_End();
   Value_MainConsolePrintf("###game_end###%d\n", g_roomGameExitCode);
 }
 
@@ -56,24 +56,24 @@ void F_room_previous(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void F_game_end(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const bool withCode = argc >= 1;
-  GameEnd(withCode, withCode ? Value_ArgGetInt32(args, 0) : 0);
+  GameEnd(withCode, withCode ? Arg_GetInt32(args, 0) : 0);
 }
-void F_game_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Room_GameRestart(); }
+void F_game_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Game_Restart(); }
 
 void F_game_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* workingFolder = Value_ArgGetString(args, 0);
-  const char* parameters = Value_ArgGetString(args, 1);
-  Main_RunnerGameChange("", parameters, workingFolder);
+  const char* workingFolder = Arg_GetString(args, 0);
+  const char* parameters = Arg_GetString(args, 1);
+  Runner_GameChange("", parameters, workingFolder);
 }
 
 void F_scheduler_resolution_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Base_SchedulerResolutionSet(Value_ArgGetInt32(args, 0));
+  SchedulerResolution_Set(Arg_GetInt32(args, 0));
 }
 void F_scheduler_resolution_get(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_ResultSetReal(result, Base_SchedulerResolutionGet());
+  Value_ResultSetReal(result, SchedulerResolution_Get());
 }
 void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Io_PlatformSleepMicroseconds(int64_t{Value_ArgGetInt32(args, 0)} * 1000, false);
+  Platform_SleepMicroseconds(int64_t{Arg_GetInt32(args, 0)} * 1000, false);
 }
 
 }  // namespace
@@ -81,26 +81,26 @@ void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
 int32_t Main_GameEndExitCode() { return g_roomGameExitCode; }
 }  // namespace bw
 
-void bw::Main_Direct_game_end(int argc, RValue** args) {
+void bw::Direct_game_end(int argc, RValue** args) {
   const bool withCode = argc >= 1 && args != nullptr;
-  bw::GameEnd(withCode, withCode ? bw::Value_ArgGetInt32(args[0], 0) : 0);
+  bw::GameEnd(withCode, withCode ? bw::Arg_GetInt32(args[0], 0) : 0);
 }
 
-void bw::Main_Direct_room_goto_next() { bw::Room_GotoNext(); }
+void bw::Direct_room_goto_next() { bw::Room_GotoNext(); }
 
 void bw::Main_RoomGameBuiltinsRegister() {
-  Value_FunctionAdd("room_goto", bw::F_room_goto, 1);
-  Value_FunctionAdd("room_goto_next", bw::F_room_goto_next, 0);
-  Value_FunctionAdd("room_goto_previous", bw::F_room_goto_previous, 0);
-  Value_FunctionAdd("room_restart", bw::F_room_restart, 0);
-  Value_FunctionAdd("room_next", bw::F_room_next, 1);
-  Value_FunctionAdd("room_previous", bw::F_room_previous, 1);
-  Value_FunctionAdd("game_end", bw::F_game_end, -1);
-  Value_FunctionAdd("game_restart", bw::F_game_restart, 0);
+  Function_Add("room_goto", bw::F_room_goto, 1);
+  Function_Add("room_goto_next", bw::F_room_goto_next, 0);
+  Function_Add("room_goto_previous", bw::F_room_goto_previous, 0);
+  Function_Add("room_restart", bw::F_room_restart, 0);
+  Function_Add("room_next", bw::F_room_next, 1);
+  Function_Add("room_previous", bw::F_room_previous, 1);
+  Function_Add("game_end", bw::F_game_end, -1);
+  Function_Add("game_restart", bw::F_game_restart, 0);
   // game_save, game_save_buffer, game_load, game_load_buffer, in their places here.
   Main_GameStateBuiltinsRegister();
-  Value_FunctionAdd("game_change", bw::F_game_change, 2);
-  Value_FunctionAdd("scheduler_resolution_set", bw::F_scheduler_resolution_set, 1);
-  Value_FunctionAdd("scheduler_resolution_get", bw::F_scheduler_resolution_get, 0);
-  Value_FunctionAdd("sleep", bw::F_sleep, 1);
+  Function_Add("game_change", bw::F_game_change, 2);
+  Function_Add("scheduler_resolution_set", bw::F_scheduler_resolution_set, 1);
+  Function_Add("scheduler_resolution_get", bw::F_scheduler_resolution_get, 0);
+  Function_Add("sleep", bw::F_sleep, 1);
 }

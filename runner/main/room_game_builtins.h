@@ -11,8 +11,8 @@ namespace bw {
 void Main_RoomGameBuiltinsRegister();
 
 // game_end with the exit code read from the first of argc values, when there is one.
-void Main_Direct_game_end(int argc, RValue** args);
-void Main_Direct_room_goto_next();
+void Direct_game_end(int argc, RValue** args);
+void Direct_room_goto_next();
 
 // The exit code game_end stores and prints (0 until one is given).
 int32_t Main_GameEndExitCode();

@@ -27,15 +27,15 @@ using testing_io::Num;
 class RoomGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    Room_TableFree();
-    for (int i = 0; i < 3; ++i) Room_TableAdd();
+    Rooms_Free();
+    for (int i = 0; i < 3; ++i) Rooms_Add();
     const int32_t order[] = {2, 0, 1};
     Room_OrderSet(order, 3);
     g_currentRoomIndex = 0;
     g_pendingRoomChange = kRoomChangeNone;
   }
   void TearDown() override {
-    Room_TableFree();
+    Rooms_Free();
     g_pendingRoomChange = kRoomChangeNone;
   }
   // The console output of a call.
@@ -80,7 +80,7 @@ TEST_F(RoomGame, RoomChangesAreRequestsForTheFrameEnd) {
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
   g_currentRoomIndex = 0;
   g_pendingRoomChange = kRoomChangeNone;
-  Main_Direct_room_goto_next();
+  Direct_room_goto_next();
   EXPECT_EQ(g_pendingRoomChange, 1);
 }
 
@@ -93,7 +93,7 @@ TEST_F(RoomGame, GameEndPrintsTheStoredExitCode) {
   RValue* args[] = {&seven};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Main_Direct_game_end(1, args);
+  Direct_game_end(1, args);
   const std::string direct = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   EXPECT_NE(direct.find("###game_end###7\n"), std::string::npos);
   // From inside the game's end code a game_end does nothing (beyond storing its code).
@@ -122,8 +122,8 @@ TEST_F(RoomGame, SchedulerResolutionIsMinusOneUntilSet) {
 // The game group's families register in their fixed order; the saved-state built-ins take their
 // places among the room and game controls.
 TEST_F(RoomGame, RegisteredInTheGameGroupInOrder) {
-  Value_FunctionClear();
-  Main_BuiltinsRegisterAll();
+  Function_Clear();
+  Builtins_RegisterAll();
   const char* order[] = {"motion_set", "path_start", "path_end", "mp_grid_create", "mp_grid_to_ds_grid",
                          "mp_linear_step", "mp_potential_settings", "room_goto", "game_restart", "game_save",
                          "game_load_buffer", "game_change", "sleep", "instance_deactivate_all",
@@ -131,13 +131,13 @@ TEST_F(RoomGame, RegisteredInTheGameGroupInOrder) {
   int previous = -1;
   for (const char* name : order) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
     EXPECT_GT(id, previous) << name;
     previous = id;
   }
   int gameRestart = -1, gameSave = -1, argc = 0;
-  Value_FunctionFind("game_restart", &gameRestart);
-  Value_FunctionFind("game_save", &gameSave);
+  Function_Find("game_restart", &gameRestart);
+  Function_Find("game_save", &gameSave);
   EXPECT_EQ(gameSave, gameRestart + 1);
   testing_game::Routine("game_end", &argc);
   EXPECT_EQ(argc, -1);

@@ -61,12 +61,12 @@ class RoomFile : public ::testing::Test {
   ObjectAsset object_;
 
   void TearDown() override {
-    Room_TableFree();
+    Rooms_Free();
     g_currentRoom = nullptr;
     Instance_ObjectTableClear();
     Value_CodeTableClear();
-    Main_GameDataFree();
-    Graphics_CameraRegistryInit();
+    GameData_Free();
+    CameraRegistry_Init();
   }
 
   bool Load(const std::vector<datawin::RoomRecord>& rooms, uint8_t version = 17,
@@ -86,11 +86,11 @@ class RoomFile : public ::testing::Test {
       datawin::WriteRawChunk(w, "GLOB", glob);
     }
     file_ = w.Finish();
-    Main_GameDataFree();
+    GameData_Free();
     Value_CodeTableClear();
     Value_SetCompiledRoutineTable(routines, routineCount);
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
 
   // The text of the runtime error that loading raises, empty when none.
@@ -153,7 +153,7 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   EXPECT_TRUE(r->clearViewportBackground);
   EXPECT_FALSE(r->clearDisplayBuffer);
   ASSERT_NE(r->creationCode, nullptr);
-  EXPECT_EQ(Value_CodeGet(r->creationCodeId), r->creationCode);
+  EXPECT_EQ(Code_Get(r->creationCodeId), r->creationCode);
   EXPECT_EQ(r->creationCode->index, 7);
 
   const RoomView& v = r->views[0];
@@ -175,7 +175,7 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
 
   ASSERT_EQ(r->storedInstances.size(), 2u);
   const RoomInstanceRecord* a = r->storedInstances[0];
-  EXPECT_TRUE(Base_WadContains(a));  // used in place
+  EXPECT_TRUE(Wad_Contains(a));  // used in place
   EXPECT_EQ(a->x, -12);
   EXPECT_EQ(a->objectIndex, 4);
   EXPECT_EQ(a->id, 100010);
@@ -184,10 +184,10 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   // The code numbers have code-table slots beside the records (-1 gives an empty slot); the
   // records in the file keep their numbers.
   ASSERT_EQ(r->storedCodes.size(), 4u);
-  ASSERT_NE(Value_CodeGet(r->storedCodes[0]), nullptr);
-  EXPECT_EQ(Value_CodeGet(r->storedCodes[0])->index, 3);
-  EXPECT_EQ(Value_CodeGet(r->storedCodes[1]), nullptr);
-  EXPECT_EQ(Value_CodeGet(r->storedCodes[3])->index, 9);
+  ASSERT_NE(Code_Get(r->storedCodes[0]), nullptr);
+  EXPECT_EQ(Code_Get(r->storedCodes[0])->index, 3);
+  EXPECT_EQ(Code_Get(r->storedCodes[1]), nullptr);
+  EXPECT_EQ(Code_Get(r->storedCodes[3])->index, 9);
   EXPECT_EQ(a->creationCode, 3);
   EXPECT_EQ(r->storedInstances[1]->preCreationCode, 9);
 }
@@ -208,9 +208,9 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   EXPECT_TRUE(Room_Exists(0));
   EXPECT_STREQ(Room_GetName(0), "rHall");
   EXPECT_EQ(Room_FindByName("rHall"), 0);
-  EXPECT_EQ(Room_TableCountLive(), 2);
+  EXPECT_EQ(Rooms_CountLive(), 2);
   std::vector<int> indices;
-  Room_TableCollectIndices(indices);
+  Rooms_CollectIndices(indices);
   EXPECT_EQ(indices, (std::vector<int>{0, 1}));
   EXPECT_EQ(Room_GetMade(0), nullptr) << "asking about it does not make it";
 
@@ -221,7 +221,7 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   EXPECT_STREQ(later->name, "rHall");
   EXPECT_STREQ(later->caption, atLoad->caption);
   EXPECT_NE(later->caption, atLoad->caption) << "its own copy";
-  EXPECT_TRUE(Base_WadContains(later->record));
+  EXPECT_TRUE(Wad_Contains(later->record));
   EXPECT_STREQ(later->creationCodeText, atLoad->creationCodeText);
   for (auto field : {&CRoom::width, &CRoom::height, &CRoom::speed})
     EXPECT_EQ(later->*field, atLoad->*field);
@@ -233,7 +233,7 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   EXPECT_EQ(later->physicsWorld, nullptr);
   ASSERT_NE(later->creationCode, nullptr);
   EXPECT_EQ(later->creationCode->index, 7);
-  EXPECT_EQ(Value_CodeGet(later->creationCodeId), later->creationCode);
+  EXPECT_EQ(Code_Get(later->creationCodeId), later->creationCode);
   EXPECT_LT(later->creationCodeId, atLoad->creationCodeId) << "registered at load, in file order";
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
@@ -254,14 +254,14 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   ASSERT_EQ(later->storedInstances.size(), 2u);
   ASSERT_EQ(later->storedCodes.size(), 4u);
   for (size_t k = 0; k < 2; ++k) {
-    EXPECT_TRUE(Base_WadContains(later->storedInstances[k]));  // used in place
+    EXPECT_TRUE(Wad_Contains(later->storedInstances[k]));  // used in place
     EXPECT_FALSE(later->storedOwned[k]);
     EXPECT_EQ(std::memcmp(later->storedInstances[k], atLoad->storedInstances[k], sizeof(RoomInstanceRecord)), 0);
   }
   for (size_t k = 0; k < 4; ++k) {
     EXPECT_LT(later->storedCodes[k], atLoad->storedCodes[k]);
-    const CCode* a = Value_CodeGet(later->storedCodes[k]);
-    const CCode* b = Value_CodeGet(atLoad->storedCodes[k]);
+    const CCode* a = Code_Get(later->storedCodes[k]);
+    const CCode* b = Code_Get(atLoad->storedCodes[k]);
     ASSERT_EQ(a == nullptr, b == nullptr) << k;
     if (a != nullptr) { EXPECT_EQ(a->index, b->index); }
   }
@@ -299,7 +299,7 @@ TEST_F(RoomFile, AWaitingRoomKeepsItsViewCamerasIdsRunOrNot) {
     const int32_t first = probe->id;
     CameraRegistry::DestroyCamera(first);
     if (k.taken) CameraRegistry::InsertCamera(CameraRegistry::MakeCamera(), first + 1);
-    Room_TableLoadChunk(chunk);
+    Rooms_LoadChunk(chunk);
     EXPECT_EQ(Room_GetMade(0) == nullptr, k.waits);
     const CRoom* r = Room_Get(0);
     ASSERT_NE(r, nullptr);
@@ -381,12 +381,12 @@ TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
   uint32_t list;
   std::memcpy(&list, Room_Get(0)->record + 44, 4);
   std::memset(patched.data() + list + 4, 0, 4);  // entry 0 missing
-  Room_TableFree();
-  Main_GameDataFree();
+  Rooms_Free();
+  GameData_Free();
   Value_CodeTableClear();
-  Graphics_CameraRegistryInit();
-  Main_GameDataPreScan(patched.data(), static_cast<uint32_t>(patched.size()));
-  ASSERT_TRUE(Main_GameDataProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
+  CameraRegistry_Init();
+  GameData_PreScan(patched.data(), static_cast<uint32_t>(patched.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
   const CRoom* r = Room_Get(0);
   EXPECT_FALSE(r->views[0].visible);
   EXPECT_EQ(r->views[0].cameraId, -1);
@@ -429,11 +429,11 @@ TEST_F(RoomFile, LayerRecordsAreCheckedAgainstTheFile) {
   std::vector<uint8_t> damaged = file_;
   const uint32_t huge = 0x10000000;
   std::memcpy(damaged.data() + first + 44, &huge, 4);
-  Room_TableFree();
-  Main_GameDataFree();
+  Rooms_Free();
+  GameData_Free();
   Value_CodeTableClear();
-  Main_GameDataPreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
-  EXPECT_FALSE(Main_GameDataProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
+  GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
+  EXPECT_FALSE(GameData_ProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
 }
 
 TEST_F(RoomFile, OldBackgroundAndTileListsAreRuntimeErrors) {
@@ -449,8 +449,8 @@ TEST_F(RoomFile, OldBackgroundAndTileListsAreRuntimeErrors) {
 TEST_F(RoomFile, AddDuplicateAndAssign) {
   ASSERT_TRUE(Load({FullRoom()}));
   Instance_LastId = 100100;
-  EXPECT_EQ(Room_TableAdd(), 1);
-  EXPECT_EQ(Room_TableAdd(), 2);
+  EXPECT_EQ(Rooms_Add(), 1);
+  EXPECT_EQ(Rooms_Add(), 2);
   EXPECT_STREQ(Room_GetName(1), "__newroom1");
   EXPECT_STREQ(Room_GetName(2), "__newroom2");
   const CRoom* added = Room_Get(1);
@@ -460,9 +460,9 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   EXPECT_TRUE(added->storedInstances.empty());
   EXPECT_EQ(added->views[0].cameraId, -1);
 
-  EXPECT_EQ(Room_TableDuplicate(-1), -1);
-  EXPECT_EQ(Room_TableDuplicate(9), -1);
-  const int dup = Room_TableDuplicate(0);
+  EXPECT_EQ(Rooms_Duplicate(-1), -1);
+  EXPECT_EQ(Rooms_Duplicate(9), -1);
+  const int dup = Rooms_Duplicate(0);
   EXPECT_EQ(dup, 3);
   EXPECT_STREQ(Room_GetName(3), "__newroom3");
   CRoom* copy = Room_Get(dup);
@@ -481,18 +481,18 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   EXPECT_EQ(added0->y, 3);
   EXPECT_EQ(added0->colour, -1);
   EXPECT_EQ(added0->imageSpeed, 1.0f);
-  EXPECT_EQ(Value_CodeGet(added0->creationCode), nullptr);
+  EXPECT_EQ(Code_Get(added0->creationCode), nullptr);
   EXPECT_EQ(source->storedInstances.size(), 2u);
   copy->ClearInstanceRecords();
   EXPECT_TRUE(copy->storedInstances.empty());
   EXPECT_EQ(source->storedInstances.size(), 2u);
 
-  EXPECT_FALSE(Room_TableAssign(1, 77));
-  EXPECT_FALSE(Room_TableAssign(-1, 0));
+  EXPECT_FALSE(Rooms_Assign(1, 77));
+  EXPECT_FALSE(Rooms_Assign(-1, 0));
   ObjectAsset& object = object_;
   object.index = 4;
   Instance_ObjectTablePut(&object);
-  ASSERT_TRUE(Room_TableAssign(1, 0));
+  ASSERT_TRUE(Rooms_Assign(1, 0));
   EXPECT_EQ(Room_Get(1)->width, 800);
   EXPECT_EQ(Room_Get(1)->storedInstances.size(), 2u);
   // The assigned asset makes no live instances; entering the room does.
@@ -688,7 +688,7 @@ TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
       EXPECT_EQ(g_seen.instanceRuns, 2);
     }
     Room_End(true);
-    Room_TableFree();
+    Rooms_Free();
   }
 }
 
@@ -716,13 +716,13 @@ TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
 
   // The debugger hears of a restart only from a game built for debugging (header byte 0 clear).
   Base_DebugClearQueuedMessages();
-  Room_GameRestart();
+  Game_Restart();
   EXPECT_EQ(g_pendingRoomChange, -200);
   EXPECT_TRUE(Base_DebugQueuedMessages().empty());
   const uint8_t* header = g_GameData.header;
   const uint8_t debugHeader[1] = {0};
   g_GameData.header = debugHeader;
-  Room_GameRestart();
+  Game_Restart();
   g_GameData.header = header;
   EXPECT_EQ(Base_DebugQueuedMessages(), std::vector<std::string>{"Game restarted"});
 
@@ -731,8 +731,8 @@ TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
   g_GameData.gameEndCount = 1;
   g_pendingRoomChange = -1;
   g_seen = Seen{};
-  Room_GameEnd();
-  Room_GameEnd();
+  Game_End();
+  Game_End();
   EXPECT_EQ(g_seen.instanceRuns, 1) << "the scripts never run twice";
   EXPECT_EQ(g_pendingRoomChange, -100);
   Room_Goto(0);
@@ -760,7 +760,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   const int32_t assetCamera = Room_Get(0)->views[0].cameraId;
   auto outside = event_test::RecordingEvent(4);
   (&object)->events.Insert(ObjectEventMap::Key(7, 40), outside.get());
-  Instance_EventListsBuild();
+  EventLists_Build();
   Room_Start(0, true);
   ASSERT_NE(g_currentRoom, nullptr);
   const int32_t id = g_currentRoom->views[0].cameraId;
@@ -775,10 +775,10 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
     return ids;
   };
   event_test::Records().clear();
-  Main_EventPhaseOther();
+  EventPhase_Other();
   EXPECT_EQ(outsideIds(), std::vector<int32_t>{100010});  // the one at (-12, 0)
-  Graphics_ViewPortResetAll();
-  Graphics_ViewPortRegister(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
+  ViewPort_ResetAll();
+  ViewPort_Register(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
   int32_t x = 0, y = 0;
   // A quarter room pixel past the view's centre is half a port pixel past the port's centre.
   Input_WindowViewToWindowCoords(0, 160.25f, 120.25f, &x, &y);
@@ -790,18 +790,18 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   camera->viewY = -150;
   camera->dirty = true;
   event_test::Records().clear();
-  Main_EventPhaseOther();
+  EventPhase_Other();
   EXPECT_EQ(outsideIds(), std::vector<int32_t>{100011});  // (100, 100) is now below it
   Input_WindowViewToWindowCoords(0, -49.75f, -49.75f, &x, &y);
   EXPECT_EQ(x, 301);
   EXPECT_EQ(y, 202);
-  Graphics_ViewPortResetAll();
+  ViewPort_ResetAll();
 
   // The clone goes with the room; the asset's camera stays.
   Room_End(false);
   EXPECT_EQ(CameraRegistry::GetCamera(id), nullptr);
   EXPECT_NE(CameraRegistry::GetCamera(assetCamera), nullptr);
-  Instance_EventListsBuild();
+  EventLists_Build();
   Instance_ObjectTableSetSlotCount(0);
 }
 
@@ -883,12 +883,12 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   g_pendingRoomChange = kRoomChangeNone;
   g_gameVars.transitionKind = 3;
   Main_RunnerRegisterVariables();
-  const int32_t roomId = Value_BuiltinVariableFind("room");
+  const int32_t roomId = BuiltinVariable_Find("room");
   ASSERT_GE(roomId, 0);
   const auto read = [](const char* name) {
     RValue out;
     out.kind = KIND_UNSET;
-    EXPECT_TRUE(Value_BuiltinVariableGet(nullptr, Value_BuiltinVariableFind(name), ARRAY_INDEX_NONE, &out));
+    EXPECT_TRUE(BuiltinVariable_Get(nullptr, BuiltinVariable_Find(name), ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(uint32_t(uint64_t(out.i64) >> 32), 0x1000003u) << name;
     return int32_t(out.i64 & 0xffffffff);
   };
@@ -907,7 +907,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   EXPECT_EQ(g_gameVars.transitionKind, 0);
   EXPECT_EQ(read("room"), 1);  // still the running room until the frame's end
   EXPECT_EQ(g_currentRoom, Room_GetLive(1));
-  EXPECT_FALSE(Main_RoomProcessPendingChange());
+  EXPECT_FALSE(Room_ProcessPendingChange());
   EXPECT_EQ(g_currentRoom, Room_GetLive(0));
   EXPECT_EQ(read("room"), 0);
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeNone);
@@ -930,7 +930,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
   g_pendingRoomChange = kRoomChangeNone;
   Room_End(true);
-  Value_BuiltinVariableClearTable();
+  BuiltinVariable_ClearTable();
 }
 
 // The pre-scan reads the window size the first room of the order asks for from its record, so

@@ -44,31 +44,31 @@ TEST(CrashReport, FileNameHasNoDoubledSeparator) {
 
 TEST(SaveArea, FollowsTheDataHomeAndTheGameName) {
   bw::Base_FoldersResetCached();
-  EXPECT_EQ(bw::Base_SaveGetAreaPrefix(), "");  // no game name yet
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "");  // no game name yet
   setenv("XDG_DATA_HOME", "/tmp/bwdata", 1);
   bw::Base_SaveSetGameName("Game");
-  EXPECT_EQ(bw::Base_SaveGetAreaPrefix(), "/tmp/bwdata/Game/");
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/Game/");
   setenv("XDG_DATA_HOME", "/elsewhere", 1);
-  EXPECT_EQ(bw::Base_SaveGetAreaPrefix(), "/tmp/bwdata/Game/");  // cached
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/Game/");  // cached
   // The name from the game data file stays one folder: separators and dot steps cannot move
   // the save area out of the data home.
   bw::Base_FoldersResetCached();
   setenv("XDG_DATA_HOME", "/tmp/bwdata", 1);
   bw::Base_SaveSetGameName("../../etc");
-  EXPECT_EQ(bw::Base_SaveGetAreaPrefix(), "/tmp/bwdata/.._.._etc/");
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/.._.._etc/");
   bw::Base_FoldersResetCached();
   bw::Base_SaveSetGameName("..");
-  EXPECT_EQ(bw::Base_SaveGetAreaPrefix(), "/tmp/bwdata/__/");
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/__/");
   bw::Base_FoldersResetCached();
   unsetenv("XDG_DATA_HOME");
 }
 
 TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
   bw::Io_PlatformSetSleepMargin(10);
-  bw::Base_SchedulerResolutionSet(1);
+  bw::SchedulerResolution_Set(1);
   EXPECT_EQ(bw::Base_SchedulerResolutionCurrent(), 1);
   EXPECT_EQ(bw::Io_PlatformGetSleepMargin(), 1);
-  bw::Base_SchedulerResolutionSet(0);
+  bw::SchedulerResolution_Set(0);
   EXPECT_EQ(bw::Base_SchedulerResolutionCurrent(), 0);
   EXPECT_EQ(bw::Io_PlatformGetSleepMargin(), 10);
 }
@@ -79,12 +79,12 @@ TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
 
 namespace {
 TEST(DrawDepth, ClampedToTheDepthRange) {
-  bw::Base_DrawSetDepth(20000.0f);
+  bw::Draw_SetDepth(20000.0f);
   EXPECT_EQ(bw::Base_DrawGetDepth(), 16000.0f);
-  bw::Base_DrawSetDepth(-20000.0f);
+  bw::Draw_SetDepth(-20000.0f);
   EXPECT_EQ(bw::Base_DrawGetDepth(), -16000.0f);
-  bw::Base_DrawSetDepth(12.5f);
+  bw::Draw_SetDepth(12.5f);
   EXPECT_EQ(bw::Base_DrawGetDepth(), 12.5f);
-  EXPECT_GE(bw::Base_DisplayGetRefreshRate(), 0);
+  EXPECT_GE(bw::Display_GetRefreshRate(), 0);
 }
 }  // namespace

@@ -46,7 +46,7 @@ int32_t TrailingNumber(const char* name) {
 }
 
 const char* RuntimeErrorReportObjectName(int32_t index) {
-  const ObjectAsset* object = Instance_ObjectTableFind(index);
+  const ObjectAsset* object = ObjectTable_Find(index);
   return object != nullptr && object->name != nullptr ? object->name : "<undefined>";
 }
 
@@ -75,7 +75,7 @@ std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumb
       break;
     }
     case 100000: {
-      const char* timeline = Instance_TimelineGetName(g.eventObject);
+      const char* timeline = Timeline_GetName(g.eventObject);
       std::snprintf(text.data(), text.size(),
                     "%sERROR in action number %d\nat time step%d of time line %s:\n%s", "",
                     actionNumber, g.eventNumber, timeline != nullptr ? timeline : "<undefined>",
@@ -84,7 +84,7 @@ std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumb
     }
     default:
       std::snprintf(text.data(), text.size(), "%sERROR in action number %d\nof %s for object %s:\n%s",
-                    "", actionNumber, Main_EventGetDisplayName(g.eventType, g.eventNumber),
+                    "", actionNumber, Event_GetDisplayName(g.eventType, g.eventNumber),
                     RuntimeErrorReportObjectName(g.eventObject), message);
       break;
   }
@@ -166,11 +166,11 @@ void bw::Main_RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
     RValue thrown;
     thrown.flags = 0;
     thrown.kind = KIND_UNDEFINED;
-    bw::Interp_ExceptionMakeErrorValue(&thrown, message, reportText, scriptName, line, lines.data(),
+    bw::Exception_MakeErrorValue(&thrown, message, reportText, scriptName, line, lines.data(),
                              static_cast<int32_t>(lines.size()));
     VxBWSException exception(thrown);
-    bw::Value_Release(&thrown);
+    bw::RValue_Release(&thrown);
     throw exception;
   }
-  bw::Base_ErrorShow(reportText, fatal);
+  bw::Error_Show(reportText, fatal);
 }

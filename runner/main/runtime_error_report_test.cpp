@@ -49,8 +49,8 @@ class RuntimeErrorReport : public ::testing::Test {
   }
   static std::string Member(const RValue& e, const char* name) {
     RValue v;
-    Value_InitUnset(&v);
-    Value_JSGet(e.obj, &v, name);  // borrowed: no reference of its own
+    RValue_InitUnset(&v);
+    JS_Get(e.obj, &v, name);  // borrowed: no reference of its own
     return Value_Text(v);
   }
 
@@ -69,12 +69,12 @@ TEST_F(RuntimeErrorReport, ContextLinesOfEachKindOfRunningCode) {
   EXPECT_EQ(Main_RuntimeErrorContextLine("bad room", 1),
             std::string("FATAL ERROR in Room Creation Code for room ") +
                 Room_GetName(g_currentRoomIndex) + "\n\n\nbad room\n");
-  const int timeline = Instance_TimelinesAdd();
+  const int timeline = Timelines_Add();
   Event(100000, 30, timeline, 0);
   EXPECT_EQ(Main_RuntimeErrorContextLine("late", 1),
             std::string("ERROR in action number 1\nat time step30 of time line ") +
-                Instance_TimelineGetName(timeline) + ":\nlate");
-  Instance_TimelinesDelete(timeline);
+                Timeline_GetName(timeline) + ":\nlate");
+  Timelines_Delete(timeline);
   Event(-1, 0, -1, 0);
   Graphics_ShaderCompileContext() = {true, "shBlur", true};
   EXPECT_EQ(Main_RuntimeErrorContextLine("syntax", 1),

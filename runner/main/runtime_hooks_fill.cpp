@@ -51,16 +51,16 @@ void Main_RunnerFillRuntimeHooks() {
   Desktop_DialogsFillRuntimeHooks();
   RuntimeHooks& hooks = Value_RuntimeHooks();
   hooks.raiseError = &Main_RaiseRuntimeError;
-  hooks.showError = &Base_ErrorShow;
+  hooks.showError = &Error_Show;
   hooks.mainConsoleWrite = [](const char* text) { Base_ConsoleMain()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Base_ConsoleError()->Output("%s", text); };
   hooks.debugConsoleWrite = &Base_ConsoleWriteDebug;
   hooks.freeInstructionIndex = &Interp_VMForgetBuffer;
   hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,
-                     int argc, RValue* args, RValue*) { Interp_RunCode(code, self, other, result, locals, argc, args); };
+                     int argc, RValue* args, RValue*) { VM_RunCode(code, self, other, result, locals, argc, args); };
   hooks.runUnit = [](CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc) {
     bw::ProfiledScope timed(bw::kProfileCode, unit->index);
-    Interp_RunCode(unit, self, other, result, nullptr, argc, nullptr);
+    VM_RunCode(unit, self, other, result, nullptr, argc, nullptr);
   };
   hooks.interpreterPushTry = &Interp_VMPushTry;
   hooks.interpreterPopTry = &Interp_VMPopTry;
@@ -70,15 +70,15 @@ void Main_RunnerFillRuntimeHooks() {
   hooks.debuggerDialogCloses = &Debug_StopServiceThread;
   hooks.debuggerConsoleText = &Debug_SendConsoleText;
   hooks.debuggerBreakOnError = &Debug_BreakOnError;
-  hooks.assetFindByName = &Main_AssetFindByName;
-  hooks.assetGetName = &Main_AssetGetName;
+  hooks.assetFindByName = &Asset_FindByName;
+  hooks.assetGetName = &Asset_GetName;
   hooks.asyncDispatchToInstances = &Main_AsyncDispatchToInstances;
   hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequence_PerformRoomEvent(g_currentRoom, 7, subtype); };
-  hooks.pumpMessages = &Main_WindowPumpMessages;
+  hooks.pumpMessages = &Window_PumpMessages;
   // What the native extension record offers from above io.
   RunnerInterfaceUpcalls& up = Extensions_RunnerInterfaceUpcalls();
   up.spriteImageLoaded = &Sprite_OnHttpImageLoaded;
-  up.spriteRequestFree = &Sprite_LoadRecordFree;
+  up.spriteRequestFree = &SpriteLoadRecord_Free;
   up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
     return Sprite_CreateForExtension(index, x, y, frames, flags);
   };

@@ -31,17 +31,17 @@ TEST(SharedRunnerBlock, LayoutAndInitialContents) {
 
 TEST(SharedRunnerBlock, CreatedBlockIsExportedAsItsDescriptor) {
   unsetenv(kSharedRunnerBlockVariable);
-  bw::Base_SharedRunnerBlockAttach();
+  bw::SharedRunnerBlock_Attach();
   ASSERT_NE(bw::Base_SharedRunnerBlockGet(), nullptr);
   EXPECT_TRUE(bw::Base_SharedRunnerBlockExportable());
   EXPECT_FALSE(bw::Base_SharedRunnerBlockInherited());
-  bw::Base_SharedRunnerBlockExport();
+  bw::SharedRunnerBlock_Export();
   const char* value = std::getenv(kSharedRunnerBlockVariable);
   ASSERT_NE(value, nullptr);
   char expected[32];
   std::snprintf(expected, sizeof expected, "%X", bw::Base_SharedRunnerBlockDescriptor());
   EXPECT_STREQ(value, expected);
-  bw::Base_SharedRunnerBlockClearEnvironment();
+  bw::SharedRunnerBlock_ClearEnvironment();
   EXPECT_EQ(std::getenv(kSharedRunnerBlockVariable), nullptr);
   bw::Base_SharedRunnerBlockDetach();
 }
@@ -54,7 +54,7 @@ TEST(SharedRunnerBlockDeathTest, InheritedNameThatIsNoBlockEndsTheProcess) {
         {
           setenv(kSharedRunnerBlockVariable, name.c_str(), 1);
           try {
-            bw::Base_SharedRunnerBlockAttach();
+            bw::SharedRunnerBlock_Attach();
           } catch (const bw::LaunchExit& exit) {
             std::exit(exit.Code());  // the launch loop's exit code
           }
@@ -67,26 +67,26 @@ TEST(SharedRunnerBlockDeathTest, InheritedNameThatIsNoBlockEndsTheProcess) {
 TEST(GameChangeRelaunch, ExitPathBecomesTheNextCommandLine) {
   bw::Base_Switches().exitPath = "/games/the menu/data.win";
   bw::Base_LaunchSetRelaunch(false);
-  bw::Base_GameChangePrepareRelaunch();
+  bw::GameChange_PrepareRelaunch();
   EXPECT_TRUE(bw::Base_LaunchRelaunchRequested());
   EXPECT_STREQ(bw::Base_LaunchCommandLine(), "-game \"/games/the menu/data.win\"");
   EXPECT_TRUE(bw::Base_Switches().exitPath.empty());
   bw::Base_GameFileSet(nullptr);
-  bw::Base_CommandLineParse(bw::Base_LaunchCommandLine());
+  bw::CommandLine_Parse(bw::Base_LaunchCommandLine());
   EXPECT_STREQ(g_pGameFileName, "/games/the menu/data.win");
   bw::Base_GameFileSet(nullptr);
   // Any path the "-exit" option could carry comes back whole from the new command line.
   for (const char* path : {"/games/say \"hi\"/it's/data.win", "/games/\"/data.win", "/games/x\\"}) {
     bw::Base_Switches().exitPath = path;
-    bw::Base_GameChangePrepareRelaunch();
-    bw::Base_CommandLineParse(bw::Base_LaunchCommandLine());
+    bw::GameChange_PrepareRelaunch();
+    bw::CommandLine_Parse(bw::Base_LaunchCommandLine());
     ASSERT_NE(g_pGameFileName, nullptr);
     EXPECT_STREQ(g_pGameFileName, path) << bw::Base_LaunchCommandLine();
     bw::Base_GameFileSet(nullptr);
   }
   // Without "-exit" nothing is due.
   bw::Base_LaunchSetRelaunch(false);
-  bw::Base_GameChangePrepareRelaunch();
+  bw::GameChange_PrepareRelaunch();
   EXPECT_FALSE(bw::Base_LaunchRelaunchRequested());
 }
 

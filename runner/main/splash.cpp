@@ -31,7 +31,7 @@ void Load() {
   SplashState& s = g_splash;
   s.loaded = true;
   int32_t size = 0;
-  uint8_t* data = Io_LoadSaveReadBundleFile(kFile, &size);
+  uint8_t* data = LoadSave_ReadBundleFile(kFile, &size);
   const bool ok = data != nullptr &&
                   Graphics_ImageDetectFormat(data, static_cast<size_t>(size)) == ImageFormat::Png &&
                   Graphics_ImageDecode(data, static_cast<size_t>(size), &s.image);
@@ -63,9 +63,9 @@ SplashRect Main_SplashFit(int32_t w, int32_t h, int32_t pw, int32_t ph) {
 
 }  // namespace bw
 
-bool bw::Main_SplashIsAvailable() { return bw::Io_LoadSaveBundleFileExists(bw::kFile); }
+bool bw::Splash_IsAvailable() { return bw::LoadSave_BundleFileExists(bw::kFile); }
 
-void bw::Main_SplashDraw(int32_t step) {
+void bw::Splash_Draw(int32_t step) {
   bw::SplashState& s = bw::g_splash;
   if (step < 0) {
     bw::GlImage_Free(s.texture);

@@ -6,11 +6,11 @@
 
 namespace bw {
 // True when the bundle holds "splash.png".
-bool Main_SplashIsAvailable();
+bool Splash_IsAvailable();
 // Step 0 and up: draws the picture into the back buffer (loading and decoding it once); from
 // the second step of a run of steps on, waits 500 ms first. Step -1 frees the picture.
 // A picture that cannot be read or decoded draws nothing.
-void Main_SplashDraw(int32_t step);
+void Splash_Draw(int32_t step);
 
 struct SplashRect {
   int32_t x0, y0, x1, y1;  // pixels from the top-left of the back buffer

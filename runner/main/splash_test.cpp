@@ -84,7 +84,7 @@ class SplashWindow : public ::testing::Test {
     ASSERT_TRUE(Window_Create(200, 100, "splash", &error)) << error;
   }
   void TearDown() override {
-    Main_SplashDraw(-1);
+    Splash_Draw(-1);
     Window_Destroy();
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
@@ -103,12 +103,12 @@ class SplashWindow : public ::testing::Test {
 };
 
 TEST_F(SplashWindow, DrawsThePictureCentredOverBlack) {
-  EXPECT_FALSE(Main_SplashIsAvailable());
+  EXPECT_FALSE(Splash_IsAvailable());
   const uint8_t red[4] = {255, 0, 0, 255};
   WriteSplash(SolidPng(40, 40, red));
-  ASSERT_TRUE(Main_SplashIsAvailable());
+  ASSERT_TRUE(Splash_IsAvailable());
   Window_Clear(0xff000000u);
-  Main_SplashDraw(0);
+  Splash_Draw(0);
   EXPECT_EQ(Pixel(100, 50), (std::vector<uint8_t>{255, 0, 0, 255}));
   EXPECT_EQ(Pixel(10, 50), (std::vector<uint8_t>{0, 0, 0, 255}));  // the side margin
   EXPECT_EQ(Pixel(190, 10), (std::vector<uint8_t>{0, 0, 0, 255}));
@@ -116,10 +116,10 @@ TEST_F(SplashWindow, DrawsThePictureCentredOverBlack) {
 
 TEST_F(SplashWindow, ACorruptPictureDrawsNothing) {
   WriteSplash(std::vector<uint8_t>(64, 0x89));
-  ASSERT_TRUE(Main_SplashIsAvailable());
+  ASSERT_TRUE(Splash_IsAvailable());
   Window_Clear(0xff000000u);
   testing::internal::CaptureStdout();
-  Main_SplashDraw(0);
+  Splash_Draw(0);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(Pixel(100, 50), (std::vector<uint8_t>{0, 0, 0, 255}));
 }

@@ -110,38 +110,38 @@ bool Main_RunnerStartUpFailed() { return g_startUpFailed; }
 int64_t Main_RunnerGameStartTime() { return g_gameStartTime; }
 }  // namespace bw
 
-bool bw::Main_RunnerInit() {
+bool bw::Runner_Init() {
   try {
     bw::Graphics_EmbeddedImagesRegisterBuiltin();
     bw::Graphics_TextureLoaderCreate();
     bw::Main_RunnerWireFrame();
     Platform_InitClock();
-    bw::Io_Crc32InitTable();
-    Main_PlatformInitShell();
-    bw::Io_TempDirectoryCreate();
-    bw::Base_DrawInitCircleTables();
+    bw::Crc32_InitTable();
+    Platform_InitShell();
+    bw::TempDirectory_Create();
+    bw::Draw_InitCircleTables();
     bw::Input_OSInit();
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
     bw::Graphics_ViewPortsReset();
-    bw::Draw_ParticlesReset();
-    bw::Room_RunStateInit();
+    bw::Particles_Reset();
+    bw::RunState_Init();
     bw::Main_RunnerRegisterVariables();
-    bw::Base_PathResetTable();
-    Builtins_HighscoreClear();
+    bw::Path_ResetTable();
+    Highscore_Clear();
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;
-    bw::Graphics_CameraRegistryInit();
+    bw::CameraRegistry_Init();
     bw::Base_TimeSourcesInit();
-    Main_WindowPumpMessages();
+    Window_PumpMessages();
     return true;
   } catch (const VxBWSException& e) {
-    bw::Value_ExceptionReportUnhandled(e.Value());
+    bw::Exception_ReportUnhandled(e.Value());
   }
 }
 
-void bw::Main_RunnerStartUp() {
+void bw::Runner_StartUp() {
   bw::g_startUpFailed = false;
   try {
     bw::Value_MainThreadMark();
@@ -155,7 +155,7 @@ void bw::Main_RunnerStartUp() {
     Main_RunnerLoadGame();
     bw::g_gameStartTime = static_cast<int64_t>(std::time(nullptr));
     bw::Log("Get Resolution\n");
-    Main_GameDataPreScan(g_GameData.image, g_GameData.size);
+    GameData_PreScan(g_GameData.image, g_GameData.size);
     // A fatal error shown while the data was read (before scripts can catch anything) ends the
     // launch as a game that could not be loaded.
     if (bw::Base_ErrorAborting()) {
@@ -165,52 +165,52 @@ void bw::Main_RunnerStartUp() {
     bw::Log("Create Window\n");
     // A game handed over to this one opens where the other game's window was.
     // The header's window size; a header without one opens 640 by 480.
-    bw::Main_WindowCreate(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,
+    bw::Window_Create(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,
                           g_GameData.windowHeight > 0 ? g_GameData.windowHeight : 480);
     if (!bw::Window_Exists()) {
       bw::g_startUpFailed = true;
       return;
     }
     bw::Log("Init Graphics\n");
-    if (!Main_GameDataInitGraphics()) {
+    if (!GameData_InitGraphics()) {
       bw::g_startUpFailed = true;
       return;
     }
     bw::Log("IO Init\n");
     bw::Input_Init();
     bw::Log("Process Messages\n");
-    Main_WindowPumpMessages();
+    Window_PumpMessages();
     bw::Log("Splash!\n");
-    if (!bw::Base_Switches().headless && Main_SplashIsAvailable()) {
+    if (!bw::Base_Switches().headless && Splash_IsAvailable()) {
       // Five frames of the picture; from the second on each waits 500 ms, about two seconds in
       // all. The picture is drawn with linear filtering.
       // The picture goes straight to the window's back buffer, outside the frame target.
       for (int32_t step = 0; step < 5; ++step) {
         bw::GlDevice_BindFramebuffer(0);
         bw::Window_Clear(0xff000000u);
-        Main_SplashDraw(step);
+        Splash_Draw(step);
         bw::Window_Present(bw::Base_FrameTiming().swapInterval);
         bw::Graphics::ApplyRenderTargets();
-        Main_WindowPumpMessages();
+        Window_PumpMessages();
       }
-      Main_SplashDraw(-1);
+      Splash_Draw(-1);
     }
     bw::Log("Start Frame\n");
     bw::Main_FrameClearTarget();
     bw::Log("Part Create Textures\n");
-    bw::Draw_ParticlesCreateShapeTextures();
+    bw::Particles_CreateShapeTextures();
     bw::Log("Debug Init Remote Interface\n");
     bw::Debug_InitRemoteInterface();
     bw::Log("VM Init\n");
-    bw::Debug_BreakpointsInit();
+    bw::Breakpoints_Init();
     if (bw::Base_Switches().wallpaper) {
       bw::Log("Wallpaper Network\n");
-      bw::Net_NetworkManagerCreate();
+      bw::NetworkManager_Create();
     }
     bw::Log("Create Load Form\n");
     bw::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    bw::Io_Crc32InitTable();
+    bw::Crc32_InitTable();
     bw::Extensions_NativeSetLiveWallpaper(bw::Base_Switches().wallpaper);
     bw::Extensions_NativeSetCallsDisabled(bw::Base_Switches().extensions);
     bw::Async_HttpSetLiveWallpaper(bw::Base_Switches().wallpaper);
@@ -228,26 +228,26 @@ void bw::Main_RunnerStartUp() {
     // Before any script runs, so that a copy that does not own the save folder never writes there.
     bw::Io_SaveFolderTake();
     bw::Value_MainConsolePrintf("Variable_Global_Init()\n");
-    bw::Value_VariableGlobalInit();
+    bw::Variable_Global_Init();
     bw::Value_MainConsolePrintf("PrepareGame()\n");
-    if (Main_PrepareGame() && bw::Extensions_Initialize()) {
+    if (Main_PrepareGame() && bw::Extension_Initialize()) {
       bw::Value_MainConsolePrintf("Run_Start\n");
-      Main_GameRunStart();
+      Game_RunStart();
       bw::Audio_PostSystemStatus();
     } else {
       bw::g_startUpFailed = true;
     }
     if (const int32_t errors = bw::Sprite_SkeletonLoadErrorCount(); errors > 0) {
-      bw::Value_RuntimeReportError(
+      bw::Runtime_ReportError(
           "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further errors",
           errors, bw::Sprite_SkeletonLastLoadError());
     }
   } catch (const VxBWSException& e) {
-    bw::Value_ExceptionReportUnhandled(e.Value());
+    bw::Exception_ReportUnhandled(e.Value());
   }
 }
 
-void bw::Main_RunnerEndOfRun() {
+void bw::Runner_EndOfRun() {
   // Before anything is freed: the report reads the object table.
   bw::Main_CoverageFinish();
   bw::Input_EndRun();
@@ -255,64 +255,64 @@ void bw::Main_RunnerEndOfRun() {
 }
 
 // Frees what the launch made, in an order where nothing freed is used by what is freed after it.
-void bw::Main_RunnerShutdown() {
+void bw::Runner_Shutdown() {
   try {
-    bw::Extensions_Finalize();
+    bw::Extension_Finalize();
     bw::Net_NetworkManagerDestroy();
     bw::Net_WallpaperReset();
     // No key a script pressed stays down on the desktop after the game.
-    bw::Io_KeyboardReleaseSyntheticKeys();
-    bw::Io_TempDirectoryDelete();
-    bw::Instance_GestureShutdown();
+    bw::Keyboard_ReleaseSyntheticKeys();
+    bw::TempDirectory_Delete();
+    bw::Gesture_Shutdown();
     bw::Input_OSShutdown();
-    bw::Net_Shutdown();
+    bw::Network_Shutdown();
     bw::Sequence_FreeAll();
-    Builtins_HighscoreSave();
-    bw::Value_FunctionClear();
-    bw::Instance_MotionGridFreeAll();
-    bw::Room_TableFree();
-    bw::Instance_IdMapDeleteAll();
-    bw::Room_PersistentInstancesFree();
+    Highscore_Save();
+    bw::Function_Clear();
+    bw::MotionGrid_FreeAll();
+    bw::Rooms_Free();
+    bw::InstanceIdMap_DeleteAll();
+    bw::PersistentInstances_Free();
     // A second launch in this process makes its own, from its own object prototype.
     bw::Instance_ForgetPrototype();
-    bw::Instance_EventListsFree();
-    bw::Instance_ObjectTableFree();
-    bw::Draw_ParticlesShutdown();
+    bw::EventLists_Free();
+    bw::ObjectTable_Free();
+    bw::Particles_Shutdown();
     Sprite_DrawShutdown();
     Sprite_FreeAll();
     bw::Io_FileTablesReset();
     bw::Graphics_VertexBuffersFree();
-    bw::Graphics_VertexFormatsFree();
-    bw::Graphics_DisplayFree();
-    bw::Tiles_BackgroundsFree();
-    bw::Graphics_TextureFreeAll();
-    bw::Value_ScriptFree();
-    bw::Value_BuiltinVariableClearTable();
+    bw::VertexFormats_Free();
+    bw::Display_Free();
+    bw::Backgrounds_Free();
+    bw::GR_Texture_FreeAll();
+    bw::Script_Free();
+    bw::BuiltinVariable_ClearTable();
     bw::Draw_FontsClear();
-    bw::Graphics_ReadBackFree();
-    bw::Io_FileCloseAllBinaryFiles();
+    bw::ReadBack_Free();
+    bw::File_CloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
-    bw::Instance_TimelinesFree();
+    bw::Timelines_Free();
     bw::Base_TimeSourcesShutdown();
-    Main_GameDataFree();
+    GameData_Free();
     bw::Profiler::Shutdown();
     bw::Audio_Quit();
-    bw::Graphics_RenderStatesFree();
-    bw::Debug_OverlayShutdown();
-    bw::Graphics_Shutdown();
+    bw::RenderStates_Free();
+    bw::DebugOverlay_Shutdown();
+    bw::GR_Shutdown();
     bw::Window_Destroy();
-    bw::Io_BufferDeleteAll();
+    bw::Buffer_DeleteAll();
     // The collector thread's work finished and its reference drops returned.
     if (bw::Value_GCThreadStarted()) bw::Value_GCWaitForThread();
-    bw::Value_GCProcessDecrefList();
+    bw::GC_ProcessDecrefList();
     bw::Ds_FreeAll();
-    bw::Value_GCCollectAll();
-    bw::Value_GCDropRuntimeRoots();
-    bw::Value_GCFlush();
+    bw::GC_CollectAll();
+    bw::GC_DropRuntimeRoots();
+    bw::GC_Flush();
     delete g_pJobManager;
     g_pJobManager = nullptr;
   } catch (const VxBWSException& e) {
-    bw::Value_ExceptionReportUnhandled(e.Value());
+    bw::Exception_ReportUnhandled(e.Value());
   }
 }

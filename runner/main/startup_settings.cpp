@@ -41,8 +41,8 @@ StartupSettings Main_ReadStartupSettings(const char* (*lookup)(const char*, void
 
 }  // namespace bw
 
-void bw::Main_IniApplyStartupSettings(IniFile* ini) {
-  Main_OptionsApplyPreGraphicsIni(ini);
+void bw::Ini_ApplyStartupSettings(IniFile* ini) {
+  Options_ApplyPreGraphicsIni(ini);
   if (ini == nullptr) return;
   const bw::StartupSettings s =
       bw::Main_ReadStartupSettings(bw::LookupIni, ini);

@@ -20,5 +20,5 @@ struct StartupSettings {
 StartupSettings Main_ReadStartupSettings(const char* (*lookup)(const char* key, void* context),
                                     void* context);
 
-void Main_IniApplyStartupSettings(IniFile* ini);
+void Ini_ApplyStartupSettings(IniFile* ini);
 }  // namespace bw

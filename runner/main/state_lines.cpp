@@ -37,12 +37,12 @@ struct Name {
   int32_t id = -1;
   uint32_t generation = 0;
 
-  // The id Value_VariableFindId gives the name now. A found id is kept while the tables have not
+  // The id Variable_FindId gives the name now. A found id is kept while the tables have not
   // changed; a name without one is looked for again, as code may bring it in later.
   int32_t Id() {
     const uint32_t now = Value_VariableNamesGeneration();
     if (id >= 0 && generation == now) return id;
-    id = Value_VariableFindId(text.c_str());
+    id = Variable_FindId(text.c_str());
     generation = now;
     return id;
   }
@@ -57,11 +57,11 @@ struct ObjectName {
 
   int32_t Index() {
     if (index >= 0) {
-      const char* there = Instance_ObjectTableGetName(index);
+      const char* there = ObjectTable_GetName(index);
       if (there != nullptr && text == there) return index;
     }
     int32_t type = -1;
-    const int32_t found = Main_AssetFindByName(text.c_str(), &type);
+    const int32_t found = Asset_FindByName(text.c_str(), &type);
     if (found < 0 || type != ASSET_OBJECT) return -1;
     index = found;
     return index;
@@ -126,7 +126,7 @@ CInstance* FirstLive(int32_t object) {
 struct HeldValue {
   RValue v{};
   HeldValue() { v.kind = KIND_UNDEFINED; }
-  ~HeldValue() { Value_ReleaseIfRefNoThrow(&v); }
+  ~HeldValue() { RValue_ReleaseIfRefNoThrow(&v); }
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
 };
@@ -137,7 +137,7 @@ bool ReadMember(VxObjectBase* object, Name& name, HeldValue* out) {
   if (object == nullptr) return false;
   const int32_t id = name.Id();
   if (id < 0) return false;
-  Value_ReleaseIfRefNoThrow(&out->v);
+  RValue_ReleaseIfRefNoThrow(&out->v);
   out->v.kind = KIND_UNDEFINED;
   return Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out->v, false, false);
 }

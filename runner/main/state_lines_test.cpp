@@ -38,16 +38,16 @@ class StateLines : public registries_test::World {
     room_ = new VxObjectBase(0, KIND_UNSET);
     Set(level_, "Index", Real(2));
     RValue name;
-    Value_InitString(&name, "Castle \"gate\"");
+    RValue_InitString(&name, "Castle \"gate\"");
     Set(level_, "Name", name);
-    Value_ReleaseIfRef(&name);
+    RValue_ReleaseIfRef(&name);
     Set(room_, "Doors", Real(4));
     RValue roomValue;
-    Value_InitObject(&roomValue, room_);
+    RValue_InitObject(&roomValue, room_);
     SetAt(level_, "Rooms", 0, roomValue);
     SetAt(level_, "Rooms", 1, Real(7));
     RValue levelValue;
-    Value_InitObject(&levelValue, level_);
+    RValue_InitObject(&levelValue, level_);
     Set(Value_GlobalObject(), "Level", levelValue);
     Set(Value_GlobalObject(), "Bombs", Real(3));
     // References: an object asset and an instance.
@@ -65,10 +65,10 @@ class StateLines : public registries_test::World {
   }
 
   void Set(VxObjectBase* object, const char* name, RValue value) {
-    ASSERT_TRUE(Value_VariableSetOnObject(object, Value_VariableGetOrAddId(name), ARRAY_INDEX_NONE, &value));
+    ASSERT_TRUE(Variable_SetOnObject(object, Variable_GetOrAddId(name), ARRAY_INDEX_NONE, &value));
   }
   void SetAt(VxObjectBase* object, const char* name, int32_t index, RValue value) {
-    ASSERT_TRUE(Value_VariableSetOnObject(object, Value_VariableGetOrAddId(name), index, &value));
+    ASSERT_TRUE(Variable_SetOnObject(object, Variable_GetOrAddId(name), index, &value));
   }
 
   ObjectAsset *hero_ = nullptr, *heroChild_ = nullptr, *guard_ = nullptr;
@@ -139,11 +139,11 @@ TEST_F(StateLines, TheGuiItemReadsTheGuiLayersSize) {
 // Reading changes nothing: a name no code uses is not added, a member an object lacks is not
 // made, and an instance's own variables stay as they were.
 TEST_F(StateLines, ReadingMakesNoNameNoMemberAndNoInstanceVariable) {
-  const int32_t hp = Value_VariableFindId("hp");
+  const int32_t hp = Variable_FindId("hp");
   EXPECT_EQ(Main_StateLinesFormat("oHero.neverUsedName,global.alsoNeverUsed,oHero[neverUsedEither]"),
             "oHero.neverUsedName=none global.alsoNeverUsed=none oHero[neverUsedEither]=none/none");
   for (const char* name : {"neverUsedName", "alsoNeverUsed", "neverUsedEither"})
-    EXPECT_EQ(Value_VariableFindId(name), -1) << name;
+    EXPECT_EQ(Variable_FindId(name), -1) << name;
   // A known name that b_ and the global object lack stays missing on them.
   EXPECT_EQ(Main_StateLinesFormat("oHeroChild.hp,global.hp"), "oHeroChild.hp=none global.hp=none");
   RValue out = registries_test::Unset();
@@ -181,11 +181,11 @@ TEST_F(StateLines, AKeptReaderReadsEachLineAsTheTablesAreThen) {
 
   // New name tables, where "hp" has another id and "shield" none: the hero's hp is set under its
   // new id, and his old members stay under the old ones.
-  const int32_t oldHp = Value_VariableFindId("hp");
-  ASSERT_TRUE(Value_VariableInitNameTables(0, 16));
+  const int32_t oldHp = Variable_FindId("hp");
+  ASSERT_TRUE(Variable_InitNameTables(0, 16));
   // (Past the ids the fixture's names had, which its instances hold members under.)
-  for (int i = 0; i < 64; ++i) Value_VariableGetOrAddId(("filler" + std::to_string(i)).c_str());
-  ASSERT_NE(Value_VariableGetOrAddId("hp"), oldHp);
+  for (int i = 0; i < 64; ++i) Variable_GetOrAddId(("filler" + std::to_string(i)).c_str());
+  ASSERT_NE(Variable_GetOrAddId("hp"), oldHp);
   Set(a_, "hp", Real(9));
   EXPECT_EQ(line(), "oHero.shield=none global.shield=none #oHero=2 #oGuard=0 oHero[hp]=9/none oHero.hp=9 oHero.shield=none");
 

@@ -16,8 +16,8 @@ namespace {
 constexpr int32_t kNoAssetType = 255;
 
 void SetFlag(RValue& result, bool on) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, on ? 1.0 : 0.0);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, on ? 1.0 : 0.0);
 }
 
 bool IsNumber(const RValue& v) {
@@ -31,16 +31,16 @@ bool ReadAsset(const RValue* args, int argc, int typeAt, const char* missingType
                int32_t* type) {
   if (args[0].Kind() == KIND_STRING) {
     *type = -1;
-    *index = Main_AssetFindByName(Value_StringText(&args[0]), type);
+    *index = Asset_FindByName(Value_StringText(&args[0]), type);
     if (*index < 0) *type = -1;
     return true;
   }
   if (argc <= typeAt && IsNumber(args[0])) {
-    Value_RuntimeReportError("%s", missingType);
+    Runtime_ReportError("%s", missingType);
     return false;
   }
-  *index = Value_ArgGetInt32(args, 0);
-  *type = argc > typeAt ? Value_ArgGetInt32(args, typeAt) : kNoAssetType;
+  *index = Arg_GetInt32(args, 0);
+  *type = argc > typeAt ? Arg_GetInt32(args, typeAt) : kNoAssetType;
   return true;
 }
 
@@ -51,13 +51,13 @@ void WithTags(RValue& result, int argc, RValue* args, const char* listName, cons
               const char* typeError, TagOperation op) {
   SetFlag(result, false);
   if (argc != 2 && argc != 3) {
-    Value_RuntimeReportError("%s", countError);
+    Runtime_ReportError("%s", countError);
     return;
   }
   int32_t index = -1, type = -1;
   if (!ReadAsset(args, argc, 2, typeError, &index, &type)) return;
   int count = 0;
-  const char** tags = Main_ArgGetStringList(args, 1, listName, &count);
+  const char** tags = Arg_GetStringList(args, 1, listName, &count);
   if (tags == nullptr) return;
   const bool done = op(index, type, tags, count);
   delete[] tags;
@@ -98,7 +98,7 @@ void F_asset_has_any_tag(RValue& result, CInstance*, CInstance*, int argc, RValu
 void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   SetFlag(result, false);
   if (argc != 1 && argc != 2) {
-    Value_RuntimeReportError("asset_clear_tags() - wrong number of arguments");
+    Runtime_ReportError("asset_clear_tags() - wrong number of arguments");
     return;
   }
   int32_t index = -1, type = -1;
@@ -109,13 +109,13 @@ void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue
 }
 
 void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  ScriptArray* array = Value_ScriptArrayCreate();
-  Value_ReleaseIfRef(&result);
+  ScriptArray* array = ScriptArray_Create();
+  RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
   if (argc != 1 && argc != 2) {
-    Value_RuntimeReportError("asset_get_tags() - wrong number of arguments");
+    Runtime_ReportError("asset_get_tags() - wrong number of arguments");
     return;
   }
   int32_t index = -1, type = -1;
@@ -128,7 +128,7 @@ void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   Value_ScriptArrayResize(array, n);
   for (int32_t i = 0; i < n; ++i) {
     array->elements[i].flags = 0;
-    Value_InitString(&array->elements[i], list->tags[static_cast<size_t>(i)]);
+    RValue_InitString(&array->elements[i], list->tags[static_cast<size_t>(i)]);
   }
 }
 

@@ -28,14 +28,14 @@ constexpr double kSprite = 1;
 RValue Strings(std::vector<const char*> texts) {
   RValue v;
   v.flags = 0;
-  v.arr = Value_ScriptArrayCreate();
+  v.arr = ScriptArray_Create();
   v.kind = KIND_ARRAY;
   Value_ScriptArrayResize(v.arr, static_cast<int32_t>(texts.size()));
   for (size_t i = 0; i < texts.size(); ++i) {
     if (texts[i] == nullptr) {
-      Value_InitReal(&v.arr->elements[i], 7);
+      RValue_InitReal(&v.arr->elements[i], 7);
     } else {
-      Value_InitString(&v.arr->elements[i], texts[i]);
+      RValue_InitString(&v.arr->elements[i], texts[i]);
     }
   }
   return v;

@@ -14,7 +14,7 @@ namespace {
 
 // Asset key -> tag list, open addressing with Robin Hood probing over a power-of-two table (8 at
 // first, doubled before an insertion that finds the count above 0.6 of the capacity). The stored
-// hash is Value_HashInt32 of the key with its top bit cleared; 0 marks an empty slot. Queries over
+// hash is Hash_Int32 of the key with its top bit cleared; 0 marks an empty slot. Queries over
 // every asset walk the slots in order, so that order is the order scripts see.
 class AssetTagMap {
  public:
@@ -29,7 +29,7 @@ class AssetTagMap {
   AssetTagMap& operator=(const AssetTagMap&) = delete;
 
   static int32_t HashOf(int32_t key) {
-    const int32_t h = static_cast<int32_t>(Value_HashInt32(key) & 0x7FFFFFFFu);
+    const int32_t h = static_cast<int32_t>(Hash_Int32(key) & 0x7FFFFFFFu);
     return h == 0 ? 1 : h;  // 0 means an empty slot
   }
   TagManager::TagList* Find(int32_t key) const {
@@ -284,7 +284,7 @@ std::vector<int> TagManager::GetAssetIdsWithTags(const char** texts, int type, i
 std::vector<const char*> TagManager::GetAssetsWithTags(const char** texts, int count) {
   std::vector<const char*> out;
   for (int32_t key : GetAssetKeysWithTags(texts, -1, count)) {
-    const char* name = bw::Main_AssetGetName(key & 0xFFFFFF, static_cast<int32_t>(static_cast<uint32_t>(key) >> 24));
+    const char* name = bw::Asset_GetName(key & 0xFFFFFF, static_cast<int32_t>(static_cast<uint32_t>(key) >> 24));
     if (name != nullptr) out.push_back(name);
   }
   return out;

@@ -54,15 +54,15 @@ class TextureChunks : public ::testing::Test {
     mkdir((root_ + "/game/tex").c_str(), 0777);
     Io_FileSandboxSetEnabled(true);
     Io_FileSandboxSetGame("TextureChunks", root_ + "/game/data.win", false);
-    Graphics_TextureFreeAll();
+    GR_Texture_FreeAll();
     Graphics_TextureGroupsClear();
     Graphics_TextureLoaderDestroy();
     Graphics_TextureLoaderCreate();
   }
   void TearDown() override {
     // The data file goes first: textures whose pages lie inside it must not free them.
-    Main_GameDataFree();
-    Graphics_TextureFreeAll();
+    GameData_Free();
+    GR_Texture_FreeAll();
     Graphics_TextureGroupsClear();
     Graphics_EmbeddedTexturesClear();
     Graphics_TextureLoaderDestroy();
@@ -103,9 +103,9 @@ class TextureChunks : public ::testing::Test {
   }
   bool Load(std::vector<uint8_t>& file) {
     file_ = file;
-    Main_GameDataFree();
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    const bool ok = Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_Free();
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    const bool ok = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
     // The header names the game afresh; its files stay in the test's folder.
     Io_FileSandboxSetGame("TextureChunks", root_ + "/game/data.win", false);
     return ok;
@@ -119,7 +119,7 @@ class TextureChunks : public ::testing::Test {
     return v;
   }
   static uint32_t FirstPixel(int32_t index) {
-    GPUTexture* t = Graphics_TextureGetEntry(index)->texture;
+    GPUTexture* t = GR_Texture_GetEntry(index)->texture;
     Graphics::PrepareTexture(t);
     const std::vector<uint8_t> px = Graphics::ReadTextureRegion(t, 0, 0, 1, 1);
     uint32_t v = 0;
@@ -141,32 +141,32 @@ TEST_F(TextureChunks, PagesEntriesGroupsAndImagesRoundTrip) {
   for (uint32_t p = 0; p < 5; ++p) {
     const int32_t index = Graphics_TextureTablePageTexture(static_cast<int32_t>(p));
     EXPECT_EQ(EntryTexture(p), index);
-    EXPECT_EQ(Graphics_TextureGetEntry(index)->pageIndex, static_cast<int32_t>(p));
+    EXPECT_EQ(GR_Texture_GetEntry(index)->pageIndex, static_cast<int32_t>(p));
     if (p < 4) {
       EXPECT_EQ(FirstPixel(index), kColours[p]) << "page " << p;
     }
   }
-  const TextureEntry* dynamic = Graphics_TextureGetEntry(Graphics_TextureTablePageTexture(4));
+  const TextureEntry* dynamic = GR_Texture_GetEntry(Graphics_TextureTablePageTexture(4));
   EXPECT_EQ(dynamic->texture, nullptr) << "kept in a file, not loaded yet";
   EXPECT_EQ(dynamic->imageWidth, 8);
   EXPECT_FLOAT_EQ(dynamic->texelWidth, 0.125f);
 
   int32_t index = -1;
-  const TextureGroup* level = Graphics_TextureGroupFind("LEVEL2", &index);
+  const TextureGroup* level = TextureGroup_Find("LEVEL2", &index);
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(index, 1);
   EXPECT_STREQ(level->directory, "tex");
   EXPECT_EQ(level->textures, std::vector<int32_t>{Graphics_TextureTablePageTexture(4)});
   EXPECT_EQ(level->fonts, std::vector<int32_t>{2});
-  EXPECT_EQ(Graphics_TextureGroupFind("Default", nullptr)->sprites, std::vector<int32_t>{7});
+  EXPECT_EQ(TextureGroup_Find("Default", nullptr)->sprites, std::vector<int32_t>{7});
   EXPECT_EQ(dynamic->textureGroup, 1);
-  EXPECT_EQ(Graphics_TextureGroupGetStatus(0), 3) << "every default page is on the device now";
-  EXPECT_EQ(Graphics_TextureGroupGetStatus(1), 0);
+  EXPECT_EQ(TextureGroup_GetStatus(0), 3) << "every default page is on the device now";
+  EXPECT_EQ(TextureGroup_GetStatus(1), 0);
 
-  const EmbeddedImage* fire = Graphics_EmbeddedTextureFind("fire", true);
+  const EmbeddedImage* fire = EmbeddedTexture_Find("fire", true);
   ASSERT_NE(fire, nullptr);
   EXPECT_STREQ(fire->name, "particle_fire");
-  EXPECT_EQ(Graphics_EmbeddedTextureFind("fire", false), nullptr);
+  EXPECT_EQ(EmbeddedTexture_Find("fire", false), nullptr);
   ASSERT_NE(Graphics_TextureFallbackImage(), nullptr);
   EXPECT_EQ(Graphics_TextureFallbackImage()->textureIndex, Graphics_TextureTablePageTexture(0));
 }
@@ -177,11 +177,11 @@ TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
   std::vector<uint8_t> file = File();
   ASSERT_TRUE(Load(file));
   const int32_t page = Graphics_TextureTablePageTexture(4);
-  TextureEntry* e = Graphics_TextureGet(page, false, false, false, true);
+  TextureEntry* e = GR_Texture_Get(page, false, false, false, true);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->borrowed, 1);
-  EXPECT_EQ(e->texture, Graphics_TextureGetEntry(Graphics_TextureTablePageTexture(0))->texture);
-  EXPECT_EQ(Graphics_TextureGroupGetStatus(1), 1) << "a group request is pending";
+  EXPECT_EQ(e->texture, GR_Texture_GetEntry(Graphics_TextureTablePageTexture(0))->texture);
+  EXPECT_EQ(TextureGroup_GetStatus(1), 1) << "a group request is pending";
 
   WritePageFile(datawin::EncodePageImage(PageImageKind::Png, 8, 8, Flat(8, 8, 0xFF123456)));
   if (g_pJobManager == nullptr) {  // the file is read on a worker
@@ -190,11 +190,11 @@ TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
     g_pJobManager->Init(2);
   }
   TextureLoadManager* m = Graphics_TextureLoaderGet();
-  for (int step = 0; step < 200 && Graphics_TextureGroupGetStatus(1) != 3; ++step) {
+  for (int step = 0; step < 200 && TextureGroup_GetStatus(1) != 3; ++step) {
     m->Update();
     usleep(1000);
   }
-  EXPECT_EQ(Graphics_TextureGroupGetStatus(1), 3);
+  EXPECT_EQ(TextureGroup_GetStatus(1), 3);
   EXPECT_EQ(e->borrowed, 0);
   EXPECT_EQ(FirstPixel(page), 0xFF123456u);
 
@@ -202,7 +202,7 @@ TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
   EXPECT_EQ(e->texture, nullptr);
   m->Update();
   m->Update();
-  EXPECT_EQ(Graphics_TextureGroupGetStatus(1), 0);
+  EXPECT_EQ(TextureGroup_GetStatus(1), 0);
 }
 
 TEST_F(TextureChunks, AMissingOrDamagedPageFileKeepsTheFallback) {
@@ -212,44 +212,44 @@ TEST_F(TextureChunks, AMissingOrDamagedPageFileKeepsTheFallback) {
   const int32_t page = Graphics_TextureTablePageTexture(4);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(m->LoadGroup(1, true, false)) << "no file";
-  EXPECT_EQ(Graphics_TextureGetEntry(page)->loadFailed, -1);
+  EXPECT_EQ(GR_Texture_GetEntry(page)->loadFailed, -1);
   EXPECT_EQ(Graphics_TextureGroupsAt(1)->error, 1);
 
-  Graphics_TextureGetEntry(page)->loadFailed = 0;
+  GR_Texture_GetEntry(page)->loadFailed = 0;
   WritePageFile({0x89, 'P', 'N', 'G', 1, 2, 3});
   EXPECT_FALSE(m->LoadGroup(1, true, false));
   testing::internal::GetCapturedStderr();
-  TextureEntry* e = Graphics_TextureGet(page, false, false, true, true);
+  TextureEntry* e = GR_Texture_Get(page, false, false, true, true);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(FirstPixel(Graphics_TextureTablePageTexture(0)), kColours[0]);
-  EXPECT_NE(Graphics_TextureGroupGetStatus(1), 3) << "a page that cannot be made does not count as loaded";
+  EXPECT_NE(TextureGroup_GetStatus(1), 3) << "a page that cannot be made does not count as loaded";
 }
 
 // A surface read back and written as a PNG file into a folder that does not exist yet.
 TEST_F(TextureChunks, SurfacePixelsSaveAsPngFiles) {
-  const int32_t index = Graphics_TextureCreate(3, 2, true, false, 6);
-  GPUTexture* surface = Graphics_TextureGetEntry(index)->texture;
+  const int32_t index = GR_Texture_Create(3, 2, true, false, 6);
+  GPUTexture* surface = GR_Texture_GetEntry(index)->texture;
   const std::vector<uint32_t> pixels = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF, 0, 0xFF123456};
   Graphics::WriteTextureRegion(pixels.data(), surface, 0, 0, 3, 2);
   const std::vector<uint8_t> back = Graphics::ReadTextureRegion(surface, 0, 0, 3, 2);
   ASSERT_EQ(back.size(), 24u);
-  EXPECT_EQ(Graphics_WritePNGFile("shots/new/s.png", back.data(), 3, 2), 1);
+  EXPECT_EQ(write_png_file("shots/new/s.png", back.data(), 3, 2), 1);
   int32_t size = 0;
-  uint8_t* bytes = Io_LoadSaveReadSaveFile("shots/new/s.png", &size);
+  uint8_t* bytes = LoadSave_ReadSaveFile("shots/new/s.png", &size);
   ASSERT_NE(bytes, nullptr);
   CBitmap32 decoded;
   EXPECT_TRUE(Graphics_ImageDecode(bytes, static_cast<size_t>(size), &decoded));
   std::free(bytes);
   EXPECT_EQ(decoded.width, 3);
   EXPECT_EQ(decoded.pixels, pixels);
-  EXPECT_EQ(Graphics_WritePNGFile("", back.data(), 3, 2), 0);
+  EXPECT_EQ(write_png_file("", back.data(), 3, 2), 0);
 }
 
 TEST_F(TextureChunks, NewerChunkVersionsAreRefused) {
   std::vector<uint8_t> file = File(2, 2);
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(Graphics_TextureGroupsCount(), 0);
-  EXPECT_EQ(Graphics_EmbeddedTextureFind("fire", true), nullptr);
+  EXPECT_EQ(EmbeddedTexture_Find("fire", true), nullptr);
   EXPECT_EQ(Graphics_TextureFallbackImage(), nullptr);
 }
 

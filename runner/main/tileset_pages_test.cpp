@@ -46,7 +46,7 @@ class TilesetPages : public ::testing::Test {
  protected:
   void TearDown() override {
     Graphics_TextureDecodeAheadDropAll();
-    Main_GameDataFree();
+    GameData_Free();
   }
   // A file with the case's page entries, tilesets and pages (each a PNG of its own colour).
   void Write(const Case& c) {
@@ -83,7 +83,7 @@ class TilesetPages : public ::testing::Test {
   }
   // Whether the first scan started decoding each page (a decode started is taken once).
   std::vector<bool> DecodedAhead() {
-    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     std::vector<bool> ahead;
     for (const std::vector<uint8_t>& page : pages_) {
       CBitmap32 out;
@@ -113,7 +113,7 @@ TEST_F(TilesetPages, PagesOnlyTilesetsDrawFromWaitForTheirFirstDraw) {
     Write(c);
     EXPECT_EQ(DecodedAhead(), c.decodedAhead);
     Graphics_TextureDecodeAheadDropAll();
-    Main_GameDataFree();
+    GameData_Free();
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(TilesetPages, DamagedRecordsLeaveEveryPageDecodedAhead) {
     EXPECT_EQ(DecodedAhead(), std::vector<bool>(c.pages, true));
     EXPECT_TRUE(g_GameData.damage.empty()) << g_GameData.damage;
     Graphics_TextureDecodeAheadDropAll();
-    Main_GameDataFree();
+    GameData_Free();
   }
 }
 

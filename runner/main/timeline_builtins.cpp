@@ -13,33 +13,33 @@ namespace bw {
 namespace {
 
 int32_t TimelineArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Value_ArgGetHandleInRange(args, i, bw::kHandleTimeline, Instance_TimelineCount(), nullptr, allowInvalid,
+  return Arg_GetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,
                                    lenient);
 }
 CTimeLine* TimelineOf(const RValue* args, int i) {
-  return Instance_TimelineGet(TimelineArg(args, i, false, false));
+  return Timeline_Get(TimelineArg(args, i, false, false));
 }
 
 }  // namespace
 
 void F_timeline_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // A reference-kind value whose whole payload is 1 or 0.
-  Value_ResultSetRef(result, 0, Instance_TimelineExists(TimelineArg(args, 0, true, true)) ? 1 : 0);
+  Value_ResultSetRef(result, 0, Timeline_Exists(TimelineArg(args, 0, true, true)) ? 1 : 0);
 }
 void F_timeline_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Instance_TimelineGetName(TimelineArg(args, 0, true, false)));
+  Base_ResultSetString(result, Timeline_GetName(TimelineArg(args, 0, true, false)));
 }
 void F_timeline_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_ResultSetRef(result, bw::kHandleTimeline, Instance_TimelinesAdd());
+  Value_ResultSetRef(result, bw::kHandleTimeline, Timelines_Add());
 }
 void F_timeline_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = TimelineArg(args, 0, false, false);
-  if (!Instance_TimelineExists(index)) {
+  if (!Timeline_Exists(index)) {
     Value_ResultSetReal(result, 0);
-    Value_RuntimeReportError("Trying to delete non-existing timeline.");
+    Runtime_ReportError("Trying to delete non-existing timeline.");
     return;
   }
-  Value_ResultSetReal(result, Instance_TimelinesDelete(index) ? 1 : 0);
+  Value_ResultSetReal(result, Timelines_Delete(index) ? 1 : 0);
 }
 void F_timeline_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CTimeLine* t = TimelineOf(args, 0)) t->Clear();
@@ -59,9 +59,9 @@ void F_timeline_max_moment(RValue& result, CInstance*, CInstance*, int, RValue* 
 }
 void F_timeline_moment_add_script(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CTimeLine* t = TimelineOf(args, 0);
-  const int32_t time = Value_ArgGetInt32(args, 1);
+  const int32_t time = Arg_GetInt32(args, 1);
   const int32_t script =
-      Value_IsMethodValue(&args[2]) ? Base_MethodGetFunctionIndex(&args[2]) : Value_ArgGetInt32(args, 2);
+      Value_IsMethodValue(&args[2]) ? Method_GetFunctionIndex(&args[2]) : Arg_GetInt32(args, 2);
   if (t == nullptr) return;
   if (t->FindMoment(time) >= 0) {
     t->SetMomentScript(time, script);
@@ -71,7 +71,7 @@ void F_timeline_moment_add_script(RValue&, CInstance*, CInstance*, int, RValue* 
 }
 void F_timeline_moment_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CTimeLine* t = TimelineOf(args, 0);
-  const int32_t time = Value_ArgGetInt32(args, 1);
+  const int32_t time = Arg_GetInt32(args, 1);
   if (t != nullptr) t->DeleteMoment(time);
 }
 

@@ -13,8 +13,8 @@ using testing_io::Num;
 
 class TimelineBuiltins : public ::testing::Test {
  protected:
-  void SetUp() override { Instance_TimelinesInit(); }
-  void TearDown() override { Instance_TimelinesInit(); }
+  void SetUp() override { Timelines_Init(); }
+  void TearDown() override { Timelines_Init(); }
   static double Get(BuiltinRoutine fn, int32_t t) { return Call(fn, {Num(t)}).real(); }
 };
 
@@ -50,7 +50,7 @@ TEST_F(TimelineBuiltins, MomentsStayInTimeOrder) {
   const int32_t t = Value_RefIndex(Call(F_timeline_add, {}).value.i64);
   EXPECT_EQ(Get(F_timeline_max_moment, t), 0) << "no moments";
   for (int time : {20, 0, 10}) Call(F_timeline_moment_add_script, {Num(t), Num(time), Num(time + 1)});
-  const CTimeLine* line = Instance_TimelineGet(t);
+  const CTimeLine* line = Timeline_Get(t);
   ASSERT_EQ(line->GetMomentCount(), 3);
   EXPECT_EQ(line->GetMomentTime(1), 10);
   EXPECT_EQ(line->GetAction(1), 2u * 11 + 1);

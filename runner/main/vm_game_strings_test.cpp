@@ -35,7 +35,7 @@ class GameStrings : public globals_test::GlobalsWorld {
     g_vmErrorHappened = false;
     Value_CodeTableClear();
     Value_SetCompiledMode(true);
-    Main_GameDataFree();
+    GameData_Free();
     GlobalsWorld::TearDown();
   }
 
@@ -49,7 +49,7 @@ class GameStrings : public globals_test::GlobalsWorld {
     index_ = index;
     datawin::AssembledCode code = datawin::AssembleBytecode(
         "push.s " + std::to_string(index) + "\nconv.s.v\nret.v",
-        {[](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); }, [](const std::string&) { return -1; }});
+        {[](const std::string& n) { return Variable_GetOrAddId(n.c_str()); }, [](const std::string&) { return -1; }});
     EXPECT_EQ(code.error, "");
     datawin::WriteCodeChunk(w, true, {{"bws_vm_strings", code.words, 0, 0}});
     std::vector<datawin::NameUse> none;
@@ -60,14 +60,14 @@ class GameStrings : public globals_test::GlobalsWorld {
 
   // Loads the file and runs its code entry; the result starts as the real -999.
   RValue LoadAndRun(std::vector<uint8_t>& file) {
-    Main_GameDataFree();
-    Main_GameDataPreScan(file.data(), uint32_t(file.size()));
+    GameData_Free();
+    GameData_PreScan(file.data(), uint32_t(file.size()));
     RValue r = registries_test::Real(-999);
-    if (!Main_GameDataProcessChunks(file.data(), uint32_t(file.size()))) return r;
+    if (!GameData_ProcessChunks(file.data(), uint32_t(file.size()))) return r;
     Value_SetCompiledMode(false);
-    CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0));
+    CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0));
     if (unit == nullptr || unit->bytecode == nullptr) return r;
-    Interp_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
+    VM_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
     return r;
   }
 
@@ -81,7 +81,7 @@ TEST_F(GameStrings, LoadedCodeReadsTheFilesStringTable) {
   EXPECT_FALSE(g_vmErrorHappened);
   ASSERT_EQ(r.kind & KIND_MASK, KIND_STRING);
   EXPECT_STREQ(r.str->text, "from the file");
-  Value_ReleaseIfRef(&r);
+  RValue_ReleaseIfRef(&r);
 }
 
 // A string entry that reaches outside the file, or whose text is not terminated where its length
@@ -105,14 +105,14 @@ TEST_F(GameStrings, DamagedEntriesAreRefused) {
     } else {
       file[second + 4 + 3] = 'x';  // the terminator of "abc"
     }
-    Main_GameDataFree();
-    Main_GameDataPreScan(file.data(), uint32_t(file.size()));
+    GameData_Free();
+    GameData_PreScan(file.data(), uint32_t(file.size()));
     EXPECT_NE(g_GameData.damage.find("STRG"), std::string::npos) << g_GameData.damage;
     const char* error = nullptr;
     // With no table, the code's `.s` operand is refused before it runs.
     Value_SetCompiledMode(false);
-    Main_GameDataProcessChunks(file.data(), uint32_t(file.size()));
-    if (CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0)); unit != nullptr && unit->bytecode != nullptr) {
+    GameData_ProcessChunks(file.data(), uint32_t(file.size()));
+    if (CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0)); unit != nullptr && unit->bytecode != nullptr) {
       EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, &error));
       EXPECT_STREQ(error, "string index out of range");
     }

@@ -15,10 +15,10 @@ namespace bw::watch_builtins_test {
 class WatchBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    Value_FunctionClear();
-    Main_BuiltinsRegisterAll();
+    Function_Clear();
+    Builtins_RegisterAll();
   }
-  void TearDown() override { Value_FunctionClear(); }
+  void TearDown() override { Function_Clear(); }
 };
 
 // Every entry of the table: a reader keeps its routine and direct forms inside an evaluation, any
@@ -57,7 +57,7 @@ TEST_F(WatchBuiltins, EveryBuiltinIsAListedReaderOrRefusedInAnEvaluation) {
   }
   for (const char* name : Debug_EvaluationReaders()) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name << " is listed as a reader but is no built-in";
+    EXPECT_TRUE(Function_Find(name, &id)) << name << " is listed as a reader but is no built-in";
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(WatchBuiltins, WhatChangesTheGameIsRefusedAndWhatReadsItIsNot) {
   };
   for (const char* name : changes) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
     EXPECT_FALSE(Debug_EvaluationReads(name)) << name << " changes the game";
   }
   const char* const reads[] = {
@@ -105,7 +105,7 @@ TEST_F(WatchBuiltins, WhatChangesTheGameIsRefusedAndWhatReadsItIsNot) {
   };
   for (const char* name : reads) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
     EXPECT_TRUE(Debug_EvaluationReads(name)) << name << " only reads";
   }
 }

@@ -46,7 +46,7 @@ bw::DisplayRect WallpaperArea(const std::vector<bw::DisplayRect>& monitors) {
 }  // namespace bw
 
 
-void bw::Main_WindowCreate(int32_t requestedWidth, int32_t requestedHeight) {
+void bw::Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   bw::WindowState& st = bw::Graphics_WindowState();
   DisplayState& ds = bw::Graphics_DisplayGetState();
@@ -54,7 +54,7 @@ void bw::Main_WindowCreate(int32_t requestedWidth, int32_t requestedHeight) {
   const bool wallpaper = bw::Base_Switches().wallpaper;
   const bool borderless = (flags & bw::kWindowFlagBorderless) != 0;
   st.wallpaper = wallpaper;
-  bw::Graphics_ViewPortResetAll();
+  bw::ViewPort_ResetAll();
   bw::Input_WindowResetEventState();
 
   // The display is reached once: the query of where the window goes uses the video the window
@@ -153,7 +153,7 @@ void bw::Main_WindowCreate(int32_t requestedWidth, int32_t requestedHeight) {
   }
   st.requestedWidth = requestedWidth;
   st.requestedHeight = requestedHeight;
-  bw::Graphics_WindowSetCaption(st.caption.c_str());
+  bw::Window_SetCaption(st.caption.c_str());
   bw::PlatformWindow_SetSizeLimits(b->minWidth, b->minHeight, b->maxWidth, b->maxHeight);
 
   // The display's view of the new window: sizes, the application surface, full screen to apply.

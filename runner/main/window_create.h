@@ -18,5 +18,5 @@ constexpr int32_t kWindowFrameHeight = 31;
 
 // Creates the game window; on failure logs "Failed to create mainwindow\n" and leaves the runner
 // without one.
-void Main_WindowCreate(int32_t requestedWidth, int32_t requestedHeight);
+void Window_Create(int32_t requestedWidth, int32_t requestedHeight);
 }  // namespace bw

@@ -29,11 +29,11 @@ TEST(WindowCreate, BringsTheVideoUpOnce) {
   const std::string displayName = g_GameData.displayName;
   Window_Destroy();
   const int32_t before = PlatformVideo_Starts();
-  bw::Main_WindowCreate(320, 200);
+  bw::Window_Create(320, 200);
   ASSERT_TRUE(Window_Exists());
   EXPECT_EQ(PlatformVideo_Starts() - before, 1);
   Window_Destroy();
-  bw::Main_WindowCreate(320, 200);  // a launch after the first opens its own once again
+  bw::Window_Create(320, 200);  // a launch after the first opens its own once again
   ASSERT_TRUE(Window_Exists());
   EXPECT_EQ(PlatformVideo_Starts() - before, 2);
   Window_Destroy();
@@ -50,7 +50,7 @@ TEST(WindowCreate, LoadsTheGraphicsDriverAheadOfTheWindow) {
   const DisplayState display = Graphics_DisplayGetState();
   const std::string displayName = g_GameData.displayName;
   Window_Destroy();
-  bw::Main_WindowCreate(320, 200);
+  bw::Window_Create(320, 200);
   ASSERT_TRUE(Window_Exists());
   const std::string ahead = host::GlDriver_WaitForPreload();
   const bool mesa = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr ||
@@ -92,7 +92,7 @@ TEST(WindowCreate, OpensAtTheSizeTheFirstRoomFitsItTo) {
     g_GameData.windowFlags = c.flags;
     g_GameData.firstRoomWindowWidth = c.portW;
     g_GameData.firstRoomWindowHeight = c.portH;
-    bw::Main_WindowCreate(c.portW, c.portH);  // the header's size is the first room's, as the tools write it
+    bw::Window_Create(c.portW, c.portH);  // the header's size is the first room's, as the tools write it
     ASSERT_TRUE(Window_Exists()) << c.what;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(PlatformWindow_GetClientSize(&w, &h));

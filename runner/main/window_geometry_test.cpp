@@ -29,16 +29,16 @@ class WindowGeometry : public ::testing::Test {
     savedHeight_ = b->clientHeight;
     b->clientWidth = 400;
     b->clientHeight = 300;
-    Graphics_ViewPortResetAll();
+    ViewPort_ResetAll();
     Graphics_ViewPortSetScale(1, 1);
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     room_.width = 800;
     room_.height = 600;
   }
   void TearDown() override {
     g_currentRoom = nullptr;
-    Graphics_ViewPortResetAll();
-    Graphics_CameraRegistryInit();
+    ViewPort_ResetAll();
+    CameraRegistry_Init();
     Graphics_DisplayGetState() = saved_;
     Graphics_WindowBlock()->clientWidth = savedWidth_;
     Graphics_WindowBlock()->clientHeight = savedHeight_;
@@ -47,7 +47,7 @@ class WindowGeometry : public ::testing::Test {
   void ShowView(int32_t n, int32_t x, int32_t y, int32_t w, int32_t h, int32_t camera = -1) {
     room_.views[n].visible = true;
     room_.views[n].surfaceId = -1;
-    Graphics_ViewPortRegister(n, x, y, w, h, 0, 0, static_cast<float>(w), static_cast<float>(h), 0, -1, camera);
+    ViewPort_Register(n, x, y, w, h, 0, 0, static_cast<float>(w), static_cast<float>(h), 0, -1, camera);
   }
   struct Point {
     int32_t x, y;
@@ -82,7 +82,7 @@ TEST_F(WindowGeometry, LetterboxBarsAndTheApplicationSurfaceRectangle) {
     ds.keepAspectRatio = c.keep;
     int32_t ox = -1, oy = -1, l = -1, t = -1, r = -1, b = -1;
     Graphics_WindowLetterboxOffsets(&ox, &oy);
-    Graphics_WindowGetAppSurfaceRect(&l, &t, &r, &b);
+    Window_GetAppSurfaceRect(&l, &t, &r, &b);
     EXPECT_EQ(ox, c.ox);
     EXPECT_EQ(oy, c.oy);
     EXPECT_EQ(l, c.left);
@@ -95,7 +95,7 @@ TEST_F(WindowGeometry, LetterboxBarsAndTheApplicationSurfaceRectangle) {
 TEST_F(WindowGeometry, ViewConversionScalesToTheSurfaceThenTakesThePortOff) {
   Graphics_WindowBlock()->clientWidth = 800;
   Graphics_WindowBlock()->clientHeight = 600;
-  Graphics_ViewPortRegister(0, 100, 50, 200, 150, 0, 0, 200, 150, 0, -1, -1);
+  ViewPort_Register(0, 100, 50, 200, 150, 0, 0, 200, 150, 0, -1, -1);
   int32_t x = -1, y = -1;
   Input_WindowToViewCoords(0, 300, 200, &x, &y);
   EXPECT_EQ(x, 50);
@@ -108,7 +108,7 @@ TEST_F(WindowGeometry, ViewConversionScalesToTheSurfaceThenTakesThePortOff) {
   x = y = 7;
   Input_WindowToViewCoords(1, 300, 200, &x, &y);
   Input_WindowToViewCoords(40, 300, 200, &x, &y);
-  Graphics_ViewPortRegister(2, 0, 0, 0, 150, 0, 0, 0, 150, 0, -1, -1);
+  ViewPort_Register(2, 0, 0, 0, 150, 0, 0, 0, 150, 0, -1, -1);
   Input_WindowToViewCoords(2, 300, 200, &x, &y);
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 7);
@@ -117,7 +117,7 @@ TEST_F(WindowGeometry, ViewConversionScalesToTheSurfaceThenTakesThePortOff) {
 // A camera showing the room area (1000, 2000) to (1200, 2150) through a 200 x 150 port.
 TEST_F(WindowGeometry, CameraMatricesMapBetweenPortAndRoomBothWays) {
   const int32_t camera = TestCamera_Make(1000, 2000, 200, 150, 0);
-  Graphics_ViewPortRegister(0, 100, 50, 200, 150, 1000, 2000, 200, 150, 0, -1, camera);
+  ViewPort_Register(0, 100, 50, 200, 150, 1000, 2000, 200, 150, 0, -1, camera);
   int32_t x = 0, y = 0;
   Input_WindowToViewCoords(0, 150, 100, &x, &y);
   EXPECT_EQ(x, 1050);
@@ -137,10 +137,10 @@ TEST_F(WindowGeometry, RoomConversionUsesTheViewWhosePortHoldsThePoint) {
   g_currentRoom = &room_;
   ShowView(0, 0, 0, 100, 100);
   ShowView(1, 200, 0, 100, 100);
-  Graphics_ViewPortRegister(2, 100, 100, 100, 100, 0, 0, 100, 100, 0, -1, -1);  // room view not visible
+  ViewPort_Register(2, 100, 100, 100, 100, 0, 0, 100, 100, 0, -1, -1);  // room view not visible
   room_.views[3].visible = true;
   room_.views[3].surfaceId = 5;                                          // drawn to a surface
-  Graphics_ViewPortRegister(3, 100, 0, 100, 100, 0, 0, 100, 100, 0, 5, -1);
+  ViewPort_Register(3, 100, 0, 100, 100, 0, 0, 100, 100, 0, 5, -1);
   EXPECT_EQ(ToRoom(250, 10).x, 50);
   EXPECT_EQ(Input_WindowViewAtPoint(250, 10), 1);
   EXPECT_EQ(Input_WindowViewAtPoint(150, 150), -1);
@@ -165,13 +165,13 @@ TEST_F(WindowGeometry, RoomConversionWithoutViewsScalesTheWindowToTheRoom) {
 }
 
 TEST_F(WindowGeometry, PortTableTakesIndexesUpTo31AndCountsValidEntries) {
-  Graphics_ViewPortRegister(31, 0, 0, 10, 10, 0, 0, 10, 10, 0, -1, -1);
-  Graphics_ViewPortRegister(32, 0, 0, 10, 10, 0, 0, 10, 10, 0, -1, -1);
-  Graphics_ViewPortRegister(31, 0, 0, 20, 20, 0, 0, 20, 20, 0, -1, -1);
+  ViewPort_Register(31, 0, 0, 10, 10, 0, 0, 10, 10, 0, -1, -1);
+  ViewPort_Register(32, 0, 0, 10, 10, 0, 0, 10, 10, 0, -1, -1);
+  ViewPort_Register(31, 0, 0, 20, 20, 0, 0, 20, 20, 0, -1, -1);
   EXPECT_EQ(Graphics_ViewPortValidCount(), 1);
   EXPECT_EQ(Graphics_ViewPortGet(31)->portW, 20);
   EXPECT_EQ(Graphics_ViewPortGet(32), nullptr);
-  Graphics_ViewPortClear(31);
+  ViewPort_Clear(31);
   EXPECT_EQ(Graphics_ViewPortValidCount(), 0);
   EXPECT_FALSE(Graphics_ViewPortGet(31)->valid);
 }
@@ -192,11 +192,11 @@ TEST(WindowMonitors, VisibleRectsAndTheBestMonitor) {
   const std::vector<double> first = Graphics_VisibleRectsCompute(monitors, 10, 10, 20, 20);
   EXPECT_EQ(std::vector<double>(first.begin() + 8, first.begin() + 12), std::vector<double>(4, 0.0));
   bool overlaps = false;
-  EXPECT_EQ(Graphics_MonitorFindBest(monitors, DisplayRect{1800, 0, 400, 100}, &overlaps), 1);
+  EXPECT_EQ(Monitor_FindBest(monitors, DisplayRect{1800, 0, 400, 100}, &overlaps), 1);
   EXPECT_TRUE(overlaps);
-  EXPECT_EQ(Graphics_MonitorFindBest(monitors, DisplayRect{5000, 0, 100, 100}, &overlaps), 1);
+  EXPECT_EQ(Monitor_FindBest(monitors, DisplayRect{5000, 0, 100, 100}, &overlaps), 1);
   EXPECT_FALSE(overlaps);
-  EXPECT_EQ(Graphics_MonitorFindBest({}, DisplayRect{0, 0, 1, 1}, &overlaps), -1);
+  EXPECT_EQ(Monitor_FindBest({}, DisplayRect{0, 0, 1, 1}, &overlaps), -1);
 }
 
 TEST(WindowCreate, RequestedSizeIsClampedToTheScreen) {

@@ -31,24 +31,24 @@ namespace bw {
 namespace {
 
 void NetworkReal(RValue& result, double v) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, v);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, v);
 }
 
 // Networking is not offered to a live wallpaper; the call is reported and goes on.
 void CheckWallpaper() {
   if (Base_GameDataLiveWallpaper()) {
-    const char* name = Value_BuiltinFunctionName(Value_CurrentBuiltin());
-    Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
+    const char* name = BuiltinFunction_Name(Value_CurrentBuiltin());
+    Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
   }
 }
 
 // The bytes of a buffer argument and the size asked for, cut to the buffer's size.
 IBuffer* BufferArg(RValue* args, int index, int sizeIndex, int32_t* size) {
-  const int32_t handle = Value_ArgGetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
-  IBuffer* b = Io_BufferGet(handle);
+  const int32_t handle = Arg_GetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
+  IBuffer* b = Buffer_Get(handle);
   if (b == nullptr) return nullptr;
-  int32_t n = Value_ArgGetInt32(args, sizeIndex);
+  int32_t n = Arg_GetInt32(args, sizeIndex);
   if (n < 0) n = 0;
   if (n > b->m_Size) n = b->m_Size;
   *size = n;
@@ -71,16 +71,16 @@ vxSocket* RowSocket(SocketEntry* row) {
 // receive buffer is what makes the poll read the socket. The row id, or -1 (reported).
 int32_t MakeSocket(int32_t kind) {
   if (kind == kSocketBluetooth) {
-    Value_RuntimeReportError("Error: Bluetooth not yet implemented");
+    Runtime_ReportError("Error: Bluetooth not yet implemented");
     return -1;
   }
-  if (Net_SocketKindIsWebSocket(kind) && !Net_IsWebSocketSupported()) {
-    Value_ConsoleDebugPrintf("WebSocket is only available on Windows 8 and newer");
+  if (Net_SocketKindIsWebSocket(kind) && !Network_IsWebSocketSupported()) {
+    Console_DebugPrintf("WebSocket is only available on Windows 8 and newer");
     return -1;
   }
-  const int32_t id = Net_SocketTableAlloc();
+  const int32_t id = SocketTable_Alloc();
   if (id < 0) {
-    Value_RuntimeReportError("Cannot allocate any more sockets");
+    Runtime_ReportError("Cannot allocate any more sockets");
     return -1;
   }
   auto* s = new vxSocket(kind);
@@ -95,7 +95,7 @@ void network_create_socket(RValue& result, CInstance*, CInstance*, int, RValue* 
   NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
-  const int32_t kind = Value_ArgGetInt32(args, 0);
+  const int32_t kind = Arg_GetInt32(args, 0);
   const int32_t id = MakeSocket(kind);
   if (id < 0) return;
   if (Net_SocketKindIsDatagram(kind)) SocketTable[id].socket->Create();
@@ -106,8 +106,8 @@ void network_create_socket_ext(RValue& result, CInstance*, CInstance*, int, RVal
   CheckWallpaper();
   NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
-  const int32_t kind = Value_ArgGetInt32(args, 0);
-  const int32_t port = Value_ArgGetInt32(args, 1);
+  const int32_t kind = Arg_GetInt32(args, 0);
+  const int32_t port = Arg_GetInt32(args, 1);
   SocketMutexHold hold;
   const int32_t id = MakeSocket(kind);
   if (id < 0) return;
@@ -126,28 +126,28 @@ void CreateServer(RValue& result, RValue* args, bool raw) {
   NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
-  const int32_t kind = Value_ArgGetInt32(args, 0);
-  const int32_t port = Value_ArgGetInt32(args, 1);
-  const int32_t max = Value_ArgGetInt32(args, 2);
+  const int32_t kind = Arg_GetInt32(args, 0);
+  const int32_t port = Arg_GetInt32(args, 1);
+  const int32_t max = Arg_GetInt32(args, 2);
   if (max >= 1015) {
-    Value_RuntimeReportError("Maximum number of clients for server must be less than %d on this platform", 1014);
+    Runtime_ReportError("Maximum number of clients for server must be less than %d on this platform", 1014);
     return;
   }
   if (max < 1) {
-    Value_RuntimeReportError("Maximum number of clients for server cannot be less than 1");
+    Runtime_ReportError("Maximum number of clients for server cannot be less than 1");
     return;
   }
   if (kind == kSocketBluetooth) {
-    Value_RuntimeReportError("Error: Bluetooth not yet implemented");
+    Runtime_ReportError("Error: Bluetooth not yet implemented");
     return;
   }
   if (kind == kSocketWss) {
-    Value_RuntimeReportError("Error: WSS not yet implemented");
+    Runtime_ReportError("Error: WSS not yet implemented");
     return;
   }
-  const int32_t id = Net_SocketTableAlloc();
+  const int32_t id = SocketTable_Alloc();
   if (id < 0) {
-    Value_RuntimeReportError("Cannot allocate anymore sockets");
+    Runtime_ReportError("Cannot allocate anymore sockets");
     return;
   }
   auto* server = new vxServer(raw);
@@ -170,10 +170,10 @@ void network_create_server_raw(RValue& result, CInstance*, CInstance*, int, RVal
 
 // The socket a connect built-in names, or null after "Illegal socket index".
 vxSocket* ConnectSocket(RValue* args) {
-  const int32_t id = Value_ArgGetInt32(args, 0);
+  const int32_t id = Arg_GetInt32(args, 0);
   SocketEntry* row = Row(id);
   if (row == nullptr || row->socket == nullptr) {
-    Value_RuntimeReportError("Illegal socket index");
+    Runtime_ReportError("Illegal socket index");
     return nullptr;
   }
   return row->socket;
@@ -185,13 +185,13 @@ void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   if (argc != 3) {
-    Value_RuntimeReportError("Illegal argument count");
+    Runtime_ReportError("Illegal argument count");
     return;
   }
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
   s->raw = false;
-  NetworkReal(result, s->ConnectWrap(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), true));
+  NetworkReal(result, s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), true));
 }
 
 // The asynchronous setting is forced on for this one connect and restored after it, so the
@@ -202,7 +202,7 @@ void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   if (argc != 3) {
-    Value_RuntimeReportError("Illegal argument count");
+    Runtime_ReportError("Illegal argument count");
     return;
   }
   vxSocket* s = ConnectSocket(args);
@@ -210,7 +210,7 @@ void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   const bool saved = g_network_async_connect;
   g_network_async_connect = true;
   s->raw = raw;
-  const int32_t r = s->ConnectWrap(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), !raw);
+  const int32_t r = s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), !raw);
   g_network_async_connect = saved;
   NetworkReal(result, r >= 0 ? s->id : -1);
 }
@@ -230,8 +230,8 @@ void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* ar
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
   s->raw = true;
-  const char* address = Value_ArgGetString(args, 1);
-  const int32_t port = Value_ArgGetInt32(args, 2);
+  const char* address = Arg_GetString(args, 1);
+  const int32_t port = Arg_GetInt32(args, 2);
   NetworkReal(result, Net_SocketKindIsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
 }
 
@@ -240,13 +240,13 @@ void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* ar
   CheckWallpaper();
   NetworkReal(result, -1);
   SocketMutexHold hold;
-  SocketEntry* row = Row(Value_ArgGetInt32(args, 0));
+  SocketEntry* row = Row(Arg_GetInt32(args, 0));
   int32_t size = 0;
   IBuffer* b = BufferArg(args, 1, 2, &size);
   if (row == nullptr || row->socket == nullptr || b == nullptr) return;
   vxSocket* s = row->socket;
   if (Net_SocketKindIsStream(s->kind) && s->raw)
-    Value_ConsoleDebugPrintf(
+    Console_DebugPrintf(
         "WARNING: network_send_packet() called on RAW socket - you appear to be mixing raw/non-raw APIs.\n");
   if (Net_SocketKindIsWebSocket(s->kind)) {
     NetworkReal(result, s->SendWebSocket(b->m_pData, size, true, false) >= 0 ? size : -1);
@@ -261,10 +261,10 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   CheckWallpaper();
   NetworkReal(result, -1);
   SocketMutexHold hold;
-  SocketEntry* row = Row(Value_ArgGetInt32(args, 0));
+  SocketEntry* row = Row(Arg_GetInt32(args, 0));
   int32_t size = 0;
   IBuffer* b = BufferArg(args, 1, 2, &size);
-  const int32_t options = argc > 3 ? Value_ArgGetInt32(args, 3) : 0;
+  const int32_t options = argc > 3 ? Arg_GetInt32(args, 3) : 0;
   if (row == nullptr || row->socket == nullptr || b == nullptr) return;
   vxSocket* s = row->socket;
   // The reports below do not stop the send; they are reported after it, as errors end the call.
@@ -274,7 +274,7 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   else if (options > 3)
     error = "network_send_raw() - Invalid 'options' parameter";
   if (Net_SocketKindIsStream(s->kind) && !s->raw)
-    Value_ConsoleDebugPrintf(
+    Console_DebugPrintf(
         "WARNING: network_send_raw() called on NON-RAW socket - you appear to be mixing raw/non-raw APIs.\n");
   int32_t sent;
   if (Net_SocketKindIsWebSocket(s->kind)) {
@@ -287,7 +287,7 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     sent = s->Send(b->m_pData, size);
   }
   NetworkReal(result, sent);
-  if (error != nullptr) Value_RuntimeReportError("%s", error);
+  if (error != nullptr) Runtime_ReportError("%s", error);
 }
 
 void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -295,24 +295,24 @@ void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RV
   NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  const int32_t port = Value_ArgGetInt32(args, 1);
+  const int32_t id = Arg_GetInt32(args, 0);
+  const int32_t port = Arg_GetInt32(args, 1);
   int32_t size = 0;
   // The size is the fourth argument; a call without it has no bytes to send.
   IBuffer* b = argc > 3 ? BufferArg(args, 2, 3, &size) : nullptr;
   if (b == nullptr) {
-    Value_RuntimeReportError("Illegal Buffer ID");
+    Runtime_ReportError("Illegal Buffer ID");
     return;
   }
   SocketEntry* row = Row(id);
   if (row == nullptr) {
-    Value_ConsoleDebugPrintf("network_send_broadcast - invalid socket ID specified (%d)\n", id);
+    Console_DebugPrintf("network_send_broadcast - invalid socket ID specified (%d)\n", id);
     return;
   }
   vxSocket* s = RowSocket(row);
   if (s == nullptr) return;
   if (Net_SocketKindIsStream(s->kind)) {
-    Value_ConsoleDebugPrintf("network_send_broadcast - can only send broadcast on UDP sockets\n");
+    Console_DebugPrintf("network_send_broadcast - can only send broadcast on UDP sockets\n");
     return;
   }
   const int32_t r = s->SendBroadcast(port, b->m_pData, size);
@@ -322,12 +322,12 @@ void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RV
 void SendUdp(RValue& result, RValue* args, bool withHeader) {
   CheckWallpaper();
   NetworkReal(result, -1);
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  const char* address = Value_ArgGetString(args, 1);
-  const int32_t port = Value_ArgGetInt32(args, 2);
-  const int32_t buffer = Value_ArgGetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
-  const int32_t size = Value_ArgGetInt32(args, 4);
-  NetworkReal(result, Net_SendUDP(id, address, port, buffer, size, withHeader));
+  const int32_t id = Arg_GetInt32(args, 0);
+  const char* address = Arg_GetString(args, 1);
+  const int32_t port = Arg_GetInt32(args, 2);
+  const int32_t buffer = Arg_GetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
+  const int32_t size = Arg_GetInt32(args, 4);
+  NetworkReal(result, Network_SendUDP(id, address, port, buffer, size, withHeader));
 }
 
 void network_send_udp(RValue& result, CInstance*, CInstance*, int, RValue* args) { SendUdp(result, args, true); }
@@ -341,24 +341,24 @@ void network_resolve(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     SocketMutexHold hold;
     Net_NetworkEnsureStarted();
   }
-  const std::string text = Net_SocketAddressResolveText(Value_ArgGetString(args, 0));
-  Value_ReleaseIfRef(&result);
-  Value_InitString(&result, text.c_str());
+  const std::string text = SocketAddress_ResolveText(Arg_GetString(args, 0));
+  RValue_ReleaseIfRef(&result);
+  RValue_InitString(&result, text.c_str());
 }
 
 void network_destroy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
-  Net_FreeSocket(Value_ArgGetInt32(args, 0));
-  Value_ReleaseIfRef(&result);
+  Net_FreeSocket(Arg_GetInt32(args, 0));
+  RValue_ReleaseIfRef(&result);
   Value_InitUndefined(&result);
 }
 
 void network_set_timeout(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
   NetworkReal(result, 0);
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  const int32_t receiveMs = Value_ArgGetInt32(args, 1);
-  const int32_t sendMs = Value_ArgGetInt32(args, 2);
+  const int32_t id = Arg_GetInt32(args, 0);
+  const int32_t receiveMs = Arg_GetInt32(args, 1);
+  const int32_t sendMs = Arg_GetInt32(args, 2);
   SocketEntry* row = Row(id);
   if (row == nullptr) return;
   SocketMutexHold hold;
@@ -372,28 +372,28 @@ void network_set_timeout(RValue& result, CInstance*, CInstance*, int, RValue* ar
 void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
   NetworkReal(result, 0);
-  const int32_t key = argc > 0 ? Value_ArgGetInt32(args, 0) : -1;
+  const int32_t key = argc > 0 ? Arg_GetInt32(args, 0) : -1;
   if (key == 0 && argc > 1) {
-    g_network_connect_timeout = Value_ArgGetInt32(args, 1);
+    g_network_connect_timeout = Arg_GetInt32(args, 1);
     return;
   }
   if (key == 1 && argc > 1) {
-    g_network_async_connect = Value_ArgGetBool(args, 1);
+    g_network_async_connect = Arg_GetBool(args, 1);
     return;
   }
   if (key < 2 || key > 7 || argc < 2) {
     NetworkReal(result, -1);
-    Value_RuntimeReportError("network_set_config : unknown parameter");
+    Runtime_ReportError("network_set_config : unknown parameter");
     return;
   }
   SocketMutexHold hold;
-  SocketEntry* row = Row(Value_ArgGetInt32(args, 1));
+  SocketEntry* row = Row(Arg_GetInt32(args, 1));
   if (row == nullptr) return;
   switch (key) {
     case 2:
     case 3:
       if (row->server != nullptr) {
-        Value_RuntimeReportError(key == 2 ? "unable to enable reliable UDP on a server it must be a socket"
+        Runtime_ReportError(key == 2 ? "unable to enable reliable UDP on a server it must be a socket"
                                      : "unable to disable reliable UDP on a server it must be a socket");
         return;
       }
@@ -404,10 +404,10 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
       return;
     case 5: {
       if (row->server != nullptr) {
-        Value_RuntimeReportError("unable to set WS Protocol on a server it must be a socket");
+        Runtime_ReportError("unable to set WS Protocol on a server it must be a socket");
         return;
       }
-      const char* text = argc > 2 ? Value_ArgGetString(args, 2) : "";
+      const char* text = argc > 2 ? Arg_GetString(args, 2) : "";
       vxSocket* s = row->socket;
       if (s == nullptr) return;
       std::free(s->protocol);
@@ -423,11 +423,11 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
 }  // namespace
 }  // namespace bw
 
-int32_t bw::Net_SendUDP(int32_t id, const char* address, int32_t port, int32_t buffer, int32_t size,
+int32_t bw::Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t buffer, int32_t size,
                         bool withHeader) {
   bw::SocketMutexHold hold;
   SocketEntry* row = bw::Row(id);
-  IBuffer* b = Io_BufferGet(buffer);
+  IBuffer* b = Buffer_Get(buffer);
   if (row == nullptr || b == nullptr) return -1;
   if (size < 0) size = 0;
   if (size > b->m_Size) size = b->m_Size;
@@ -443,26 +443,26 @@ int32_t bw::Net_SendUDP(int32_t id, const char* address, int32_t port, int32_t b
 
 // The table is cleared without freeing: registration runs once at start, before a script can
 // have made a socket.
-void bw::Net_RegisterBuiltins() {
+void bw::Network_RegisterBuiltins() {
   {
     bw::SocketMutexHold hold;
     for (auto& row : SocketTable) row = SocketEntry{};
   }
-  Value_FunctionAdd("network_create_socket", bw::network_create_socket, 1);
-  Value_FunctionAdd("network_create_socket_ext", bw::network_create_socket_ext, 2);
-  Value_FunctionAdd("network_create_server", bw::network_create_server, 3);
-  Value_FunctionAdd("network_create_server_raw", bw::network_create_server_raw, 3);
-  Value_FunctionAdd("network_connect", bw::network_connect, 3);
-  Value_FunctionAdd("network_connect_raw", bw::network_connect_raw, 3);
-  Value_FunctionAdd("network_connect_async", bw::network_connect_async, 3);
-  Value_FunctionAdd("network_connect_raw_async", bw::network_connect_raw_async, 3);
-  Value_FunctionAdd("network_send_packet", bw::network_send_packet, 3);
-  Value_FunctionAdd("network_send_raw", bw::network_send_raw, 3);
-  Value_FunctionAdd("network_send_broadcast", bw::network_send_broadcast, 3);
-  Value_FunctionAdd("network_send_udp", bw::network_send_udp, 5);
-  Value_FunctionAdd("network_send_udp_raw", bw::network_send_udp_raw, 5);
-  Value_FunctionAdd("network_resolve", bw::network_resolve, 1);
-  Value_FunctionAdd("network_destroy", bw::network_destroy, 1);
-  Value_FunctionAdd("network_set_timeout", bw::network_set_timeout, 3);
-  Value_FunctionAdd("network_set_config", bw::network_set_config, -1);
+  Function_Add("network_create_socket", bw::network_create_socket, 1);
+  Function_Add("network_create_socket_ext", bw::network_create_socket_ext, 2);
+  Function_Add("network_create_server", bw::network_create_server, 3);
+  Function_Add("network_create_server_raw", bw::network_create_server_raw, 3);
+  Function_Add("network_connect", bw::network_connect, 3);
+  Function_Add("network_connect_raw", bw::network_connect_raw, 3);
+  Function_Add("network_connect_async", bw::network_connect_async, 3);
+  Function_Add("network_connect_raw_async", bw::network_connect_raw_async, 3);
+  Function_Add("network_send_packet", bw::network_send_packet, 3);
+  Function_Add("network_send_raw", bw::network_send_raw, 3);
+  Function_Add("network_send_broadcast", bw::network_send_broadcast, 3);
+  Function_Add("network_send_udp", bw::network_send_udp, 5);
+  Function_Add("network_send_udp_raw", bw::network_send_udp_raw, 5);
+  Function_Add("network_resolve", bw::network_resolve, 1);
+  Function_Add("network_destroy", bw::network_destroy, 1);
+  Function_Add("network_set_timeout", bw::network_set_timeout, 3);
+  Function_Add("network_set_config", bw::network_set_config, -1);
 }

@@ -3,5 +3,5 @@
 // update run the network poll.
 
 namespace bw {
-void Net_RegisterBuiltins();
+void Network_RegisterBuiltins();
 }  // namespace bw

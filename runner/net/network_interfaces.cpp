@@ -52,13 +52,13 @@ bool Net_NetworkInterfacesWatchChanges() {
   return true;
 }
 
-const InterfaceSet& Net_NetworkInterfacesGet() { return g_set; }
+const InterfaceSet& NetworkInterfaces_Get() { return g_set; }
 
 }  // namespace bw
 
-void bw::Net_NetworkInterfacesOnChange() { bw::g_changed.store(1); }
+void bw::NetworkInterfaces_OnChange() { bw::g_changed.store(1); }
 
-bool bw::Net_NetworkInterfacesRefresh() {
+bool bw::NetworkInterfaces_Refresh() {
   bw::DrainNotices();
   if (bw::g_changed.exchange(0) == 0) return false;
   bw::g_set.clear();
@@ -78,7 +78,7 @@ bool bw::Net_NetworkInterfacesRefresh() {
   return true;
 }
 
-bool bw::Net_IsNetworkConnected() {
+bool bw::OS_IsNetworkConnected() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool up = false;
@@ -90,4 +90,4 @@ bool bw::Net_IsNetworkConnected() {
   return up;
 }
 
-int32_t bw::Net_IsReachable() { return Net_IsNetworkConnected() ? 2 : 0; }
+int32_t bw::Network_IsReachable() { return OS_IsNetworkConnected() ? 2 : 0; }

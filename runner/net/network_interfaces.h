@@ -11,15 +11,15 @@ using InterfaceSet = std::set<uint32_t>;
 
 // Opens the change-notice socket; false (and the socket error kept) when it cannot be opened.
 bool Net_NetworkInterfacesWatchChanges();
-const InterfaceSet& Net_NetworkInterfacesGet();
+const InterfaceSet& NetworkInterfaces_Get();
 
 // Drains the change notices; when there was one (or at the first call), rebuilds the set and
 // returns true.
-bool Net_NetworkInterfacesRefresh();
+bool NetworkInterfaces_Refresh();
 // Marks the set as changed (what a change notice does).
-void Net_NetworkInterfacesOnChange();
+void NetworkInterfaces_OnChange();
 // Whether an interface other than the loopback one is up and running.
-bool Net_IsNetworkConnected();
+bool OS_IsNetworkConnected();
 // The connection state: 2 when the system information reports a connection, else 0.
-int32_t Net_IsReachable();
+int32_t Network_IsReachable();
 }  // namespace bw

@@ -79,7 +79,7 @@ TEST_F(Loopback, TcpServerAndClientHandshakeThenExchangePackets) {
   EXPECT_EQ(events[0]["type"], 2);
   EXPECT_EQ(events[0]["socket"], serverSide);
   EXPECT_FALSE(SocketTable[static_cast<int>(serverSide)].used);
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 TEST_F(Loopback, AsyncConnectPostsItsResult) {
@@ -135,7 +135,7 @@ TEST_F(Loopback, RawServerSkipsTheHandshakeAndDeliversEachRead) {
   events.clear();
   ASSERT_TRUE(PumpEvents(&events, 1));
   EXPECT_EQ(events[0]["size"], 15);  // header included: raw bytes are never unframed
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 TEST_F(Loopback, BadClientsAreDroppedWithoutEvents) {
@@ -229,8 +229,8 @@ TEST_F(Loopback, MalformedStreamDataIsDroppedAndOversizedPacketsCloseTheClient) 
   events.clear();
   ASSERT_TRUE(PumpEvents(&events, 1));
   EXPECT_EQ(events[0]["type"], 2);
-  Io_BufferFree(buffer);
-  Io_BufferFree(hb);
+  Buffer_Free(buffer);
+  Buffer_Free(hb);
 }
 
 TEST_F(Loopback, UdpSendsWithAndWithoutHeader) {
@@ -261,7 +261,7 @@ TEST_F(Loopback, UdpSendsWithAndWithoutHeader) {
   ASSERT_TRUE(PumpEvents(&events, 1));
   EXPECT_EQ(events[0]["id"], bound);
   EXPECT_EQ(events[0]["size"], 7);
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 TEST_F(Loopback, WebSocketServerAndClient) {
@@ -309,7 +309,7 @@ TEST_F(Loopback, WebSocketServerAndClient) {
     ASSERT_TRUE(PumpEvents(&events, 1));
     EXPECT_EQ(events[0]["type"], 2);
     N("network_destroy", {Num(server)});
-    Io_BufferFree(buffer);
+    Buffer_Free(buffer);
   }
 }
 
@@ -520,7 +520,7 @@ TEST_F(Loopback, RapidConnectsAllCompleteOrAreRefused) {
     done = true;
   });
   while (!done) {
-    Net_Poll();
+    Network_Poll();
     TakeEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }

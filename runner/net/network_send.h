@@ -6,6 +6,6 @@
 namespace bw {
 // With header on a reliable socket the payload goes reliably; the result is then the payload
 // bytes sent (-4 when no more than the header went out). Otherwise the datagram's bytes.
-int32_t Net_SendUDP(int32_t id, const char* address, int32_t port, int32_t buffer, int32_t size,
+int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t buffer, int32_t size,
                     bool withHeader);
 }  // namespace bw

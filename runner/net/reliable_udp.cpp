@@ -69,15 +69,15 @@ float SecondsSince(int64_t then) { return float(Platform_TimeMicroseconds() - th
 // bytes 4 on (0), kind (4), three zero bytes (5), packet id (8), body (12). The buffer is the
 // pending record's to keep for re-sends.
 int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int32_t size) {
-  const int32_t index = Io_BufferCreate(size + 12, buffer_fast, 1);
-  IBuffer* b = Io_BufferGet(index);
+  const int32_t index = Buffer_Create(size + 12, buffer_fast, 1);
+  IBuffer* b = Buffer_Get(index);
   if (b == nullptr) return -1;
   uint8_t* p = b->m_pData;
   p[4] = kind;
   p[5] = p[6] = p[7] = 0;
   Net_WriteU32LE(p + 8, packetId);
   if (size > 0) std::memcpy(p + 12, body, size_t(size));
-  Net_WriteU32LE(p, Io_Crc32Block(p + 4, size + 8));
+  Net_WriteU32LE(p, Crc32_Block(p + 4, size + 8));
   b->m_UsedSize = size + 12;
   return index;
 }
@@ -85,7 +85,7 @@ int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int3
 void RelyPending::Remove() {
   for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
     if (&*it != this) continue;
-    Io_BufferFree(buffer);
+    Buffer_Free(buffer);
     g_pending.erase(it);
     return;
   }
@@ -102,8 +102,8 @@ void RelyPeer::SendAck() {
   const uint32_t packetId = g_nextId++;
   const int32_t buffer = BuildDatagram(2, packetId, ids.data(), n * 4);
   if (buffer >= 0) {
-    Net_RelySendRaw(socketId, address.c_str(), port, buffer, -1);
-    Net_RelyAddPending(socketId, address.c_str(), port, buffer, packetId);
+    Rely_SendRaw(socketId, address.c_str(), port, buffer, -1);
+    Rely_AddPending(socketId, address.c_str(), port, buffer, packetId);
   }
   read = write;
   lastAck = Platform_TimeMicroseconds();
@@ -116,19 +116,19 @@ int32_t bw::Net_RelySend(int32_t socketId, const char* address, int32_t port, co
   const uint32_t packetId = bw::g_nextId++;
   const int32_t buffer = bw::BuildDatagram(1, packetId, payload, size);
   if (buffer < 0) return -1;
-  const int32_t sent = Net_RelySendRaw(socketId, address, port, buffer, size + 12);
-  Net_RelyAddPending(socketId, address, port, buffer, packetId);
+  const int32_t sent = Rely_SendRaw(socketId, address, port, buffer, size + 12);
+  Rely_AddPending(socketId, address, port, buffer, packetId);
   return sent;
 }
 
-int32_t bw::Net_RelySendRaw(int32_t socketId, const char* address, int32_t port, int32_t buffer, int32_t size) {
-  IBuffer* b = Io_BufferGet(buffer);
+int32_t bw::Rely_SendRaw(int32_t socketId, const char* address, int32_t port, int32_t buffer, int32_t size) {
+  IBuffer* b = Buffer_Get(buffer);
   if (b == nullptr) return -1;
   if (size < 0) size = b->m_UsedSize;
-  return Net_SendUDP(socketId, address, port, buffer, size, false);
+  return Network_SendUDP(socketId, address, port, buffer, size, false);
 }
 
-void bw::Net_RelyAddPending(int32_t socketId, const char* address, int32_t port, int32_t buffer, uint32_t packetId) {
+void bw::Rely_AddPending(int32_t socketId, const char* address, int32_t port, int32_t buffer, uint32_t packetId) {
   bw::RelyPending p;
   p.packetId = packetId;
   p.buffer = buffer;
@@ -141,7 +141,7 @@ void bw::Net_RelyAddPending(int32_t socketId, const char* address, int32_t port,
 
 // False for a repeat (an id still in the peer's ring). A new peer is made on its first packet and
 // kept for the run, so its acknowledgements keep coming.
-bool bw::Net_RelyRecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId) {
+bool bw::Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId) {
   bw::RelyPeer* peer = nullptr;
   for (auto& p : bw::g_peers)
     if (p.port == senderPort && p.socketId == socketId && p.address == sender) peer = &p;
@@ -155,7 +155,7 @@ bool bw::Net_RelyRecordReceived(int32_t socketId, const char* sender, int32_t se
   } else {
     for (uint32_t id : peer->ring) {
       if (id == packetId) {
-        Value_ConsoleDebugPrintf("Already received packet %d from %s:%d\n", int32_t(packetId), sender, senderPort);
+        Console_DebugPrintf("Already received packet %d from %s:%d\n", int32_t(packetId), sender, senderPort);
         return false;
       }
     }
@@ -169,25 +169,25 @@ bool bw::Net_RelyRecordReceived(int32_t socketId, const char* sender, int32_t se
 // Kind 0 carries no id and is delivered unchecked for repeats; kind 1 is data, delivered once;
 // kind 2 lists acknowledged ids (4 bytes each after the header), which end their pending
 // records, and delivers nothing.
-const uint8_t* bw::Net_RelyUnwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
+const uint8_t* bw::Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
                                   int32_t senderPort) {
   // Shorter than the CRC and kind: nothing to check, so nothing to trust.
-  if (length < 8 || bw::Net_ReadU32LE(datagram) != Io_Crc32Block(datagram + 4, length - 4)) {
-    Value_ConsoleDebugPrintf("RELY: crc on incoming packet from %s:%d does not match, discarding!\n", sender, senderPort);
+  if (length < 8 || bw::Net_ReadU32LE(datagram) != Crc32_Block(datagram + 4, length - 4)) {
+    Console_DebugPrintf("RELY: crc on incoming packet from %s:%d does not match, discarding!\n", sender, senderPort);
     return nullptr;
   }
   const uint8_t kind = datagram[4];
   if (kind == 0) return datagram + 8;
   if ((kind == 1 || kind == 2) && length < 12) {
-    Value_ConsoleDebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
+    Console_DebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
     return nullptr;
   }
   if (kind == 1) {
-    if (!Net_RelyRecordReceived(socketId, sender, senderPort, bw::Net_ReadU32LE(datagram + 8))) return nullptr;
+    if (!Rely_RecordReceived(socketId, sender, senderPort, bw::Net_ReadU32LE(datagram + 8))) return nullptr;
     return datagram + 12;
   }
   if (kind == 2) {
-    if (!Net_RelyRecordReceived(socketId, sender, senderPort, bw::Net_ReadU32LE(datagram + 8))) return nullptr;
+    if (!Rely_RecordReceived(socketId, sender, senderPort, bw::Net_ReadU32LE(datagram + 8))) return nullptr;
     for (int32_t at = 12; at + 4 <= length; at += 4) {
       const uint32_t acked = bw::Net_ReadU32LE(datagram + at);
       for (auto it = bw::g_pending.begin(); it != bw::g_pending.end(); ++it) {
@@ -199,7 +199,7 @@ const uint8_t* bw::Net_RelyUnwrap(int32_t socketId, const uint8_t* datagram, int
     }
     return nullptr;
   }
-  Value_ConsoleDebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
+  Console_DebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
   return nullptr;
 }
 
@@ -211,8 +211,8 @@ void bw::Net_RelyProcessTimers() {
   while (!bw::g_pending.empty() && bw::SecondsSince(bw::g_pending.front().lastSend) > bw::kResendSeconds) {
     bw::RelyPending record = std::move(bw::g_pending.front());
     bw::g_pending.pop_front();
-    if (Net_RelySendRaw(record.socketId, record.address.c_str(), record.port, record.buffer, -1) < 0) {
-      Io_BufferFree(record.buffer);
+    if (Rely_SendRaw(record.socketId, record.address.c_str(), record.port, record.buffer, -1) < 0) {
+      Buffer_Free(record.buffer);
       continue;
     }
     record.lastSend = Platform_TimeMicroseconds();
@@ -225,7 +225,7 @@ namespace bw {
 int32_t Net_RelyPendingCount() { return static_cast<int32_t>(g_pending.size()); }
 int32_t Net_RelyPeerCount() { return static_cast<int32_t>(g_peers.size()); }
 void Net_RelyReset() {
-  for (auto& p : g_pending) Io_BufferFree(p.buffer);
+  for (auto& p : g_pending) Buffer_Free(p.buffer);
   g_pending.clear();
   g_peers.clear();
 }

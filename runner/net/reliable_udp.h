@@ -11,12 +11,12 @@ namespace bw {
 // Sends the payload reliably; the send result (negative on failure, else the datagram's size).
 int32_t Net_RelySend(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size);
 // Sends the buffer's bytes (size -1: its used size) as one datagram; -1 without the buffer.
-int32_t Net_RelySendRaw(int32_t socketId, const char* address, int32_t port, int32_t buffer, int32_t size);
-void Net_RelyAddPending(int32_t socketId, const char* address, int32_t port, int32_t buffer, uint32_t packetId);
+int32_t Rely_SendRaw(int32_t socketId, const char* address, int32_t port, int32_t buffer, int32_t size);
+void Rely_AddPending(int32_t socketId, const char* address, int32_t port, int32_t buffer, uint32_t packetId);
 // The payload's position in the datagram, or null when nothing is to be delivered.
-const uint8_t* Net_RelyUnwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
+const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
                               int32_t senderPort);
-bool Net_RelyRecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId);
+bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId);
 // The two timers: acknowledgements due, then at most one re-send.
 void Net_RelyProcessTimers();
 

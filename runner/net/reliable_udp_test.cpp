@@ -46,7 +46,7 @@ TEST_F(ReliableUdp, DeliveredOnceAndAcknowledged) {
   // acknowledgement is reliable too, so one record (the acknowledgement's own) remains.
   ASSERT_TRUE(PumpUntil([] { return Net_RelyPendingCount() == 1 && Net_RelyPeerCount() == 2; }, 2500)) << Console();
   EXPECT_TRUE(TakeEvents().empty());
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 TEST_F(ReliableUdp, DamagedAndRepeatedDatagramsAreDropped) {
@@ -56,7 +56,7 @@ TEST_F(ReliableUdp, DamagedAndRepeatedDatagramsAreDropped) {
   auto* p = reinterpret_cast<uint8_t*>(d.data());
   p[4] = 1;
   Net_WriteU32LE(p + 8, 777777);
-  Net_WriteU32LE(p, Io_Crc32Block(p + 4, static_cast<int32_t>(d.size()) - 4));
+  Net_WriteU32LE(p, Crc32_Block(p + 4, static_cast<int32_t>(d.size()) - 4));
   const int32_t good = MakeBuffer(d);
   std::string flipped = d;
   flipped[15] ^= 0x04;
@@ -77,8 +77,8 @@ TEST_F(ReliableUdp, DamagedAndRepeatedDatagramsAreDropped) {
   N("network_send_udp_raw", {Num(a_), Str("127.0.0.1"), Num(portB_), BufferRef(good), size});
   ASSERT_TRUE(PumpEvents(&events, 1));
   EXPECT_EQ(events[0]["size"], static_cast<double>(d.size()));
-  Io_BufferFree(good);
-  Io_BufferFree(bad);
+  Buffer_Free(good);
+  Buffer_Free(bad);
 }
 
 TEST_F(ReliableUdp, AcknowledgementsRemoveThePendingRecordsTheyName) {
@@ -90,7 +90,7 @@ TEST_F(ReliableUdp, AcknowledgementsRemoveThePendingRecordsTheyName) {
   std::vector<NetEvent> events;
   ASSERT_TRUE(PumpEvents(&events, 2));
   ASSERT_TRUE(PumpUntil([] { return Net_RelyPendingCount() <= 1; }, 2500));
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace bw {
 // the mapped form. "localhost" is pinned to 127.0.0.1, so a loopback connect takes the same
 // address whatever order the system lists ::1 in. No answer of a usable family is 11004 (no
 // data). Blocks while the resolver works.
-std::unique_ptr<sockaddr_in6> Net_SocketAddressResolve(const char* text) {
+std::unique_ptr<sockaddr_in6> SocketAddress_Resolve(const char* text) {
   if (text == nullptr) return nullptr;
   if (std::strcmp(text, "localhost") == 0) text = "127.0.0.1";
   addrinfo hints{};
@@ -63,7 +63,7 @@ std::unique_ptr<sockaddr_in6> Net_SocketAddressResolve(const char* text) {
   return out;
 }
 
-bool Net_SocketAddressToText(const sockaddr* address, char* block, int32_t size) {
+bool SocketAddress_ToText(const sockaddr* address, char* block, int32_t size) {
   if (size > 0) block[0] = '\0';
   if (address->sa_family == AF_INET) {
     const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
@@ -83,17 +83,17 @@ bool Net_SocketAddressToText(const sockaddr* address, char* block, int32_t size)
   return true;
 }
 
-std::string Net_SocketAddressResolveText(const char* text) {
-  auto address = Net_SocketAddressResolve(text);
+std::string SocketAddress_ResolveText(const char* text) {
+  auto address = SocketAddress_Resolve(text);
   if (!address) return std::string();
   char block[64];
-  Net_SocketAddressToText(reinterpret_cast<const sockaddr*>(address.get()), block, sizeof block);
+  SocketAddress_ToText(reinterpret_cast<const sockaddr*>(address.get()), block, sizeof block);
   return block;
 }
 
 std::string Net_SocketAddressWithPort(const sockaddr_in6& address) {
   char host[64];
-  Net_SocketAddressToText(reinterpret_cast<const sockaddr*>(&address), host, sizeof host);
+  SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&address), host, sizeof host);
   const unsigned port = ntohs(address.sin6_port);
   char out[96];
   if (IN6_IS_ADDR_V4MAPPED(&address.sin6_addr)) {

@@ -13,12 +13,12 @@ namespace bw {
 // The resolved address, its port 0; null when the name does not resolve (the resolver's error
 // kept as the last socket error). "localhost" is 127.0.0.1; the last IPv4 result is preferred,
 // else the last IPv6 one.
-std::unique_ptr<sockaddr_in6> Net_SocketAddressResolve(const char* text);
+std::unique_ptr<sockaddr_in6> SocketAddress_Resolve(const char* text);
 // The numeric text of what the name resolves to; empty when it does not resolve.
-std::string Net_SocketAddressResolveText(const char* text);
+std::string SocketAddress_ResolveText(const char* text);
 // Numeric text: dotted IPv4 (also for IPv4-mapped addresses), IPv6 text with "%scope" for a
 // link-local address. False (and an empty text) for other families.
-bool Net_SocketAddressToText(const sockaddr* address, char* block, int32_t size);
+bool SocketAddress_ToText(const sockaddr* address, char* block, int32_t size);
 // "a.b.c.d:port" for IPv4-mapped addresses, else "[v6%scope]:port" (the port left out when 0).
 std::string Net_SocketAddressWithPort(const sockaddr_in6& address);
 // The port of an IPv4 or IPv6 address in host order, else 0.

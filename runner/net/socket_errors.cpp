@@ -18,7 +18,7 @@ namespace bw {
 namespace {
 int32_t g_lastError = 0;
 
-// The console text per socket error number, as Net_WinsockReportError prints it; a number not
+// The console text per socket error number, as Winsock_ReportError prints it; a number not
 // listed prints nothing.
 struct Named {
   int32_t code;
@@ -118,26 +118,26 @@ int32_t Net_TakeErrno() {
 
 }  // namespace bw
 
-void bw::Net_WinsockReportError() {
+void bw::Winsock_ReportError() {
   const int32_t code = bw::Net_LastError();
   for (const auto& n : bw::kTexts) {
     if (n.code == code) {
-      Value_ConsoleDebugPrintf("%s", n.text);
+      Console_DebugPrintf("%s", n.text);
       return;
     }
   }
 }
 
-int32_t bw::Net_WinsockInit() {
+int32_t bw::Winsock_Init() {
   // A peer that goes away must show as a failed send, never end the program.
   std::signal(SIGPIPE, SIG_IGN);
   if (!bw::Net_NetworkInterfacesWatchChanges())
-    Value_ConsoleDebugPrintf("Unable to register for network interface change events (%u)\n",
+    Console_DebugPrintf("Unable to register for network interface change events (%u)\n",
                              static_cast<unsigned>(bw::Net_LastError()));
   return 0;
 }
 
-void bw::Net_DumpBytes(const uint8_t* bytes, int32_t length) {
+void bw::Network_DumpBytes(const uint8_t* bytes, int32_t length) {
   char line[16 * 5 + 32];
   for (int32_t offset = 0; offset < length; offset += 16) {
     const int32_t n = length - offset < 16 ? length - offset : 16;
@@ -148,6 +148,6 @@ void bw::Net_DumpBytes(const uint8_t* bytes, int32_t length) {
       const int c = bytes[offset + i];
       p += std::snprintf(line + p, sizeof line - p, " %c", std::isalnum(c) ? c : '.');
     }
-    Value_ConsoleDebugPrintf("%s\n", line);
+    Console_DebugPrintf("%s\n", line);
   }
 }

@@ -17,10 +17,10 @@ int32_t Net_TakeErrno();
 constexpr int32_t kWsaEWouldBlock = 10035;
 
 // The console text of the last socket error (nothing for the errors without one).
-void Net_WinsockReportError();
+void Winsock_ReportError();
 // Starts the layer once: broken pipes become errors instead of signals, and the interface
 // change notices are opened. Always 0.
-int32_t Net_WinsockInit();
+int32_t Winsock_Init();
 // A hex and character dump of the bytes on the debug console, 16 a line.
-void Net_DumpBytes(const uint8_t* bytes, int32_t length);
+void Network_DumpBytes(const uint8_t* bytes, int32_t length);
 }  // namespace bw

@@ -88,30 +88,30 @@ int32_t vxSocket::Create() {
     return -1;
   if (handle < 0) {
     bw::Net_TakeErrno();
-    bw::Value_ConsoleDebugPrintf("Error: Can't create socket\n");
+    bw::Console_DebugPrintf("Error: Can't create socket\n");
     return -1;
   }
   int r = 0;
   if (kind != bw::kSocketUdp) {
     r = bw::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
     if (r != 0) {
-      bw::Value_ConsoleDebugPrintf("Error (0x%8x): Could not set socket option\n", bw::Net_LastError());
+      bw::Console_DebugPrintf("Error (0x%8x): Could not set socket option\n", bw::Net_LastError());
       return bw::Net_LastError();
     }
     // A debugger link's socket resets on close (no TIME_WAIT left behind); other sockets close
     // gracefully.
     r = bw::SetLinger(handle, debuggerLink);
     if (r != 0) {
-      bw::Value_ConsoleDebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
+      bw::Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
       return bw::Net_LastError();
     }
   }
   r = bw::SetInt(handle, IPPROTO_IPV6, IPV6_V6ONLY, 0);
   if (r != 0) {
-    bw::Value_ConsoleDebugPrintf("Error attempting to set IPV6_V6ONLY\n");
+    bw::Console_DebugPrintf("Error attempting to set IPV6_V6ONLY\n");
     return r;
   }
-  if (!bw::SetBlocking(handle, false)) bw::Value_ConsoleDebugPrintf("Error: Can't put socket into ASYNC mode\n");
+  if (!bw::SetBlocking(handle, false)) bw::Console_DebugPrintf("Error: Can't put socket into ASYNC mode\n");
   bw::SetTimeout(handle, SO_RCVTIMEO, receiveTimeout);
   r = bw::SetTimeout(handle, SO_SNDTIMEO, sendTimeout);
   return r;
@@ -120,12 +120,12 @@ int32_t vxSocket::Create() {
 int32_t vxSocket::Bind(const sockaddr* address, int32_t length) {
   int r = bind(handle, address, static_cast<socklen_t>(length));
   if (r != 0) {
-    bw::Value_ConsoleDebugPrintf("Error (0x%8x): Can't bind port\n", bw::Net_TakeErrno());
-    bw::Value_ConsoleDebugPrintf("Setting SO_REUSEADDR and retrying...");
+    bw::Console_DebugPrintf("Error (0x%8x): Can't bind port\n", bw::Net_TakeErrno());
+    bw::Console_DebugPrintf("Setting SO_REUSEADDR and retrying...");
     bw::SetInt(handle, SOL_SOCKET, SO_REUSEADDR, 1);
     r = bind(handle, address, static_cast<socklen_t>(length));
     if (r != 0)
-      bw::Value_ConsoleDebugPrintf("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n", bw::Net_TakeErrno());
+      bw::Console_DebugPrintf("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n", bw::Net_TakeErrno());
   }
   return r;
 }
@@ -142,7 +142,7 @@ int32_t vxSocket::Listen(int32_t backlog) {
   const int r = listen(handle, backlog);
   if (r != 0) {
     bw::Net_TakeErrno();
-    bw::Value_ConsoleDebugPrintf("Error: Can't listen to socket\n");
+    bw::Console_DebugPrintf("Error: Can't listen to socket\n");
   }
   return r;
 }
@@ -153,14 +153,14 @@ int vxSocket::Accept() {
   peerLength = static_cast<int32_t>(length);
   if (fd < 0) {
     bw::Net_TakeErrno();
-    bw::Net_WinsockReportError();
+    bw::Winsock_ReportError();
   }
   return fd;
 }
 
 int32_t vxSocket::AvoidTimeWait() {
   const int r = bw::SetLinger(handle, true);
-  if (r != 0) bw::Value_ConsoleDebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
+  if (r != 0) bw::Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
   return r;
 }
 
@@ -222,7 +222,7 @@ int32_t vxSocket::RecvFrom(uint8_t* block, int32_t size, int32_t recvFlags, cons
     bw::Net_TakeErrno();
     return -1;
   }
-  bw::Net_SocketAddressToText(reinterpret_cast<const sockaddr*>(&from), bw::g_senderText,
+  bw::SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&from), bw::g_senderText,
                               sizeof bw::g_senderText);
   if (senderText != nullptr) *senderText = bw::g_senderText;
   if (senderPort != nullptr) *senderPort = bw::Net_SocketAddressPort(reinterpret_cast<const sockaddr*>(&from));
@@ -230,14 +230,14 @@ int32_t vxSocket::RecvFrom(uint8_t* block, int32_t size, int32_t recvFlags, cons
 }
 
 int32_t vxSocket::SendTo(const char* address, int32_t portNumber, const uint8_t* data, int32_t length) {
-  auto to = bw::Net_SocketAddressResolve(address);
+  auto to = bw::SocketAddress_Resolve(address);
   if (!to) return -1;
   to->sin6_port = htons(static_cast<uint16_t>(portNumber));
   const ssize_t r = sendto(handle, data, static_cast<size_t>(length), flags | MSG_NOSIGNAL,
                            reinterpret_cast<const sockaddr*>(to.get()), sizeof *to);
   if (r < 0) {
     bw::Net_TakeErrno();
-    bw::Net_WinsockReportError();
+    bw::Winsock_ReportError();
     return -2;
   }
   return r < length ? -3 : 0;
@@ -250,11 +250,11 @@ int32_t vxSocket::PollConnect() {
   int err = 0;
   socklen_t size = sizeof err;
   if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &err, &size) != 0) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Connection failed (unknown error)\n", id);
+    bw::Console_DebugPrintf("Socket(%d): Connection failed (unknown error)\n", id);
     return -1;
   }
   if (err != 0 || (p.revents & (POLLERR | POLLHUP)) != 0) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Connection failed (%u)\n", id,
+    bw::Console_DebugPrintf("Socket(%d): Connection failed (%u)\n", id,
                                  static_cast<unsigned>(bw::Net_ErrorFromErrno(err)));
     return -1;
   }
@@ -269,13 +269,13 @@ void vxSocket::FetchPeerAddress() {
   if (getnameinfo(reinterpret_cast<const sockaddr*>(&a), length, host, sizeof host, nullptr, 0,
                   NI_NUMERICHOST) == 0) {
     // The numeric text of a mapped IPv4 peer is its dotted form.
-    bw::Net_SocketAddressToText(reinterpret_cast<const sockaddr*>(&a), addressText, sizeof addressText);
+    bw::SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&a), addressText, sizeof addressText);
   }
   otherPort = bw::Net_SocketAddressPort(reinterpret_cast<const sockaddr*>(&a));
 }
 
 int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
-  auto to = bw::Net_SocketAddressResolve(address);
+  auto to = bw::SocketAddress_Resolve(address);
   if (!to) return -1;
   to->sin6_port = htons(static_cast<uint16_t>(portNumber));
   const std::string text = bw::Net_SocketAddressWithPort(*to);
@@ -287,14 +287,14 @@ int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
   // TIME_WAIT left behind).
   bw::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
   if (bw::SetLinger(handle, true) != 0)
-    bw::Value_ConsoleDebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
+    bw::Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
   bw::SetInt(handle, IPPROTO_IPV6, IPV6_V6ONLY, 0);
   if (!bw::SetBlocking(handle, false))
-    bw::Value_ConsoleDebugPrintf("ioctlsocket failed with error: %ld\n", static_cast<long>(bw::Net_LastError()));
+    bw::Console_DebugPrintf("ioctlsocket failed with error: %ld\n", static_cast<long>(bw::Net_LastError()));
   if (connect(handle, reinterpret_cast<const sockaddr*>(to.get()), sizeof *to) != 0) {
     const int32_t err = bw::Net_TakeErrno();
     if (err != bw::kWsaEWouldBlock) {
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Connection to %s failed (%u)\n", id, address,
+      bw::Console_DebugPrintf("Socket(%d): Connection to %s failed (%u)\n", id, address,
                                    static_cast<unsigned>(err));
       Close();
       return -1;
@@ -311,16 +311,16 @@ int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
     int err = 0;
     socklen_t size = sizeof err;
     if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &err, &size) != 0) {
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Connection to %s failed (unknown error)\n", id, address);
+      bw::Console_DebugPrintf("Socket(%d): Connection to %s failed (unknown error)\n", id, address);
     } else if (err != 0) {
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Connection to %s failed (%u)\n", id, address,
+      bw::Console_DebugPrintf("Socket(%d): Connection to %s failed (%u)\n", id, address,
                                    static_cast<unsigned>(bw::Net_ErrorFromErrno(err)));
     } else {
       // The socket stays non-blocking: the per-frame poll must never wait on it.
       return 0;
     }
   } else {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Connection to %s failed (timeout)\n", id, address);
+    bw::Console_DebugPrintf("Socket(%d): Connection to %s failed (timeout)\n", id, address);
   }
   Close();
   return -1;
@@ -331,7 +331,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
   bool skipFour = false;
   if (!broadcastSet) {
     if (bw::SetInt(handle, SOL_SOCKET, SO_BROADCAST, 1) != 0) {
-      bw::Value_ConsoleDebugPrintf("Error setting SO_BROADCAST option (%u)\n", static_cast<unsigned>(bw::Net_LastError()));
+      bw::Console_DebugPrintf("Error setting SO_BROADCAST option (%u)\n", static_cast<unsigned>(bw::Net_LastError()));
       result = -1;
       skipFour = true;
     } else {
@@ -349,7 +349,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
     const ssize_t r = sendto(handle, data, static_cast<size_t>(length), flags | MSG_NOSIGNAL,
                              reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (r < 0) {
-      bw::Value_ConsoleDebugPrintf("Error sending broadcast message to 255.255.255.255:%d (%u)\n", portNumber,
+      bw::Console_DebugPrintf("Error sending broadcast message to 255.255.255.255:%d (%u)\n", portNumber,
                                    static_cast<unsigned>(bw::Net_TakeErrno()));
       result = -2;
     } else if (r < length) {
@@ -357,11 +357,11 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
     }
   }
   if (multicast) {
-    for (uint32_t scope : bw::Net_NetworkInterfacesGet()) {
+    for (uint32_t scope : bw::NetworkInterfaces_Get()) {
       const sockaddr_in6 to = bw::MulticastAll(scope, portNumber);
       if (sendto(handle, data, static_cast<size_t>(length), flags | MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
-        bw::Value_ConsoleDebugPrintf("Failed to send multicast message to [FF02::1%%%u]:%d: (%u)\n", scope,
+        bw::Console_DebugPrintf("Failed to send multicast message to [FF02::1%%%u]:%d: (%u)\n", scope,
                                      portNumber, static_cast<unsigned>(bw::Net_TakeErrno()));
         result = -2;
       }
@@ -373,7 +373,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
 void vxSocket::SetMulticast(bool on) {
   multicast = on;
   if (kind != bw::kSocketUdp) return;
-  UpdateMulticastGroups(on ? bw::Net_NetworkInterfacesGet() : std::set<uint32_t>());
+  UpdateMulticastGroups(on ? bw::NetworkInterfaces_Get() : std::set<uint32_t>());
 }
 
 // Leaves the groups of interfaces that went away, joins those of new ones; a failed join is
@@ -388,7 +388,7 @@ void vxSocket::UpdateMulticastGroups(const std::set<uint32_t>& interfaces) {
     m.ipv6mr_multiaddr = bw::MulticastAll(0, 0).sin6_addr;
     m.ipv6mr_interface = *it;
     if (bw::SetOption(handle, IPPROTO_IPV6, IPV6_LEAVE_GROUP, &m, sizeof m) != 0)
-      bw::Value_ConsoleDebugPrintf("[Socket %d] Failed to leave multicast group FF02::1%%%u (error code %u)\n", id,
+      bw::Console_DebugPrintf("[Socket %d] Failed to leave multicast group FF02::1%%%u (error code %u)\n", id,
                                    *it, static_cast<unsigned>(bw::Net_LastError()));
     it = joinedGroups.erase(it);
   }
@@ -398,7 +398,7 @@ void vxSocket::UpdateMulticastGroups(const std::set<uint32_t>& interfaces) {
     m.ipv6mr_multiaddr = bw::MulticastAll(0, 0).sin6_addr;
     m.ipv6mr_interface = index;
     if (bw::SetOption(handle, IPPROTO_IPV6, IPV6_JOIN_GROUP, &m, sizeof m) != 0) {
-      bw::Value_ConsoleDebugPrintf("[Socket %d] Failed to join multicast group FF02::1%%%u (error code %u)\n", id,
+      bw::Console_DebugPrintf("[Socket %d] Failed to join multicast group FF02::1%%%u (error code %u)\n", id,
                                    index, static_cast<unsigned>(bw::Net_LastError()));
       continue;
     }

@@ -50,26 +50,26 @@ class EventMap {
   void Real(const char* key, double value) {
     RValue k, v;
     k.flags = v.flags = 0;
-    Value_InitString(&k, key);
-    Value_InitReal(&v, value);
+    RValue_InitString(&k, key);
+    RValue_InitReal(&v, value);
     ds_access::MapAdd(map_, &k, &v);
-    Value_ReleaseIfRef(&k);
+    RValue_ReleaseIfRef(&k);
   }
   void Text(const char* key, const char* text) {
     RValue k, v;
     k.flags = v.flags = 0;
-    Value_InitString(&k, key);
-    Value_InitString(&v, text);
+    RValue_InitString(&k, key);
+    RValue_InitString(&v, text);
     ds_access::MapAdd(map_, &k, &v);
-    Value_ReleaseIfRef(&k);
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&k);
+    RValue_ReleaseIfRef(&v);
   }
   void Value(const char* key, const RValue& v) {
     RValue k;
     k.flags = 0;
-    Value_InitString(&k, key);
+    RValue_InitString(&k, key);
     ds_access::MapAdd(map_, &k, &v);
-    Value_ReleaseIfRef(&k);
+    RValue_ReleaseIfRef(&k);
   }
   int32_t map() const { return map_; }
 
@@ -80,10 +80,10 @@ class EventMap {
 }  // namespace
 }  // namespace bw
 
-void bw::Net_SocketMutexLock() { bw::Lock()->Lock(); }
-void bw::Net_SocketMutexUnlock() { bw::Lock()->Unlock(); }
+void bw::SocketMutex_Lock() { bw::Lock()->Lock(); }
+void bw::SocketMutex_Unlock() { bw::Lock()->Unlock(); }
 
-int32_t bw::Net_SocketTableAlloc() {
+int32_t bw::SocketTable_Alloc() {
   bw::SocketMutexHold hold;
   for (int32_t i = 0; i < kSocketTableSize; ++i) {
     if (SocketTable[i].used) continue;
@@ -96,7 +96,7 @@ int32_t bw::Net_SocketTableAlloc() {
 
 void bw::Net_FreeSocket(int32_t id) {
   if (id > 1023 || id < 0) {
-    Value_ConsoleDebugPrintf("FreeSocket: Specified socket %d invalid\n", id);
+    Console_DebugPrintf("FreeSocket: Specified socket %d invalid\n", id);
     return;
   }
   bw::SocketMutexHold hold;
@@ -139,11 +139,11 @@ int32_t bw::Net_FreeSocket(vxSocket* socket) {
 
 void bw::Net_NetworkEnsureStarted() {
   if (g_winsock_started) return;
-  Net_WinsockInit();
+  Winsock_Init();
   g_winsock_started = true;
 }
 
-void bw::Net_PollServers() {
+void bw::Network_PollServers() {
   bw::SocketMutexHold hold;
   for (auto& row : SocketTable)
     if (row.used && row.server != nullptr) row.server->Process();
@@ -153,14 +153,14 @@ void bw::Net_PollServers() {
 // progress, then the reads (the row is checked again after its update, in case that freed it).
 // A socket whose bytes broke the framing is closed here and never read again. The reliable UDP
 // timers run last, once a poll.
-void bw::Net_Poll() {
-  const bool changed = Net_NetworkInterfacesRefresh();
+void bw::Network_Poll() {
+  const bool changed = NetworkInterfaces_Refresh();
   bw::SocketMutexHold hold;
   for (auto& row : SocketTable) {
     if (!row.used) continue;
     if (row.socket != nullptr) {
       vxSocket* s = row.socket;
-      if (changed && s->multicast) s->UpdateMulticastGroups(bw::Net_NetworkInterfacesGet());
+      if (changed && s->multicast) s->UpdateMulticastGroups(bw::NetworkInterfaces_Get());
       s->UpdateConnection();
       if (!row.used || row.socket != s) continue;
       if (s->owner != nullptr || s->connectPending || s->webSocketConnectPending || s->handshakeRunning) continue;
@@ -178,21 +178,21 @@ void bw::Net_Poll() {
       }
     } else if (row.server != nullptr) {
       if (changed && row.server->listener != nullptr && row.server->listener->multicast)
-        row.server->listener->UpdateMulticastGroups(bw::Net_NetworkInterfacesGet());
+        row.server->listener->UpdateMulticastGroups(bw::NetworkInterfaces_Get());
       row.server->Process();
     }
   }
   bw::Net_RelyProcessTimers();
 }
 
-void bw::Net_Shutdown() {
+void bw::Network_Shutdown() {
   for (int32_t id = 0; id < kSocketTableSize; ++id) Net_FreeSocket(id);
   bw::Net_RelyReset();
 }
 
 // The event maps are built under SocketMutex and so take the ds_map lock inside it: the one
 // order of the two locks.
-void bw::Net_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
+void bw::Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
                               const char* address, bool connected) {
   bw::SocketMutexHold hold;
   bw::EventMap m;
@@ -215,7 +215,7 @@ const vxSocket* AddressSocket(const SocketEntry& row) {
 }  // namespace
 }  // namespace bw
 
-void bw::Net_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType) {
+void bw::Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType) {
   bw::SocketMutexHold hold;
   const SocketEntry& row = SocketTable[socketId];
   const vxSocket* s = bw::AddressSocket(row);
@@ -234,7 +234,7 @@ void bw::Net_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32
   bw::Async_PostEventWithBuffer(m.map(), buffer, bw::kNetworkEventSubtype);
 }
 
-void bw::Net_PostConnectResultEvent(int32_t socketId, bool succeeded) {
+void bw::Network_PostConnectResultEvent(int32_t socketId, bool succeeded) {
   bw::SocketMutexHold hold;
   const vxSocket* s = bw::AddressSocket(SocketTable[socketId]);
   bw::EventMap m;
@@ -248,4 +248,4 @@ void bw::Net_PostConnectResultEvent(int32_t socketId, bool succeeded) {
 }
 
 // WebSocket sockets are our own code on every system this runs on.
-bool bw::Net_IsWebSocketSupported() { return true; }
+bool bw::Network_IsWebSocketSupported() { return true; }

@@ -29,11 +29,11 @@ extern bool g_network_async_connect;
 extern int32_t g_network_connect_timeout;
 
 namespace bw {
-void Net_SocketMutexLock();
-void Net_SocketMutexUnlock();
+void SocketMutex_Lock();
+void SocketMutex_Unlock();
 // The first free row (taken, its pointers cleared), or -1. The lowest free id is always the
 // next one given out.
-int32_t Net_SocketTableAlloc();
+int32_t SocketTable_Alloc();
 // Frees the row and what it owns; a server's row takes its clients' rows with it. An id out of
 // range is reported on the debug console, a free row ignored.
 void Net_FreeSocket(int32_t id);
@@ -41,27 +41,27 @@ void Net_FreeSocket(int32_t id);
 int32_t Net_FreeSocket(vxSocket* socket);
 // Once a frame (the main loop's network phase): every row's connect progress and reads, never
 // waiting; what happened is posted as events.
-void Net_Poll();
+void Network_Poll();
 // Only the servers: what a synchronous connect keeps running while it waits.
-void Net_PollServers();
+void Network_PollServers();
 // Frees every row and the reliable UDP records (program end).
-void Net_Shutdown();
+void Network_Shutdown();
 // Starts the socket layer once.
 void Net_NetworkEnsureStarted();
 
 // The three asynchronous network event maps (subtype 68). Message type -1 means none.
-void Net_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
+void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
                           const char* address, bool connected);
-void Net_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType);
-void Net_PostConnectResultEvent(int32_t socketId, bool succeeded);
-bool Net_IsWebSocketSupported();
+void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType);
+void Network_PostConnectResultEvent(int32_t socketId, bool succeeded);
+bool Network_IsWebSocketSupported();
 
 constexpr int32_t kNetworkEventSubtype = 68;
 
 class SocketMutexHold {
  public:
-  SocketMutexHold() { Net_SocketMutexLock(); }
-  ~SocketMutexHold() { Net_SocketMutexUnlock(); }
+  SocketMutexHold() { SocketMutex_Lock(); }
+  ~SocketMutexHold() { SocketMutex_Unlock(); }
   SocketMutexHold(const SocketMutexHold&) = delete;
   SocketMutexHold& operator=(const SocketMutexHold&) = delete;
 };

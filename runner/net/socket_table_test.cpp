@@ -27,12 +27,12 @@ TEST_F(SocketTableTest, RegisteredInOrderWithTheirArgumentCountsAndPolledByTheFr
       {"network_set_timeout", 3}, {"network_set_config", -1},
   };
   int first = -1;
-  ASSERT_TRUE(Value_FunctionFind("network_create_socket", &first));
+  ASSERT_TRUE(Function_Find("network_create_socket", &first));
   for (int i = 0; i < 17; ++i) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(first + i, &name, &routine, &argc);
+    Function_GetInfo(first + i, &name, &routine, &argc);
     EXPECT_STREQ(name, expected[i].first);
     EXPECT_EQ(argc, expected[i].second) << name;
   }
@@ -115,7 +115,7 @@ TEST_F(SocketTableTest, SendRawOptionsAreReportedButStillSent) {
   ASSERT_TRUE(PumpEvents(&events, 1));
   EXPECT_EQ(events[0]["message_type"], 2);
   EXPECT_EQ(events[0].Text(), "both");
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 }  // namespace

@@ -85,22 +85,22 @@ namespace bw {
 namespace {
 
 void UrlOpen(RValue& r, int argc, RValue* args) {
-  if (Base_GameDataLiveWallpaper()) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open");
+  if (Base_GameDataLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open");
   Value_AssignReal(&r, 0);
-  if (argc != 1) return Value_RuntimeReportError("Illegal argument count");
-  if (args[0].Kind() != KIND_STRING) return Value_RuntimeReportError("Illegal argument type");
+  if (argc != 1) return Runtime_ReportError("Illegal argument count");
+  if (args[0].Kind() != KIND_STRING) return Runtime_ReportError("Illegal argument type");
   const char* text = args[0].str != nullptr ? args[0].str->text : "";
   const char* colon = std::strchr(text, ':');
   if (colon == nullptr || colon == text + 1) {
     char path[1024] = {};
-    if (Io_LoadSaveSaveFileExists(text)) Io_LoadSaveResolveSavePath(path, sizeof path, text);
-    else if (Io_LoadSaveBundleFileExists(text)) Io_LoadSaveResolveBundlePath(path, sizeof path, text);
+    if (LoadSave_SaveFileExists(text)) LoadSave_ResolveSavePath(path, sizeof path, text);
+    else if (LoadSave_BundleFileExists(text)) LoadSave_ResolveBundlePath(path, sizeof path, text);
     else
-      return Value_RuntimeReportError(
+      return Runtime_ReportError(
           "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included "
           "file.");
     if (path[0] == '/') {
-      Value_AssignReal(&r, Net_OpenUrl(Net_UrlFromFilePath(path).c_str()));
+      Value_AssignReal(&r, OS_OpenUrl(Net_UrlFromFilePath(path).c_str()));
       return;
     }
   }
@@ -108,34 +108,34 @@ void UrlOpen(RValue& r, int argc, RValue* args) {
   // desktop knows is never started by a game's text.
   const std::string address = Net_UrlNormalise(text);
   if (Net_UrlSchemeAllowed(address)) {
-    Value_AssignReal(&r, Net_OpenUrl(address.c_str()));
+    Value_AssignReal(&r, OS_OpenUrl(address.c_str()));
     return;
   }
-  Value_RuntimeReportError("Requested URI protocol is not supported.");
+  Runtime_ReportError("Requested URI protocol is not supported.");
 }
 
 void F_UrlOpen(RValue& r, CInstance*, CInstance*, int argc, RValue* args) { UrlOpen(r, argc, args); }
 void F_UrlOpenExt(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
-  if (Base_GameDataLiveWallpaper()) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open_ext");
+  if (Base_GameDataLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open_ext");
   UrlOpen(r, argc > 0 ? 1 : 0, args);
 }
 void F_UrlOpenFull(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
-  if (Base_GameDataLiveWallpaper()) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open_full");
+  if (Base_GameDataLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", "url_open_full");
   UrlOpen(r, argc > 0 ? 1 : 0, args);
 }
 
 }  // namespace
 }  // namespace bw
 
-double bw::Net_OpenUrl(const char* address) {
+double bw::OS_OpenUrl(const char* address) {
   const std::string folded = bw::Net_UrlFoldSlashes(address != nullptr ? address : "");
   if (bw::Platform_OpenUrl(folded.c_str())) return 0;
-  Value_ConsoleDebugPrintf("OpenURL: ShellExecute failed.");
+  Console_DebugPrintf("OpenURL: ShellExecute failed.");
   return 1;
 }
 
 void bw::Net_UrlBuiltinsRegister() {
-  Value_FunctionAdd("url_open", F_UrlOpen, 1);
-  Value_FunctionAdd("url_open_ext", F_UrlOpenExt, 2);
-  Value_FunctionAdd("url_open_full", F_UrlOpenFull, 3);
+  Function_Add("url_open", F_UrlOpen, 1);
+  Function_Add("url_open_ext", F_UrlOpenExt, 2);
+  Function_Add("url_open_full", F_UrlOpenFull, 3);
 }

@@ -5,7 +5,7 @@
 
 namespace bw {
 // 0 when the browser was started, 1 otherwise.
-double Net_OpenUrl(const char* address);
+double OS_OpenUrl(const char* address);
 void Net_UrlBuiltinsRegister();
 
 // The address as it is handed on: backslashes become slashes and runs of slashes fold to one,

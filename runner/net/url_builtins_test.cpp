@@ -30,21 +30,21 @@ class UrlOpen : public testing_io::GameFolders {
     Write(root_ + "opener.sh", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.out\"\n");
     chmod((root_ + "opener.sh").c_str(), 0755);
     setenv("BRASSWICK_URL_OPENER", (root_ + "opener.sh").c_str(), 1);
-    Value_FunctionClear();
+    Function_Clear();
     Net_UrlBuiltinsRegister();
   }
   void TearDown() override {
     unsetenv("BRASSWICK_URL_OPENER");
-    Value_FunctionClear();
+    Function_Clear();
     GameFolders::TearDown();
   }
   testing_io::CallResult Call(const char* name, std::vector<RValue> args) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id));
+    EXPECT_TRUE(Function_Find(name, &id));
     const char* n = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &n, &routine, &argc);
+    Function_GetInfo(id, &n, &routine, &argc);
     return testing_io::Call(routine, std::move(args));
   }
   std::string Opened() {

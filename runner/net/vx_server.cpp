@@ -1,6 +1,6 @@
 // Listening servers: the poll set, accepting (and refusing past the limit), the server side of
 // the handshake and of the WebSocket upgrade, and reading clients into events. Every function
-// runs on the main thread from Net_Poll or a built-in, under SocketMutex.
+// runs on the main thread from Network_Poll or a built-in, under SocketMutex.
 
 #include "runner/net/vx_server.h"
 
@@ -22,12 +22,12 @@
 #include "runner/net/websocket_frames.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-void bw::Net_PollSetClear(PollSet* set) {
+void bw::PollSet_Clear(PollSet* set) {
   set->fds.clear();
   set->sockets.clear();
 }
 
-bool bw::Net_PollSetAdd(PollSet* set, vxSocket* socket, bool read, bool write, bool error) {
+bool bw::PollSet_Add(PollSet* set, vxSocket* socket, bool read, bool write, bool error) {
   for (size_t i = 0; i < set->sockets.size(); ++i) {
     if (set->sockets[i] == socket) {
       set->fds[i].events |= static_cast<short>((read ? POLLIN : 0) | (write ? POLLOUT : 0) | (error ? POLLPRI : 0));
@@ -43,7 +43,7 @@ bool bw::Net_PollSetAdd(PollSet* set, vxSocket* socket, bool read, bool write, b
   return true;
 }
 
-bool bw::Net_PollSetRemove(PollSet* set, vxSocket* socket) {
+bool bw::PollSet_Remove(PollSet* set, vxSocket* socket) {
   for (size_t i = 0; i < set->sockets.size(); ++i) {
     if (set->sockets[i] != socket) continue;
     set->sockets[i] = set->sockets.back();
@@ -55,7 +55,7 @@ bool bw::Net_PollSetRemove(PollSet* set, vxSocket* socket) {
   return false;
 }
 
-int32_t bw::Net_PollSetSelect(PollSet* set, int32_t ms) {
+int32_t bw::PollSet_Select(PollSet* set, int32_t ms) {
   for (size_t i = 0; i < set->fds.size(); ++i) {
     set->fds[i].fd = set->sockets[i]->handle;
     set->fds[i].revents = 0;
@@ -66,15 +66,15 @@ int32_t bw::Net_PollSetSelect(PollSet* set, int32_t ms) {
   return r;
 }
 
-bool bw::Net_PollSetIsSet(const PollSet* set, int32_t position, int32_t list) {
+bool bw::PollSet_IsSet(const PollSet* set, int32_t position, int32_t list) {
   const short r = set->fds[size_t(position)].revents;
   if (list == 0) return (r & (POLLIN | POLLHUP | POLLERR)) != 0;
   if (list == 1) return (r & POLLOUT) != 0;
   return (r & (POLLERR | POLLPRI)) != 0;
 }
 
-vxSocket* bw::Net_PollSetGet(const PollSet* set, int32_t position) { return set->sockets[size_t(position)]; }
-int32_t bw::Net_PollSetCount(const PollSet* set) { return static_cast<int32_t>(set->sockets.size()); }
+vxSocket* bw::PollSet_Get(const PollSet* set, int32_t position) { return set->sockets[size_t(position)]; }
+int32_t bw::PollSet_Count(const PollSet* set) { return static_cast<int32_t>(set->sockets.size()); }
 
 
 // Datagram servers read into receiveBuffer; 64 KiB holds the largest UDP payload (65,507).
@@ -94,14 +94,14 @@ int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool 
   listener->debuggerLink = debuggerLink;
   listener->Create();
   if (!listener->HasHandle()) {
-    bw::Value_ConsoleDebugPrintf("Error: Can't open main server socket\n");
+    bw::Console_DebugPrintf("Error: Can't open main server socket\n");
     delete listener;
     listener = nullptr;
     return -1;
   }
   int32_t r = listener->BindAny(port);
   if (r != 0) {
-    bw::Value_ConsoleDebugPrintf("cannot bind port ");
+    bw::Console_DebugPrintf("cannot bind port ");
     delete listener;
     listener = nullptr;
     return r;
@@ -109,7 +109,7 @@ int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool 
   if (bw::Net_SocketKindIsStream(serverKind)) {
     r = listener->Listen(bw::Net_ListenBacklog());
     if (r != 0) {
-      bw::Value_ConsoleDebugPrintf("cannot listen on selected port");
+      bw::Console_DebugPrintf("cannot listen on selected port");
       delete listener;
       listener = nullptr;
       return r;
@@ -127,7 +127,7 @@ int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool 
   }
   delete pollSet;
   pollSet = new PollSet;
-  bw::Net_PollSetAdd(pollSet, listener, true, false, false);
+  bw::PollSet_Add(pollSet, listener, true, false, false);
   return 0;
 }
 
@@ -142,7 +142,7 @@ void vxServer::Process() {
     ProcessStream();
     return;
   }
-  if (bw::Net_PollSetSelect(pollSet, 0) <= 0 || !bw::Net_PollSetIsSet(pollSet, 0, 0)) return;
+  if (bw::PollSet_Select(pollSet, 0) <= 0 || !bw::PollSet_IsSet(pollSet, 0, 0)) return;
   for (;;) {
     const int32_t waiting = listener->Available();
     if (waiting > static_cast<int32_t>(receiveBuffer.size())) receiveBuffer.resize(receiveBuffer.size() + 32768);
@@ -161,8 +161,8 @@ void vxServer::Process() {
 // The refusal is sent before the close so the peer learns why; the client never had a row.
 void vxServer::Refuse(vxSocket* client) {
   client->FetchPeerAddress();
-  bw::Value_ConsoleDebugPrintf("Client Refused: %s\n", client->addressText);
-  if (client->Send(reinterpret_cast<const uint8_t*>(bw::kRefusal), 6) != 6) bw::Value_ConsoleDebugPrintf("send error");
+  bw::Console_DebugPrintf("Client Refused: %s\n", client->addressText);
+  if (client->Send(reinterpret_cast<const uint8_t*>(bw::kRefusal), 6) != 6) bw::Console_DebugPrintf("send error");
   delete client;
 }
 
@@ -200,7 +200,7 @@ bool vxServer::Accept() {
     client->debuggerLink = true;
     client->id = -1;
   } else {
-    row = bw::Net_SocketTableAlloc();
+    row = bw::SocketTable_Alloc();
     if (row < 0) {
       Refuse(client);
       return true;
@@ -209,15 +209,15 @@ bool vxServer::Accept() {
     SocketTable[row].owningServer = this;
   }
   ++clientCount;
-  bw::Net_PollSetAdd(pollSet, client, true, false, false);
+  bw::PollSet_Add(pollSet, client, true, false, false);
   client->FetchPeerAddress();
-  bw::Value_ConsoleDebugPrintf("Client(%d) Connected: %s\n", row, client->addressText);
+  bw::Console_DebugPrintf("Client(%d) Connected: %s\n", row, client->addressText);
   client->port = listener->port;
   if (row >= 0) client->id = row;
   if (!raw && kind != bw::kSocketWs) {
     client->state = bw::kStateWaitingBlock;
     if (client->Send(reinterpret_cast<const uint8_t*>(bw::kGreeting), bw::kGreetingSize) != bw::kGreetingSize) {
-      bw::Value_ConsoleDebugPrintf("send error");
+      bw::Console_DebugPrintf("send error");
       RemoveClient(client);
     }
   }
@@ -228,13 +228,13 @@ bool vxServer::Accept() {
     client->state = bw::kStateWaitingUpgrade;
   } else if (raw) {
     client->state = bw::kStateConnected;
-    bw::Net_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+    bw::Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
   }
   return true;
 }
 
 void vxServer::ClientGone(vxSocket* client) {
-  bw::Value_ConsoleDebugPrintf("Client(%d) Disconnected: %s\n", client->id, client->addressText);
+  bw::Console_DebugPrintf("Client(%d) Disconnected: %s\n", client->id, client->addressText);
   const int32_t state = client->state, port = client->port, otherPort = client->otherPort;
   char address[64];
   std::memcpy(address, client->addressText, sizeof address);
@@ -253,17 +253,17 @@ void vxServer::ClientGone(vxSocket* client) {
   const int32_t freed = bw::Net_FreeSocket(client);
   // Only a client that was announced as connected is announced as gone; one still waiting for its
   // block or its upgrade never was.
-  if (state == bw::kStateConnected) bw::Net_PostConnectEvent(id, freed, port, otherPort, address, false);
+  if (state == bw::kStateConnected) bw::Network_PostConnectEvent(id, freed, port, otherPort, address, false);
 }
 
 void vxServer::ProcessStream() {
   bw::SocketMutexHold hold;
-  const int32_t ready = bw::Net_PollSetSelect(pollSet, 0);
-  if (ready < 0) bw::Net_WinsockReportError();
+  const int32_t ready = bw::PollSet_Select(pollSet, 0);
+  if (ready < 0) bw::Winsock_ReportError();
   std::vector<vxSocket*> readable;
   if (ready > 0) {
-    for (int32_t i = 0; i < bw::Net_PollSetCount(pollSet); ++i)
-      if (bw::Net_PollSetIsSet(pollSet, i, 0)) readable.push_back(bw::Net_PollSetGet(pollSet, i));
+    for (int32_t i = 0; i < bw::PollSet_Count(pollSet); ++i)
+      if (bw::PollSet_IsSet(pollSet, i, 0)) readable.push_back(bw::PollSet_Get(pollSet, i));
   }
   for (vxSocket* s : readable) {
     if (s == listener) {
@@ -288,7 +288,7 @@ void vxServer::ProcessStream() {
     vxSocket* s = pollSet->sockets[i];
     const bool waiting = s != listener && (s->state == bw::kStateWaitingBlock || s->state == bw::kStateWaitingUpgrade);
     if (waiting && now - s->acceptTime > int64_t(g_network_connect_timeout) * 1000) {
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake timed out.\n", s->id);
+      bw::Console_DebugPrintf("Socket(%d): Handshake timed out.\n", s->id);
       ClientGone(s);
       continue;  // the last socket took this place
     }
@@ -317,11 +317,11 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
       if (client->debuggerLink) {
         debuggerEvents.push_back({DebuggerLinkEvent::kLoggedIn, client, {}});
       } else {
-        bw::Net_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+        bw::Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
       }
       return true;
     }
-    bw::Value_ConsoleDebugPrintf("ERROR: login failed\n");
+    bw::Console_DebugPrintf("ERROR: login failed\n");
     Drop(client);
     return false;
   }
@@ -363,19 +363,19 @@ std::string Trimmed(const std::string& text, size_t from) {
 // 16 KiB). Header names are matched as written, values from the second byte after the colon.
 bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_t length) {
   const auto fail = [&](const char* why) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, why);
+    bw::Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, why);
     Drop(client);
     return false;
   };
   if (length < 4 || std::memcmp(request, "GET", 3) != 0) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, "first packet isn't a HTTP request");
+    bw::Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, "first packet isn't a HTTP request");
     std::string dump = "Request data:";
     char one[8];
     for (int32_t i = 0; i < length; ++i) {
       std::snprintf(one, sizeof one, request[i] > 31 ? " %c" : " %02x", request[i]);
       dump += one;
     }
-    bw::Value_ConsoleDebugPrintf("%s\n", dump.c_str());
+    bw::Console_DebugPrintf("%s\n", dump.c_str());
     Drop(client);
     return false;
   }
@@ -412,10 +412,10 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
       "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
       bw::Net_WebSocketAcceptValue(key) + "\r\n\r\n";
   client->Send(reinterpret_cast<const uint8_t*>(answer.data()), static_cast<int32_t>(answer.size()));
-  bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client->id);
+  bw::Console_DebugPrintf("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client->id);
   if (raw) {
     client->state = bw::kStateConnected;
-    bw::Net_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+    bw::Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
   } else {
     client->state = bw::kStateWaitingBlock;
     client->SendWebSocket(reinterpret_cast<const uint8_t*>(bw::kGreeting), bw::kGreetingSize, false, false);
@@ -425,7 +425,7 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
 
 // Only the poll set and the count; the caller frees the client (or its row).
 bool vxServer::RemoveClient(vxSocket* client) {
-  if (pollSet == nullptr || !bw::Net_PollSetRemove(pollSet, client)) return false;
+  if (pollSet == nullptr || !bw::PollSet_Remove(pollSet, client)) return false;
   --clientCount;
   return true;
 }

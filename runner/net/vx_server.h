@@ -6,7 +6,7 @@
 // debugger's packets instead of script data and have no table row.
 //
 // Invariants: a server lives in one socket table row (its listener has no row of its own) and is
-// driven by Net_Poll on the main thread under SocketMutex; Process never waits for a peer (it
+// driven by Network_Poll on the main thread under SocketMutex; Process never waits for a peer (it
 // polls with a zero timeout). Each client is in the poll set exactly while it counts in
 // clientCount; a client with a row is freed through the table (Net_FreeSocket), one without (the
 // debugger link's) by the server itself.
@@ -28,16 +28,16 @@ struct PollSet {
 constexpr int32_t kPollSetCapacity = 1024;
 
 namespace bw {
-void Net_PollSetClear(PollSet* set);
-bool Net_PollSetAdd(PollSet* set, vxSocket* socket, bool read, bool write, bool error);
+void PollSet_Clear(PollSet* set);
+bool PollSet_Add(PollSet* set, vxSocket* socket, bool read, bool write, bool error);
 // True when it was there; the last socket takes its place.
-bool Net_PollSetRemove(PollSet* set, vxSocket* socket);
+bool PollSet_Remove(PollSet* set, vxSocket* socket);
 // Waits up to the milliseconds (negative: no limit); the count of ready sockets, or -1.
-int32_t Net_PollSetSelect(PollSet* set, int32_t ms);
+int32_t PollSet_Select(PollSet* set, int32_t ms);
 // List 0 read, 1 write, 2 error.
-bool Net_PollSetIsSet(const PollSet* set, int32_t position, int32_t list);
-vxSocket* Net_PollSetGet(const PollSet* set, int32_t position);
-int32_t Net_PollSetCount(const PollSet* set);
+bool PollSet_IsSet(const PollSet* set, int32_t position, int32_t list);
+vxSocket* PollSet_Get(const PollSet* set, int32_t position);
+int32_t PollSet_Count(const PollSet* set);
 }  // namespace bw
 
 // What a debugger link server (Start with debuggerLink) met of its client during one Process:

@@ -106,14 +106,14 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
   const bool ws = bw::Net_SocketKindIsWebSocket(kind);
   if (ws) {
     try {
-      url = std::make_unique<WebSocketURL>(bw::Net_WebSocketURLParse(address, kind == bw::kSocketWss));
+      url = std::make_unique<WebSocketURL>(bw::WebSocketURL_Parse(address, kind == bw::kSocketWss));
     } catch (const std::invalid_argument&) {
-      bw::Value_ConsoleDebugPrintf("Unable to parse WebSocket URL '%s'\n", address);
+      bw::Console_DebugPrintf("Unable to parse WebSocket URL '%s'\n", address);
       return -1;
     }
     // A wss socket never connects in the clear, whatever the address says.
     if (kind == bw::kSocketWss && url->secure == 0) {
-      bw::Value_ConsoleDebugPrintf("Socket type is eSocketType_wss, but URL (%s) is insecure - upgrading to wss://\n",
+      bw::Console_DebugPrintf("Socket type is eSocketType_wss, but URL (%s) is insecure - upgrading to wss://\n",
                                    address);
       url->secure = 1;
       if (url->port == 80) url->port = 443;
@@ -132,23 +132,23 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
   } else {
     int32_t r = Connect(address, portNumber);
     if (r != 0) {
-      bw::Value_ConsoleDebugPrintf("Socket ConnectWrap failed error:%d\n", r);
+      bw::Console_DebugPrintf("Socket ConnectWrap failed error:%d\n", r);
       return r > 0 ? -1 : r;
     }
   }
   if (g_network_async_connect) {
-    bw::Value_ConsoleDebugPrintf("ConnectWrap with g_network_async_connect setting handshake state to %d %d\n",
+    bw::Console_DebugPrintf("ConnectWrap with g_network_async_connect setting handshake state to %d %d\n",
                                  handshake ? 1 : 0, id);
     return 0;
   }
   if (ws) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Waiting for synchronous connection to %s to complete...\n", id,
+    bw::Console_DebugPrintf("Socket(%d): Waiting for synchronous connection to %s to complete...\n", id,
                                  url->host.c_str());
     int32_t decided = 0;
     while (Platform_TimeMicroseconds() < connectStart + int64_t(g_network_connect_timeout) * 1000) {
       decided = wsClient->WaitForConnection(50);
       if (decided != 0) break;
-      bw::Net_PollServers();
+      bw::Network_PollServers();
     }
     webSocketConnectPending = false;
     if (decided != 1) {
@@ -166,10 +166,10 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
         return -1;
       }
       if (step == 2) break;
-      bw::Net_PollServers();
+      bw::Network_PollServers();
     }
   }
-  bw::Value_ConsoleDebugPrintf("Socket(%d): Synchronous connection completed\n", id);
+  bw::Console_DebugPrintf("Socket(%d): Synchronous connection completed\n", id);
   return 0;
 }
 
@@ -178,25 +178,25 @@ void vxSocket::UpdateConnection() {
     const int32_t r = PollConnect();
     if (r == 0) {
       if (bw::InTime(connectStart)) return;
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Socket connection timed out (start=%lld, now=%lld)\n", id,
+      bw::Console_DebugPrintf("Socket(%d): Socket connection timed out (start=%lld, now=%lld)\n", id,
                                    static_cast<long long>(connectStart),
                                    static_cast<long long>(Platform_TimeMicroseconds()));
       connectPending = false;
       Close();
-      bw::Net_PostConnectResultEvent(id, false);
+      bw::Network_PostConnectResultEvent(id, false);
       return;
     }
     connectPending = false;
     if (r < 0) {
       Close();
-      bw::Net_PostConnectResultEvent(id, false);
+      bw::Network_PostConnectResultEvent(id, false);
       return;
     }
     if (handshakeAskedForStart) {
       handshakeStep = 0;
       handshakeRunning = true;
     } else {
-      bw::Net_PostConnectResultEvent(id, true);
+      bw::Network_PostConnectResultEvent(id, true);
     }
     return;
   }
@@ -204,25 +204,25 @@ void vxSocket::UpdateConnection() {
     const int32_t r = wsClient != nullptr ? wsClient->PollConnection() : 2;
     if (r == 0) {
       if (bw::InTime(connectStart)) return;
-      bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket connection timed out (start=%lld, now=%lld)\n", id,
+      bw::Console_DebugPrintf("Socket(%d): WebSocket connection timed out (start=%lld, now=%lld)\n", id,
                                    static_cast<long long>(connectStart),
                                    static_cast<long long>(Platform_TimeMicroseconds()));
       DestroyWebSocketClient();
       webSocketConnectPending = false;
-      bw::Net_PostConnectResultEvent(id, false);
+      bw::Network_PostConnectResultEvent(id, false);
       return;
     }
     webSocketConnectPending = false;
     if (r == 2) {
       DestroyWebSocketClient();
-      bw::Net_PostConnectResultEvent(id, false);
+      bw::Network_PostConnectResultEvent(id, false);
       return;
     }
     if (handshakeAskedForStart) {
       handshakeStep = 0;
       handshakeRunning = true;
     } else {
-      bw::Net_PostConnectResultEvent(id, true);
+      bw::Network_PostConnectResultEvent(id, true);
     }
     return;
   }
@@ -233,9 +233,9 @@ void vxSocket::UpdateConnection() {
       webSocketConnectPending = false;
       Close();
       handshakeRunning = false;
-      bw::Net_PostConnectResultEvent(id, false);
+      bw::Network_PostConnectResultEvent(id, false);
     } else if (r == 2) {
-      bw::Net_PostConnectResultEvent(id, true);
+      bw::Network_PostConnectResultEvent(id, true);
       handshakeRunning = false;
     }
   }
@@ -246,11 +246,11 @@ int32_t vxSocket::ProcessBWTHandshake() {
   if (handshakeStep == 0) {
     handshakeStepStart = Platform_TimeMicroseconds();
     if (handshakeAsked) {
-      bw::Value_ConsoleDebugPrintf("Starting BWT handshake for socket(%d) at t=%lld\n", id, now());
+      bw::Console_DebugPrintf("Starting BWT handshake for socket(%d) at t=%lld\n", id, now());
       handshakeStep = 1;
       return 1;
     }
-    bw::Value_ConsoleDebugPrintf("ProcessBWTHandshake shouldn't happen %d\n", id);
+    bw::Console_DebugPrintf("ProcessBWTHandshake shouldn't happen %d\n", id);
     return 2;
   }
   if (handshakeStep == 1) {
@@ -267,18 +267,18 @@ int32_t vxSocket::ProcessBWTHandshake() {
       } else {
         Send(block, 16);
       }
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 1 completed.\n", id);
+      bw::Console_DebugPrintf("Socket(%d): Handshake step 1 completed.\n", id);
       handshakeStepStart = Platform_TimeMicroseconds();
       handshakeStep = 3;
       return 1;
     }
     if (r == 1) {
       if (!bw::TimedOut(handshakeStepStart)) return 1;
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", id,
+      bw::Console_DebugPrintf("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", id,
                                    static_cast<long long>(handshakeStepStart), now());
       return 0;
     }
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 1 failed (format mismatch).\n", id);
+    bw::Console_DebugPrintf("Socket(%d): Handshake step 1 failed (format mismatch).\n", id);
     return 0;
   }
   uint8_t reply[12];
@@ -286,19 +286,19 @@ int32_t vxSocket::ProcessBWTHandshake() {
   if (r == 2) {
     const uint32_t a = bw::Net_ReadU32LE(reply), b = bw::Net_ReadU32LE(reply + 4), c = bw::Net_ReadU32LE(reply + 8);
     if (a == bw::kServerWord1 && b == bw::kServerWord2 && c == 12) {
-      bw::Value_ConsoleDebugPrintf("ProcessBWTHandshakeData2 returning true %d\n", id);
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake completed.\n", id);
+      bw::Console_DebugPrintf("ProcessBWTHandshakeData2 returning true %d\n", id);
+      bw::Console_DebugPrintf("Socket(%d): Handshake completed.\n", id);
       return 2;
     }
-    bw::Value_ConsoleDebugPrintf("ProcessBWTHandshakeData2 failed SIG1 %d SIG2 %d Size %d\n", int32_t(a), int32_t(b),
+    bw::Console_DebugPrintf("ProcessBWTHandshakeData2 failed SIG1 %d SIG2 %d Size %d\n", int32_t(a), int32_t(b),
                                  int32_t(c));
   } else if (r == 1) {
     if (!bw::TimedOut(handshakeStepStart)) return 1;
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 2 timed out (start=%lld, now=%lld).\n", id,
+    bw::Console_DebugPrintf("Socket(%d): Handshake step 2 timed out (start=%lld, now=%lld).\n", id,
                                  static_cast<long long>(handshakeStepStart), now());
     return 0;
   }
-  bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 2 failed (format mismatch).\n", id);
+  bw::Console_DebugPrintf("Socket(%d): Handshake step 2 failed (format mismatch).\n", id);
   return 0;
 }
 
@@ -364,7 +364,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
     if (magic == bw::kPacketMagicA && headerSize == 12) {
       if (size > bw::Net_MaxMessageBytes()) {
         if (stream) {
-          bw::Value_ConsoleDebugPrintf("Socket(%d): Packet of %u bytes is too large, closing the connection.\n", id, size);
+          bw::Console_DebugPrintf("Socket(%d): Packet of %u bytes is too large, closing the connection.\n", id, size);
           broken = true;
           *cursor = *end;
           return false;
@@ -376,7 +376,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
       // A total shorter than its own header would consume nothing and never end the walk.
       if (size < 44 || size > bw::Net_MaxMessageBytes() + 44) {
         if (!stream) return yield(c, avail, avail);
-        bw::Value_ConsoleDebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
+        bw::Console_DebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
                                      id);
         broken = size > bw::Net_MaxMessageBytes() + 44;
         *cursor = *end;
@@ -385,7 +385,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
       if (avail >= size) return yield(c, size, size);
     } else if (stream) {
       // Without a header there is no telling where the next message starts: the read is dropped.
-      bw::Value_ConsoleDebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
+      bw::Console_DebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
                                    id);
       *cursor = *end;
       return false;
@@ -413,7 +413,7 @@ bool vxSocket::ReadStream(vxServer* server) {
       const uint8_t* message = nullptr;
       int32_t size = 0;
       if (!UnpackBWT(&cursor, &end, &message, &size)) {
-        bw::Value_ConsoleDebugPrintf("Got a WebSocket message, but UnpackBWT() didn't like it, dropping!\n");
+        bw::Console_DebugPrintf("Got a WebSocket message, but UnpackBWT() didn't like it, dropping!\n");
         continue;
       }
       if (server != nullptr) {
@@ -494,7 +494,7 @@ void vxSocket::ReadDatagrams() {
     const uint8_t* cursor = receiveBuffer.data();
     const uint8_t* end = cursor + r;
     if (reliable) {
-      cursor = bw::Net_RelyUnwrap(id, receiveBuffer.data(), r, sender, senderPort);
+      cursor = bw::Rely_Unwrap(id, receiveBuffer.data(), r, sender, senderPort);
       if (cursor == nullptr) continue;
     }
     const uint8_t* message = nullptr;
@@ -502,29 +502,29 @@ void vxSocket::ReadDatagrams() {
     if (UnpackBWT(&cursor, &end, &message, &size))
       DeliverData(size, message, -1);
     else
-      bw::Value_ConsoleDebugPrintf("Got a UDP packet, but UnpackBWT() didn't like it, dropping!\n");
+      bw::Console_DebugPrintf("Got a UDP packet, but UnpackBWT() didn't like it, dropping!\n");
   }
 }
 
 void vxSocket::DeliverData(int32_t length, const uint8_t* bytes, int32_t messageType) {
   if (bytes == nullptr) bytes = receiveBuffer.data();
   if (bw::Base_Switches().networkDebug) {
-    bw::Value_ConsoleDebugPrintf("RCV : ");
-    bw::Net_DumpBytes(bytes, length);
+    bw::Console_DebugPrintf("RCV : ");
+    bw::Network_DumpBytes(bytes, length);
   }
   if (id < 0) return;
-  const int32_t index = bw::Io_BufferCreate(length, buffer_fixed, 1);
-  IBuffer* buffer = bw::Io_BufferGet(index);
+  const int32_t index = bw::Buffer_Create(length, buffer_fixed, 1);
+  IBuffer* buffer = bw::Buffer_Get(index);
   if (buffer == nullptr) return;
   if (length > 0) std::memcpy(buffer->m_pData, bytes, static_cast<size_t>(length));
   buffer->m_UsedSize = length;
-  bw::Net_PostDataEvent(id, index, length, messageType);
+  bw::Network_PostDataEvent(id, index, length, messageType);
 }
 
 int32_t vxSocket::SendPacket(const uint8_t* data, int32_t length) {
   if (bw::Base_Switches().networkDebug) {
-    bw::Value_ConsoleDebugPrintf("WRI : ");
-    bw::Net_DumpBytes(data, length);
+    bw::Console_DebugPrintf("WRI : ");
+    bw::Network_DumpBytes(data, length);
   }
   const size_t total = size_t(length) + 12;
   if (sendBuffer.size() < total) sendBuffer.resize(total);
@@ -570,9 +570,9 @@ int32_t vxSocket::SendWebSocket(const uint8_t* data, int32_t length, bool withHe
   bool ok = false;
   if (owner != nullptr) {
     int32_t blockSize = static_cast<int32_t>(sendBuffer.size());
-    if (!bw::Net_WebSocketWriteFrame(sendBuffer.data(), &blockSize, payload, size, text)) {
+    if (!bw::WebSocket_WriteFrame(sendBuffer.data(), &blockSize, payload, size, text)) {
       sendBuffer.resize(size_t(blockSize));
-      bw::Net_WebSocketWriteFrame(sendBuffer.data(), &blockSize, payload, size, text);
+      bw::WebSocket_WriteFrame(sendBuffer.data(), &blockSize, payload, size, text);
     }
     ok = Send(sendBuffer.data(), blockSize) == blockSize;
   } else {

@@ -20,7 +20,7 @@
 // - Integer results follow the system's style: 0 or a count on success, negative on failure,
 //   with the socket error number kept by Net_SetLastError (socket_errors.h).
 //
-// Called from the network built-ins (script calls), Net_Poll (once a frame, through the
+// Called from the network built-ins (script calls), Network_Poll (once a frame, through the
 // table) and the servers (vx_server.h) for their clients.
 
 #include <netinet/in.h>
@@ -243,7 +243,7 @@ class vxSocket {
   // A debugger link client's packet buffer (its position reset before each packet); owned.
   IBuffer* debugBuffer = nullptr;
   // Where reads land; grows to what is waiting, never shrinks. Empty means "not read":
-  // Net_Poll skips such a socket (a script's socket starts at 64 KiB, an accepted client
+  // Network_Poll skips such a socket (a script's socket starts at 64 KiB, an accepted client
   // at 4 KiB).
   std::vector<uint8_t> receiveBuffer;
   // Scratch for framing a send (header A, a WebSocket frame); grows, never shrinks.

@@ -43,15 +43,15 @@ bool g_desktopMouse = false;
 
 void NewStruct(RValue* out) {
   out->flags = 0;
-  Value_InitNewStruct(out);
+  RValue_InitNewStruct(out);
 }
 
 void SetText(VxObjectBase* object, const char* name, const char* text) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, text);
+  RValue_InitString(&v, text);
   VxObjectBase::SetValue(object, name, &v, 0);
-  Value_Release(&v);
+  RValue_Release(&v);
 }
 
 std::string Stringify(RValue* value) {
@@ -60,7 +60,7 @@ std::string Stringify(RValue* value) {
   Value_InitUndefined(&text);
   json_stringify(text, nullptr, nullptr, 1, value);
   std::string out = Value_StringText(&text) ? Value_StringText(&text) : "";
-  Value_ReleaseIfRef(&text);
+  RValue_ReleaseIfRef(&text);
   return out;
 }
 
@@ -70,12 +70,12 @@ VxObjectBase* MakeHolder(const char* type, const RValue* value) {
   NewStruct(&holder);
   SetText(holder.obj, "type", type);
   VxObjectBase::SetValue(holder.obj, "value", value, 0);
-  Value_GlobalObjectContainerAdd(holder.obj);
+  GlobalObjectContainer_Add(holder.obj);
   return holder.obj;
 }
 
 void DropHolder(VxObjectBase** holder) {
-  if (*holder != nullptr) Value_GlobalObjectContainerRemove(*holder);
+  if (*holder != nullptr) GlobalObjectContainer_Remove(*holder);
   *holder = nullptr;
 }
 
@@ -102,7 +102,7 @@ bool IsStruct(const RValue* v) { return v->Kind() == KIND_OBJECT && v->obj != nu
 void ApplyTo(VxObjectBase* holder, const RValue* value, int32_t subtype) {
   if (holder == nullptr) return;
   if (!IsStruct(value)) {
-    Value_RuntimeReportError("Error in LiveWallpaper config update. Expected object as argument.");
+    Runtime_ReportError("Error in LiveWallpaper config update. Expected object as argument.");
     return;
   }
   RValue* current = VxObjectBase::FindSlotByName(holder, "value");
@@ -114,7 +114,7 @@ void ApplyTo(VxObjectBase* holder, const RValue* value, int32_t subtype) {
 bool GetHolderValue(VxObjectBase* holder, RValue* out) {
   Value_InitUndefined(out);
   if (holder == nullptr) return true;
-  if (RValue* v = VxObjectBase::FindSlotByName(holder, "value")) Value_CopyInit(out, v);
+  if (RValue* v = VxObjectBase::FindSlotByName(holder, "value")) RValue_CopyInit(out, v);
   return true;
 }
 
@@ -259,16 +259,16 @@ void NetworkManager::HandleMessage(const char* text) {
   RValue message;
   message.flags = 0;
   bw::Value_InitUndefined(&message);
-  if (!bw::Json_ParseText(&message, text)) {
-    bw::Value_RuntimeReportError("JSON parse error of packet.");
+  if (!bw::JSON_ParseText(&message, text)) {
+    bw::Runtime_ReportError("JSON parse error of packet.");
     return;
   }
   struct Release {
     RValue* v;
-    ~Release() { bw::Value_ReleaseIfRefNoThrow(v); }
+    ~Release() { bw::RValue_ReleaseIfRefNoThrow(v); }
   } release{&message};
   if (!bw::IsStruct(&message) || message.obj->objectKind != OBJECT_KIND_STRUCT) {
-    bw::Value_RuntimeReportError("Unsupported structure of packet.");
+    bw::Runtime_ReportError("Unsupported structure of packet.");
     return;
   }
   RValue* typeSlot = VxObjectBase::FindSlotByName(message.obj, "type");
@@ -277,20 +277,20 @@ void NetworkManager::HandleMessage(const char* text) {
   RValue* value = VxObjectBase::FindSlotByName(message.obj, "value");
   const bool hasValue = value != nullptr && value->Kind() != KIND_UNDEFINED && value->Kind() != KIND_UNSET;
   if (std::strcmp(type, "config_update") == 0) {
-    if (hasValue) bw::Net_WallpaperApplyConfigUpdate(value);
+    if (hasValue) bw::Wallpaper_ApplyConfigUpdate(value);
   } else if (std::strcmp(type, "config_reset") == 0) {
-    bw::Net_WallpaperResetConfig();
+    bw::Wallpaper_ResetConfig();
   } else if (std::strcmp(type, "connected") == 0) {
-    if (hasValue) bw::Net_WallpaperApplyConfigUpdate(value);
-    bw::Net_WallpaperSendConfigDefinition();
-    bw::Net_WallpaperSendConfig();
-    bw::Net_WallpaperSendSubscriptions();
+    if (hasValue) bw::Wallpaper_ApplyConfigUpdate(value);
+    bw::Wallpaper_SendConfigDefinition();
+    bw::Wallpaper_SendConfig();
+    bw::Wallpaper_SendSubscriptions();
   } else if (std::strcmp(type, "subscription_data") == 0) {
-    if (hasValue) bw::Net_WallpaperApplySubscriptionData(value);
+    if (hasValue) bw::Wallpaper_ApplySubscriptionData(value);
   }
 }
 
-NetworkManager* bw::Net_NetworkManagerCreate(int32_t port) {
+NetworkManager* bw::NetworkManager_Create(int32_t port) {
   delete bw::g_manager;
   bw::g_manager = new NetworkManager(port);
   return bw::g_manager;
@@ -303,13 +303,13 @@ void bw::Net_NetworkManagerDestroy() {
   bw::g_manager = nullptr;
 }
 
-bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
+bool bw::WallpaperConfig_Build(RValue* into, const RValue* definition) {
   const ScriptArray* array = definition->arr;
   const int32_t count = array ? array->length : 0;
   for (int32_t i = 0; i < count; ++i) {
     const RValue* member = &array->elements[i];
     if (!bw::IsStruct(member)) {
-      Value_RuntimeReportError("Error in LiveWallpaper config definition. Array members should be objects.");
+      Runtime_ReportError("Error in LiveWallpaper config definition. Array members should be objects.");
       return false;
     }
     auto read = [&](const char* name) -> const RValue* {
@@ -324,12 +324,12 @@ bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
     const char* typeText = type ? bw::Value_StringText(type) : nullptr;
     if (typeText && std::strcmp(typeText, "section") == 0 && children) {
       if (children->Kind() != KIND_ARRAY) {
-        Value_RuntimeReportError("Error in LiveWallpaper config definition. Expected array in children property in section.");
+        Runtime_ReportError("Error in LiveWallpaper config definition. Expected array in children property in section.");
         return false;
       }
       RValue section;
       bw::NewStruct(&section);
-      if (!Net_WallpaperConfigBuild(&section, children)) return false;
+      if (!WallpaperConfig_Build(&section, children)) return false;
       if (name) VxObjectBase::SetValue(into->obj, name, &section, 0);
       continue;
     }
@@ -343,7 +343,7 @@ bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
         VxObjectBase::SetValue(into->obj, name, value, 0);
         break;
       default:
-        Value_RuntimeReportError("Error in LiveWallpaper config definition. Unsupported value of property '%s' of kind '%i'.",
+        Runtime_ReportError("Error in LiveWallpaper config definition. Unsupported value of property '%s' of kind '%i'.",
                                  name, static_cast<int>(value->Kind()));
         return false;
     }
@@ -351,42 +351,42 @@ bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
   return true;
 }
 
-void bw::Net_WallpaperApplyConfigUpdate(const RValue* value) { bw::ApplyTo(bw::g_configHolder, value, bw::kConfigChanged); }
+void bw::Wallpaper_ApplyConfigUpdate(const RValue* value) { bw::ApplyTo(bw::g_configHolder, value, bw::kConfigChanged); }
 
-void bw::Net_WallpaperApplySubscriptionData(const RValue* value) {
+void bw::Wallpaper_ApplySubscriptionData(const RValue* value) {
   bw::ApplyTo(bw::g_subscriptionHolder, value, bw::kSubscriptionData);
 }
 
-void bw::Net_WallpaperResetConfig() {
+void bw::Wallpaper_ResetConfig() {
   RValue initial;
   initial.flags = 0;
   bw::Value_InitUndefined(&initial);
-  if (!bw::Json_ParseText(&initial, bw::g_initialConfig.c_str())) {
-    Value_RuntimeReportError("JSON parse error of LiveWallpaper config update.");
+  if (!bw::JSON_ParseText(&initial, bw::g_initialConfig.c_str())) {
+    Runtime_ReportError("JSON parse error of LiveWallpaper config update.");
     return;
   }
-  Net_WallpaperApplyConfigUpdate(&initial);
-  bw::Value_ReleaseIfRef(&initial);
-  Net_WallpaperSendConfig();
+  Wallpaper_ApplyConfigUpdate(&initial);
+  bw::RValue_ReleaseIfRef(&initial);
+  Wallpaper_SendConfig();
 }
 
-void bw::Net_WallpaperSendConfig() {
+void bw::Wallpaper_SendConfig() {
   if (bw::g_configHolder != nullptr) bw::SendText(bw::HolderText(bw::g_configHolder));
 }
 
-void bw::Net_WallpaperSendConfigDefinition() { bw::SendText(bw::g_definitionMessage); }
+void bw::Wallpaper_SendConfigDefinition() { bw::SendText(bw::g_definitionMessage); }
 
-void bw::Net_WallpaperSendSubscriptions() { bw::SendText(bw::g_subscriptionsMessage); }
+void bw::Wallpaper_SendSubscriptions() { bw::SendText(bw::g_subscriptionsMessage); }
 
 void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("Error in LiveWallpaper config definition. Expected array.");
+    bw::Runtime_ReportError("Error in LiveWallpaper config definition. Expected array.");
     return;
   }
   RValue built;
   bw::NewStruct(&built);
-  if (!bw::Net_WallpaperConfigBuild(&built, &args[0])) {
-    bw::Value_RuntimeReportError("Error parsing LiveWallpaper initial config.");
+  if (!bw::WallpaperConfig_Build(&built, &args[0])) {
+    bw::Runtime_ReportError("Error parsing LiveWallpaper initial config.");
     return;
   }
   bw::g_definitionMessage.clear();
@@ -400,14 +400,14 @@ void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::g_configHolder = bw::MakeHolder("config", &built);
   bw::g_initialConfig = bw::Stringify(&built);
   bw::PerformAll(bw::kConfigChanged);
-  bw::Net_WallpaperSendConfigDefinition();
-  bw::Net_WallpaperSendConfig();
+  bw::Wallpaper_SendConfigDefinition();
+  bw::Wallpaper_SendConfig();
 }
 
 void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (bw::g_manager == nullptr) return;
   if (args[0].Kind() != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
+    bw::Runtime_ReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
     return;
   }
   const ScriptArray* array = args[0].arr;
@@ -417,12 +417,12 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
   RValue names;
   names.flags = 0;
   bw::Value_InitUndefined(&names);
-  bw::Value_CopyInit(&names, &args[0]);
+  bw::RValue_CopyInit(&names, &args[0]);
   for (int32_t i = 0; i < count; ++i) {
     const char* name = bw::Value_StringText(&array->elements[i]);
     if (name == nullptr) {
-      bw::Value_ReleaseIfRef(&names);
-      bw::Value_RuntimeReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
+      bw::RValue_ReleaseIfRef(&names);
+      bw::Runtime_ReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
       return;
     }
     if (std::strcmp(name, "desktop_mouse") == 0) desktopMouse = true;
@@ -432,7 +432,7 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
   bw::NewStruct(&inner);
   bw::SetText(inner.obj, "subscriber", "win_runner");
   VxObjectBase::SetValue(inner.obj, "subscriptions", &names, 0);
-  bw::Value_ReleaseIfRef(&names);
+  bw::RValue_ReleaseIfRef(&names);
   bw::NewStruct(&outer);
   bw::SetText(outer.obj, "type", "subscriptions");
   VxObjectBase::SetValue(outer.obj, "value", &inner, 0);
@@ -441,17 +441,17 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
   bw::NewStruct(&empty);
   bw::DropHolder(&bw::g_subscriptionHolder);
   bw::g_subscriptionHolder = bw::MakeHolder("subscription_data", &empty);
-  bw::Net_WallpaperSendSubscriptions();
+  bw::Wallpaper_SendSubscriptions();
 }
 
-void bw::Net_WallpaperRegisterFunctions() {
-  Value_FunctionAdd("wallpaper_set_config", wallpaper_set_config, 1);
-  Value_FunctionAdd("wallpaper_set_subscriptions", wallpaper_set_subscriptions, 1);
+void bw::Wallpaper_RegisterFunctions() {
+  Function_Add("wallpaper_set_config", wallpaper_set_config, 1);
+  Function_Add("wallpaper_set_subscriptions", wallpaper_set_subscriptions, 1);
 }
 
-void bw::Net_WallpaperRegisterVariables() {
-  Value_VariableAdd("wallpaper_config", bw::GetConfig, nullptr);
-  Value_VariableAdd("wallpaper_subscription_data", bw::GetSubscriptionData, nullptr);
+void bw::Wallpaper_RegisterVariables() {
+  Variable_Add("wallpaper_config", bw::GetConfig, nullptr);
+  Variable_Add("wallpaper_subscription_data", bw::GetSubscriptionData, nullptr);
 }
 
 namespace bw {

@@ -63,23 +63,23 @@ class NetworkManager {
 
 namespace bw {
 // Made at start-up in live-wallpaper mode; live-wallpaper mode is exactly while it exists.
-NetworkManager* Net_NetworkManagerCreate(int32_t port = NetworkManager::kPort);
+NetworkManager* NetworkManager_Create(int32_t port = NetworkManager::kPort);
 NetworkManager* Net_NetworkManagerGet();
 void Net_NetworkManagerDestroy();
 
 // Builds a configuration struct (`into`, a struct value) from a definition array; false after
 // its runtime error (when reporting returns).
-bool Net_WallpaperConfigBuild(RValue* into, const RValue* definition);
-void Net_WallpaperApplyConfigUpdate(const RValue* value);
-void Net_WallpaperApplySubscriptionData(const RValue* value);
-void Net_WallpaperResetConfig();
-void Net_WallpaperSendConfig();
-void Net_WallpaperSendConfigDefinition();
-void Net_WallpaperSendSubscriptions();
+bool WallpaperConfig_Build(RValue* into, const RValue* definition);
+void Wallpaper_ApplyConfigUpdate(const RValue* value);
+void Wallpaper_ApplySubscriptionData(const RValue* value);
+void Wallpaper_ResetConfig();
+void Wallpaper_SendConfig();
+void Wallpaper_SendConfigDefinition();
+void Wallpaper_SendSubscriptions();
 // `wallpaper_set_config` and `wallpaper_set_subscriptions` (one argument each).
-void Net_WallpaperRegisterFunctions();
+void Wallpaper_RegisterFunctions();
 // The read-only variables `wallpaper_config` and `wallpaper_subscription_data`.
-void Net_WallpaperRegisterVariables();
+void Wallpaper_RegisterVariables();
 }  // namespace bw
 
 void wallpaper_set_config(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

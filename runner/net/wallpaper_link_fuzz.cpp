@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
-    if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) bw::Variable_InitNameTables(0, 0);
     return true;
   }();
   (void)ready;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RValue definition;
     definition.flags = 0;
     bw::Value_InitUndefined(&definition);
-    bw::Json_ParseText(&definition, R"([{"name": "speed", "value": 3}])");
+    bw::JSON_ParseText(&definition, R"([{"name": "speed", "value": 3}])");
     RValue result;
     result.flags = 0;
     bw::Value_InitUndefined(&result);
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A malformed message is a runtime error; the link goes on.
   }
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

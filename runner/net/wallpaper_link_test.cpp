@@ -30,7 +30,7 @@ std::vector<int32_t> g_events;
 // A value from JSON text (arrays and structs as scripts make them).
 RValue Json(const char* text) {
   RValue v = Undef();
-  EXPECT_TRUE(Json_ParseText(&v, text)) << text;
+  EXPECT_TRUE(JSON_ParseText(&v, text)) << text;
   return v;
 }
 
@@ -46,7 +46,7 @@ std::string Member(const char* path) {
     rest = rest.substr(dot + 1);
   }
   std::string out = at == nullptr ? "<none>" : Value_Text(*at);
-  Value_ReleaseIfRef(&config);
+  RValue_ReleaseIfRef(&config);
   return out;
 }
 
@@ -172,7 +172,7 @@ TEST_F(WallpaperLink, ConfigIsBuiltFromTheDefinition) {
 
 TEST_F(WallpaperLink, HostExchange) {
   Host host;
-  NetworkManager* link = Net_NetworkManagerCreate(host.Port());
+  NetworkManager* link = NetworkManager_Create(host.Port());
   // The first ping connects; it is due at once whenever the clock was started.
   link->PingNow();
   link->Process();
@@ -257,7 +257,7 @@ TEST_F(WallpaperLink, NoHostMeansRetriesAtPingTime) {
   console.clear();
   auto saved = Value_RuntimeHooks().mainConsoleWrite;
   Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { console += text; };
-  NetworkManager* link = Net_NetworkManagerCreate(port);
+  NetworkManager* link = NetworkManager_Create(port);
   link->PingNow();
   link->Process();
   usleep(20000);

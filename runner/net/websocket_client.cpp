@@ -1,6 +1,6 @@
 // The WebSocket client end: the connect stages (TCP, TLS, the HTTP upgrade) stepped without
 // blocking, masked frames out, the reader's messages in. Main thread only (the socket layer
-// calls it from the built-ins and Net_Poll); the only waits are WaitForConnection's, for a
+// calls it from the built-ins and Network_Poll); the only waits are WaitForConnection's, for a
 // synchronous connect, in 10 ms polls.
 
 #include "runner/net/websocket_client.h"
@@ -72,9 +72,9 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUR
                                              int32_t timeoutMs)
     : id_(socketId), url_(url), protocol_(protocol != nullptr ? protocol : ""), timeoutMs_(timeoutMs) {
   maskState_ = bw::Seed();
-  auto to = bw::Net_SocketAddressResolve(url_.host.c_str());
+  auto to = bw::SocketAddress_Resolve(url_.host.c_str());
   if (!to) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
+    bw::Console_DebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
                                  static_cast<unsigned>(bw::Net_LastError()));
     Fail();
     return;
@@ -82,7 +82,7 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUR
   to->sin6_port = htons(static_cast<uint16_t>(url_.port));
   fd_ = socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd_ < 0) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Error opening WebSocket connection (error code %u)\n", id_,
+    bw::Console_DebugPrintf("Socket(%d): Error opening WebSocket connection (error code %u)\n", id_,
                                  static_cast<unsigned>(bw::Net_TakeErrno()));
     Fail();
     return;
@@ -91,7 +91,7 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUR
   setsockopt(fd_, IPPROTO_IPV6, IPV6_V6ONLY, &zero, sizeof zero);
   setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   if (connect(fd_, reinterpret_cast<const sockaddr*>(to.get()), sizeof *to) != 0 && errno != EINPROGRESS) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
+    bw::Console_DebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
                                  static_cast<unsigned>(bw::Net_TakeErrno()));
     Fail();
     return;
@@ -102,7 +102,7 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUR
     std::memcpy(nonce + i, &r, 4);
   }
   char keyText[32];
-  bw::Io_Base64Encode(nonce, 16, keyText, sizeof keyText);
+  bw::Base64_Encode(nonce, 16, keyText, sizeof keyText);
   key_ = keyText;
 }
 
@@ -188,7 +188,7 @@ bool SocketWebSocketClient::StepConnect() {
   socklen_t size = sizeof err;
   getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &size);
   if (err != 0) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
+    bw::Console_DebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
                                  static_cast<unsigned>(bw::Net_ErrorFromErrno(err)));
     Fail();
     return false;
@@ -196,13 +196,13 @@ bool SocketWebSocketClient::StepConnect() {
   if (url_.secure) {
     // The TLS libraries are opened by the first secure connection; without them it fails alone.
     if (std::string error; !bw::host::TlsLibrary_Open(&error)) {
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Error opening WebSocket connection (%s)\n", id_, error.c_str());
+      bw::Console_DebugPrintf("Socket(%d): Error opening WebSocket connection (%s)\n", id_, error.c_str());
       Fail();
       return false;
     }
     ssl_ = SSL_new(bw::TlsContext());
     if (ssl_ == nullptr) {
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Error opening WebSocket connection (error code %u)\n", id_, 0u);
+      bw::Console_DebugPrintf("Socket(%d): Error opening WebSocket connection (error code %u)\n", id_, 0u);
       Fail();
       return false;
     }
@@ -230,7 +230,7 @@ bool SocketWebSocketClient::StepTls() {
   }
   const int err = SSL_get_error(ssl_, r);
   if (err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) return false;
-  bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
+  bw::Console_DebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
                                static_cast<unsigned>(ERR_get_error()));
   Fail();
   return false;
@@ -252,7 +252,7 @@ bool SocketWebSocketClient::StepRequest() {
   out_.insert(out_.end(), request.begin(), request.end());
   stage_ = Stage::kResponse;
   if (!Flush()) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Error opening WebSocket connection (error code %u)\n", id_,
+    bw::Console_DebugPrintf("Socket(%d): Error opening WebSocket connection (error code %u)\n", id_,
                                  static_cast<unsigned>(bw::Net_TakeErrno()));
     Fail();
     return false;
@@ -264,7 +264,7 @@ bool SocketWebSocketClient::StepRequest() {
 // accept value of this request's key; header names are compared without case, as HTTP says.
 bool SocketWebSocketClient::StepResponse() {
   if (!Flush()) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Bad response (error code %u)\n", id_, static_cast<unsigned>(bw::Net_TakeErrno()));
+    bw::Console_DebugPrintf("Socket(%d): Bad response (error code %u)\n", id_, static_cast<unsigned>(bw::Net_TakeErrno()));
     Fail();
     return false;
   }
@@ -273,7 +273,7 @@ bool SocketWebSocketClient::StepResponse() {
   const size_t end = text.find("\r\n\r\n");
   if (end == std::string::npos) {
     if (!open || text.size() > bw::kMaxResponseBytes) {
-      bw::Value_ConsoleDebugPrintf("Socket(%d): Bad response (error code %u)\n", id_, 0u);
+      bw::Console_DebugPrintf("Socket(%d): Bad response (error code %u)\n", id_, 0u);
       Fail();
     }
     return false;
@@ -281,13 +281,13 @@ bool SocketWebSocketClient::StepResponse() {
   unsigned code = 0;
   std::sscanf(text.c_str(), "HTTP/%*d.%*d %u", &code);
   if (code != 101) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): Bad HTTP response code from server (%u)\n", id_, code);
+    bw::Console_DebugPrintf("Socket(%d): Bad HTTP response code from server (%u)\n", id_, code);
     // The body that has arrived, line by line.
     size_t at = end + 4;
     while (at < text.size()) {
       size_t lineEnd = text.find('\n', at);
       if (lineEnd == std::string::npos) lineEnd = text.size();
-      bw::Value_ConsoleDebugPrintf("Socket(%d): %s\n", id_, text.substr(at, lineEnd - at).c_str());
+      bw::Console_DebugPrintf("Socket(%d): %s\n", id_, text.substr(at, lineEnd - at).c_str());
       at = lineEnd + 1;
     }
     Fail();
@@ -310,11 +310,11 @@ bool SocketWebSocketClient::StepResponse() {
     accept = line.substr(v);
   }
   if (accept != bw::Net_WebSocketAcceptValue(key_)) {
-    bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket upgrade failed (error code %u)\n", id_, 0u);
+    bw::Console_DebugPrintf("Socket(%d): WebSocket upgrade failed (error code %u)\n", id_, 0u);
     Fail();
     return false;
   }
-  bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket connection established\n", id_);
+  bw::Console_DebugPrintf("Socket(%d): WebSocket connection established\n", id_);
   stage_ = Stage::kOpen;
   // Frames the server sent right after its answer.
   reader_.Append(response_.data() + end + 4, response_.size() - (end + 4));
@@ -375,14 +375,14 @@ void SocketWebSocketClient::QueueFrame(uint8_t opcode, const uint8_t* bytes, int
 
 void SocketWebSocketClient::LoseConnection() {
   if (lost_) return;
-  bw::Value_ConsoleDebugPrintf("Socket(%d) - Lost connection to %s\n", id_, url_.host.c_str());
+  bw::Console_DebugPrintf("Socket(%d) - Lost connection to %s\n", id_, url_.host.c_str());
   lost_ = true;
 }
 
 bool SocketWebSocketClient::Send(const uint8_t* bytes, int32_t length, bool text) {
   if (stage_ != Stage::kOpen) return false;
   if (lost_) {
-    bw::Value_ConsoleDebugPrintf("Attempted to send packet on closed WebSocket\n");
+    bw::Console_DebugPrintf("Attempted to send packet on closed WebSocket\n");
     return false;
   }
   QueueFrame(text ? 1 : 2, bytes, length);
@@ -416,7 +416,7 @@ bool SocketWebSocketClient::DecodeNext() {
         LoseConnection();
         return false;
       case bw::WebSocketReader::Result::kBroken:
-        bw::Value_ConsoleDebugPrintf("Socket(%d): Bad WebSocket frame from the server, closing the connection.\n", id_);
+        bw::Console_DebugPrintf("Socket(%d): Bad WebSocket frame from the server, closing the connection.\n", id_);
         LoseConnection();
         return false;
     }

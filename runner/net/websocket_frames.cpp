@@ -43,10 +43,10 @@ std::string Net_WebSocketAcceptValue(const std::string& key) {
   // The fixed value every WebSocket end appends to the key (RFC 6455 1.3).
   static const char kGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
   Sha1Context ctx;
-  Io_Sha1Reset(&ctx);
-  Io_Sha1Input(&ctx, reinterpret_cast<const uint8_t*>(key.data()), static_cast<uint32_t>(key.size()));
-  Io_Sha1Input(&ctx, reinterpret_cast<const uint8_t*>(kGuid), sizeof kGuid - 1);
-  Io_Sha1Result(&ctx);
+  Sha1_Reset(&ctx);
+  Sha1_Input(&ctx, reinterpret_cast<const uint8_t*>(key.data()), static_cast<uint32_t>(key.size()));
+  Sha1_Input(&ctx, reinterpret_cast<const uint8_t*>(kGuid), sizeof kGuid - 1);
+  Sha1_Result(&ctx);
   uint8_t digest[20];
   for (int i = 0; i < 5; ++i) {
     digest[i * 4] = static_cast<uint8_t>(ctx.hash[i] >> 24);
@@ -55,13 +55,13 @@ std::string Net_WebSocketAcceptValue(const std::string& key) {
     digest[i * 4 + 3] = static_cast<uint8_t>(ctx.hash[i]);
   }
   char text[32];
-  Io_Base64Encode(digest, 20, text, sizeof text);
+  Base64_Encode(digest, 20, text, sizeof text);
   return text;
 }
 
 }  // namespace bw
 
-bool bw::Net_WebSocketWriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
+bool bw::WebSocket_WriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
                                  bool text) {
   const int32_t header = length <= 125 ? 2 : (length < 65536 ? 4 : 10);
   const int32_t total = header + length;
@@ -139,7 +139,7 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
     const uint8_t* headerEnd = bw::FindHeaderEnd(c, e);
     if (headerEnd == nullptr) {
       if (size_t(e - c) > bw::kMaxRequestBytes) {
-        bw::Value_ConsoleDebugPrintf("Socket(%d): WS handshake failed (%s).\n", id, "request too long");
+        bw::Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", id, "request too long");
         broken = true;
         *cursor = e;
         return false;
@@ -173,7 +173,7 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
       header = 10;
     }
     if (size > bw::Net_MaxMessageBytes()) {
-      bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket frame of %llu bytes is too large, closing the connection.\n", id,
+      bw::Console_DebugPrintf("Socket(%d): WebSocket frame of %llu bytes is too large, closing the connection.\n", id,
                                    static_cast<unsigned long long>(size));
       broken = true;
       *cursor = e;
@@ -203,7 +203,7 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
         }
         if (opcode != 0) assemblyFilled = 0;
         if (size_t(assemblyFilled) + size > bw::Net_MaxMessageBytes()) {
-          bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket message is too large, closing the connection.\n", id);
+          bw::Console_DebugPrintf("Socket(%d): WebSocket message is too large, closing the connection.\n", id);
           broken = true;
           *cursor = e;
           return false;
@@ -223,9 +223,9 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
       }
       case 8:
         if (n >= 2)
-          bw::Value_ConsoleDebugPrintf("Socket(%d): Connection closed, error code %d.\n", id, (payload[0] << 8) | payload[1]);
+          bw::Console_DebugPrintf("Socket(%d): Connection closed, error code %d.\n", id, (payload[0] << 8) | payload[1]);
         else
-          bw::Value_ConsoleDebugPrintf("Socket(%d): Connection closed, no error.\n", id);
+          bw::Console_DebugPrintf("Socket(%d): Connection closed, no error.\n", id);
         // The closing peer waits for the close to be answered before it lets the connection go.
         bw::SendControl(this, 8, payload, n >= 2 ? 2 : 0);
         *cursor = e;
@@ -236,7 +236,7 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
       case 10:
         break;
       default:
-        bw::Value_ConsoleDebugPrintf("Socket(%d): Unknown WebSocket opcode %d (header is 0x%x, length is %d)\n", id, opcode,
+        bw::Console_DebugPrintf("Socket(%d): Unknown WebSocket opcode %d (header is 0x%x, length is %d)\n", id, opcode,
                                      c[0], static_cast<int32_t>(avail));
         *cursor = e;
         return false;

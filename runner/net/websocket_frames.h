@@ -15,6 +15,6 @@ std::string Net_WebSocketAcceptValue(const std::string& key);
 
 // One unmasked frame holding one whole text or binary message. When the block is smaller than
 // the frame, sets *blockSize to the frame's size and returns false (grow and call again).
-bool Net_WebSocketWriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
+bool WebSocket_WriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
                              bool text);
 }  // namespace bw

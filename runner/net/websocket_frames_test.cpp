@@ -105,10 +105,10 @@ TEST(WebSocketAccept, MatchesTheStandardsExample) {
 TEST(WebSocketWriteFrame, AsksForRoomThenWrites) {
   int32_t size = 4;
   const std::string payload(200, 'p');
-  EXPECT_FALSE(Net_WebSocketWriteFrame(nullptr, &size, reinterpret_cast<const uint8_t*>(payload.data()), 200, true));
+  EXPECT_FALSE(WebSocket_WriteFrame(nullptr, &size, reinterpret_cast<const uint8_t*>(payload.data()), 200, true));
   EXPECT_EQ(size, 204);
   std::vector<uint8_t> block(static_cast<size_t>(size));
-  EXPECT_TRUE(Net_WebSocketWriteFrame(block.data(), &size, reinterpret_cast<const uint8_t*>(payload.data()), 200, true));
+  EXPECT_TRUE(WebSocket_WriteFrame(block.data(), &size, reinterpret_cast<const uint8_t*>(payload.data()), 200, true));
   EXPECT_EQ(block[0], 0x81);
   EXPECT_EQ(block[1], 126);
   EXPECT_EQ(block[3], 200);
@@ -132,7 +132,7 @@ TEST(WebSocketUrl, ParsesAndRefuses) {
   };
   for (const auto& c : good) {
     SCOPED_TRACE(c.url);
-    const WebSocketURL u = Net_WebSocketURLParse(c.url, c.secureDefault);
+    const WebSocketURL u = WebSocketURL_Parse(c.url, c.secureDefault);
     EXPECT_EQ(u.secure, c.secure);
     EXPECT_EQ(u.host, c.host);
     EXPECT_EQ(u.port, c.port);
@@ -141,7 +141,7 @@ TEST(WebSocketUrl, ParsesAndRefuses) {
   for (const char* bad : {"http://h", "ws://h:65536", "ws://h:/x", "ws://", "ws://h:80x"}) {
     SCOPED_TRACE(bad);
     try {
-      Net_WebSocketURLParse(bad, false);
+      WebSocketURL_Parse(bad, false);
       ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& e) {
       EXPECT_EQ(std::string(e.what()), std::string("Invalid WebSocket URL '") + bad + "'");

@@ -106,7 +106,7 @@ TEST_F(WebSocketInterop, TheirClientTalksToOurServer) {
           if (e["type"] == 3) {
             const int32_t b = MakeBuffer(e.Text());
             N("network_send_raw", {Num(e["id"]), BufferRef(b), Num(double(e.bytes.size())), Num(e["message_type"])});
-            Io_BufferFree(b);
+            Buffer_Free(b);
           }
           events.push_back(std::move(e));
         }
@@ -149,8 +149,8 @@ TEST_F(WebSocketInterop, OurClientTalksToTheirServer) {
   EXPECT_EQ(events[1].Text(), big);
   EXPECT_TRUE(peer.Has("CONNECTED /lobby"));
   N("network_destroy", {Num(client)});
-  Io_BufferFree(text);
-  Io_BufferFree(binary);
+  Buffer_Free(text);
+  Buffer_Free(binary);
 }
 
 TEST_F(WebSocketInterop, SecureClientChecksTheServersCertificate) {
@@ -185,7 +185,7 @@ TEST_F(WebSocketInterop, SecureClientChecksTheServersCertificate) {
   const std::string wrong = "wss://127.0.0.1:" + std::to_string(port) + "/";
   EXPECT_EQ(N("network_connect_raw", {Num(other), Str(wrong.c_str()), Num(0)}), -1);
   unsetenv("SSL_CERT_FILE");
-  Io_BufferFree(text);
+  Buffer_Free(text);
   std::filesystem::remove_all(dir);
 }
 

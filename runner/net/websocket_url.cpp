@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-WebSocketURL bw::Net_WebSocketURLParse(const char* url, bool secureDefault) {
+WebSocketURL bw::WebSocketURL_Parse(const char* url, bool secureDefault) {
   const std::string text = url != nullptr ? url : "";
   const auto invalid = [&] { return std::invalid_argument("Invalid WebSocket URL '" + text + "'"); };
   WebSocketURL out;

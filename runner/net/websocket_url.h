@@ -15,5 +15,5 @@ struct WebSocketURL {
 
 namespace bw {
 // Throws std::invalid_argument with "Invalid WebSocket URL '<url>'" when the text is not one.
-WebSocketURL Net_WebSocketURLParse(const char* url, bool secureDefault);
+WebSocketURL WebSocketURL_Parse(const char* url, bool secureDefault);
 }  // namespace bw

@@ -29,7 +29,7 @@ namespace {
 
 bool RefusedAfterCreate(const char* name) {
   if (!Rollback_State().created) return false;
-  Value_RuntimeReportError("%s must be called before rollback_create_game and rollback_join_game.", name);
+  Runtime_ReportError("%s must be called before rollback_create_game and rollback_join_game.", name);
   return true;
 }
 
@@ -42,17 +42,17 @@ VxObjectBase* StructArg(int argc, const RValue* args, int index) {
 // The player id a call names, or the calling instance's player_id member (which the player
 // objects get when they are made).
 int32_t PlayerIdArg(CInstance* self, int argc, RValue* args, const char* function) {
-  if (argc >= 1) return Value_ArgGetInt32(args, 0);
+  if (argc >= 1) return Arg_GetInt32(args, 0);
   RValue* member = self != nullptr ? VxObjectBase::FindSlotByName(self, "player_id") : nullptr;
   if (member == nullptr || member->Kind() == KIND_UNSET) {
-    Value_RuntimeReportError("Could not find player_id on this instance, you need to pass it in to %s().", function);
+    Runtime_ReportError("Could not find player_id on this instance, you need to pass it in to %s().", function);
     return 0;
   }
-  return bw::Value_TruncateToInt32(Value_ToReal(member));
+  return bw::Value_TruncateToInt32(RValue_ToReal(member));
 }
 
 void EmptyStructValue(RValue& result) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.i64 = 0;
   result.obj = nullptr;
   result.flags = 0;
@@ -71,13 +71,13 @@ void StartCreated() {
   Rollback_State().created = true;
   Rollback_InSimulation = true;
   // Frames count from 0 again: nothing of an earlier game's frame numbers carries over.
-  Base_RollbackSetFrame(0);
-  Base_RollbackSetConfirmedFrame(0);
+  Rollback_SetFrame(0);
+  Rollback_SetConfirmedFrame(0);
 }
 
 // ---- variables ----
 bool Int64Out(RValue* out, int64_t v) {
-  Value_ReleaseIfRef(out);
+  RValue_ReleaseIfRef(out);
   out->i64 = v;
   out->flags = 0;
   out->kind = KIND_INT64;
@@ -90,7 +90,7 @@ bool GetConfirmedFrame(CInstance*, int32_t, RValue* out) {
 }
 bool GetEventId(CInstance*, int32_t, RValue* out) { return Int64Out(out, Rollback_State().eventId); }
 bool GetEventParam(CInstance*, int32_t, RValue* out) {
-  Value_ReleaseIfRef(out);
+  RValue_ReleaseIfRef(out);
   out->i64 = 0;
   out->obj = Rollback_State().eventParameters;
   out->flags = 0;
@@ -98,8 +98,8 @@ bool GetEventParam(CInstance*, int32_t, RValue* out) {
   return true;
 }
 bool GetRunning(CInstance*, int32_t, RValue* out) {
-  Value_ReleaseIfRef(out);
-  Value_InitBool(out, Rollback_State().running ? 1 : 0);
+  RValue_ReleaseIfRef(out);
+  RValue_InitBool(out, Rollback_State().running ? 1 : 0);
   out->flags = 0;
   return true;
 }
@@ -107,7 +107,7 @@ bool GetRunning(CInstance*, int32_t, RValue* out) {
 bool GetApiServer(CInstance*, int32_t, RValue* out) {
   std::string host = Rollback_GetLaunchSetting("api_env");
   if (host.empty()) host = Rollback_State().apiHost;
-  Value_AssignString(out, ("https://" + host).c_str());
+  RValue_AssignString(out, ("https://" + host).c_str());
   return true;
 }
 
@@ -116,12 +116,12 @@ bool GetApiServer(CInstance*, int32_t, RValue* out) {
 // The player object may be named again after the game is created, but only as the same object.
 void F_rollback_define_player(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
-  const int32_t object = Value_ArgGetInt32(args, 0);
+  const int32_t object = Arg_GetInt32(args, 0);
   if (s.created && object != s.playerObject) {
     RefusedAfterCreate("rollback_define_player");
     return;
   }
-  if (argc >= 2 && args[1].Kind() == KIND_STRING) s.playerLayer = Value_ArgGetString(args, 1);
+  if (argc >= 2 && args[1].Kind() == KIND_STRING) s.playerLayer = Arg_GetString(args, 1);
   s.playerObject = object;
 }
 
@@ -132,19 +132,19 @@ void F_rollback_define_input(RValue&, CInstance*, CInstance*, int argc, RValue* 
 
 void F_rollback_define_mock_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (RefusedAfterCreate("rollback_define_mock_input")) return;
-  const int32_t player = bw::Value_TruncateToInt32(Value_ToReal(&args[0]));
+  const int32_t player = bw::Value_TruncateToInt32(RValue_ToReal(&args[0]));
   if (VxObjectBase* definition = StructArg(argc, args, 1)) Rollback_ParseMockDefinition(player, definition);
 }
 
 void F_rollback_define_input_frame_delay(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
-  s.inputFrameDelay = Value_ArgGetInt32(args, 0);
+  s.inputFrameDelay = Arg_GetInt32(args, 0);
   if (s.session) s.session->SetFrameDelay(s.inputFrameDelay);
 }
 
 void F_rollback_define_extra_network_latency(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
-  s.extraNetworkLatency = Value_ArgGetInt32(args, 0);
+  s.extraNetworkLatency = Arg_GetInt32(args, 0);
   if (s.session) s.session->SetExtraNetworkLatency(s.extraNetworkLatency);
 }
 
@@ -170,9 +170,9 @@ void F_rollback_use_player_prefs(RValue&, CInstance*, CInstance*, int argc, RVal
 void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
   if (!s.usePlayerPreferences)
-    Value_RuntimeReportError("rollback_use_player_prefs must be called before rollback_set_player_prefs.");
+    Runtime_ReportError("rollback_use_player_prefs must be called before rollback_set_player_prefs.");
   if (s.running) {
-    Value_RuntimeReportError("rollback_set_player_prefs has to be called before rollback_start_game.");
+    Runtime_ReportError("rollback_set_player_prefs has to be called before rollback_start_game.");
     return;
   }
   RollbackPreferences record;
@@ -182,19 +182,19 @@ void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* a
     return;
   }
   if (s.session->SetPreferences(record.data, static_cast<int32_t>(record.size)) != RB_OK)
-    Value_RuntimeReportError("rollback_set_player_prefs failed to set the preferences.");
+    Runtime_ReportError("rollback_set_player_prefs failed to set the preferences.");
 }
 
 // Undefined for a player without preferences; the local player's defaults while a multiplayer
 // game is not yet connected.
 void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitUndefined(&result);
   result.flags = 0;
   if (!s.usePlayerPreferences)
-    Value_RuntimeReportError("rollback_use_player_prefs must be called before rollback_get_player_prefs.");
-  const int32_t player = argc >= 1 ? Value_ArgGetInt32(args, 0) : s.localPlayerId;
+    Runtime_ReportError("rollback_use_player_prefs must be called before rollback_get_player_prefs.");
+  const int32_t player = argc >= 1 ? Arg_GetInt32(args, 0) : s.localPlayerId;
   if (MultiplayerNotConnected() && player == s.localPlayerId && s.defaultPreferences.set) {
     s.defaultPreferences.ToValue(&result);
     return;
@@ -216,12 +216,12 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
   const std::string frontend = Rollback_GetLaunchSetting("frontend_env");
   if (!api.empty()) s.apiHost = api;
   if (!frontend.empty()) s.frontendHost = frontend;
-  const int32_t count = Value_ArgGetInt32(args, 0);
+  const int32_t count = Arg_GetInt32(args, 0);
   if (count < 1 || count > 4)
-    Value_RuntimeReportError("rollback_create_game, number of players set to %d but must be in the range 1 to 4.",
+    Runtime_ReportError("rollback_create_game, number of players set to %d but must be in the range 1 to 4.",
                              count);
   s.playerCount = count;
-  if (argc < 2 || Value_ArgGetBool(args, 1))
+  if (argc < 2 || Arg_GetBool(args, 1))
     s.gameKind = kRollbackSyncTest;
   else
     s.gameKind = count == 1 ? kRollbackSinglePlayer : kRollbackMultiplayer;
@@ -234,8 +234,8 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
     s.session->StartSyncTest(listener, "brasswick", count, Rollback_InputBytesPerPlayer(), s.manualStart,
                              s.usePlayerPreferences);
     s.session->SetRandomInput(s.randomInput);
-    Base_MainLoopSetFrameCallback(&Rollback_FrameHook);
-    Base_RollbackSetDeferDestroys(true);
+    MainLoop_SetFrameCallback(&Rollback_FrameHook);
+    Rollback_SetDeferDestroys(true);
     s.localPlayerId = 0;
     for (int32_t i = 0; i < count; ++i) {
       Rollback_AddPlayerInfo(i, i != 0);
@@ -244,23 +244,23 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
       if (s.defaultPreferences.set &&
           s.session->SetPlayerPreferences(s.defaultPreferences.data, static_cast<int32_t>(s.defaultPreferences.size),
                                           i) != RB_OK)
-        Value_RuntimeReportError("rollback_create_game failed to set the default player preferences.");
+        Runtime_ReportError("rollback_create_game failed to set the default player preferences.");
     }
   } else if (s.gameKind == kRollbackSinglePlayer) {
     Rollback_Console("Starting in single player mode.\n");
     if (s.displayEvents) Rollback_DisplayEvent("Starting in single player mode.");
     s.session = std::make_unique<RollbackSession>();
     s.session->StartSinglePlayer(listener, s.manualStart, s.usePlayerPreferences);
-    Base_MainLoopSetFrameCallback(&Rollback_FrameHook);
+    MainLoop_SetFrameCallback(&Rollback_FrameHook);
     s.localPlayerId = 0;
     Rollback_AddPlayerInfo(0, false);
     int32_t handle = 0;
     s.session->AddPlayer(RollbackPlayer{0, 1}, &handle);
     if (s.defaultPreferences.set &&
         s.session->SetPreferences(s.defaultPreferences.data, static_cast<int32_t>(s.defaultPreferences.size)) != RB_OK)
-      Value_RuntimeReportError("rollback_create_game failed to set the default player preferences.");
+      Runtime_ReportError("rollback_create_game failed to set the default player preferences.");
   } else {
-    Value_RuntimeReportError("Multiplayer rollback is only supported in the lumoraweb target.");
+    Runtime_ReportError("Multiplayer rollback is only supported in the lumoraweb target.");
   }
 }
 
@@ -286,7 +286,7 @@ void F_rollback_leave_game(RValue&, CInstance*, CInstance*, int, RValue*) {
 // Mock inputs apply only to a sync test, where one machine plays every player.
 void F_rollback_get_input(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (!Rollback_State().running) {
-    Value_RuntimeReportError("Do not read player input before the game has started. Call to rollback_get_input().");
+    Runtime_ReportError("Do not read player input before the game has started. Call to rollback_get_input().");
     EmptyStructValue(result);
     return;
   }
@@ -296,7 +296,7 @@ void F_rollback_get_input(RValue& result, CInstance* self, CInstance*, int argc,
 
 void F_rollback_get_info(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (!Rollback_State().running) {
-    Value_RuntimeReportError("Do not read player info before the game has started. Call to rollback_get_info().");
+    Runtime_ReportError("Do not read player info before the game has started. Call to rollback_get_info().");
     EmptyStructValue(result);
     return;
   }
@@ -306,12 +306,12 @@ void F_rollback_get_info(RValue& result, CInstance* self, CInstance*, int argc, 
 
 void F_rollback_use_random_input(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
-  s.randomInput = Value_ArgGetBool(args, 0);
+  s.randomInput = Arg_GetBool(args, 0);
   if (s.session) s.session->SetRandomInput(s.randomInput);
 }
 
 void F_rollback_display_events(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  Rollback_State().displayEvents = argc >= 1 ? Value_ArgGetBool(args, 0) : true;
+  Rollback_State().displayEvents = argc >= 1 ? Arg_GetBool(args, 0) : true;
 }
 
 void F_rollback_sync_on_frame(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -321,47 +321,47 @@ void F_rollback_sync_on_frame(RValue& result, CInstance*, CInstance*, int, RValu
 
 void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (MultiplayerNotConnected()) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "Could not call rollback_chat before fully connected to the game. Try waiting for the "
         "rollback_game_info event.");
     return;
   }
   // The text and recipient are read; no back end of this build delivers chat.
-  (void)Value_ArgGetString(args, 0);
-  if (argc >= 2) (void)Value_ArgGetInt32(args, 1);
+  (void)Arg_GetString(args, 0);
+  if (argc >= 2) (void)Arg_GetInt32(args, 1);
 }
 
 }  // namespace bw
 
 void bw::Rollback_RegisterBuiltins() {
   using namespace bw;
-  Value_FunctionAdd("rollback_define_player", F_rollback_define_player, 1);
-  Value_FunctionAdd("rollback_define_input", F_rollback_define_input, 1);
-  Value_FunctionAdd("rollback_define_mock_input", F_rollback_define_mock_input, 1);
-  Value_FunctionAdd("rollback_define_input_frame_delay", F_rollback_define_input_frame_delay, 1);
-  Value_FunctionAdd("rollback_define_extra_network_latency", F_rollback_define_extra_network_latency, 1);
-  Value_FunctionAdd("rollback_use_late_join", F_rollback_use_late_join, 0);
-  Value_FunctionAdd("rollback_use_manual_start", F_rollback_use_manual_start, 0);
-  Value_FunctionAdd("rollback_use_player_prefs", F_rollback_use_player_prefs, 1);
-  Value_FunctionAdd("rollback_set_player_prefs", F_rollback_set_player_prefs, 1);
-  Value_FunctionAdd("rollback_get_player_prefs", F_rollback_get_player_prefs, 1);
-  Value_FunctionAdd("rollback_create_game", F_rollback_create_game, 1);
-  Value_FunctionAdd("rollback_join_game", F_rollback_join_game, 1);
-  Value_FunctionAdd("rollback_start_game", F_rollback_start_game, 1);
-  Value_FunctionAdd("rollback_leave_game", F_rollback_leave_game, 1);
-  Value_FunctionAdd("rollback_get_input", F_rollback_get_input, 1);
-  Value_FunctionAdd("rollback_get_info", F_rollback_get_info, 1);
-  Value_FunctionAdd("rollback_use_random_input", F_rollback_use_random_input, 1);
-  Value_FunctionAdd("rollback_display_events", F_rollback_display_events, 1);
-  Value_FunctionAdd("rollback_sync_on_frame", F_rollback_sync_on_frame, 1);
-  Value_FunctionAdd("rollback_chat", F_rollback_chat, 2);
+  Function_Add("rollback_define_player", F_rollback_define_player, 1);
+  Function_Add("rollback_define_input", F_rollback_define_input, 1);
+  Function_Add("rollback_define_mock_input", F_rollback_define_mock_input, 1);
+  Function_Add("rollback_define_input_frame_delay", F_rollback_define_input_frame_delay, 1);
+  Function_Add("rollback_define_extra_network_latency", F_rollback_define_extra_network_latency, 1);
+  Function_Add("rollback_use_late_join", F_rollback_use_late_join, 0);
+  Function_Add("rollback_use_manual_start", F_rollback_use_manual_start, 0);
+  Function_Add("rollback_use_player_prefs", F_rollback_use_player_prefs, 1);
+  Function_Add("rollback_set_player_prefs", F_rollback_set_player_prefs, 1);
+  Function_Add("rollback_get_player_prefs", F_rollback_get_player_prefs, 1);
+  Function_Add("rollback_create_game", F_rollback_create_game, 1);
+  Function_Add("rollback_join_game", F_rollback_join_game, 1);
+  Function_Add("rollback_start_game", F_rollback_start_game, 1);
+  Function_Add("rollback_leave_game", F_rollback_leave_game, 1);
+  Function_Add("rollback_get_input", F_rollback_get_input, 1);
+  Function_Add("rollback_get_info", F_rollback_get_info, 1);
+  Function_Add("rollback_use_random_input", F_rollback_use_random_input, 1);
+  Function_Add("rollback_display_events", F_rollback_display_events, 1);
+  Function_Add("rollback_sync_on_frame", F_rollback_sync_on_frame, 1);
+  Function_Add("rollback_chat", F_rollback_chat, 2);
 }
 
 void bw::Rollback_VariablesRegister() {
-  Value_VariableAdd("rollback_current_frame", bw::GetCurrentFrame, nullptr);
-  Value_VariableAdd("rollback_confirmed_frame", bw::GetConfirmedFrame, nullptr);
-  Value_VariableAdd("rollback_event_id", bw::GetEventId, nullptr);
-  Value_VariableAdd("rollback_event_param", bw::GetEventParam, nullptr);
-  Value_VariableAdd("rollback_game_running", bw::GetRunning, nullptr);
-  Value_VariableAdd("rollback_api_server", bw::GetApiServer, nullptr);
+  Variable_Add("rollback_current_frame", bw::GetCurrentFrame, nullptr);
+  Variable_Add("rollback_confirmed_frame", bw::GetConfirmedFrame, nullptr);
+  Variable_Add("rollback_event_id", bw::GetEventId, nullptr);
+  Variable_Add("rollback_event_param", bw::GetEventParam, nullptr);
+  Variable_Add("rollback_game_running", bw::GetRunning, nullptr);
+  Variable_Add("rollback_api_server", bw::GetApiServer, nullptr);
 }

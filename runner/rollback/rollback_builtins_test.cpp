@@ -66,8 +66,8 @@ TEST_F(RollbackBuiltins, CreateGameKinds) {
     const char* error;
   };
   RValue no, yes;
-  Value_InitBool(&no, 0);
-  Value_InitBool(&yes, 1);
+  RValue_InitBool(&no, 0);
+  RValue_InitBool(&yes, 1);
   no.flags = yes.flags = 0;
   const Case cases[] = {
       {{Real(2)}, kRollbackSyncTest, true, "Starting in local synctest mode, all events will fire twice.\n", ""},
@@ -148,7 +148,7 @@ TEST_F(RollbackBuiltins, PreferencesTravelThroughTheBackEnd) {
   Value_SetErrorReportingSuppressed(false);
   RValue prefs;
   prefs.flags = 0;
-  Value_InitNewStruct(&prefs);
+  RValue_InitNewStruct(&prefs);
   prefs.obj->SetReal("colour", 7, 0);
   prefs.obj->SetString("hat", "tall", 0);
   EXPECT_EQ(RaisedError([&] {
@@ -161,7 +161,7 @@ TEST_F(RollbackBuiltins, PreferencesTravelThroughTheBackEnd) {
   ASSERT_TRUE(Rollback_State().running);
   RValue back = Call(F_rollback_get_player_prefs, {Real(0)});
   ASSERT_EQ(back.Kind(), KIND_OBJECT);
-  EXPECT_EQ(Value_ToReal(VxObjectBase::FindSlotByName(back.obj, "colour")), 7);
+  EXPECT_EQ(RValue_ToReal(VxObjectBase::FindSlotByName(back.obj, "colour")), 7);
   EXPECT_STREQ(VxObjectBase::FindSlotByName(back.obj, "hat")->str->text, "tall");
   EXPECT_NE(Console().find("Preferences set for player 0.\n"), std::string::npos);
 }
@@ -177,8 +177,8 @@ TEST_F(RollbackBuiltins, ApiServerFromTheLaunchParameters) {
       {{"/usr/bin/brasswick", "api_envx=a=b"}, "https://a=b"},
       {{"api_env=skipped"}, "https://api.lumora.example"},
   };
-  if (Value_BuiltinVariableFind("rollback_api_server") < 0) Rollback_VariablesRegister();
-  const int32_t id = Value_BuiltinVariableFind("rollback_api_server");
+  if (BuiltinVariable_Find("rollback_api_server") < 0) Rollback_VariablesRegister();
+  const int32_t id = BuiltinVariable_Find("rollback_api_server");
   ASSERT_GE(id, 0);
   for (const Case& c : cases) {
     Io_ArgumentTableClear();
@@ -186,10 +186,10 @@ TEST_F(RollbackBuiltins, ApiServerFromTheLaunchParameters) {
     RValue out;
     Value_InitUndefined(&out);
     out.flags = 0;
-    Value_BuiltinVariableGet(nullptr, id, ARRAY_INDEX_NONE, &out);
+    BuiltinVariable_Get(nullptr, id, ARRAY_INDEX_NONE, &out);
     ASSERT_EQ(out.Kind(), KIND_STRING);
     EXPECT_STREQ(out.str->text, c.server);
-    Value_ReleaseIfRef(&out);
+    RValue_ReleaseIfRef(&out);
   }
 }
 

@@ -148,7 +148,7 @@ class RollbackDiff {
       }
       const PropertyMapEntry& ea = a->entries[i];
       const PropertyMapEntry& eb = b->entries[j];
-      const char* name = Value_VariableGetName(ea.key);
+      const char* name = Variable_GetName(ea.key);
       const std::string entry = label + "." + (name != nullptr ? name : "");
       if (ea.key == eb.key)
         Values(entry, *ea.slot, *eb.slot);
@@ -208,7 +208,7 @@ class RollbackDiff {
         Int(L, static_cast<int64_t>(a.real), static_cast<int64_t>(b.real));
         return;
       default:
-        Value_RuntimeReportError("Type unknown\n");
+        Runtime_ReportError("Type unknown\n");
         return;
     }
   }
@@ -322,7 +322,7 @@ IBuffer* FixedCopy(const uint8_t* bytes, int32_t length) {
 bool ReadInstances(IBuffer* b, std::vector<CInstance*>* out) {
   try {
     ErrorSuppressionScope quiet;
-    return Rollback_StateReadDetached(b, out);
+    return RollbackState_ReadDetached(b, out);
   } catch (const VxBWSException&) {
     return false;
   }
@@ -330,7 +330,7 @@ bool ReadInstances(IBuffer* b, std::vector<CInstance*>* out) {
 
 }  // namespace
 
-void Rollback_StateDiff(const uint8_t* orig, int32_t origLength, const uint8_t* rollback, int32_t rollbackLength) {
+void RollbackState_Diff(const uint8_t* orig, int32_t origLength, const uint8_t* rollback, int32_t rollbackLength) {
   bw::Print("============= Diff =============\n");
   const int32_t shorter = origLength < rollbackLength ? origLength : rollbackLength;
   int32_t same = 0;
@@ -357,7 +357,7 @@ void Rollback_StateDiff(const uint8_t* orig, int32_t origLength, const uint8_t* 
     } else {
       std::unordered_set<const void*> visited;
       for (size_t i = 0; i < ia.size(); ++i) {
-        bw::RollbackDiff diff(static_cast<int32_t>(i), bw::Instance_ObjectTableGetName(ia[i]->objectIndex), visited);
+        bw::RollbackDiff diff(static_cast<int32_t>(i), bw::ObjectTable_GetName(ia[i]->objectIndex), visited);
         diff.Instances(ia[i], ib[i]);
       }
     }

@@ -7,5 +7,5 @@
 
 namespace bw {
 // orig: the state saved on the first run; rollback: the state made after rolling back.
-void Rollback_StateDiff(const uint8_t* orig, int32_t origLength, const uint8_t* rollback, int32_t rollbackLength);
+void RollbackState_Diff(const uint8_t* orig, int32_t origLength, const uint8_t* rollback, int32_t rollbackLength);
 }  // namespace bw

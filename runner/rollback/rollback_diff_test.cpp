@@ -46,7 +46,7 @@ class RollbackDiffReport : public registries_test::World {
   }
   std::string Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     Console().clear();
-    Rollback_StateDiff(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()));
+    RollbackState_Diff(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()));
     return Console();
   }
   ObjectAsset* object_ = nullptr;

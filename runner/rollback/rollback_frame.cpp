@@ -101,7 +101,7 @@ bool RoomChangePending() { return g_pendingRoomChange != kRoomChangeNone; }
 RoomLayer* PlayerLayer() {
   const RollbackState& s = Rollback_State();
   const char* name = s.playerLayer.empty() ? "Instances" : s.playerLayer.c_str();
-  return g_currentRoom != nullptr ? Base_RoomLayersFindLayerByName(g_currentRoom, name) : nullptr;
+  return g_currentRoom != nullptr ? RoomLayers_FindLayerByName(g_currentRoom, name) : nullptr;
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
   RollbackState& s = bw::Rollback_State();
   RValue v;
   v.flags = 0;
-  bw::Value_InitNewStruct(&v);
+  bw::RValue_InitNewStruct(&v);
   v.obj->className = "___struct___";
   VxObjectBase* params = v.obj;
   params->SetReal("num_players", s.playerCount, 0);
@@ -143,7 +143,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
         "work correctly.\n");
     return;
   }
-  if (!bw::Instance_ObjectTableExists(s.playerObject)) {
+  if (!bw::ObjectTable_Exists(s.playerObject)) {
     bw::Rollback_Console("Could not find the provided player object: %d.\n", s.playerObject);
     return;
   }
@@ -151,7 +151,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   CInstance* inst = bw::Instance_RoomCreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
   if (inst == nullptr) return;
   if (!inst->HasFlag(bw::INSTANCE_MANAGED))
-    bw::Value_RuntimeReportError("Player objects must be managed when running multiplayer games.");
+    bw::Runtime_ReportError("Player objects must be managed when running multiplayer games.");
   s.playerObjects[playerId] = inst->id;
   auto info = s.players.find(playerId);
   if (info != s.players.end()) {
@@ -159,7 +159,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   } else if (s.playerCount == 1 || s.gameKind == kRollbackSyncTest) {
     inst->SetString("player_name", ("local player " + std::to_string(playerId)).c_str(), 0);
   } else {
-    bw::Value_RuntimeReportError("Failed to get user info for player_id %d.", playerId);
+    bw::Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
   }
   VxObjectBase::SetInt(inst, "player_id", playerId, 0);
   inst->SetBool("player_local", playerId == s.localPlayerId, 0);
@@ -175,7 +175,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   auto pref = s.preferences.find(playerId);
   if (pref != s.preferences.end() && pref->second.set) pref->second.ToValue(&prefs);
   VxObjectBase::SetValue(inst, "player_prefs", &prefs, 0);
-  Value_ReleaseIfRef(&prefs);
+  RValue_ReleaseIfRef(&prefs);
   bw::Instance_PerformEventCatching(inst, inst, bw::kPreCreate, 0);
   inst->instanceFlags |= bw::INSTANCE_CREATED;
   bw::Instance_PerformEventCatching(inst, inst, bw::kCreate, 0);
@@ -186,7 +186,7 @@ void Rollback_CreatePlayerObjects() {
   bw::Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
   RoomLayer* layer = bw::PlayerLayer();
   if (layer == nullptr) {
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "Could not get the layer to create players. You should pass layer name to the "
         "rollback_define_player function or create Instances layer.");
     return;
@@ -206,7 +206,7 @@ bool Rollback_RunFrame() {
   if (!s.session || s.resetRequested) return false;
   const bw::FramePhaseList* phases = bw::g_phases;
   if (phases == nullptr) return false;
-  MainLoop_FrameContext* context = Base_MainLoopGetFrameContext();
+  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
   std::vector<uint8_t>& input = bw::Rollback_SynchronisedInput();
   int32_t disconnected = 0;
   if (s.session->SynchronizeInput(input.data(), static_cast<int32_t>(input.size()), &disconnected) != RB_OK)
@@ -225,8 +225,8 @@ bool Rollback_RunFrame() {
                      bw::g_pendingRoomChange);
   }
   ++s.currentFrame;
-  Base_RollbackSetFrame(s.currentFrame);
-  Base_RollbackSetConfirmedFrame(s.session->CurrentFrame());
+  Rollback_SetFrame(s.currentFrame);
+  Rollback_SetConfirmedFrame(s.session->CurrentFrame());
   if (bw::RoomChangePending()) {
     if (phases->roomChange(context)) return false;
     Rollback_CheckRoomReferences();
@@ -312,7 +312,7 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
 
 }  // namespace
 
-// Called by the main loop once a frame while a rollback game exists (Base_MainLoopSetFrameCallback in
+// Called by the main loop once a frame while a rollback game exists (MainLoop_SetFrameCallback in
 // rollback_create_game; Rollback_StateReset takes it out again).
 void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
   RollbackState& s = bw::Rollback_State();

@@ -94,7 +94,7 @@ TEST_F(RollbackFrame, WalksTheBodysPhasesInTheBodysOrderWithTheGamesWorkAroundEa
     if (c.waitingForTime) Rollback_State().timeSyncWait = Platform_TimeMicroseconds() + 60 * 1000000LL;
     Rollback_State().resetRequested = c.resetRequested;
     Rollback_InSimulation = false;  // as a frame finds it: the game's creation leaves it set
-    Rollback_FrameHook(Base_MainLoopGetFrameContext(), kPhases);
+    Rollback_FrameHook(MainLoop_GetFrameContext(), kPhases);
     EXPECT_EQ(g_trace, c.trace) << c.what;
     EXPECT_FALSE(Rollback_InSimulation) << c.what;
     EXPECT_EQ(RollbackReadOnlyCount, 0) << c.what;

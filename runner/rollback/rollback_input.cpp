@@ -174,7 +174,7 @@ namespace bw {
 void Rollback_ParseInputDefinition(VxObjectBase* definition) {
   auto& s = bw::State();
   if (definition == nullptr || definition->map == nullptr) {
-    bw::Value_RuntimeReportError("Empty input definition.");
+    bw::Runtime_ReportError("Empty input definition.");
     return;
   }
   s.definition.clear();
@@ -182,7 +182,7 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
   std::unordered_set<int32_t> used;
   auto push = [&](const char* label, int32_t code) {
     if (!used.insert(code).second)
-      bw::Value_RuntimeReportError("Input definition contains constant %d twice which is not allowed.", code);
+      bw::Runtime_ReportError("Input definition contains constant %d twice which is not allowed.", code);
     s.totalBits += bw::Rollback_InputWidth(code);
     bw::Rollback_Console("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", label, code,
                      s.totalBits);
@@ -192,7 +192,7 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
   for (int32_t i = 0; i < map->capacity; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
-    const char* label = bw::Value_VariableGetName(e.key);
+    const char* label = bw::Variable_GetName(e.key);
     const RValue& v = *e.slot;
     if (v.Kind() == KIND_REAL) {
       push(label, bw::Value_TruncateToInt32(v.real));
@@ -200,13 +200,13 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
       for (int32_t k = 0; k < v.arr->length; ++k) {
         const RValue& el = v.arr->elements[k];
         if (el.Kind() != KIND_REAL) {
-          bw::Value_RuntimeReportError("Input definition with label %s is not a real value or array of reals.", label);
+          bw::Runtime_ReportError("Input definition with label %s is not a real value or array of reals.", label);
           continue;
         }
         push(label, bw::Value_TruncateToInt32(el.real));
       }
     } else if (v.Kind() != KIND_ARRAY) {
-      bw::Value_RuntimeReportError("Input definition with label %s is not a real value or array of reals.", label);
+      bw::Runtime_ReportError("Input definition with label %s is not a real value or array of reals.", label);
     }
   }
   std::stable_sort(s.definition.begin(), s.definition.end(),
@@ -216,7 +216,7 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
 
 void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
   if (definition == nullptr || definition->map == nullptr) {
-    bw::Value_RuntimeReportError("Empty mock input definition for player_id %d.", playerId);
+    bw::Runtime_ReportError("Empty mock input definition for player_id %d.", playerId);
     return;
   }
   std::vector<InputDefinition> pairs;
@@ -224,9 +224,9 @@ void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
   for (int32_t i = 0; i < map->capacity; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
-    const char* label = bw::Value_VariableGetName(e.key);
-    if (e.slot->Kind() != KIND_REAL) bw::Value_RuntimeReportError("Mock definition contains non-real value.");
-    const int32_t code = bw::Value_TruncateToInt32(bw::Value_ToReal(e.slot));
+    const char* label = bw::Variable_GetName(e.key);
+    if (e.slot->Kind() != KIND_REAL) bw::Runtime_ReportError("Mock definition contains non-real value.");
+    const int32_t code = bw::Value_TruncateToInt32(bw::RValue_ToReal(e.slot));
     bw::Rollback_Console("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", label,
                      code, playerId);
     pairs.push_back({label, code});
@@ -304,12 +304,12 @@ void Rollback_ShiftInputs() {
 // overwrite the members with the local devices' state read directly, not through the bits.
 void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out) {
   auto& s = bw::State();
-  Value_ReleaseIfRef(out);
+  RValue_ReleaseIfRef(out);
   out->flags = 0;
-  Value_InitNewStruct(out);
+  RValue_InitNewStruct(out);
   out->obj->className = "___struct___";
   if (playerId < 0 || playerId >= s.playerCount) {
-    bw::Value_RuntimeReportError("Input player_id %d is out of range.", playerId);
+    bw::Runtime_ReportError("Input player_id %d is out of range.", playerId);
     return;
   }
   VxObjectBase* st = out->obj;

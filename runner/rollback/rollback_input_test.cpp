@@ -69,7 +69,7 @@ TEST_F(RollbackInputStruct, DefaultDefinitionLayoutAndReadBack) {
   out.flags = 0;
   Rollback_GetPlayerInputStruct(1, false, &out);
   ASSERT_EQ(out.Kind(), KIND_OBJECT);
-  auto member = [&](const char* name) { return Value_ToReal(VxObjectBase::FindSlotByName(out.obj, name)); };
+  auto member = [&](const char* name) { return RValue_ToReal(VxObjectBase::FindSlotByName(out.obj, name)); };
   EXPECT_EQ(member("space"), 1);
   EXPECT_EQ(member("space_pressed"), 0);
   EXPECT_EQ(member("z"), 0);
@@ -82,7 +82,7 @@ TEST_F(RollbackInputStruct, StickAndTriggerValuesReadBackExactly) {
   Rollback_ResetInputDefinition();
   RValue def;
   def.flags = 0;
-  Value_InitNewStruct(&def);
+  RValue_InitNewStruct(&def);
   def.obj->SetReal("jump", 32, 0);
   def.obj->SetReal("move", 32785, 0);
   def.obj->SetReal("fire", 32775, 0);
@@ -98,8 +98,8 @@ TEST_F(RollbackInputStruct, StickAndTriggerValuesReadBackExactly) {
   Value_InitUndefined(&out);
   out.flags = 0;
   Rollback_GetPlayerInputStruct(0, false, &out);
-  EXPECT_EQ(Value_ToReal(VxObjectBase::FindSlotByName(out.obj, "fire")), 0.5);
-  EXPECT_EQ(Value_ToReal(VxObjectBase::FindSlotByName(out.obj, "move")), 0.0);
+  EXPECT_EQ(RValue_ToReal(VxObjectBase::FindSlotByName(out.obj, "fire")), 0.5);
+  EXPECT_EQ(RValue_ToReal(VxObjectBase::FindSlotByName(out.obj, "move")), 0.0);
 }
 
 }  // namespace bw::rollback_input_test

@@ -78,7 +78,7 @@ bool GetRandomState(IBuffer* b, RandomState* r) {
 VxObjectBase* NewStruct() {
   RValue v;
   v.flags = 0;
-  Value_InitNewStruct(&v);
+  RValue_InitNewStruct(&v);
   v.obj->className = "___struct___";
   return v.obj;
 }
@@ -102,7 +102,7 @@ BwSessionListener& SessionListenerInstance() {
 }
 
 // The state's layout, which LoadState reads back in the same order: the frame number, the room,
-// the instances (Rollback_StateSave), the frame before's synchronised input, then the
+// the instances (RollbackState_Save), the frame before's synchronised input, then the
 // simulation's random generator. The input and the generator are part of the state because
 // re-running a frame must see the same inputs and draw the same numbers to give the same state.
 bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** idList, int32_t* idListLength) {
@@ -112,7 +112,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
   bw::Rollback_RollbackPutScalar<int32_t>(&buffer, bw::g_currentRoomIndex);
   const int32_t before = buffer.m_Position;
   int32_t count = 0;
-  if (!Rollback_StateSave(&buffer, idList, idListLength, &count)) return false;
+  if (!RollbackState_Save(&buffer, idList, idListLength, &count)) return false;
   if (s.session) {
     s.session->statistics.instanceBytes = buffer.m_Position - before;
     s.session->statistics.instanceCount = count;
@@ -135,14 +135,14 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   bool ok = bw::Rollback_RollbackGetScalar(b, &frame) && bw::Rollback_RollbackGetScalar(b, &room);
   if (ok) {
     s.currentFrame = static_cast<int64_t>(frame);
-    Base_RollbackSetFrame(s.currentFrame);
+    Rollback_SetFrame(s.currentFrame);
   }
   try {
     if (ok && idList == nullptr) {
       if (room != bw::g_currentRoomIndex) Room_Switch(room);
       if (bw::g_currentRoom != nullptr) bw::Instance_RoomRemoveManagedInstances(bw::g_currentRoom);
     }
-    ok = ok && Rollback_StateLoad(b, idList, idList != nullptr ? idListLength : 0);
+    ok = ok && RollbackState_Load(b, idList, idList != nullptr ? idListLength : 0);
   } catch (const VxBWSException&) {
     ok = false;
   }
@@ -218,7 +218,7 @@ bool BwSessionListener::LogState(const char*, const uint8_t* bytes, int32_t leng
 
 bool BwSessionListener::CompareStates(const uint8_t* first, int32_t firstLength, const uint8_t* second,
                                       int32_t secondLength) {
-  Rollback_StateDiff(first, firstLength, second, secondLength);
+  RollbackState_Diff(first, firstLength, second, secondLength);
   return true;
 }
 
@@ -243,9 +243,9 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   using bw::g_currentRoom;
   RollbackState& s = bw::Rollback_State();
   VxObjectBase* params = bw::NewStruct();
-  Value_GCRootsPush(params);
+  GCRoots_Push(params);
   struct Unroot {
-    ~Unroot() { Value_GCRootsPop(1); }
+    ~Unroot() { GCRoots_Pop(1); }
   } unroot;
   switch (e.id) {
     case 1000:
@@ -273,9 +273,9 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       if (s.gameKind == kRollbackSinglePlayer || s.gameKind == kRollbackSyncTest)
         Rollback_SetupInputBuffers(s.playerCount);
       s.running = true;
-      Base_RollbackSetFrame(s.currentFrame);
+      Rollback_SetFrame(s.currentFrame);
       if (!s.lateJoin) {
-        bw::Io_RandomSetSeed(static_cast<uint32_t>(s.randomSeed));
+        bw::Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
         for (CInstance* inst : bw::Rollback_StateSavedInstances()) inst->imageIndex = 0;
       }
       return true;
@@ -316,7 +316,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       bw::RequestReset();
       break;
     case 1009:
-      bw::Io_RandomSetSeed(static_cast<uint32_t>(s.randomSeed));
+      bw::Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
       bw::Rollback_Console("Server says you are player %d of total %d players.\n", e.first, e.second);
       params->SetReal("player_id", e.first, 0);
       params->SetReal("num_players", e.second, 0);
@@ -376,7 +376,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       value.flags = 0;
       record.ToValue(&value);
       VxObjectBase::SetValue(params, "preferences", &value, 0);
-      Value_ReleaseIfRef(&value);
+      RValue_ReleaseIfRef(&value);
       params->SetReal("player_id", e.first, 0);
       break;
     }
@@ -387,9 +387,9 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
     case 1016: {
       bw::Rollback_Console("Player %d joined the game.\n", e.first);
       const char* name = s.playerLayer.empty() ? "Instances" : s.playerLayer.c_str();
-      RoomLayer* layer = g_currentRoom != nullptr ? Base_RoomLayersFindLayerByName(g_currentRoom, name) : nullptr;
+      RoomLayer* layer = g_currentRoom != nullptr ? RoomLayers_FindLayerByName(g_currentRoom, name) : nullptr;
       if (layer == nullptr)
-        bw::Value_RuntimeReportError(
+        bw::Runtime_ReportError(
             "Could not get the layer to create players. You should pass layer name to the "
             "rollback_define_player function or create Instances layer.");
       else
@@ -425,14 +425,14 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   bool ok = false;
   try {
     bw::ErrorSuppressionScope quiet;
-    ok = Rollback_StateReadDetached(b, &instances);
+    ok = RollbackState_ReadDetached(b, &instances);
   } catch (const VxBWSException&) {
     ok = false;
   }
   if (ok) {
     bw::Rollback_Console("number of instances: %d\n", static_cast<int32_t>(instances.size()));
     for (CInstance* inst : instances)
-      bw::Rollback_Console("- %s, x: %4f, y: %4f\n", bw::Instance_ObjectTableGetName(inst->objectIndex), inst->x, inst->y);
+      bw::Rollback_Console("- %s, x: %4f, y: %4f\n", bw::ObjectTable_GetName(inst->objectIndex), inst->x, inst->y);
     bw::Rollback_Console("\n");
     bw::Rollback_Console("\ninput data:\n");
     const int32_t inputBytes = static_cast<int32_t>(bw::Rollback_PreviousInput().size());

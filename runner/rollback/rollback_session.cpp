@@ -51,10 +51,10 @@ void RollbackPreferences::ToValue(RValue* out) const {
   buffer.WriteBlock(data, 1, static_cast<int32_t>(size));
   buffer.Seek(buffer_seek_start, 0);
   RollbackStateReader reader({});
-  bw::Value_ReleaseIfRef(out);
+  bw::RValue_ReleaseIfRef(out);
   bw::Value_InitUndefined(out);
   if (!reader.ReadValue(&buffer, nullptr, nullptr, out)) {
-    bw::Value_ReleaseIfRef(out);
+    bw::RValue_ReleaseIfRef(out);
     bw::Value_InitUndefined(out);
   }
 }
@@ -135,10 +135,10 @@ void bw::Rollback_StateReset() {
   s.usePlayerPreferences = false;
   s.defaultPreferences = RollbackPreferences{};
   s.timeSyncWait = 0;
-  Base_MainLoopSetFrameCallback(nullptr);
-  Base_RollbackSetDeferDestroys(false);
+  MainLoop_SetFrameCallback(nullptr);
+  Rollback_SetDeferDestroys(false);
   // The game is over: destructions still waiting for their frame's confirmation are final.
-  Base_RollbackSetConfirmedFrame(INT64_MAX);
+  Rollback_SetConfirmedFrame(INT64_MAX);
   Rollback_ClearInputState();
 }
 
@@ -149,16 +149,16 @@ namespace bw {
 void Rollback_SetManagedMode(bool on) {
   RollbackGameRunning = on;
   if (on)
-    bw::Instance_CollisionTreesBeginRollbackMode();
+    bw::CollisionTrees_BeginRollbackMode();
   else
-    bw::Instance_CollisionTreesEndRollbackMode();
+    bw::CollisionTrees_EndRollbackMode();
 }
 }  // namespace bw
 
 std::string bw::Rollback_GetLaunchSetting(const char* name) {
   const size_t n = std::strlen(name);
-  for (int32_t i = 1; i < Io_CommandLineCount(); ++i) {
-    char* arg = Io_CommandLineGetCopy(i);
+  for (int32_t i = 1; i < CommandLine_Count(); ++i) {
+    char* arg = CommandLine_GetCopy(i);
     if (arg == nullptr) continue;
     std::string text(arg);
     std::free(arg);
@@ -173,7 +173,7 @@ namespace {
 
 // A 64 by 64 filled circle in the current draw colour.
 int32_t PlaceholderAvatar() {
-  return Sprite_MakePlaceholder(Sprite_AddNew(), Base_DrawGetColour());
+  return Sprite_MakePlaceholder(Sprite_AddNew(), Draw_GetColour());
 }
 
 }  // namespace
@@ -196,13 +196,13 @@ void Rollback_SetPlayerStatus(int32_t playerId, const char* status) {
 
 void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
   const RollbackState& s = bw::Rollback_State();
-  Value_ReleaseIfRef(out);
+  RValue_ReleaseIfRef(out);
   out->flags = 0;
-  Value_InitNewStruct(out);
+  RValue_InitNewStruct(out);
   out->obj->className = "___struct___";
   VxObjectBase* st = out->obj;
   if (playerId < 0 || playerId >= s.playerCount) {
-    bw::Value_RuntimeReportError("Info player_id %d is out of range.", playerId);
+    bw::Runtime_ReportError("Info player_id %d is out of range.", playerId);
     return;
   }
   auto it = s.players.find(playerId);
@@ -219,16 +219,16 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
     st->SetString("player_name", ("local player " + std::to_string(playerId)).c_str(), 0);
     return;
   }
-  bw::Value_RuntimeReportError("Failed to get user info for player_id %d.", playerId);
+  bw::Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
 }
 }  // namespace bw
 
 void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {
   RollbackState& s = bw::Rollback_State();
   if (s.eventParameters == parameters) return;
-  if (s.eventParameters != nullptr) Value_GlobalObjectContainerRemove(s.eventParameters);
+  if (s.eventParameters != nullptr) GlobalObjectContainer_Remove(s.eventParameters);
   s.eventParameters = parameters;
-  if (parameters != nullptr) Value_GlobalObjectContainerAdd(parameters);
+  if (parameters != nullptr) GlobalObjectContainer_Add(parameters);
 }
 
 namespace bw {

@@ -68,7 +68,7 @@ std::vector<CInstance*> bw::Rollback_StateSavedInstances() {
 }
 
 namespace bw {
-bool Rollback_StateSave(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
+bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
                         int32_t* count) {
   const std::vector<CInstance*> saved = bw::Rollback_StateSavedInstances();
   const int32_t n = static_cast<int32_t>(saved.size());
@@ -90,7 +90,7 @@ bool Rollback_StateSave(IBuffer* buffer, RollbackIdList** idList, int32_t* idLis
 // listed instances that still exist, in list order, and into new instances for those that are
 // gone; references to instances read before their target existed are settled last. A record that
 // fails stops the load with false; what was already read stays (the caller ends the session).
-bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes) {
+bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes) {
   using namespace bw;
   std::vector<int32_t> ids;
   if (idList != nullptr && idListBytes >= 4) {
@@ -108,7 +108,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
       continue;
     }
     // A destruction deferred at or before the loaded frame still stands: it is left to run.
-    if (inst->HasFlag(INSTANCE_DESTROY_DEFERRED) && inst->deferredDestroyFrame <= Base_RollbackGetFrame())
+    if (inst->HasFlag(INSTANCE_DESTROY_DEFERRED) && inst->deferredDestroyFrame <= Rollback_GetFrame())
       continue;
     doomed.push_back(inst->id);
   }
@@ -121,7 +121,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
   auto readNew = [&]() -> bool {
     int32_t objectIndex = 0;
     if (room == nullptr || !bw::PeekObjectIndex(buffer, &objectIndex)) return false;
-    if (!Instance_ObjectTableExists(objectIndex)) return false;
+    if (!ObjectTable_Exists(objectIndex)) return false;
     CInstance* inst = bw::Instance_RoomCreateInstance(room, 0, 0, objectIndex);
     return inst != nullptr && reader.ReadInstance(buffer, inst, false);
   };
@@ -137,7 +137,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
       if (!reader.ReadInstance(buffer, target, false)) return false;
       // The record may name another layer than the one the instance is on now.
       if (room != nullptr && target->layer != -1) {
-        RoomLayer* layer = Base_RoomLayersFindLayerById(room, target->layer);
+        RoomLayer* layer = RoomLayers_FindLayerById(room, target->layer);
         if (layer != nullptr && bw::Layers_RoomLayersGetInstanceLayerId(room, target->id) != target->layer)
           bw::Layers_RoomLayersAddInstanceToLayer(room, layer, target);
       }
@@ -152,7 +152,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
   return true;
 }
 
-bool Rollback_StateReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances) {
+bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances) {
   int32_t n = 0;
   if (!bw::Rollback_RollbackGetScalar(buffer, &n) || n < 0) return false;
   if (n > (buffer->m_Size - buffer->m_Position) / bw::kRollbackInstanceHeadBytes) return false;
@@ -170,7 +170,7 @@ bool Rollback_StateReadDetached(IBuffer* buffer, std::vector<CInstance*>* instan
 
 void bw::Rollback_StateDeleteDetached(std::vector<CInstance*>* instances) {
   for (CInstance* inst : *instances) {
-    if ((inst->flags & VXOBJ_GC_REMEMBERED) != 0) Value_GCForgetObject(inst);
+    if ((inst->flags & VXOBJ_GC_REMEMBERED) != 0) GC_ForgetObject(inst);
     delete inst;
   }
   instances->clear();
@@ -213,7 +213,7 @@ void RollbackRefCheck::Walk(CInstance* checked, const RValue& value, int32_t var
             "Warning! Object referenced in variable '%s' does not exist in the current room. Likely "
             "caused by creating the object in a different room. This reference will be replaced "
             "with 'undefined' in Rollback state.\n",
-            bw::Value_VariableGetName(variableId));
+            bw::Variable_GetName(variableId));
       return;
     }
     default:

@@ -22,14 +22,14 @@ namespace bw {
 std::vector<CInstance*> Rollback_StateSavedInstances();
 
 // Appends the instance count and records at the buffer's position.
-bool Rollback_StateSave(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
+bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
                         int32_t* count);
 // Reads them back into the current room; idList may be null (a full load after the caller
 // changed rooms and removed the managed instances).
-bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes);
+bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes);
 // Reads them into new instances outside any room, which the caller deletes
 // (Rollback_StateDeleteDetached). Pending instance references stay unresolved.
-bool Rollback_StateReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances);
+bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances);
 void Rollback_StateDeleteDetached(std::vector<CInstance*>* instances);
 }  // namespace bw
 

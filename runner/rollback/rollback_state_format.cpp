@@ -86,7 +86,7 @@ bool Get(IBuffer* b, T* v) {
 int64_t Remaining(const IBuffer* b) { return int64_t{b->m_Size} - b->m_Position; }
 
 void SetObjectValue(RValue* out, uint32_t kindWord, VxObjectBase* object) {
-  Value_ReleaseIfRef(out);
+  RValue_ReleaseIfRef(out);
   out->i64 = 0;
   out->obj = object;
   out->flags = 0;
@@ -100,12 +100,12 @@ void AssignArray(RValue* dst, ScriptArray* array) {
   tmp.arr = array;
   tmp.flags = 0;
   tmp.kind = KIND_ARRAY;
-  Value_Assign(dst, &tmp);
+  RValue_Assign(dst, &tmp);
 }
 
 // dst takes a new array (its creation reference is dst's).
 void TakeNewArray(RValue* dst, ScriptArray* array) {
-  Value_ReleaseIfRef(dst);
+  RValue_ReleaseIfRef(dst);
   dst->i64 = 0;
   dst->arr = array;
   dst->flags = 0;
@@ -161,10 +161,10 @@ void PutText(IBuffer* b, const char* text) {
 void RollbackStateFormatSetMember(VxObjectBase* object, int32_t id, const RValue* value) {
   if (!object->IsExtensible()) return;
   RValue* slot = object->GetOwnSlot(id);
-  Value_Release(slot);
-  Value_GCRootsPush(object);
-  Value_CopyOver(slot, value);
-  Value_GCRootsPop(1);
+  RValue_Release(slot);
+  GCRoots_Push(object);
+  RValue_CopyOver(slot, value);
+  GCRoots_Pop(1);
   slot->flags = value->flags;
 }
 
@@ -199,7 +199,7 @@ bool ReadChannel(IBuffer* b, CAnimCurveChannel* c) {
     CCurvePoint* p = c != nullptr ? new CCurvePoint() : nullptr;
     if (c != nullptr) {
       c->points.push_back(p);
-      Value_GCWriteBarrier(c, p);
+      GC_WriteBarrier(c, p);
     }
     if (!ReadPoint(b, p)) return false;
   }
@@ -220,7 +220,7 @@ bool ReadCurve(IBuffer* b, CAnimCurve* c) {
     CAnimCurveChannel* ch = c != nullptr ? new CAnimCurveChannel() : nullptr;
     if (c != nullptr) {
       c->channels.push_back(ch);
-      Value_GCWriteBarrier(c, ch);
+      GC_WriteBarrier(c, ch);
     }
     if (!ReadChannel(b, ch)) return false;
   }
@@ -231,7 +231,7 @@ bool ReadCurve(IBuffer* b, CAnimCurve* c) {
 // base. Anything else makes no method.
 bool FunctionIdExists(int32_t id) {
   if (id >= 0 && id < g_builtinFunctions.count) return true;
-  return id >= FUNCTION_ID_SCRIPT_BASE && Value_ScriptExists(id - FUNCTION_ID_SCRIPT_BASE);
+  return id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id - FUNCTION_ID_SCRIPT_BASE);
 }
 
 }  // namespace
@@ -290,7 +290,7 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
   // Indexed, not iterated: deeper objects may add levels and move the outer vector.
   for (size_t i = 0; i < members_[depth_ - 1].size(); ++i) {
     const auto [id, value] = members_[depth_ - 1][i];
-    bw::PutText(buffer, bw::Value_VariableGetName(id));
+    bw::PutText(buffer, bw::Variable_GetName(id));
     if (!WriteValue(buffer, root, *value)) {
       --depth_;
       return false;
@@ -316,7 +316,7 @@ bool RollbackStateWriter::WriteObject(IBuffer* buffer, CInstance* root, const RV
   if (!WriteReference(buffer, object, root)) return true;
   if (object->objectKind == OBJECT_KIND_METHOD) {
     auto* method = static_cast<CScriptRef*>(object);
-    bw::Put<int32_t>(buffer, bw::Base_MethodGetFunctionIndex(&value));
+    bw::Put<int32_t>(buffer, bw::Method_GetFunctionIndex(&value));
     const bool bound = method->boundValue.Kind() != KIND_UNSET;
     bw::Put<int32_t>(buffer, bound ? 1 : 0);
     if (bound && !WriteValue(buffer, root, method->boundValue)) return false;
@@ -382,8 +382,8 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
     case KIND_OBJECT:
       return WriteObject(buffer, root, value);
     default:
-      bw::Value_RuntimeReportError("Can't serialize RValue with kind=%d (%s).", static_cast<int32_t>(value.kind),
-                                   bw::Value_KindName(&value));
+      bw::Runtime_ReportError("Can't serialize RValue with kind=%d (%s).", static_cast<int32_t>(value.kind),
+                                   bw::RValue_KindName(&value));
       return true;
   }
 }
@@ -454,14 +454,14 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
     if (name == nullptr) return false;
     // Only names this process knows: a state never brings new ones, and a damaged state must not
     // grow the process-wide name table. A member of an unknown name is read and dropped.
-    slotVariable_ = object != nullptr ? bw::Value_VariableFindIdInNameMap(name) : -1;
+    slotVariable_ = object != nullptr ? bw::Variable_FindIdInNameMap(name) : -1;
     slotElement_ = -1;
     RValue value;
     bw::Value_InitUndefined(&value);
     value.flags = 0;
     const bool ok = ReadValue(buffer, root, slotVariable_ >= 0 ? object : nullptr, &value);
     if (ok && object != nullptr && slotVariable_ >= 0) bw::RollbackStateFormatSetMember(object, slotVariable_, &value);
-    bw::Value_ReleaseIfRef(&value);
+    bw::RValue_ReleaseIfRef(&value);
     if (!ok) {
       slotVariable_ = savedVariable;
       slotElement_ = savedElement;
@@ -483,10 +483,10 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
     case ReferenceKind::kNoRefId: {
       int32_t refId = -1;
       if (refKind == 0 && !bw::Get(buffer, &refId)) return false;
-      array = bw::Value_ScriptArrayCreate();
+      array = bw::ScriptArray_Create();
       VxObjectBase* holder = bw::Value_ScriptArrayOwnerOf(array);
       bw::TakeNewArray(out, array);
-      bw::Value_GCWriteBarrier(container, holder);
+      bw::GC_WriteBarrier(container, holder);
       if (refKind == 0) refIds_[refId] = holder;
       break;
     }
@@ -495,7 +495,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
       if (!bw::Get(buffer, &refId)) return false;
       auto it = refIds_.find(refId);
       if (it == refIds_.end()) {
-        bw::Value_RuntimeReportError("RefID %d has no object (malformed input?).", refId);
+        bw::Runtime_ReportError("RefID %d has no object (malformed input?).", refId);
         return true;
       }
       // Only an array holder may become an array value.
@@ -506,7 +506,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
     case ReferenceKind::kRoot:
       return true;  // the root is an instance, never an array
     default:
-      bw::Value_RuntimeReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
+      bw::Runtime_ReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
       return false;
   }
   int32_t length = 0;
@@ -560,7 +560,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       if (!bw::Get(buffer, &refId)) return false;
       auto it = refIds_.find(refId);
       if (it == refIds_.end()) {
-        bw::Value_RuntimeReportError("RefID %d has no object (malformed input?).", refId);
+        bw::Runtime_ReportError("RefID %d has no object (malformed input?).", refId);
         return true;
       }
       // An array holder or an object of another kind than the record names is not stored.
@@ -576,15 +576,15 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     case ReferenceKind::kNoRefId:
       break;
     default:
-      bw::Value_RuntimeReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
+      bw::Runtime_ReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
       return false;
   }
   int32_t refId = -1;
   if (refKind == 0 && !bw::Get(buffer, &refId)) return false;
   if (objectKind == OBJECT_KIND_STRUCT) {
-    bw::Value_ReleaseIfRef(out);
+    bw::RValue_ReleaseIfRef(out);
     out->flags = 0;
-    bw::Value_InitNewStruct(out);
+    bw::RValue_InitNewStruct(out);
     out->kind = (kindWord & ~KIND_MASK) | KIND_OBJECT;
     object = out->obj;
     object->className = "___struct___";
@@ -592,7 +592,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     int32_t function = 0;
     if (!bw::Get(buffer, &function)) return false;
     if (bw::FunctionIdExists(function)) {
-      bw::Value_ReleaseIfRef(out);
+      bw::RValue_ReleaseIfRef(out);
       out->flags = 0;
       bw::Value_MakeUnboundMethod(out, function);
       out->kind = (kindWord & ~KIND_MASK) | KIND_OBJECT;
@@ -603,7 +603,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
         bw::SetObjectValue(&method->boundValue, KIND_OBJECT, container);
       }
     } else {
-      bw::Value_RuntimeReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
+      bw::Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
     }
   } else if (objectKind == bw::kCurveKind || objectKind == bw::kChannelKind || objectKind == bw::kPointKind) {
     if (objectKind == bw::kCurveKind)
@@ -614,16 +614,16 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       object = new CCurvePoint();
     if (object != nullptr) bw::SetObjectValue(out, kindWord, object);
   } else if (objectKind == OBJECT_KIND_ARRAY_HOLDER) {
-    ScriptArray* array = bw::Value_ScriptArrayCreate();
+    ScriptArray* array = bw::ScriptArray_Create();
     object = bw::Value_ScriptArrayOwnerOf(array);
     // The holder of a struct-typed value keeps its array alive through the collector.
     bw::SetObjectValue(out, kindWord, object);
     bw::Value_ScriptArrayDropReference(array);
   } else {
-    bw::Value_RuntimeReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
+    bw::Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
   }
   if (object != nullptr) {
-    bw::Value_GCWriteBarrier(container, object);
+    bw::GC_WriteBarrier(container, object);
     if (refKind == 0) refIds_[refId] = object;
   }
   if (objectKind == bw::kCurveKind && !bw::ReadCurve(buffer, static_cast<CAnimCurve*>(object))) return false;
@@ -642,11 +642,11 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       slotVariable_ = bw::kBoundSelfSlot;
       const bool ok = ReadValue(buffer, root, object, &self);
       slotVariable_ = savedVariable;
-      if (ok && method != nullptr) bw::Value_Assign(&method->boundValue, &self);
-      bw::Value_ReleaseIfRef(&self);
+      if (ok && method != nullptr) bw::RValue_Assign(&method->boundValue, &self);
+      bw::RValue_ReleaseIfRef(&self);
       if (!ok) return false;
     } else if (method != nullptr) {
-      bw::Value_ReleaseIfRef(&method->boundValue);
+      bw::RValue_ReleaseIfRef(&method->boundValue);
       method->boundValue.i64 = 0;
       method->boundValue.kind = KIND_UNSET;
     }
@@ -670,7 +670,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_BOOL: {
       double v = 0;
       if (!bw::Get(buffer, &v)) return false;
-      bw::Value_ReleaseIfRef(out);
+      bw::RValue_ReleaseIfRef(out);
       out->real = v;
       out->kind = kindWord;
       return true;
@@ -678,7 +678,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_STRING: {
       const char* text = bw::ReadText(buffer);
       if (text == nullptr) return false;
-      bw::Value_AssignString(out, text);
+      bw::RValue_AssignString(out, text);
       out->kind = (kindWord & ~KIND_MASK) | KIND_STRING;
       return true;
     }
@@ -686,7 +686,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_INT64: {
       uint64_t v = 0;
       if (!bw::Get(buffer, &v)) return false;
-      bw::Value_ReleaseIfRef(out);
+      bw::RValue_ReleaseIfRef(out);
       out->i64 = static_cast<int64_t>(v);
       out->flags = 0;  // a pointer from a state never owns what it points at
       out->kind = kindWord;
@@ -694,14 +694,14 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     }
     case KIND_UNDEFINED:
     case KIND_NULL:
-      bw::Value_ReleaseIfRef(out);
+      bw::RValue_ReleaseIfRef(out);
       out->i64 = 0;
       out->kind = kindWord;
       return true;
     case KIND_INT32: {
       int32_t v = 0;
       if (!bw::Get(buffer, &v)) return false;
-      bw::Value_ReleaseIfRef(out);
+      bw::RValue_ReleaseIfRef(out);
       out->i64 = 0;
       out->i32 = v;
       out->kind = kindWord;
@@ -714,28 +714,28 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
       if (!idList_.empty()) {
         const int32_t n = static_cast<int32_t>(idList_.size());
         if (stored < 0 || stored >= n)
-          bw::Value_RuntimeReportError(
+          bw::Runtime_ReportError(
               "Instance mapping is enabled but we tried to deserialise an out of range index. %d "
               "is not in [0, %d].",
               stored, n);
         else
           index = idList_[static_cast<size_t>(stored)];
       }
-      bw::Value_ReleaseIfRef(out);
+      bw::RValue_ReleaseIfRef(out);
       bw::Value_InitRef(out, bw::kHandleInstance, index);
       out->kind = (kindWord & ~KIND_MASK) | KIND_REF;
       return true;
     }
     case KIND_ARRAY:
-      bw::Value_ReleaseIfRef(out);
+      bw::RValue_ReleaseIfRef(out);
       bw::Value_InitUndefined(out);
       return ReadArray(buffer, root, container, out);
     case KIND_OBJECT:
-      bw::Value_ReleaseIfRef(out);
+      bw::RValue_ReleaseIfRef(out);
       bw::Value_InitUndefined(out);
       return ReadObject(buffer, root, container, out, kindWord);
     default:
-      bw::Value_RuntimeReportError("Invalid RValue in deserialisation.");
+      bw::Runtime_ReportError("Invalid RValue in deserialisation.");
       return true;
   }
 }
@@ -759,7 +759,7 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
   const uint32_t live = inst->instanceFlags & ~bw::kSavedFlagMask;
   inst->instanceFlags = (flags & bw::kSavedFlagMask) | live;
   if (creating) {
-    if (!bw::Instance_ObjectTableExists(objectIndex)) return false;
+    if (!bw::ObjectTable_Exists(objectIndex)) return false;
     bw::Instance_SetObjectIndex(inst, objectIndex, (flags & bw::INSTANCE_DEACTIVATED) == 0);
     inst->instanceFlags = (flags & bw::kSavedFlagMask) | live;
   }
@@ -818,8 +818,8 @@ void RollbackStateReader::ResolvePendingInstances() {
   for (const Pending& p : pending_) {
     CInstance* inst = bw::Base_InstanceIdMapFind(p.instanceId);
     if (inst == nullptr) {
-      bw::Value_RuntimeReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
-                                   p.instanceId, p.objectIndex, bw::Instance_ObjectTableGetName(p.objectIndex));
+      bw::Runtime_ReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
+                                   p.instanceId, p.objectIndex, bw::ObjectTable_GetName(p.objectIndex));
       continue;
     }
     RValue value;
@@ -829,13 +829,13 @@ void RollbackStateReader::ResolvePendingInstances() {
     value.kind = KIND_OBJECT;
     if (p.variableId == bw::kBoundSelfSlot) {
       if (p.holder->objectKind == OBJECT_KIND_METHOD)
-        bw::Value_Assign(&static_cast<CScriptRef*>(p.holder)->boundValue, &value);
+        bw::RValue_Assign(&static_cast<CScriptRef*>(p.holder)->boundValue, &value);
     } else if (p.variableId >= 0) {
       bw::RollbackStateFormatSetMember(p.holder, p.variableId, &value);
     } else if (p.holder->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
       ScriptArray* array = bw::Value_ArrayHolderArrayOf(p.holder);
       if (array != nullptr && p.element >= 0 && p.element < array->length)
-        bw::Value_Assign(&array->elements[p.element], &value);
+        bw::RValue_Assign(&array->elements[p.element], &value);
     }
   }
   pending_.clear();

@@ -28,7 +28,7 @@ class RollbackFormat : public registries_test::World {
   RValue NewStruct() {
     RValue v;
     v.flags = 0;
-    Value_InitNewStruct(&v);
+    RValue_InitNewStruct(&v);
     return v;
   }
   std::vector<uint8_t> Bytes(IBuffer& b) { return {b.m_pData, b.m_pData + b.m_UsedSize}; }
@@ -50,13 +50,13 @@ TEST_F(RollbackFormat, ScalarValuesSurviveARoundTrip) {
   i64.i64 = int64_t{1} << 40, i64.flags = 0, i64.kind = KIND_INT64;
   Value_InitInt32(&i32, -7);
   i32.flags = 0;
-  Value_InitBool(&b, 1);
+  RValue_InitBool(&b, 1);
   b.flags = 0;
   Value_InitUndefined(&undef);
   undef.flags = 0;
   null.i64 = 0, null.flags = 0, null.kind = KIND_NULL;
   ptr.i64 = 0x1234, ptr.flags = 0, ptr.kind = KIND_PTR;
-  Value_InitString(&text, "hello");
+  RValue_InitString(&text, "hello");
   text.flags = 0;
   const Case cases[] = {{"real", Real(2.5)}, {"int64", i64}, {"int32", i32}, {"bool", b},
                         {"undefined", undef}, {"null", null}, {"pointer", ptr}, {"string", text}};
@@ -77,9 +77,9 @@ TEST_F(RollbackFormat, ScalarValuesSurviveARoundTrip) {
       EXPECT_EQ(out.i64, c.value.i64) << c.what;
     }
     EXPECT_EQ(buffer.m_Position, buffer.m_UsedSize) << c.what << ": every byte read";
-    Value_ReleaseIfRef(&out);
+    RValue_ReleaseIfRef(&out);
   }
-  Value_ReleaseIfRef(&text);
+  RValue_ReleaseIfRef(&text);
 }
 
 // Sharing and cycles: a struct held twice, a struct holding itself, an array held twice.
@@ -89,7 +89,7 @@ TEST_F(RollbackFormat, SharedObjectsAndCyclesReadBackShared) {
   from->SetObject("a", s.obj, 0);
   from->SetObject("b", s.obj, 0);
   s.obj->SetObject("self", s.obj, 0);
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, 2);
   RValue av;
   av.i64 = 0, av.arr = array, av.flags = 0, av.kind = KIND_ARRAY;
@@ -198,7 +198,7 @@ TEST_F(RollbackFormat, RefusedAndMalformedRecordsAreReported) {
     Value_InitUndefined(&out);
     out.flags = 0;
     EXPECT_EQ(RaisedError([&] { RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out); }), c.error);
-    Value_ReleaseIfRef(&out);
+    RValue_ReleaseIfRef(&out);
     delete b;
   }
 }
@@ -230,7 +230,7 @@ TEST_F(RollbackFormat, DamagedRecordsFailWithoutReadingPastTheirEnd) {
   Value_InitUndefined(&out);
   out.flags = 0;
   EXPECT_FALSE(RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out));
-  Value_ReleaseIfRef(&out);
+  RValue_ReleaseIfRef(&out);
   delete b;
 }
 
@@ -239,7 +239,7 @@ TEST_F(RollbackFormat, DamagedRecordsFailWithoutReadingPastTheirEnd) {
 TEST_F(RollbackFormat, UnknownVariableNamesAreDroppedNotAdded) {
   std::vector<uint8_t> bytes = {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
   const char* names[] = {"rollback_never_named", "known_member"};
-  Value_VariableGetOrAddId("known_member");
+  Variable_GetOrAddId("known_member");
   for (const char* name : names) {
     bytes.insert(bytes.end(), name, name + std::strlen(name) + 1);
     const uint8_t real[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f};  // kind 0, then 1.0
@@ -252,8 +252,8 @@ TEST_F(RollbackFormat, UnknownVariableNamesAreDroppedNotAdded) {
   ASSERT_TRUE(RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out));
   EXPECT_EQ(b->m_Position, b->m_Size);
   ASSERT_EQ(out.Kind(), KIND_OBJECT);
-  EXPECT_EQ(Value_VariableFindIdInNameMap("rollback_never_named"), -1);
-  EXPECT_EQ(Value_ToReal(VxObjectBase::FindSlotByName(out.obj, "known_member")), 1.0);
+  EXPECT_EQ(Variable_FindIdInNameMap("rollback_never_named"), -1);
+  EXPECT_EQ(RValue_ToReal(VxObjectBase::FindSlotByName(out.obj, "known_member")), 1.0);
   delete b;
 }
 

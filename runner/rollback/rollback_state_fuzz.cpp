@@ -28,8 +28,8 @@ ObjectAsset g_object;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
   bw::Main_RunnerRegisterVariables();
-  bw::Value_VariableGlobalInit();
-  bw::Value_VariableInitNameTables(0, 0);
+  bw::Variable_Global_Init();
+  bw::Variable_InitNameTables(0, 0);
   g_object.index = 0;
   g_object.name = "oFuzz";
   bw::Instance_ObjectTablePut(&g_object);
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (n > 0) std::memcpy(buffer.m_pData, data, size);
     std::vector<CInstance*> instances;
     try {
-      bw::Rollback_StateReadDetached(&buffer, &instances);
+      bw::RollbackState_ReadDetached(&buffer, &instances);
     } catch (const VxBWSException&) {
     }
     bw::Rollback_StateDeleteDetached(&instances);
@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       reader.ReadValue(&buffer, nullptr, nullptr, &value);
     } catch (const VxBWSException&) {
     }
-    bw::Value_ReleaseIfRef(&value);
+    bw::RValue_ReleaseIfRef(&value);
   }
   // Nothing holds the structs and arrays read: the collector frees them every 256 inputs, or
   // they pile up until the fuzzer's memory limit.
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return 0;
 }

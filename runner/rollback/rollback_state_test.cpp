@@ -51,7 +51,7 @@ TEST_F(RollbackRoomState, SaveHoldsTheLiveManagedInstancesInRoomOrder) {
   IBuffer buffer;
   RollbackIdList* ids = nullptr;
   int32_t idBytes = 0, count = 0;
-  ASSERT_TRUE(Rollback_StateSave(&buffer, &ids, &idBytes, &count));
+  ASSERT_TRUE(RollbackState_Save(&buffer, &ids, &idBytes, &count));
   EXPECT_EQ(count, 2);
   EXPECT_EQ(idBytes, 12);
   EXPECT_EQ(ids[0], 2);
@@ -64,7 +64,7 @@ TEST_F(RollbackRoomState, SaveHoldsTheLiveManagedInstancesInRoomOrder) {
   a->instanceFlags |= INSTANCE_DESTROYED;
   c->instanceFlags |= INSTANCE_DESTROYED;
   IBuffer empty;
-  ASSERT_TRUE(Rollback_StateSave(&empty, &ids, &idBytes, &count));
+  ASSERT_TRUE(RollbackState_Save(&empty, &ids, &idBytes, &count));
   EXPECT_EQ(empty.m_UsedSize, 4);
   EXPECT_EQ(idBytes, 4);
   EXPECT_EQ(ids[0], 0);
@@ -75,7 +75,7 @@ TEST_F(RollbackRoomState, ReferenceCheckWarnsOncePerReferenceAndWalksSharedArray
   CInstance* keeper = AddInstance(managed_, 100001);
   keeper->instanceFlags |= INSTANCE_PERSISTENT;
   CInstance* local = AddInstance(managed_, 100002);
-  ScriptArray* refs = Value_ScriptArrayCreate();
+  ScriptArray* refs = ScriptArray_Create();
   Value_ScriptArrayResize(refs, 4);
   Value_InitRef(&refs->elements[0], kHandleInstance, 100900);
   Value_InitRef(&refs->elements[1], kHandleInstance, 100901);
@@ -86,7 +86,7 @@ TEST_F(RollbackRoomState, ReferenceCheckWarnsOncePerReferenceAndWalksSharedArray
   VxObjectBase::SetValue(keeper, "targets", &array, 0);
   // The array also holds itself: walked once.
   Value_ScriptArrayResize(refs, 5);
-  Value_Assign(&refs->elements[4], &array);
+  RValue_Assign(&refs->elements[4], &array);
   RollbackRefCheck check({keeper, local});
   check.CheckInstance(keeper);
   EXPECT_EQ(Count(Console(), "Warning! Object referenced in variable 'targets' does not exist in the current room."), 3)

@@ -97,7 +97,7 @@ void Sync::SaveFrame() {
   entry.stateSize = 0;
   entry.idListSize = 0;
   listener_->SaveState(&entry.state, &entry.stateSize, &entry.idList, &entry.idListSize);
-  entry.checksum = bw::Rollback_SyncChecksum(entry.state, entry.stateSize);
+  entry.checksum = bw::Sync_Checksum(entry.state, entry.stateSize);
   bw::Rollback_Log("=== Saved frame info %d (size: %d  checksum: %08x).\n", entry.frame,
                entry.stateSize, entry.checksum);
   lastSavedFrame_ = frameCount_;
@@ -128,7 +128,7 @@ void Sync::RestoreFrame(int32_t frame) {
 namespace bw {
 // The words are read as signed 16-bit values in the machine's byte order; changing either changes
 // every checksum the log and the mismatch report show.
-uint32_t Rollback_SyncChecksum(const uint8_t* bytes, int32_t length) {
+uint32_t Sync_Checksum(const uint8_t* bytes, int32_t length) {
   int32_t sum1 = 0xffff, sum2 = 0xffff;
   int32_t words = length > 0 ? length / 2 : 0;
   const uint8_t* p = bytes;

@@ -50,7 +50,7 @@ class InputQueue {
 // One saved game state. state and idList are blocks the listener allocated (SaveState), owned by
 // the ring slot that holds them until the slot is reused or the Sync is destroyed; null with a
 // size of 0 when the save wrote nothing. idListSize counts bytes (the id list's count word
-// included, rollback_state.h). checksum is Rollback_SyncChecksum of the state bytes.
+// included, rollback_state.h). checksum is Sync_Checksum of the state bytes.
 struct SavedFrame {
   uint8_t* state = nullptr;
   int32_t stateSize = 0;
@@ -107,7 +107,7 @@ namespace bw {
 // Fletcher's 32-bit sum over the state's 16-bit words (a trailing odd byte alone). The sync test
 // tells two runs of a frame apart by it alone; only a mismatch makes it log and diff the bytes,
 // so two states that differ yet sum alike pass unseen.
-uint32_t Rollback_SyncChecksum(const uint8_t* bytes, int32_t length);
+uint32_t Sync_Checksum(const uint8_t* bytes, int32_t length);
 
 // The library's log: off unless its environment switch is set (Rollback_EnvFlag), then to
 // standard output, or with the second switch to "log-<pid>.log" in the working directory. Each

@@ -23,15 +23,15 @@ TEST(RollbackChecksum, KnownSums) {
       {{'a', 'b', 'c'}, 0xc52562c4u},
       {{}, 0xffffffffu},
   };
-  for (const Case& c : cases) EXPECT_EQ(Rollback_SyncChecksum(c.bytes.data(), static_cast<int32_t>(c.bytes.size())), c.sum);
+  for (const Case& c : cases) EXPECT_EQ(Sync_Checksum(c.bytes.data(), static_cast<int32_t>(c.bytes.size())), c.sum);
   // An odd last byte counts once, unsigned: 0xff and 0x7f differ.
   const uint8_t a[] = {1, 2, 0xff}, b[] = {1, 2, 0x7f};
-  EXPECT_NE(Rollback_SyncChecksum(a, 3), Rollback_SyncChecksum(b, 3));
+  EXPECT_NE(Sync_Checksum(a, 3), Sync_Checksum(b, 3));
   // Long states cross the 360-word blocks: one changed word changes the sum.
   std::vector<uint8_t> big(5000, 0x5a);
-  const uint32_t before = Rollback_SyncChecksum(big.data(), 5000);
+  const uint32_t before = Sync_Checksum(big.data(), 5000);
   big[3001] ^= 1;
-  EXPECT_NE(Rollback_SyncChecksum(big.data(), 5000), before);
+  EXPECT_NE(Sync_Checksum(big.data(), 5000), before);
 }
 
 // A listener that saves a counter as the state and records what was loaded.

@@ -28,11 +28,11 @@ BackgroundData* Background(const RValue* args) {
 
 
 int32_t ReadFont(const RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, kHandleFont, Draw_FontCount(), nullptr, false, false);
+  return Arg_GetHandleInRange(args, index, kHandleFont, Font_Count(), nullptr, false, false);
 }
 
 void SetText(TextElement* e, const char* text) {
-  char* copy = Value_StringDuplicate(text);
+  char* copy = String_Duplicate(text);
   if (e->ownsText) MemoryManager::Free(const_cast<char*>(e->text));
   e->text = copy;
   e->ownsText = true;
@@ -45,15 +45,15 @@ void SetText(TextElement* e, const char* text) {
 BW_LAYER_BUILTIN(F_layer_background_create) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_background_create")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Value_RuntimeReportError("layer_background_create() - could not find specified layer in current room");
+    Runtime_ReportError("layer_background_create() - could not find specified layer in current room");
     return;
   }
   BackgroundElement* e = Layers_ElementPoolTakeBackground();
   e->data = new BackgroundData();
-  e->data->sprite = Value_ArgGetInt32(args, 1);
+  e->data->sprite = Arg_GetInt32(args, 1);
   Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
@@ -78,7 +78,7 @@ BW_LAYER_BUILTIN(F_layer_background_exists) {
 BW_LAYER_BUILTIN(F_layer_background_get_id) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_background_get_id")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr || layer->name == nullptr) return;
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
@@ -110,21 +110,21 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
     (void)other;                                                         \
   }
 
-BW_BACKGROUND_SETTER(layer_background_visible, d->visible = Value_ArgGetBool(args, 1))
-BW_BACKGROUND_SETTER(layer_background_htiled, d->htiled = Value_ArgGetBool(args, 1))
-BW_BACKGROUND_SETTER(layer_background_vtiled, d->vtiled = Value_ArgGetBool(args, 1))
-BW_BACKGROUND_SETTER(layer_background_stretch, d->stretch = Value_ArgGetBool(args, 1))
-BW_BACKGROUND_SETTER(layer_background_sprite, d->sprite = Value_ArgGetInt32(args, 1))
+BW_BACKGROUND_SETTER(layer_background_visible, d->visible = Arg_GetBool(args, 1))
+BW_BACKGROUND_SETTER(layer_background_htiled, d->htiled = Arg_GetBool(args, 1))
+BW_BACKGROUND_SETTER(layer_background_vtiled, d->vtiled = Arg_GetBool(args, 1))
+BW_BACKGROUND_SETTER(layer_background_stretch, d->stretch = Arg_GetBool(args, 1))
+BW_BACKGROUND_SETTER(layer_background_sprite, d->sprite = Arg_GetInt32(args, 1))
 BW_BACKGROUND_SETTER(layer_background_index, {
-  const float value = Value_ArgGetFloat(args, 1);
+  const float value = Arg_GetFloat(args, 1);
   const float n = static_cast<float>(Sprite_GetFrameCount(d->sprite));
   d->imageIndex = Sprite_FloatWrap(value, n);
 })
-BW_BACKGROUND_SETTER(layer_background_speed, d->imageSpeed = Value_ArgGetFloat(args, 1))
-BW_BACKGROUND_SETTER(layer_background_xscale, d->xscale = Value_ArgGetFloat(args, 1))
-BW_BACKGROUND_SETTER(layer_background_yscale, d->yscale = Value_ArgGetFloat(args, 1))
-BW_BACKGROUND_SETTER(layer_background_blend, d->blend = static_cast<uint32_t>(Value_ArgGetInt32(args, 1)))
-BW_BACKGROUND_SETTER(layer_background_alpha, d->alpha = Value_ArgGetFloat(args, 1))
+BW_BACKGROUND_SETTER(layer_background_speed, d->imageSpeed = Arg_GetFloat(args, 1))
+BW_BACKGROUND_SETTER(layer_background_xscale, d->xscale = Arg_GetFloat(args, 1))
+BW_BACKGROUND_SETTER(layer_background_yscale, d->yscale = Arg_GetFloat(args, 1))
+BW_BACKGROUND_SETTER(layer_background_blend, d->blend = static_cast<uint32_t>(Arg_GetInt32(args, 1)))
+BW_BACKGROUND_SETTER(layer_background_alpha, d->alpha = Arg_GetFloat(args, 1))
 BW_BACKGROUND_GETTER(layer_background_get_visible, d->visible ? 1 : 0)
 BW_BACKGROUND_GETTER(layer_background_get_htiled, d->htiled ? 1 : 0)
 BW_BACKGROUND_GETTER(layer_background_get_vtiled, d->vtiled ? 1 : 0)
@@ -142,20 +142,20 @@ BW_BACKGROUND_GETTER(layer_background_get_alpha, d->alpha)
 BW_LAYER_BUILTIN(F_layer_text_create) {
   Value_ResultSetReal(result, -1);
   if (argc != 5) {
-    Value_RuntimeReportError("layer_textitem_create() - wrong number of arguments");
+    Runtime_ReportError("layer_textitem_create() - wrong number of arguments");
     return;
   }
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Value_RuntimeReportError("layer_textitem_create() - could not find specified layer in current room\n");
+    Runtime_ReportError("layer_textitem_create() - could not find specified layer in current room\n");
     return;
   }
   TextElement* e = Layers_ElementPoolTakeText();
   e->font = ReadFont(args, 3);
-  e->x = Value_ArgGetFloat(args, 1);
-  e->y = Value_ArgGetFloat(args, 2);
-  SetText(e, Value_ArgGetString(args, 4));
+  e->x = Arg_GetFloat(args, 1);
+  e->y = Arg_GetFloat(args, 2);
+  SetText(e, Arg_GetString(args, 4));
   Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
@@ -197,27 +197,27 @@ BW_LAYER_BUILTIN(F_layer_text_get_id) {
     (void)other;                                                                            \
   }
 
-BW_ELEMENT_SETTER(layer_text_x, TextElement, kElementText, e->x = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_y, TextElement, kElementText, e->y = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_xscale, TextElement, kElementText, e->xscale = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_yscale, TextElement, kElementText, e->yscale = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_angle, TextElement, kElementText, e->angle = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_x, TextElement, kElementText, e->x = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_y, TextElement, kElementText, e->y = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_xscale, TextElement, kElementText, e->xscale = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_yscale, TextElement, kElementText, e->yscale = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_angle, TextElement, kElementText, e->angle = Arg_GetFloat(args, 1))
 BW_ELEMENT_SETTER(layer_text_blend, TextElement, kElementText,
-                  e->blend = static_cast<uint32_t>(Value_ArgGetInt32(args, 1)))
-BW_ELEMENT_SETTER(layer_text_alpha, TextElement, kElementText, e->alpha = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_xorigin, TextElement, kElementText, e->xorigin = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_yorigin, TextElement, kElementText, e->yorigin = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_charspacing, TextElement, kElementText, e->charSpacing = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_linespacing, TextElement, kElementText, e->lineSpacing = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_framew, TextElement, kElementText, e->frameWidth = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_frameh, TextElement, kElementText, e->frameHeight = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_wrap, TextElement, kElementText, e->wrap = Value_ArgGetBool(args, 1))
+                  e->blend = static_cast<uint32_t>(Arg_GetInt32(args, 1)))
+BW_ELEMENT_SETTER(layer_text_alpha, TextElement, kElementText, e->alpha = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_xorigin, TextElement, kElementText, e->xorigin = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_yorigin, TextElement, kElementText, e->yorigin = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_charspacing, TextElement, kElementText, e->charSpacing = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_linespacing, TextElement, kElementText, e->lineSpacing = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_framew, TextElement, kElementText, e->frameWidth = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_frameh, TextElement, kElementText, e->frameHeight = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_wrap, TextElement, kElementText, e->wrap = Arg_GetBool(args, 1))
 BW_TEXT_SETTER0(layer_text_font, e->font = ReadFont(args, 1))
-BW_TEXT_SETTER0(layer_text_text, SetText(e, Value_ArgGetString(args, 1)))
+BW_TEXT_SETTER0(layer_text_text, SetText(e, Arg_GetString(args, 1)))
 BW_TEXT_SETTER0(layer_text_halign,
-                e->alignment = (e->alignment & ~0xFFu) | (static_cast<uint32_t>(Value_ArgGetInt32(args, 1)) & 0xFFu))
+                e->alignment = (e->alignment & ~0xFFu) | (static_cast<uint32_t>(Arg_GetInt32(args, 1)) & 0xFFu))
 BW_TEXT_SETTER0(layer_text_valign,
-                e->alignment = (e->alignment & 0xFFu) | ((static_cast<uint32_t>(Value_ArgGetInt32(args, 1)) & 0xFFu) << 8))
+                e->alignment = (e->alignment & 0xFFu) | ((static_cast<uint32_t>(Arg_GetInt32(args, 1)) & 0xFFu) << 8))
 
 BW_ELEMENT_GETTER(layer_text_get_x, TextElement, kElementText, 0, e->x)
 BW_ELEMENT_GETTER(layer_text_get_y, TextElement, kElementText, 0, e->y)
@@ -240,7 +240,7 @@ BW_ELEMENT_GETTER(layer_text_get_wrap, TextElement, kElementText, 0, e->wrap ? 1
     Value_ResultSetReal(result, 0);                                                              \
     if (!Room_ElementRuleCount(argc, 1, #fn)) return;                                             \
     if (auto* e = static_cast<TextElement*>(Room_ElementArgFindKind(args, 0, kElementText))) {    \
-      Value_ReleaseIfRef(&result);                                                           \
+      RValue_ReleaseIfRef(&result);                                                           \
       result.flags = 0;                                                                       \
       stmt;                                                                                   \
     }                                                                                         \

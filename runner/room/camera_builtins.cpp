@@ -18,33 +18,33 @@ namespace bw {
 namespace {
 
 ViewCamera* CameraArg(const RValue* args, int index) {
-  return CameraRegistry::GetCamera(Value_ArgGetInt32(args, index));
+  return CameraRegistry::GetCamera(Arg_GetInt32(args, index));
 }
 
 // The count test every built-in but four makes: false after the report.
 bool CountIs(int argc, int wanted, const char* name) {
   if (argc == wanted) return true;
-  Value_RuntimeReportError("%s() - wrong number of arguments", name);
+  Runtime_ReportError("%s() - wrong number of arguments", name);
   return false;
 }
 
 void ReturnMatrix(RValue& result, const Matrix4& m) {
   ScriptArray* a = Value_ResultSetNewArray(result, 16);
-  for (int i = 0; i < 16; ++i) Value_InitReal(&a->elements[i], m.m[i]);
+  for (int i = 0; i < 16; ++i) RValue_InitReal(&a->elements[i], m.m[i]);
 }
 
 // The array of 16 numbers a matrix setter takes; false (reported) for anything else.
 bool ReadMatrix(const RValue& value, const char* name, Matrix4* out) {
   const ScriptArray* a = value.Kind() == KIND_ARRAY ? value.arr : nullptr;
   if (a == nullptr) {
-    Value_RuntimeReportError("%s() - array invalid (has it been created properly?)", name);
+    Runtime_ReportError("%s() - array invalid (has it been created properly?)", name);
     return false;
   }
   if (a->length != 16 || a->elements == nullptr) {
-    Value_RuntimeReportError("%s() - must be 16 entries in array", name);
+    Runtime_ReportError("%s() - must be 16 entries in array", name);
     return false;
   }
-  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
+  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
   return true;
 }
 
@@ -71,7 +71,7 @@ void SetScript(RValue& result, int argc, RValue* args, const char* name,
 void GetScript(RValue& result, int argc, RValue* args, const char* name, RValue ViewCamera::*field) {
   Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 1, name)) return;
-  if (const ViewCamera* c = CameraArg(args, 0)) Value_Assign(&result, &(c->*field));
+  if (const ViewCamera* c = CameraArg(args, 0)) RValue_Assign(&result, &(c->*field));
 }
 
 }  // namespace
@@ -106,15 +106,15 @@ BW_CAMERA_GETTER(camera_get_view_border_y, borderY)
     if (marksDirty) c->dirty = true;                                               \
   }
 BW_CAMERA_SETTER(camera_set_view_pos, 3, true,
-                 (c->viewX = Value_ArgGetFloat(args, 1), c->viewY = Value_ArgGetFloat(args, 2)))
+                 (c->viewX = Arg_GetFloat(args, 1), c->viewY = Arg_GetFloat(args, 2)))
 BW_CAMERA_SETTER(camera_set_view_size, 3, true,
-                 (c->viewW = Value_ArgGetFloat(args, 1), c->viewH = Value_ArgGetFloat(args, 2)))
-BW_CAMERA_SETTER(camera_set_view_angle, 2, true, c->angle = Value_ArgGetFloat(args, 1))
+                 (c->viewW = Arg_GetFloat(args, 1), c->viewH = Arg_GetFloat(args, 2)))
+BW_CAMERA_SETTER(camera_set_view_angle, 2, true, c->angle = Arg_GetFloat(args, 1))
 BW_CAMERA_SETTER(camera_set_view_speed, 3, false,
-                 (c->speedX = Value_ArgGetFloat(args, 1), c->speedY = Value_ArgGetFloat(args, 2)))
+                 (c->speedX = Arg_GetFloat(args, 1), c->speedY = Arg_GetFloat(args, 2)))
 BW_CAMERA_SETTER(camera_set_view_border, 3, false,
-                 (c->borderX = Value_ArgGetFloat(args, 1), c->borderY = Value_ArgGetFloat(args, 2)))
-BW_CAMERA_SETTER(camera_set_view_target, 2, false, c->target = Value_ArgGetInt32(args, 1))
+                 (c->borderX = Arg_GetFloat(args, 1), c->borderY = Arg_GetFloat(args, 2)))
+BW_CAMERA_SETTER(camera_set_view_target, 2, false, c->target = Arg_GetInt32(args, 1))
 #undef BW_CAMERA_SETTER
 
 // A target of an object index reads back as an instance reference too.
@@ -134,7 +134,7 @@ void F_camera_get_view_target(RValue& result, CInstance*, CInstance*, int argc, 
 void F_camera_create(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
   Value_ResultSetReal(result, -1);
   if (argc != 0) {
-    Value_RuntimeReportError("camera_create() - doesn't take any arguments");
+    Runtime_ReportError("camera_create() - doesn't take any arguments");
     return;
   }
   Value_ResultSetReal(result, CameraRegistry::CreateCamera()->id);
@@ -144,21 +144,21 @@ void F_camera_create(RValue& result, CInstance*, CInstance*, int argc, RValue*) 
 void F_camera_create_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetReal(result, -1);
   if (argc < 4) {
-    Value_RuntimeReportError("camera_create_view() - must have at least 4 arguments");
+    Runtime_ReportError("camera_create_view() - must have at least 4 arguments");
     return;
   }
   ViewCamera* c = CameraRegistry::CreateCamera();
   Value_ResultSetReal(result, c->id);
-  c->viewX = Value_ArgGetFloat(args, 0);
-  c->viewY = Value_ArgGetFloat(args, 1);
-  c->viewW = Value_ArgGetFloat(args, 2);
-  c->viewH = Value_ArgGetFloat(args, 3);
-  c->angle = argc > 4 ? Value_ArgGetFloat(args, 4) : 0;
-  c->target = argc > 5 ? Value_ArgGetInt32(args, 5) : -1;
-  c->speedX = argc > 6 ? Value_ArgGetFloat(args, 6) : -1;
-  c->speedY = argc > 7 ? Value_ArgGetFloat(args, 7) : -1;
-  c->borderX = argc > 8 ? Value_ArgGetFloat(args, 8) : 0;
-  c->borderY = argc > 9 ? Value_ArgGetFloat(args, 9) : 0;
+  c->viewX = Arg_GetFloat(args, 0);
+  c->viewY = Arg_GetFloat(args, 1);
+  c->viewW = Arg_GetFloat(args, 2);
+  c->viewH = Arg_GetFloat(args, 3);
+  c->angle = argc > 4 ? Arg_GetFloat(args, 4) : 0;
+  c->target = argc > 5 ? Arg_GetInt32(args, 5) : -1;
+  c->speedX = argc > 6 ? Arg_GetFloat(args, 6) : -1;
+  c->speedY = argc > 7 ? Arg_GetFloat(args, 7) : -1;
+  c->borderX = argc > 8 ? Arg_GetFloat(args, 8) : 0;
+  c->borderY = argc > 9 ? Arg_GetFloat(args, 9) : 0;
   c->RebuildFromRect();
 }
 
@@ -180,15 +180,15 @@ void F_camera_copy_transforms(RValue& result, CInstance*, CInstance*, int argc, 
   ViewCamera* to = CameraArg(args, 0);
   const ViewCamera* from = CameraArg(args, 1);
   if (to == nullptr) {
-    Value_RuntimeReportError("camera_copy_transforms() - camera to copy to doesn't exist");
+    Runtime_ReportError("camera_copy_transforms() - camera to copy to doesn't exist");
     return;
   }
   if (from == nullptr) {
-    Value_RuntimeReportError("camera_copy_transforms() - camera to copy from doesn't exist");
+    Runtime_ReportError("camera_copy_transforms() - camera to copy from doesn't exist");
     return;
   }
   if (to == from) {
-    Value_RuntimeReportError("camera_copy_transforms() - source and destination cameras are the same");
+    Runtime_ReportError("camera_copy_transforms() - source and destination cameras are the same");
     return;
   }
   to->CopyViewFrom(*from);

@@ -49,5 +49,5 @@ BW_CAMERA_BUILTINS(BW_DECLARE_CAMERA_BUILTIN)
 #undef BW_DECLARE_CAMERA_BUILTIN
 
 // Registers the camera built-ins in the order above, then the view built-ins.
-void Room_CameraRegisterBuiltins();
+void Camera_RegisterBuiltins();
 }  // namespace bw

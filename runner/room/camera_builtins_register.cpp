@@ -4,8 +4,8 @@
 #include "runner/room/view_builtins.h"
 #include "runner/value/objects/function_registry.h"
 
-void bw::Room_CameraRegisterBuiltins() {
-#define BW_REGISTER_CAMERA_BUILTIN(name, count) Value_FunctionAdd(#name, &bw::F_##name, count);
+void bw::Camera_RegisterBuiltins() {
+#define BW_REGISTER_CAMERA_BUILTIN(name, count) Function_Add(#name, &bw::F_##name, count);
   BW_CAMERA_BUILTINS(BW_REGISTER_CAMERA_BUILTIN)
 #undef BW_REGISTER_CAMERA_BUILTIN
   Room_ViewsRegisterBuiltins();

@@ -40,7 +40,7 @@ RValue Array(int32_t length, double first = 0) {
   r.flags = 0;
   Value_InitUndefined(&r);
   ScriptArray* a = Value_ResultSetNewArray(r, length);
-  for (int32_t i = 0; i < length; ++i) Value_InitReal(&a->elements[i], first + i);
+  for (int32_t i = 0; i < length; ++i) RValue_InitReal(&a->elements[i], first + i);
   return r;
 }
 
@@ -48,8 +48,8 @@ double Element(const RValue& array, int32_t i) { return array.arr->elements[i].r
 
 class CameraBuiltins : public ::testing::Test {
  protected:
-  void SetUp() override { Graphics_CameraRegistryInit(); }
-  void TearDown() override { Graphics_CameraRegistryInit(); }
+  void SetUp() override { CameraRegistry_Init(); }
+  void TearDown() override { CameraRegistry_Init(); }
   static int32_t CreateView(std::vector<RValue> args) {
     return static_cast<int32_t>(Invoke(F_camera_create_view, std::move(args)).real());
   }
@@ -143,7 +143,7 @@ TEST_F(CameraBuiltins, SettingMatricesFromArrays) {
 }
 
 TEST_F(CameraBuiltins, DestroyingCopyingAndTheDefaultCamera) {
-  Room_CameraCreateDefault();
+  Camera_CreateDefault();
   const int32_t a = CreateView({Num(10), Num(20), Num(30), Num(40), Num(15)});
   const int32_t b = static_cast<int32_t>(Invoke(F_camera_create, {}).real());
   struct Case {
@@ -219,20 +219,20 @@ TEST_F(CameraBuiltins, AWrongArgumentCountIsReportedUnderTheBuiltinsName) {
 
 // The registrar adds the camera built-ins in order, with their counts.
 TEST(CameraRegistration, CameraBuiltinsJoinTheTableInOrder) {
-  Value_FunctionClear();
-  Room_CameraRegisterBuiltins();
+  Function_Clear();
+  Camera_RegisterBuiltins();
   int first = -1, last = -1, id = -1;
-  ASSERT_TRUE(Value_FunctionFind("camera_create", &first));
-  ASSERT_TRUE(Value_FunctionFind("camera_get_view_target", &last));
+  ASSERT_TRUE(Function_Find("camera_create", &first));
+  ASSERT_TRUE(Function_Find("camera_get_view_target", &last));
   EXPECT_EQ(last - first, 33);
-  ASSERT_TRUE(Value_FunctionFind("camera_create_view", &id));
+  ASSERT_TRUE(Function_Find("camera_create_view", &id));
   const char* name = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = -1;
-  Value_FunctionGetInfo(id, &name, &routine, &argc);
+  Function_GetInfo(id, &name, &routine, &argc);
   EXPECT_EQ(argc, 4);
   EXPECT_EQ(routine, &F_camera_create_view);
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 // Script values: numbers pass, anything else is reported and stored anyway; a method gets the
@@ -242,10 +242,10 @@ class CameraScripts : public layer_test::LayerWorld {
  protected:
   void SetUp() override {
     LayerWorld::SetUp();
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
   }
   void TearDown() override {
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     LayerWorld::TearDown();
   }
   static int32_t& SeenEventObject() {
@@ -255,7 +255,7 @@ class CameraScripts : public layer_test::LayerWorld {
   static void Probe(RValue& result, CInstance*, CInstance*, int, RValue*) {
     SeenEventObject() = g_gameVars.eventObject;
     result.flags = 0;
-    Value_InitReal(&result, 0);
+    RValue_InitReal(&result, 0);
   }
 };
 
@@ -273,11 +273,11 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   EXPECT_EQ(camera->proxy, nullptr) << "numbers and references need no proxy";
 
   int fn = -1;
-  if (!Value_FunctionFind("camera_test_probe", &fn)) {
-    Value_FunctionAdd("camera_test_probe", &Probe, 0);
-    ASSERT_TRUE(Value_FunctionFind("camera_test_probe", &fn));
+  if (!Function_Find("camera_test_probe", &fn)) {
+    Function_Add("camera_test_probe", &Probe, 0);
+    ASSERT_TRUE(Function_Find("camera_test_probe", &fn));
   }
-  Value_GCCollectAll();
+  GC_CollectAll();
   RValue method;
   method.flags = 0;
   Value_InitUndefined(&method);
@@ -288,7 +288,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = camera->beginScript.obj;
   const int32_t withMethod = Value_GCLiveObjectCount();
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   const testing_io::Called got = Invoke(F_camera_get_begin_script, {Num(c)});
   EXPECT_EQ(got.value.obj, held);
@@ -306,7 +306,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   Invoke(F_camera_destroy, {Num(c)});
   EXPECT_EQ(proxy->camera, nullptr) << "let go with its camera";
   EXPECT_FALSE(container.Holds(proxy));
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_LT(Value_GCLiveObjectCount(), withMethod) << "the method and the proxy are collectable";
 
   saved.Seek(buffer_seek_start, 0);

@@ -24,10 +24,10 @@ bool Live(const CInstance* inst) { return inst != nullptr && (inst->instanceFlag
 // instance id.
 CInstance* FindTarget(int32_t target) {
   if (target >= 100000) {
-    CInstance* inst = Base_InstanceFindById(target);
+    CInstance* inst = Instance_FindById(target);
     return Live(inst) ? inst : nullptr;
   }
-  ObjectAsset* object = Instance_ObjectTableFind(target);
+  ObjectAsset* object = ObjectTable_Find(target);
   if (object == nullptr) return nullptr;
   for (CInstance* inst : object->instancesWithChildren)
     if (Live(inst)) return inst;

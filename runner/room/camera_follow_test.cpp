@@ -12,11 +12,11 @@ class CameraFollow : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     object_ = AddObject(0);
   }
   void TearDown() override {
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     EventWorld::TearDown();
   }
   ObjectAsset* object_ = nullptr;
@@ -87,7 +87,7 @@ TEST_F(CameraFollow, AnUpdateScriptTakesThePlaceOfFollowing) {
   c->target = AddInstance(object_, 90, 90)->id;
   RValue script;
   script.flags = 0;
-  Value_InitReal(&script, 3);
+  RValue_InitReal(&script, 3);
   c->SetUpdateScript(script);
   c->Update();
   EXPECT_EQ(c->viewX, 0);

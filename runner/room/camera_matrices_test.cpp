@@ -26,8 +26,8 @@ Clip Through(const Matrix4& m, float x, float y, float z = 0) {
 
 class CameraMatrices : public ::testing::Test {
  protected:
-  void SetUp() override { Graphics_CameraRegistryInit(); }
-  void TearDown() override { Graphics_CameraRegistryInit(); }
+  void SetUp() override { CameraRegistry_Init(); }
+  void TearDown() override { CameraRegistry_Init(); }
   static ViewCamera* Make(float x, float y, float w, float h, float angle) {
     ViewCamera* c = CameraRegistry::GetCamera(TestCamera_Make(x, y, w, h, angle));
     c->RebuildFromRect();
@@ -55,7 +55,7 @@ TEST_F(CameraMatrices, TheViewTurnsAboutTheCentreOfItsRectangle) {
     ViewCamera* c = Make(100 + (320 - w) / 2, 50, w, 240, k.angle);
     Matrix4 applied, full;
     c->GetAppliedProjection(&applied);
-    Graphics_MatrixMultiply(&full, &c->view, &applied);
+    Matrix_Multiply(&full, &c->view, &applied);
     const Clip p = Through(full, 260 + k.dx, 170 + k.dy);
     EXPECT_NEAR(p.x, k.clipX, 1e-4) << k.dx << "," << k.dy;
     EXPECT_NEAR(p.y, k.clipY, 1e-4) << k.dx << "," << k.dy;
@@ -114,7 +114,7 @@ TEST_F(CameraMatrices, SingularMatricesAndTheTwoDimensionalFlag) {
 TEST_F(CameraMatrices, APerspectiveCameraStaysPerspectiveAndShowsItsRectangle) {
   ViewCamera* c = Make(0, 0, 320, 240, 0);
   Matrix4 p;
-  Graphics_MatrixBuildPerspective(&p, 1, 1, 1, 100);
+  Matrix_BuildPerspective(&p, 1, 1, 1, 100);
   c->SetProjMat(p);
   EXPECT_FALSE(c->is2D);
   c->viewX = 100;
@@ -138,9 +138,9 @@ TEST_F(CameraMatrices, APerspectiveCameraStaysPerspectiveAndShowsItsRectangle) {
 TEST_F(CameraMatrices, APerspectiveCameraPointedAtAnAreaRecordsThatArea) {
   ViewCamera* c = Make(0, 0, 320, 240, 0);
   Matrix4 p;
-  Graphics_MatrixBuildPerspective(&p, 1, 1, 1, 100);
+  Matrix_BuildPerspective(&p, 1, 1, 1, 100);
   c->SetProjMat(p);
-  Room_CameraSetViewArea(40, 30, 200, 100, 15, c);
+  Camera_SetViewArea(40, 30, 200, 100, 15, c);
   const ViewArea& area = Graphics_GetViewArea();
   EXPECT_EQ(area.x, 40);
   EXPECT_EQ(area.y, 30);
@@ -151,7 +151,7 @@ TEST_F(CameraMatrices, APerspectiveCameraPointedAtAnAreaRecordsThatArea) {
   EXPECT_NEAR(Graphics_GetViewCullRect().top, -0.999f, 1e-4);
   EXPECT_FALSE(c->is2D);
   EXPECT_FLOAT_EQ(c->inverseView.m[14], -200) << "the eye is the area's width away";
-  Room_CameraSetViewArea(0, 0, 200, 100, 0, c);
+  Camera_SetViewArea(0, 0, 200, 100, 0, c);
   for (const Clip& corner : {Clip{0, 0}, Clip{200, 100}}) {
     const Clip q = Through(c->viewProjection, corner.x, corner.y);
     EXPECT_NEAR(std::fabs(q.x), 1, 1e-4);
@@ -212,7 +212,7 @@ TEST_F(CameraDrawing, ARectangleLandsWhereTheViewRectangleSays) {
     Draw_RectangleColour(k.rect[0], k.rect[1], k.rect[2], k.rect[3], kRed, kRed, kRed, kRed, false);
     for (const Pixel& p : k.expect)
       EXPECT_EQ(device_test_support::BackBufferPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
   }
 }
 

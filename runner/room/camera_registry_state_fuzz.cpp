@@ -9,7 +9,7 @@
 #include "runner/graphics/camera_registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  bw::Graphics_CameraRegistryInit();
+  bw::CameraRegistry_Init();
   std::vector<uint8_t> bytes(data, data + size);
   IBuffer in(bytes.data(), static_cast<int32_t>(bytes.size()), buffer_fixed, 1, false);
   if (!bw::CameraRegistry::LoadState(&in)) return 0;

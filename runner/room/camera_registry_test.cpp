@@ -18,16 +18,16 @@ namespace bw::camera_registry_test {
 
 class Cameras : public ::testing::Test {
  protected:
-  void SetUp() override { Graphics_CameraRegistryInit(); }
+  void SetUp() override { CameraRegistry_Init(); }
   void TearDown() override {
     g_currentRoom = nullptr;
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
   }
   // A load of one room with `views` view records: the default camera, then the rooms' cameras,
   // then the start index set past them.
   static void Load(int32_t views) {
     CameraRegistry::Clear();
-    Room_CameraCreateDefault();
+    Camera_CreateDefault();
     static const TestViewRecord view;
     for (int32_t i = 0; i < views; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
     CameraRegistry::SetStartIndexToLastFound();
@@ -60,7 +60,7 @@ TEST_F(Cameras, TheTableDoublesWhenFullAndGrowsForAnInsertPastItsEnd) {
   EXPECT_EQ(CameraRegistry::CreateCamera()->id, 16);
   EXPECT_EQ(CameraRegistry::Capacity(), 32);
 
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   for (int32_t i = 0; i < 16; ++i) CameraRegistry::CreateCamera();
   ViewCamera* far = CameraRegistry::MakeCamera();
   CameraRegistry::InsertCamera(far, 40);
@@ -74,7 +74,7 @@ TEST_F(Cameras, TheTableDoublesWhenFullAndGrowsForAnInsertPastItsEnd) {
   EXPECT_EQ(CameraRegistry::GetCamera(16)->id, 16) << "-1 takes the first free slot";
 
   // Room reserved for a load's cameras changes neither the capacity nor what lies past it.
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   CameraRegistry::ReserveSlots(100);
   for (int32_t i = 0; i < 17; ++i) ASSERT_EQ(CameraRegistry::CreateCamera()->id, i);
   EXPECT_EQ(CameraRegistry::Capacity(), 32);
@@ -144,7 +144,7 @@ TEST_F(Cameras, ACloneCopiesWhatTheCameraShowsAndFollows) {
   source->RebuildFromRect();
   RValue script;
   script.flags = 0;
-  Value_InitReal(&script, 12);
+  RValue_InitReal(&script, 12);
   source->SetEndScript(script);
   const ViewCamera* clone = CameraRegistry::CloneCamera(source->id);
   ASSERT_NE(clone, nullptr);
@@ -166,7 +166,7 @@ TEST_F(Cameras, SavedBlockKeepsIdsAndFieldsAndADamagedOneChangesNothing) {
   c->RebuildFromRect();
   RValue script;
   script.flags = 0;
-  Value_InitReal(&script, 4);
+  RValue_InitReal(&script, 4);
   c->SetBeginScript(script);
   const int32_t hole = CameraRegistry::CreateCamera()->id;
   const int32_t last = TestCamera_Make(0, 0, 50, 60, 0);
@@ -177,7 +177,7 @@ TEST_F(Cameras, SavedBlockKeepsIdsAndFieldsAndADamagedOneChangesNothing) {
   std::vector<uint8_t> matrices(sizeof(Matrix4) * 6);
   std::memcpy(matrices.data(), &c->projection, matrices.size());
 
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   TestCamera_Make(9, 9, 9, 9, 0);
   TestCamera_Make(9, 9, 9, 9, 0);
   saved.Seek(buffer_seek_start, 0);
@@ -201,7 +201,7 @@ TEST_F(Cameras, SavedBlockKeepsIdsAndFieldsAndADamagedOneChangesNothing) {
   const int32_t badId = 7;
   std::memcpy(wrongId.data() + 8, &badId, 4);  // the first camera's id, after count and flag
   for (std::vector<uint8_t>* damaged : {&cut, &wrongId}) {
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
     const int32_t mine = TestCamera_Make(9, 9, 9, 9, 0);
     IBuffer in(damaged->data(), static_cast<int32_t>(damaged->size()), buffer_fixed, 1, false);
     EXPECT_FALSE(CameraRegistry::LoadState(&in));
@@ -230,11 +230,11 @@ TEST_F(Cameras, ViewCamerasMadeOnFirstUseMatchCamerasMadeAtOnce) {
   EXPECT_FLOAT_EQ(c->view.m[12], -176);  // centred on x = 16 + 160
   EXPECT_EQ(CameraRegistry::GetCamera(id), c) << "made once";
 
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   CameraRegistry::CreateCameraFromView(view.Bytes());
   IBuffer untouched;
   CameraRegistry::SaveState(&untouched);
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   CameraRegistry::GetCamera(CameraRegistry::CreateCameraFromView(view.Bytes()));
   IBuffer used;
   CameraRegistry::SaveState(&used);
@@ -279,7 +279,7 @@ TEST_F(Cameras, ViewCamerasMadeTogetherMatchCamerasMadeOneByOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto prepare = [&] {
-      Graphics_CameraRegistryInit();
+      CameraRegistry_Init();
       for (int32_t i = 0; i < c.before; ++i) CameraRegistry::CreateCamera();
       if (c.dropped >= 0) CameraRegistry::DestroyCamera(c.dropped);
     };
@@ -418,7 +418,7 @@ TEST_F(Cameras, ViewCamerasTakenAsARunAnswerAsCamerasMadeSlotBySlot) {
     std::vector<float> traces[2];
     std::vector<int32_t> ids[2];
     for (int asRuns = 0; asRuns < 2; ++asRuns) {
-      Graphics_CameraRegistryInit();
+      CameraRegistry_Init();
       for (int32_t i = 0; i < c.before; ++i) CameraRegistry::CreateCamera();
       load(asRuns != 0, &ids[asRuns]);
       c.steps(ids[asRuns]);
@@ -427,7 +427,7 @@ TEST_F(Cameras, ViewCamerasTakenAsARunAnswerAsCamerasMadeSlotBySlot) {
     EXPECT_EQ(ids[1], ids[0]);
     EXPECT_EQ(traces[1], traces[0]);
   }
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   EXPECT_EQ(CameraRegistry::CreateCamerasFromViewList(base, listA, 0), -1) << "no view, no run";
   const int32_t taken = CameraRegistry::CreateCamera()->id;
   CameraRegistry::InsertCamera(CameraRegistry::MakeCamera(), taken + 2);

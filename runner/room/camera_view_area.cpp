@@ -51,7 +51,7 @@ void SetArea(ViewCamera* camera, float x, float y, float w, float h, float angle
 
 }  // namespace
 
-void Room_CameraSetViewArea(float x, float y, float w, float h, float angle, ViewCamera* camera) {
+void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCamera* camera) {
   if (camera == nullptr) return;
   if (!camera->is2D) {
     SetArea(camera, x, y, w, h, angle);
@@ -76,16 +76,16 @@ void Room_CameraSetViewArea(float x, float y, float w, float h, float angle, Vie
   entry->stamp = Base_DrawFrameCounter();
 }
 
-ViewCamera* Room_CameraSetDefaultViewArea(float x, float y, float w, float h, float angle) {
+ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float angle) {
   ViewCamera* before = CameraRegistry::GetActiveCamera();
   ViewCamera* camera = CameraRegistry::GetCamera(DefaultCameraId);
   if (camera == nullptr) camera = CameraRegistry::GetFallbackCamera();
-  Room_CameraSetViewArea(x, y, w, h, angle, camera);
+  Camera_SetViewArea(x, y, w, h, angle, camera);
   CameraRegistry::SetActiveCamera(camera != nullptr ? camera->id : -1);
   return before;
 }
 
-int32_t Room_CameraCreateDefault() {
+int32_t Camera_CreateDefault() {
   Room_CameraAreaCacheClear();
   ViewCamera* camera = CameraRegistry::CreateCamera();
   DefaultCameraId = camera != nullptr ? camera->id : -1;

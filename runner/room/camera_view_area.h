@@ -11,13 +11,13 @@ struct ViewCamera;
 
 // The rectangle and angle set, the matrices built around the area's centre (perspective for a
 // camera that is not 2D) and the camera applied. Nothing for a null camera.
-void Room_CameraSetViewArea(float x, float y, float w, float h, float angle, ViewCamera* camera);
+void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCamera* camera);
 // The default camera (or the fallback camera when the default id names none) takes the area and
 // becomes the active camera; returns the camera that was active before.
-ViewCamera* Room_CameraSetDefaultViewArea(float x, float y, float w, float h, float angle);
+ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float angle);
 // Game data load: the area cache emptied and a new camera made whose id becomes the default
 // camera id; returns the id.
-int32_t Room_CameraCreateDefault();
+int32_t Camera_CreateDefault();
 // The active camera made current for drawing: its begin script run, then the camera applied.
 // Nothing without an active camera.
 void Room_CameraStartActive();

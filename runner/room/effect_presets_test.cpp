@@ -30,12 +30,12 @@ class EffectPresets : public LayerWorld {
     LayerWorld::SetUp();
     savedSpeed_ = FrameClock::Speed();
     savedFps_ = Base_FrameTiming().fps;
-    Draw_ParticlesReset();
+    Particles_Reset();
     Speed(30, 30);
   }
   void TearDown() override {
     g_currentRoom = Room();
-    Draw_ParticlesReset();
+    Particles_Reset();
     Base_FrameSetSpeed(savedSpeed_);
     Base_FrameTiming().fps = savedFps_;
     LayerWorld::TearDown();
@@ -71,7 +71,7 @@ TEST_F(EffectPresets, SpeedFactorFollowsTheGameSpeedAndTheFramesCounted) {
   };
   for (const Case& c : cases) {
     Speed(c.speed, c.counted);
-    EXPECT_FLOAT_EQ(Draw_EffectSpeedFactor(), c.factor) << c.speed << " / " << c.counted;
+    EXPECT_FLOAT_EQ(Effect_SpeedFactor(), c.factor) << c.speed << " / " << c.counted;
   }
 }
 
@@ -89,16 +89,16 @@ TEST_F(EffectPresets, EachKindAndSizeMakesItsParticlesInTheSystemBelowOrAbove) {
   for (const Case& c : cases) {
     for (int32_t size = 0; size < 3; ++size) {
       ASSERT_EQ(Invoke(F_effect_create_below, {Num(c.kind), Num(50), Num(60), Num(size), Num(0xFF)}).error, "");
-      EXPECT_EQ(Draw_ParticlesCount(Draw_EffectSystemBelow()), c.counts[size]) << c.kind << " size " << size;
+      EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), c.counts[size]) << c.kind << " size " << size;
       Invoke(F_effect_clear, {});
     }
     Invoke(F_effect_create_above, {Num(c.kind), Num(50), Num(60), Num(7), Num(0xFF)});
-    EXPECT_EQ(Draw_ParticlesCount(Draw_EffectSystemAbove()), c.counts[1]) << c.kind << ": any other size is medium";
-    EXPECT_EQ(Draw_ParticlesCount(Draw_EffectSystemBelow()), 0);
+    EXPECT_EQ(Particles_Count(Draw_EffectSystemAbove()), c.counts[1]) << c.kind << ": any other size is medium";
+    EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), 0);
     Invoke(F_effect_clear, {});
   }
   Invoke(F_effect_create_below, {Num(12), Num(0), Num(0), Num(1), Num(0)});
-  EXPECT_EQ(Draw_ParticlesCount(Draw_EffectSystemBelow()), 0) << "kinds past 11 make nothing";
+  EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), 0) << "kinds past 11 make nothing";
   // The two systems: persistent, at their depths once the deferred depths are applied.
   Draw_PartSystemsApplyPendingDepths();
   EXPECT_FALSE(Draw_PartSystemGet(Draw_EffectSystemBelow())->destroyAtRoomEnd);
@@ -114,7 +114,7 @@ TEST_F(EffectPresets, ASmallExplosionAtHalfSpeedScalesItsTypes) {
   const PartType* b = Draw_PartTypeGet(1);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(Draw_PartTypeTableSize(), 35);
+  EXPECT_EQ(PartType_TableSize(), 35);
   EXPECT_FLOAT_EQ(a->speedMin, 1);
   EXPECT_FLOAT_EQ(a->speedIncrement, -0.05f);
   EXPECT_FLOAT_EQ(a->sizeXIncrement, 0.025f);
@@ -132,9 +132,9 @@ TEST_F(EffectPresets, ASmallExplosionAtHalfSpeedScalesItsTypes) {
   EXPECT_EQ(tinted, 20);
   EXPECT_EQ(black, 1);
   // After the type table is freed the presets make their types again.
-  Draw_PartTypeFreeAll();
+  PartType_FreeAll();
   Invoke(F_effect_create_below, {Num(kEffectRing), Num(0), Num(0), Num(0), Num(0)});
-  EXPECT_EQ(Draw_PartTypeTableSize(), 35);
+  EXPECT_EQ(PartType_TableSize(), 35);
 }
 
 TEST_F(EffectPresets, RainAndSnowFallFromAboveTheRoomWhateverThePosition) {
@@ -161,30 +161,30 @@ TEST_F(EffectPresets, RainAndSnowFallFromAboveTheRoomWhateverThePosition) {
   g_currentRoom = nullptr;
   Invoke(F_effect_clear, {});
   Invoke(F_effect_create_below, {Num(kEffectRain), Num(0), Num(0), Num(2), Num(0)});
-  EXPECT_EQ(Draw_ParticlesCount(Draw_EffectSystemBelow()), 0) << "no room, no weather";
+  EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), 0) << "no room, no weather";
 }
 
 TEST_F(EffectPresets, LayerEffectsOutliveEffectClear) {
   Invoke(F_effect_create_depth, {Num(300), Num(kEffectStar), Num(0), Num(0), Num(1), Num(0)});
   Invoke(F_effect_create_depth, {Num(300), Num(kEffectSpark), Num(0), Num(0), Num(1), Num(0)});
-  RoomLayer* byDepth = Base_RoomLayersFindLayerAtDepth(Room(), 300, true);
+  RoomLayer* byDepth = RoomLayers_FindLayerAtDepth(Room(), 300, true);
   ASSERT_NE(byDepth, nullptr);
   const std::vector<int32_t> depths = Depths();
   EXPECT_EQ(std::count(depths.begin(), depths.end(), 300), 1) << "the second call finds the first one's layer";
   const int32_t depthSystem = byDepth->particleSystem;
-  EXPECT_EQ(Draw_ParticlesCount(depthSystem), 2) << "and its system";
-  EXPECT_EQ(Draw_PartSystemGetLayer(depthSystem), byDepth->id);
+  EXPECT_EQ(Particles_Count(depthSystem), 2) << "and its system";
+  EXPECT_EQ(PartSystem_GetLayer(depthSystem), byDepth->id);
   EXPECT_TRUE(Draw_PartSystemGet(depthSystem)->destroyAtRoomEnd);
 
   RoomLayer* named = Layers_RoomLayersCreateLayer(Room(), -5, "Sky");
   ASSERT_EQ(Invoke(F_effect_create_layer, {Str("sky"), Num(kEffectCloud), Num(0), Num(0), Num(0), Num(0)}).error, "");
-  EXPECT_EQ(Draw_ParticlesCount(named->particleSystem), 1);
+  EXPECT_EQ(Particles_Count(named->particleSystem), 1);
   Invoke(F_effect_create_below, {Num(kEffectFlare), Num(0), Num(0), Num(0), Num(0)});
 
   Invoke(F_effect_clear, {});
-  EXPECT_EQ(Draw_ParticlesCount(Draw_EffectSystemBelow()), 0);
-  EXPECT_EQ(Draw_ParticlesCount(depthSystem), 2);
-  EXPECT_EQ(Draw_ParticlesCount(named->particleSystem), 1);
+  EXPECT_EQ(Particles_Count(Draw_EffectSystemBelow()), 0);
+  EXPECT_EQ(Particles_Count(depthSystem), 2);
+  EXPECT_EQ(Particles_Count(named->particleSystem), 1);
 
   const std::string error =
       Invoke(F_effect_create_layer, {Str("Nowhere"), Num(0), Num(0), Num(0), Num(0), Num(0)}).error;

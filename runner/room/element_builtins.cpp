@@ -24,27 +24,27 @@ namespace bw {
 
 bool Room_ElementRuleCount(int argc, int want, const char* name) {
   if (argc == want) return true;
-  Value_RuntimeReportError("%s() - wrong number of arguments", name);
+  Runtime_ReportError("%s() - wrong number of arguments", name);
   return false;
 }
 
 int32_t Room_ElementRuleAttach(CRoom* room, RoomLayer* layer, LayerElement* e) {
   e->id = Layers_RoomLayersNextElementId();
   Layers_RoomLayersAttachElement(room, layer, e, false);
-  if (room == g_currentRoom) Room_LayersInstantiateElement(room, layer, e);
+  if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, e);
   return e->id;
 }
 
 void Room_ElementRuleDestroy(const RValue* args) {
-  CRoom* room = Base_LayerGetTargetRoom();
-  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Value_ArgGetInt32(args, 0), true, false);
+  CRoom* room = Layer_GetTargetRoom();
+  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
 }
 
 double Room_ElementRuleExists(const RValue* args, int32_t kind) {
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) return 0;
-  const int32_t id = Value_ArgGetInt32(args, 1);
+  const int32_t id = Arg_GetInt32(args, 1);
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->id == id) return e->kind == kind ? 1 : 0;
   }
@@ -52,10 +52,10 @@ double Room_ElementRuleExists(const RValue* args, int32_t kind) {
 }
 
 double Room_ElementRuleGetId(const RValue* args, int32_t kind) {
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) return -1;
-  const char* name = Value_ArgGetString(args, 1);
+  const char* name = Arg_GetString(args, 1);
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->name == nullptr || strcasecmp(e->name, name) != 0) continue;
     return e->kind == kind ? e->id : -1;
@@ -84,16 +84,16 @@ const IKeyframeStore* SpriteFrames(int32_t spriteIndex) {
 BW_LAYER_BUILTIN(F_layer_sprite_create) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 4, "layer_sprite_create")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Value_RuntimeReportError("layer_sprite_create() - could not find specified layer in current room\n");
+    Runtime_ReportError("layer_sprite_create() - could not find specified layer in current room\n");
     return;
   }
   SpriteElement* e = Layers_ElementPoolTakeSprite();
-  e->sprite = Value_ArgGetInt32(args, 3);
-  e->x = Value_ArgGetFloat(args, 1);
-  e->y = Value_ArgGetFloat(args, 2);
+  e->sprite = Arg_GetInt32(args, 3);
+  e->x = Arg_GetFloat(args, 1);
+  e->y = Arg_GetFloat(args, 2);
   Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
@@ -128,7 +128,7 @@ BW_LAYER_BUILTIN(F_layer_sprite_index) {
   if (!Room_ElementRuleCount(argc, 2, "layer_sprite_index")) return;
   auto* e = static_cast<SpriteElement*>(Room_ElementArgFindKind(args, 0, kElementSprite));
   if (e == nullptr) return;
-  float value = Value_ArgGetFloat(args, 1);
+  float value = Arg_GetFloat(args, 1);
   if (const IKeyframeStore* frames = SpriteFrames(e->sprite)) {
     const int32_t count = frames->GetKeyframeCount();
     value = Sprite_FloatWrap(value, static_cast<float>(count));
@@ -146,16 +146,16 @@ BW_LAYER_BUILTIN(F_layer_sprite_index) {
   (void)other;
 }
 
-BW_ELEMENT_SETTER(layer_sprite_change, SpriteElement, kElementSprite, e->sprite = Value_ArgGetInt32(args, 1))
-BW_ELEMENT_SETTER(layer_sprite_speed, SpriteElement, kElementSprite, e->imageSpeed = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_sprite_xscale, SpriteElement, kElementSprite, e->xscale = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_sprite_yscale, SpriteElement, kElementSprite, e->yscale = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_sprite_angle, SpriteElement, kElementSprite, e->angle = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_sprite_change, SpriteElement, kElementSprite, e->sprite = Arg_GetInt32(args, 1))
+BW_ELEMENT_SETTER(layer_sprite_speed, SpriteElement, kElementSprite, e->imageSpeed = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_sprite_xscale, SpriteElement, kElementSprite, e->xscale = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_sprite_yscale, SpriteElement, kElementSprite, e->yscale = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_sprite_angle, SpriteElement, kElementSprite, e->angle = Arg_GetFloat(args, 1))
 BW_ELEMENT_SETTER(layer_sprite_blend, SpriteElement, kElementSprite,
-                  e->blend = static_cast<uint32_t>(Value_ArgGetInt32(args, 1)))
-BW_ELEMENT_SETTER(layer_sprite_alpha, SpriteElement, kElementSprite, e->alpha = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_sprite_x, SpriteElement, kElementSprite, e->x = Value_ArgGetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_sprite_y, SpriteElement, kElementSprite, e->y = Value_ArgGetFloat(args, 1))
+                  e->blend = static_cast<uint32_t>(Arg_GetInt32(args, 1)))
+BW_ELEMENT_SETTER(layer_sprite_alpha, SpriteElement, kElementSprite, e->alpha = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_sprite_x, SpriteElement, kElementSprite, e->x = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_sprite_y, SpriteElement, kElementSprite, e->y = Arg_GetFloat(args, 1))
 BW_ELEMENT_GETTER(layer_sprite_get_sprite, SpriteElement, kElementSprite, -1, e->sprite)
 BW_ELEMENT_GETTER(layer_sprite_get_index, SpriteElement, kElementSprite, -1, e->imageIndex)
 BW_ELEMENT_GETTER(layer_sprite_get_speed, SpriteElement, kElementSprite, 0, e->imageSpeed)
@@ -172,20 +172,20 @@ BW_ELEMENT_GETTER(layer_sprite_get_y, SpriteElement, kElementSprite, 0, e->y)
 BW_LAYER_BUILTIN(F_layer_tile_create) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 8, "layer_tile_create")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Value_MainConsolePrintf("layer_tile_create() - could not find specified layer in current room\n");
     return;
   }
   TileElement* e = Layers_ElementPoolTakeTile();
-  e->sprite = Value_ArgGetInt32(args, 3);
-  e->x = Value_ArgGetFloat(args, 1);
-  e->y = Value_ArgGetFloat(args, 2);
-  e->left = Value_ArgGetInt32(args, 4);
-  e->top = Value_ArgGetInt32(args, 5);
-  e->width = Value_ArgGetInt32(args, 6);
-  e->height = Value_ArgGetInt32(args, 7);
+  e->sprite = Arg_GetInt32(args, 3);
+  e->x = Arg_GetFloat(args, 1);
+  e->y = Arg_GetFloat(args, 2);
+  e->left = Arg_GetInt32(args, 4);
+  e->top = Arg_GetInt32(args, 5);
+  e->width = Arg_GetInt32(args, 6);
+  e->height = Arg_GetInt32(args, 7);
   e->visible = true;
   Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
@@ -203,11 +203,11 @@ BW_LAYER_BUILTIN(F_layer_tile_destroy) {
 BW_LAYER_BUILTIN(F_layer_tile_exists) {
   Value_ResultSetReal(result, 0);
   if (argc < 1 || argc > 2) {
-    Value_RuntimeReportError("layer_tile_exists() - takes one or two parameters");
+    Runtime_ReportError("layer_tile_exists() - takes one or two parameters");
     return;
   }
   if (argc == 1) {
-    CRoom* room = Base_LayerGetTargetRoom();
+    CRoom* room = Layer_GetTargetRoom();
     Value_ResultSetReal(result, Room_ElementArgFind(room, args, 0) != nullptr ? 1 : 0);
     return;
   }
@@ -220,10 +220,10 @@ BW_LAYER_BUILTIN(F_layer_tile_region) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 5, "layer_tile_region")) return;
   if (auto* e = static_cast<TileElement*>(Room_ElementArgFindKind(args, 0, kElementTile))) {
-    e->left = Value_ArgGetInt32(args, 1);
-    e->top = Value_ArgGetInt32(args, 2);
-    e->width = Value_ArgGetInt32(args, 3);
-    e->height = Value_ArgGetInt32(args, 4);
+    e->left = Arg_GetInt32(args, 1);
+    e->top = Arg_GetInt32(args, 2);
+    e->width = Arg_GetInt32(args, 3);
+    e->height = Arg_GetInt32(args, 4);
   }
   (void)self;
   (void)other;
@@ -243,7 +243,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Value_ResultSetReal(result, -1);                                                         \
     if (argc != 2) {                                                                      \
-      Value_RuntimeReportError("\"" #fn "\"() - wrong number of arguments");                   \
+      Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
     }                                                                                     \
     if (auto* e = static_cast<TileElement*>(Room_ElementArgFindKind(args, 0, kElementTile))) { \
@@ -256,7 +256,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Value_ResultSetReal(result, -1);                                                         \
     if (argc != 1) {                                                                      \
-      Value_RuntimeReportError("\"" #fn "\"() - wrong number of arguments");                   \
+      Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
     }                                                                                     \
     Value_ResultSetReal(result, (missing));                                                  \
@@ -270,18 +270,18 @@ namespace {
 // A value that is not a number counts as visible.
 bool TileVisible(const RValue* v) {
   if (!Value_KindIsNumberLike(v->Kind())) return true;
-  return Value_ArgGetFloat(v, 0) != 0;
+  return Arg_GetFloat(v, 0) != 0;
 }
 }  // namespace
 
-BW_TILE_SETTER(layer_tile_change, e->sprite = Value_ArgGetInt32(args, 1))
+BW_TILE_SETTER(layer_tile_change, e->sprite = Arg_GetInt32(args, 1))
 BW_TILE_SETTER(layer_tile_visible, e->visible = TileVisible(&args[1]))
-BW_TILE_SETTER(layer_tile_x, e->x = Value_ArgGetFloat(args, 1))
-BW_TILE_SETTER(layer_tile_y, e->y = Value_ArgGetFloat(args, 1))
-BW_TILE_SETTER(layer_tile_xscale, e->xscale = Value_ArgGetFloat(args, 1))
-BW_TILE_SETTER(layer_tile_yscale, e->yscale = Value_ArgGetFloat(args, 1))
-BW_TILE_SETTER(layer_tile_blend, e->blend = static_cast<uint32_t>(Value_ArgGetInt32(args, 1)))
-BW_TILE_SETTER(layer_tile_alpha, e->alpha = Value_ArgGetFloat(args, 1))
+BW_TILE_SETTER(layer_tile_x, e->x = Arg_GetFloat(args, 1))
+BW_TILE_SETTER(layer_tile_y, e->y = Arg_GetFloat(args, 1))
+BW_TILE_SETTER(layer_tile_xscale, e->xscale = Arg_GetFloat(args, 1))
+BW_TILE_SETTER(layer_tile_yscale, e->yscale = Arg_GetFloat(args, 1))
+BW_TILE_SETTER(layer_tile_blend, e->blend = static_cast<uint32_t>(Arg_GetInt32(args, 1)))
+BW_TILE_SETTER(layer_tile_alpha, e->alpha = Arg_GetFloat(args, 1))
 BW_TILE_GETTER(layer_tile_get_sprite, -1, e->sprite)
 BW_TILE_GETTER(layer_tile_get_visible, 0, e->visible ? 1 : 0)
 BW_TILE_GETTER(layer_tile_get_x, 0, e->x)

@@ -64,14 +64,14 @@ void DrawParticleSystem(const ParticleSystemElement* e) {
   Matrix4 toOrigin, scale, rotation, scaled, world;
   Graphics_MatrixBuildTranslation(&toOrigin, -system->x, -system->y, 0);
   Graphics_MatrixBuildScale(&scale, e->xscale, e->yscale, 1);
-  Graphics_MatrixBuildRotationZ(&rotation, system->angle + e->angle);
-  Graphics_MatrixMultiply(&scaled, &toOrigin, &scale);
-  Graphics_MatrixMultiply(&world, &scaled, &rotation);
+  Matrix_BuildRotationZ(&rotation, system->angle + e->angle);
+  Matrix_Multiply(&scaled, &toOrigin, &scale);
+  Matrix_Multiply(&world, &scaled, &rotation);
   world.m[12] += e->x + system->x;
   world.m[13] += e->y + system->y;
   Graphics::SetMatrix(kMatrixWorld, &world);
-  Draw_PartSystemSetMatrix(e->system, world.m);
-  Draw_PartSystemDraw(e->system, e->blend, e->alpha);
+  PartSystem_SetMatrix(e->system, world.m);
+  PartSystem_Draw(e->system, e->blend, e->alpha);
   Graphics::SetMatrix(kMatrixWorld, &saved);
 }
 
@@ -129,23 +129,23 @@ void Room_ElementDrawInstanceSprite(CInstance* inst) {
 void Room_ElementDraw(RoomLayer* layer, LayerElement* e) {
   switch (e->kind) {
     case kElementBackground:
-      Room_LayerDrawBackground(layer, static_cast<BackgroundElement*>(e));
+      Layer_DrawBackground(layer, static_cast<BackgroundElement*>(e));
       break;
     case kElementSprite: DrawSprite(layer, static_cast<SpriteElement*>(e)); break;
     case kElementTilemap:
-      Room_LayerDrawTilemap(layer, static_cast<TilemapElement*>(e), 0, 0, 0);
+      Layer_DrawTilemap(layer, static_cast<TilemapElement*>(e), 0, 0, 0);
       break;
     case kElementParticleSystem: DrawParticleSystem(static_cast<ParticleSystemElement*>(e)); break;
     case kElementTile: DrawTile(layer, static_cast<TileElement*>(e)); break;
     case kElementSequence:
-      Room_LayerDrawSequence(layer, static_cast<SequenceElement*>(e));
+      Layer_DrawSequence(layer, static_cast<SequenceElement*>(e));
       break;
-    case kElementText: Room_LayerDrawText(layer, static_cast<TextElement*>(e)); break;
+    case kElementText: Layer_DrawText(layer, static_cast<TextElement*>(e)); break;
     default: break;  // tile lists are never made; instances are the walk's own
   }
 }
 
-void Room_LayerDrawBackground(const RoomLayer* layer, const BackgroundElement* background) {
+void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* background) {
   const BackgroundData* b = background->data;
   if (b == nullptr || !b->visible) return;
   CSprite* sprite = SpriteOf(b->sprite);
@@ -162,7 +162,7 @@ void Room_LayerDrawBackground(const RoomLayer* layer, const BackgroundElement* b
   sprite->xOrigin = 0;
   sprite->yOrigin = 0;
   if (sprite->nineSlice != nullptr && sprite->nineSlice->enabled)
-    Value_RuntimeReportError("Background can't draw sprites that have nine-slice drawing enabled\n");
+    Runtime_ReportError("Background can't draw sprites that have nine-slice drawing enabled\n");
   const ViewCullRectangle& visible = Graphics_GetViewCullRect();
   sprite->RenderTiled(std::trunc(b->imageIndex), layer->xoffset, layer->yoffset, xscale, yscale,
                       b->htiled, b->vtiled, visible.left, visible.top,
@@ -172,14 +172,14 @@ void Room_LayerDrawBackground(const RoomLayer* layer, const BackgroundElement* b
   sprite->yOrigin = yOrigin;
 }
 
-void Room_LayerDrawText(const RoomLayer*, const TextElement* e) {
+void Layer_DrawText(const RoomLayer*, const TextElement* e) {
   if (e == nullptr || e->text == nullptr) return;
   Matrix4 transform;
   Graphics_MatrixIdentity(&transform);
   bool changed = false;
   auto apply = [&](const Matrix4& part) {
     Matrix4 product;
-    Graphics_MatrixMultiply(&product, &transform, &part);
+    Matrix_Multiply(&product, &transform, &part);
     transform = product;
     changed = true;
   };
@@ -193,7 +193,7 @@ void Room_LayerDrawText(const RoomLayer*, const TextElement* e) {
     apply(part);
   }
   if (e->angle != 0) {
-    Graphics_MatrixBuildRotationZ(&part, e->angle);
+    Matrix_BuildRotationZ(&part, e->angle);
     apply(part);
   }
   if (e->x != 0 || e->y != 0) {
@@ -204,10 +204,10 @@ void Room_LayerDrawText(const RoomLayer*, const TextElement* e) {
   if (changed) {
     Graphics::GetMatrix(kMatrixWorld, &saved);
     Matrix4 world;
-    Graphics_MatrixMultiply(&world, &transform, &saved);
+    Matrix_Multiply(&world, &transform, &saved);
     Graphics::SetMatrix(kMatrixWorld, &world);
   }
-  Draw_TextDrawBlock(e->text, e->font, e->blend, e->alpha, static_cast<int32_t>(e->frameWidth),
+  Text_DrawBlock(e->text, e->font, e->blend, e->alpha, static_cast<int32_t>(e->frameWidth),
                      static_cast<int32_t>(e->frameHeight), e->alignment, e->wrap, e->charSpacing,
                      e->lineSpacing, 0, nullptr, false);
   if (changed) Graphics::SetMatrix(kMatrixWorld, &saved);

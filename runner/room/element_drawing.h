@@ -19,7 +19,7 @@ void Room_ElementDraw(RoomLayer* layer, LayerElement* element);
 // with the plain-drawing flag); nothing without a sprite.
 void Room_ElementDrawInstanceSprite(CInstance* inst);
 
-void Room_LayerDrawBackground(const RoomLayer* layer, const BackgroundElement* background);
-void Room_LayerDrawText(const RoomLayer* layer, const TextElement* text);
+void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* background);
+void Layer_DrawText(const RoomLayer* layer, const TextElement* text);
 
 }  // namespace bw

@@ -35,18 +35,18 @@ float ForcedDrawDepthValue = 0;
 namespace bw {
 
 RoomLayer* Room_LayerArgFind(CRoom* room, const RValue* args, int index) {
-  if (args[index].Kind() == KIND_STRING) return Base_RoomLayersFindLayerByName(room, Value_ArgGetString(args, index));
-  const int32_t id = Value_ArgGetHandle(args, index, kHandleLayer, false);
-  return Base_RoomLayersFindLayerById(room, id);
+  if (args[index].Kind() == KIND_STRING) return RoomLayers_FindLayerByName(room, Arg_GetString(args, index));
+  const int32_t id = Arg_GetHandle(args, index, kHandleLayer, false);
+  return RoomLayers_FindLayerById(room, id);
 }
 
 LayerElement* Room_ElementArgFind(CRoom* room, const RValue* args, int index) {
   if (room == nullptr) return nullptr;
-  return Base_RoomLayersFindElement(room, Value_ArgGetInt32(args, index), nullptr);
+  return RoomLayers_FindElement(room, Arg_GetInt32(args, index), nullptr);
 }
 
 LayerElement* Room_ElementArgFindKind(const RValue* args, int index, int32_t kind) {
-  LayerElement* e = Room_ElementArgFind(Base_LayerGetTargetRoom(), args, index);
+  LayerElement* e = Room_ElementArgFind(Layer_GetTargetRoom(), args, index);
   return e != nullptr && e->kind == kind ? e : nullptr;
 }
 
@@ -58,7 +58,7 @@ namespace {
 
 bool LayerCount(int argc, int want, const char* message) {
   if (argc == want) return true;
-  Value_RuntimeReportError("%s", message);
+  Runtime_ReportError("%s", message);
   return false;
 }
 
@@ -68,7 +68,7 @@ float ClampDepth(float d) { return std::clamp(d, -16000.0f, 16000.0f); }
 
 // A layer argument found in the target room; null (and nothing reported) otherwise.
 RoomLayer* Layer(const RValue* args, int index, CRoom** roomOut = nullptr) {
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (roomOut != nullptr) *roomOut = room;
   if (room == nullptr) return nullptr;
   return Room_LayerArgFind(room, args, index);
@@ -92,12 +92,12 @@ void QueueActivation(CInstance* inst, bool deactivate) {
 BW_LAYER_BUILTIN(F_layer_create) {
   Value_InitRef(&result, kHandleLayer, -1);
   if (argc < 1) {
-    Value_RuntimeReportError("layer_create() - must have at least 1 argument");
+    Runtime_ReportError("layer_create() - must have at least 1 argument");
     return;
   }
-  const int32_t depth = Value_ArgGetInt32(args, 0);
-  const char* name = argc > 1 ? Value_ArgGetString(args, 1) : nullptr;
-  CRoom* room = Base_LayerGetTargetRoom();
+  const int32_t depth = Arg_GetInt32(args, 0);
+  const char* name = argc > 1 ? Arg_GetString(args, 1) : nullptr;
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = Layers_RoomLayersCreateLayer(room, depth, name);
   if (name != nullptr) {
     layer->drawPassBits = std::strstr(name, "gui_gui_layer") != nullptr ? 4
@@ -106,7 +106,7 @@ BW_LAYER_BUILTIN(F_layer_create) {
   } else {
     char text[16];
     std::snprintf(text, sizeof text, "%s_%x", "_layer", static_cast<uint32_t>(layer->id));
-    layer->name = Value_StringDuplicate(text);
+    layer->name = String_Duplicate(text);
     layer->ownsName = true;
   }
   Value_InitRef(&result, kHandleLayer, layer->id);
@@ -138,20 +138,20 @@ BW_LAYER_BUILTIN(F_layer_exists) {
 
 BW_LAYER_BUILTIN(F_layer_get_id) {
   Value_InitRef(&result, kHandleLayer, -1);
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   if (!LayerCount(argc, 1, "layer_get_id() - takes a single argument")) return;
-  const char* name = Value_ArgGetString(args, 0);
-  if (RoomLayer* layer = Base_RoomLayersFindLayerByName(room, name)) Value_InitRef(&result, kHandleLayer, layer->id);
+  const char* name = Arg_GetString(args, 0);
+  if (RoomLayer* layer = RoomLayers_FindLayerByName(room, name)) Value_InitRef(&result, kHandleLayer, layer->id);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_id_at_depth) {
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   std::vector<int32_t> ids;
   if (room != nullptr && LayerCount(argc, 1, "layer_get_id_at_depth() - takes a single argument")) {
-    const int32_t depth = Value_ArgGetInt32(args, 0);
+    const int32_t depth = Arg_GetInt32(args, 0);
     for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
       if (l->depth == depth && !l->autoCreated) ids.push_back(l->id);
     }
@@ -177,7 +177,7 @@ BW_LAYER_BUILTIN(F_layer_get_name) {
 BW_LAYER_BUILTIN(F_layer_get_all) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 0, "layer_get_all() - doesn't take any arguments")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   std::vector<int32_t> ids;
   for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
@@ -205,14 +205,14 @@ BW_LAYER_BUILTIN(F_layer_get_depth) {
 BW_LAYER_BUILTIN(F_layer_depth) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_depth() - wrong number of parameters")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
     Console("layer_depth() - can't find specified layer\n");
     return;
   }
-  const int32_t depth = Value_ArgGetInt32(args, 1);
+  const int32_t depth = Arg_GetInt32(args, 1);
   if (depth == layer->depth) return;
   Layers_RoomLayersSetLayerDepth(room, layer, depth, false);
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
@@ -228,7 +228,7 @@ BW_LAYER_BUILTIN(F_layer_depth) {
 
 BW_LAYER_BUILTIN(F_layer_set_target_room) {
   if (argc > 0) {
-    LayerTargetRoom = Value_ArgGetInt32(args, 0);
+    LayerTargetRoom = Arg_GetInt32(args, 0);
     // The cell built-ins' kept maps were found in the current room; they are kept again only
     // once no target room is set, so they need no test of it on every call.
     Tiles_TilemapCellsForget();
@@ -257,8 +257,8 @@ BW_LAYER_BUILTIN(F_layer_reset_target_room) {
 
 BW_LAYER_BUILTIN(F_layer_force_draw_depth) {
   if (!LayerCount(argc, 2, "layer_force_draw_depth() - takes two parameters")) return;
-  ForcedDrawDepth = Value_ArgGetBool(args, 0);
-  ForcedDrawDepthValue = ClampDepth(static_cast<float>(Value_ArgGetInt32(args, 1)));
+  ForcedDrawDepth = Arg_GetBool(args, 0);
+  ForcedDrawDepthValue = ClampDepth(static_cast<float>(Arg_GetInt32(args, 1)));
   (void)result;
   (void)self;
   (void)other;
@@ -286,7 +286,7 @@ BW_LAYER_BUILTIN(F_layer_is_draw_depth_forced) {
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Value_ResultSetReal(result, -1);                                                           \
     if (!LayerCount(argc, 2, #fn "() - wrong number of arguments")) return;               \
-    if (RoomLayer* layer = Layer(args, 0)) layer->field = Value_ArgGetFloat(args, 1);     \
+    if (RoomLayer* layer = Layer(args, 0)) layer->field = Arg_GetFloat(args, 1);     \
     (void)self;                                                                           \
     (void)other;                                                                          \
   }
@@ -316,7 +316,7 @@ BW_LAYER_BUILTIN(F_layer_set_visible) {
     Console("layer_set_visible() - could not find specified layer in current room\n");
     return;
   }
-  layer->visible = Value_ArgGetBool(args, 1);
+  layer->visible = Arg_GetBool(args, 1);
   (void)self;
   (void)other;
 }
@@ -337,7 +337,7 @@ BW_LAYER_BUILTIN(F_layer_get_visible) {
 BW_LAYER_BUILTIN(F_layer_shader) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_shader() - wrong number of arguments")) return;
-  if (RoomLayer* layer = Layer(args, 0)) layer->shaderIndex = Value_ArgGetInt32(args, 1);
+  if (RoomLayer* layer = Layer(args, 0)) layer->shaderIndex = Arg_GetInt32(args, 1);
   (void)self;
   (void)other;
 }
@@ -375,7 +375,7 @@ BW_LAYER_BUILTIN(F_layer_script_end) {
 BW_LAYER_BUILTIN(F_layer_get_script_begin) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_script_begin() - wrong number of arguments")) return;
-  if (RoomLayer* layer = Layer(args, 0)) Value_Assign(&result, &layer->beginScript);
+  if (RoomLayer* layer = Layer(args, 0)) RValue_Assign(&result, &layer->beginScript);
   (void)self;
   (void)other;
 }
@@ -383,7 +383,7 @@ BW_LAYER_BUILTIN(F_layer_get_script_begin) {
 BW_LAYER_BUILTIN(F_layer_get_script_end) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_script_end() - wrong number of arguments")) return;
-  if (RoomLayer* layer = Layer(args, 0)) Value_Assign(&result, &layer->endScript);
+  if (RoomLayer* layer = Layer(args, 0)) RValue_Assign(&result, &layer->endScript);
   (void)self;
   (void)other;
 }
@@ -396,13 +396,13 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
   CRoom* room = nullptr;
   RoomLayer* layer = Layer(args, 0, &room);
   if (layer == nullptr) {
-    Value_RuntimeReportError("layer_add_instance() - could not find specified layer in current room");
+    Runtime_ReportError("layer_add_instance() - could not find specified layer in current room");
     return;
   }
   if (room == g_currentRoom) {
-    CInstance* inst = Base_InstanceFindById(Value_ArgGetInt32(args, 1));
+    CInstance* inst = Instance_FindById(Arg_GetInt32(args, 1));
     if (inst == nullptr) {
-      Value_RuntimeReportError("layer_add_instance() - could not find specified instance");
+      Runtime_ReportError("layer_add_instance() - could not find specified instance");
       return;
     }
     Layers_RoomRemoveInstanceFromLayer(room, inst);
@@ -410,10 +410,10 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
     return;
   }
   // Another room's record holds ids only: the element moves by id.
-  const int32_t id = Value_ArgGetInt32(args, 1);
+  const int32_t id = Arg_GetInt32(args, 1);
   auto* old = static_cast<InstanceElement*>(room->instanceElementIds.Find(id));
   if (old != nullptr && old->layer != nullptr) {
-    RoomLayer* holder = Base_RoomLayersFindLayerById(room, old->layer->id);
+    RoomLayer* holder = RoomLayers_FindLayerById(room, old->layer->id);
     if (holder == old->layer) {
       room->elementIds.Remove(old->id);
       room->instanceElementIds.Remove(id);
@@ -443,9 +443,9 @@ BW_LAYER_BUILTIN(F_layer_has_instance) {
     Console("layer_has_instance() - could not find specified layer in current room\n");
     return;
   }
-  const int32_t which = Value_ArgGetInt32(args, 1);
+  const int32_t which = Arg_GetInt32(args, 1);
   if (which > 99999) {
-    const CInstance* inst = Base_InstanceFindById(which);
+    const CInstance* inst = Instance_FindById(which);
     if (inst == nullptr) {
       Console("layer_has_instance() - could not find specified instance\n");
       return;
@@ -469,7 +469,7 @@ BW_LAYER_BUILTIN(F_layer_has_instance) {
 BW_LAYER_BUILTIN(F_layer_destroy_instances) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_destroy_instances() - takes one argument")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
@@ -485,7 +485,7 @@ BW_LAYER_BUILTIN(F_layer_destroy_instances) {
     LayerElement* before = e->prev;
     Layers_RoomLayersRemoveElement(room, e->id, false, true);
     // The destroy events may have taken the layer away.
-    if (Base_RoomLayersFindLayerById(room, layerId) != layer) return;
+    if (RoomLayers_FindLayerById(room, layerId) != layer) return;
     e = before != nullptr && before->layer == layer ? before->next : layer->firstElement;
   }
   (void)self;
@@ -528,7 +528,7 @@ BW_LAYER_BUILTIN(F_layer_instance_get_instance) {
   Value_ResultSetReal(result, -4);
   if (!LayerCount(argc, 1, "layer_instance_get_instance() - wrong number of arguments")) return;
   if (LayerElement* e = Room_ElementArgFindKind(args, 0, kElementInstance)) {
-    Value_ReleaseIfRef(&result);
+    RValue_ReleaseIfRef(&result);
     Value_InitRef(&result, kHandleInstance, static_cast<InstanceElement*>(e)->instanceId);
   }
   (void)self;
@@ -538,7 +538,7 @@ BW_LAYER_BUILTIN(F_layer_instance_get_instance) {
 BW_LAYER_BUILTIN(F_layer_get_all_elements) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_all_elements() - takes one argument")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
@@ -564,7 +564,7 @@ BW_LAYER_BUILTIN(F_layer_get_all_elements) {
 BW_LAYER_BUILTIN(F_layer_get_element_layer) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) {
     Console("layer_get_element_layer() - room is invalid\n");
     return;
@@ -586,7 +586,7 @@ BW_LAYER_BUILTIN(F_layer_get_element_layer) {
 BW_LAYER_BUILTIN(F_layer_get_element_type) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) {
     Console("layer_get_element_type() - room is invalid\n");
     return;
@@ -604,7 +604,7 @@ BW_LAYER_BUILTIN(F_layer_get_element_type) {
 BW_LAYER_BUILTIN(F_layer_element_move) {
   Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_element_move() - takes two parameters")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) {
     Console("layer_element_move() - room is invalid\n");
     return;

@@ -246,5 +246,5 @@ bool Room_TilemapGetAtPixelDirect(RValue& result, const RValue* map, const RValu
                               const RValue* unused);
 // Registers every name of the list, then the tileset built-ins; the cell built-ins get their
 // direct forms.
-void Room_LayersRegisterBuiltins();
+void RoomLayers_RegisterBuiltins();
 }  // namespace bw

@@ -53,7 +53,7 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
   Layers_RoomLayersSetHighestLoadedLayerId(1000);
   const int32_t a = Create(100);
   EXPECT_EQ(a, 1001);
-  RoomLayer* la = Base_RoomLayersFindLayerById(Room(), a);
+  RoomLayer* la = RoomLayers_FindLayerById(Room(), a);
   char expected[32];
   std::snprintf(expected, sizeof expected, "_layer_%x", a);
   EXPECT_STREQ(la->name, expected);
@@ -64,7 +64,7 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
   } cases[] = {{"hud_gui_layer", 2}, {"x_gui_gui_layer", 4}, {"HUD_GUI_LAYER", 1}, {"plain", 1}};
   for (const Case& c : cases) {
     const int32_t id = Create(5, c.name);
-    EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), id)->drawPassBits, c.bits) << c.name;
+    EXPECT_EQ(RoomLayers_FindLayerById(Room(), id)->drawPassBits, c.bits) << c.name;
   }
   EXPECT_EQ(Invoke(F_layer_create, {}).error, "layer_create() - must have at least 1 argument");
   // Depth 100: both script layers in creation order; auto-created layers are left out.
@@ -120,7 +120,7 @@ TEST_F(LayerBuiltins, LayersMadeAndDestroyedByScriptsDuringAStep) {
   EXPECT_EQ(Room()->instanceCount, 0);
 
   const int32_t floor = Create(0, "Floor");
-  CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, Base_RoomLayersFindLayerById(Room(), floor), 0);
+  CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, RoomLayers_FindLayerById(Room(), floor), 0);
   Invoke(F_layer_destroy_instances, {LayerRef(floor)});
   EXPECT_TRUE(b->HasFlag(INSTANCE_DESTROYED));
   EXPECT_EQ(Invoke(F_layer_exists, {LayerRef(floor)}).real(), 1) << "the layer stays";
@@ -139,7 +139,7 @@ TEST_F(LayerBuiltins, TheTargetRoomAndTheForcedDepth) {
   LayerTargetRoom = -1;
   EXPECT_EQ(Invoke(F_layer_get_target_room, {}).real(), -1);
   Invoke(F_layer_set_target_room, {Num(-7)});
-  EXPECT_EQ(Base_LayerGetTargetRoom(), Room()) << "no room with that index: the current room";
+  EXPECT_EQ(Layer_GetTargetRoom(), Room()) << "no room with that index: the current room";
   Invoke(F_layer_reset_target_room, {});
   EXPECT_EQ(LayerTargetRoom, -1);
   Invoke(F_layer_force_draw_depth, {Num(1), Num(20000)});
@@ -170,7 +170,7 @@ TEST_F(LayerBuiltins, PropertiesScrollWithTheRoomUpdate) {
 TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
   Base_LayerScriptForget();
   const int32_t id = Create(0, "Scripted");
-  RoomLayer* layer = Base_RoomLayersFindLayerById(Room(), id);
+  RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
   Invoke(F_layer_script_begin, {LayerRef(id), Num(-1)});
   EXPECT_EQ(Base_LayerScriptInstance(), nullptr);
   EXPECT_FALSE(layer->HasBeginScript());
@@ -184,10 +184,10 @@ TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
   EXPECT_EQ(Invoke(F_layer_script_begin, {LayerRef(id), Str("nope")}).error,
             "layer_script_begin :: invalid script reference");
   EXPECT_EQ(layer->proxy, nullptr) << "numbers need no proxy";
-  Room_LayersReleaseAll(Room());
+  RoomLayers_ReleaseAll(Room());
   EXPECT_EQ(Base_LayerScriptInstance(), nullptr) << "forgotten at room end";
   // The forgotten instance is the collector's now: free it while the test's object types exist.
-  Value_GCCollect(4);
+  GC_Collect(4);
 }
 
 // The proxy is held by the global object container while its layer exists, and marks what the
@@ -196,54 +196,54 @@ TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
 TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   RootedObjectContainer container;
   const int32_t id = Create(0, "Held");
-  RoomLayer* layer = Base_RoomLayersFindLayerById(Room(), id);
+  RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
   RValue method;
   method.flags = 0;
   Value_InitUndefined(&method);
   int fn = -1;
-  if (!Value_FunctionFind("layer_exists", &fn)) {
-    Value_FunctionAdd("layer_exists", &F_layer_exists, 1);
-    ASSERT_TRUE(Value_FunctionFind("layer_exists", &fn));
+  if (!Function_Find("layer_exists", &fn)) {
+    Function_Add("layer_exists", &F_layer_exists, 1);
+    ASSERT_TRUE(Function_Find("layer_exists", &fn));
   }
-  Value_GCCollectAll();  // what earlier tests left behind
+  GC_CollectAll();  // what earlier tests left behind
   Value_MakeUnboundMethod(&method, fn);
   ASSERT_TRUE(Value_IsMethodValue(&method));
   layer->SetBeginScript(method);
-  Value_ReleaseIfRef(&method);
+  RValue_ReleaseIfRef(&method);
   ASSERT_NE(layer->proxy, nullptr);
   Layer_GCProxy* proxy = layer->proxy;
   EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = layer->beginScript.obj;
   const int32_t withMethod = Value_GCLiveObjectCount();
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   EXPECT_EQ(layer->beginScript.obj, held);
   EXPECT_EQ(proxy->layer, layer);
   RValue none;
   none.flags = 0;
-  Value_InitReal(&none, -1);
+  RValue_InitReal(&none, -1);
   layer->SetBeginScript(none);
   EXPECT_EQ(layer->proxy, proxy) << "kept once made";
-  Value_GCCollectAll();
+  GC_CollectAll();
   const int32_t proxyOnly = Value_GCLiveObjectCount();
   EXPECT_EQ(proxyOnly, withMethod - 1) << "the replaced method is freed, the proxy stays";
   Invoke(F_layer_destroy, {LayerRef(id)});
   EXPECT_EQ(proxy->layer, nullptr) << "detached with its layer";
   EXPECT_FALSE(container.Holds(proxy));
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), proxyOnly - 1) << "and freed once let go";
 }
 
 TEST_F(LayerBuiltins, ActivatingAndDeactivatingALayersInstances) {
   const int32_t id = Create(0, "Crowd");
-  RoomLayer* layer = Base_RoomLayersFindLayerById(Room(), id);
+  RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
   CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Invoke(F_instance_deactivate_layer, {LayerRef(id)});
   EXPECT_TRUE(a->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_TRUE(b->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_EQ(g_pendingLists.activation.size(), 2u);
-  Instance_RoomApplyActivationChanges(Room());
+  Room_ApplyActivationChanges(Room());
   g_pendingLists.activation.clear();
   EXPECT_TRUE(Invoke(F_layer_has_instance, {LayerRef(id), Num(a->id)}).real()) << "deactivated still counts";
   Invoke(F_instance_activate_layer, {LayerRef(id)});
@@ -254,7 +254,7 @@ TEST_F(LayerBuiltins, ActivatingAndDeactivatingALayersInstances) {
 TEST_F(LayerBuiltins, ElementQueriesAndMoves) {
   const int32_t from = Create(0, "From");
   const int32_t to = Create(1, "to_gui_gui_layer");
-  RoomLayer* fromLayer = Base_RoomLayersFindLayerById(Room(), from);
+  RoomLayer* fromLayer = RoomLayers_FindLayerById(Room(), from);
   CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, fromLayer, 0);
   const int32_t sprite = static_cast<int32_t>(
       Invoke(F_layer_sprite_create, {LayerRef(from), Num(1), Num(2), Num(3)}).real());
@@ -331,7 +331,7 @@ TEST_F(LayerBuiltins, SpriteTileTextAndBackgroundElements) {
   auto badFont = Invoke(F_layer_text_create, {LayerRef(id), Num(0), Num(0), Num(-1), Str("Hi")});
   EXPECT_NE(badFont.error.find("invalid reference to (font)"), std::string::npos) << badFont.error;
   TextElement* made = Layers_ElementPoolTakeText();
-  const double text = Layers_RoomLayersAddElement(Room(), Base_RoomLayersFindLayerById(Room(), id), made, false);
+  const double text = Layers_RoomLayersAddElement(Room(), RoomLayers_FindLayerById(Room(), id), made, false);
   EXPECT_EQ(Invoke(F_layer_text_get_text, {Num(text)}).text(), "") << "no text: the empty string";
   Invoke(F_layer_text_text, {Num(text), Str("Hi")});
   EXPECT_EQ(Invoke(F_layer_text_get_text, {Num(text)}).text(), "Hi");
@@ -382,8 +382,8 @@ namespace bw::layer_test {
 // Every name of the family list joins the table with its argument count; two names share one
 // routine; the tileset built-ins come last.
 TEST(LayerRegistration, EveryNameWithItsCount) {
-  Value_FunctionClear();
-  Room_LayersRegisterBuiltins();
+  Function_Clear();
+  RoomLayers_RegisterBuiltins();
   struct Expect {
     const char* name;
     int argc;
@@ -399,24 +399,24 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
   EXPECT_EQ(all.size(), 224u);
   for (const Expect& e : all) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(e.name, &id)) << e.name;
+    ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = -1;
-    Value_FunctionGetInfo(id, &name, &routine, &argc);
+    Function_GetInfo(id, &name, &routine, &argc);
     EXPECT_EQ(argc, e.argc) << e.name;
     EXPECT_NE(routine, nullptr) << e.name;
   }
   int change = -1, sprite = -1;
-  Value_FunctionFind("layer_background_change", &change);
-  Value_FunctionFind("layer_background_sprite", &sprite);
+  Function_Find("layer_background_change", &change);
+  Function_Find("layer_background_sprite", &sprite);
   const char* n = nullptr;
   BuiltinRoutine a = nullptr, b = nullptr;
   int c = 0;
-  Value_FunctionGetInfo(change, &n, &a, &c);
-  Value_FunctionGetInfo(sprite, &n, &b, &c);
+  Function_GetInfo(change, &n, &a, &c);
+  Function_GetInfo(sprite, &n, &b, &c);
   EXPECT_EQ(a, b);
-  Value_FunctionClear();
+  Function_Clear();
 }
 
 }  // namespace bw::layer_test
@@ -439,7 +439,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   static int32_t created = 0;
   static VxObjectBase* createdSelf = nullptr;
   RValue onCreate;
-  Value_MethodCreateFromRoutine(
+  Method_CreateFromRoutine(
       &onCreate,
       [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
         ++created;
@@ -463,7 +463,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   Invoke(F_layer_sequence_pause, {Num(e)});
   Invoke(F_layer_sequence_pause, {Num(e)});
   EXPECT_EQ(Invoke(F_layer_sequence_is_paused, {Num(e)}).real(), 1);
-  auto* element = static_cast<SequenceElement*>(Base_RoomLayersFindElement(Room(), static_cast<int32_t>(e), nullptr));
+  auto* element = static_cast<SequenceElement*>(RoomLayers_FindElement(Room(), static_cast<int32_t>(e), nullptr));
   CSequenceInstance* instance = Sequence_InstanceGet(element->instance);
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(createdSelf, instance);

@@ -48,16 +48,16 @@ void bw::Room_LayerEnterGuiPass(RoomLayer* layer) {
   Graphics_ViewPortsGetPortScale(&scaleX, &scaleY);
   const float width = static_cast<float>(port.wport) * scaleX;
   const float height = static_cast<float>(port.hport) * scaleY;
-  Graphics_SetViewportAndScissor(bw::Value_TruncateToInt32(static_cast<float>(port.xport) * scaleX),
+  GR_SetViewport(bw::Value_TruncateToInt32(static_cast<float>(port.xport) * scaleX),
                                  bw::Value_TruncateToInt32(static_cast<float>(port.yport) * scaleY),
                                  bw::Value_TruncateToInt32(width), bw::Value_TruncateToInt32(height));
-  bw::Room_CameraSetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
+  bw::Camera_SetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
 }
 
 void bw::Room_LayerLeaveGuiPass(RoomLayer* layer) {
   if (layer->drawPassBits != kViewPortSpacePass) return;
   const int32_t* saved = layer->savedViewport;
-  Graphics_SetViewportAndScissor(saved[0], saved[1], saved[2], saved[3]);
+  GR_SetViewport(saved[0], saved[1], saved[2], saved[3]);
   bw::CameraRegistry::SetActiveCamera(layer->savedCamera);
   // The pass pointed the camera at the port area: it looks where it did before the layer.
   if (bw::ViewCamera* camera = bw::CameraRegistry::GetActiveCamera()) {

@@ -31,18 +31,18 @@ class LayerGuiPass : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
   }
   static void TearDownTestSuite() {
-    Graphics_Shutdown();
+    GR_Shutdown();
     Window_Destroy();
   }
   void SetUp() override {
-    Graphics_CameraRegistryInit();
-    Room_CameraCreateDefault();
+    CameraRegistry_Init();
+    Camera_CreateDefault();
     saved_ = g_currentRoom;
     g_currentRoom = &room_;
     RoomView& view = room_.views[3];
     view.xport = 20, view.yport = 10, view.wport = 300, view.hport = 200;
     g_gameVars.viewCurrent = 3;
-    Graphics_SetViewportAndScissor(1, 2, 640, 480);
+    GR_SetViewport(1, 2, 640, 480);
     camera_ = TestCamera_Make(100, 50, 320, 240, 30);
     Camera()->RebuildFromRect();
     CameraRegistry::SetActiveCamera(camera_);
@@ -52,7 +52,7 @@ class LayerGuiPass : public ::testing::Test {
     g_currentRoom = saved_;
     g_gameVars.viewCurrent = 0;
     Graphics_ViewPortSetScale(1, 1);
-    Graphics_CameraRegistryInit();
+    CameraRegistry_Init();
   }
   ViewCamera* Camera() { return CameraRegistry::GetCamera(camera_); }
   static void ExpectArea(const ViewCamera* c, float x, float y, float w, float h, float angle) {
@@ -146,7 +146,7 @@ TEST_F(LayerGuiPass, ActiveCameraIsNoneOnceItsCameraIsGone) {
   CameraRegistry::SetActiveCamera(999);
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
   CameraRegistry::SetActiveCamera(camera_);
-  Graphics_CameraRegistryInit();
+  CameraRegistry_Init();
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
 }
 

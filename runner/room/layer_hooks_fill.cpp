@@ -24,7 +24,7 @@ CRoom* TargetRoomOf(int32_t index) {
 }
 
 void DestroyInstance(int32_t instanceId) {
-  if (Base_InstanceFindById(instanceId) != nullptr)
+  if (Instance_FindById(instanceId) != nullptr)
     Instance_DestroyTarget(nullptr, nullptr, instanceId, true, false);
 }
 
@@ -33,8 +33,8 @@ void DestroyInstance(int32_t instanceId) {
 void Room_RoomsFillLayerHooks() {
   Base_LayerTargetHooks().roomOf = &TargetRoomOf;
   LayerHooks& h = Layers_Hooks();
-  h.instantiateElement = &Room_LayersInstantiateElement;
-  h.releaseElement = &Room_LayersReleaseElement;
+  h.instantiateElement = &RoomLayers_InstantiateElement;
+  h.releaseElement = &RoomLayers_ReleaseElement;
   h.destroyInstance = &DestroyInstance;
 }
 

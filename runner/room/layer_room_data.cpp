@@ -302,7 +302,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
   Layers_RoomLayersSetHighestLoadedLayerId(layer->id);
 }
 
-char* CopyText(const char* text) { return text != nullptr ? Value_StringDuplicate(text) : nullptr; }
+char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
 
 // A copy of one element of the source's layer, keeping its id; null for a background without
 // settings.
@@ -343,7 +343,7 @@ LayerElement* CopyElement(const LayerElement* from) {
         if (t->cells != nullptr)
           std::memcpy(c->cells, t->cells, static_cast<size_t>(n) * 4);
         else
-          Room_LayersDecodeTiles(t->packed, t->packedLength, c->cells, static_cast<int32_t>(n));
+          RoomLayers_DecodeTiles(t->packed, t->packedLength, c->cells, static_cast<int32_t>(n));
       }
       to = c;
       break;
@@ -389,10 +389,10 @@ LayerElement* CopyElement(const LayerElement* from) {
 
 void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
   if (e->instanceId < 0) return;
-  CInstance* inst = Base_InstanceFindById(e->instanceId);
+  CInstance* inst = Instance_FindById(e->instanceId);
   if (inst == nullptr) return;
   if (inst->HasFlag(INSTANCE_ON_LAYER) && inst->layer != -1) {
-    RoomLayer* old = Base_RoomLayersFindLayerById(room, inst->layer);
+    RoomLayer* old = RoomLayers_FindLayerById(room, inst->layer);
     for (LayerElement* x = old != nullptr ? old->firstElement : nullptr; x != nullptr; x = x->next) {
       if (x == e || x->kind != kElementInstance || static_cast<InstanceElement*>(x)->instance != inst)
         continue;
@@ -417,7 +417,7 @@ void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
 
 using bw::Layers_LayerUnlinkElement;
 
-void bw::Room_LayersBuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
+void bw::RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
   if (room == nullptr || layerList == 0) return;
   bw::Layers_RoomLayersInitPools();
   LayerReader r{c, c.Image()};
@@ -429,7 +429,7 @@ void bw::Room_LayersBuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t 
 }
 
 namespace bw {
-uint32_t Room_LayersDecodeTiles(const uint8_t* source, uint32_t sourceLength, uint32_t* cells,
+uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, uint32_t* cells,
                                 int32_t expected) {
   uint32_t at = 0;
   int64_t described = 0;
@@ -460,7 +460,7 @@ uint32_t Room_LayersDecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
     }
   }
   if (described != expected) {
-    bw::Value_ConsoleDebugPrintf("size mismatch got %d expected %d - sz=%d\n",
+    bw::Console_DebugPrintf("size mismatch got %d expected %d - sz=%d\n",
                             static_cast<int32_t>(described), expected,
                             static_cast<int32_t>(expected - described));
   }
@@ -473,7 +473,7 @@ void bw::Room_TilemapEnsureOwnCells(TilemapElement* map) {
   bw::Tiles_TilemapCellsForgetMap(map);
   const int64_t n = int64_t{map->width > 0 ? map->width : 0} * (map->height > 0 ? map->height : 0);
   map->cells = new uint32_t[static_cast<size_t>(n > 0 ? n : 1)]();
-  Room_LayersDecodeTiles(map->packed, map->packedLength, map->cells, static_cast<int32_t>(n));
+  RoomLayers_DecodeTiles(map->packed, map->packedLength, map->cells, static_cast<int32_t>(n));
   map->packed = nullptr;
   map->packedLength = 0;
 }
@@ -500,11 +500,11 @@ void bw::Room_TilemapResize(TilemapElement* map, int32_t newWidth, int32_t newHe
 }
 
 namespace bw {
-LayerEffectInfo* Room_LayerEffectInfoCopy(const LayerEffectInfo* source) {
+LayerEffectInfo* LayerEffectInfo_Copy(const LayerEffectInfo* source) {
   return source != nullptr ? new LayerEffectInfo(*source) : nullptr;
 }
 
-void Room_LayersInstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* e) {
+void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* e) {
   if (room == nullptr || layer == nullptr || e == nullptr || e->instantiated) return;
   if (e->kind < kElementBackground || e->kind > kElementText) return;
   switch (e->kind) {
@@ -519,13 +519,13 @@ void Room_LayersInstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
       auto* s = static_cast<SequenceElement*>(e);
       CSequenceInstance* instance = bw::Sequence_CreateInstance();
       if (instance == nullptr) {
-        bw::Value_ConsoleDebugPrintf("Couldn't create new sequence instance for layer element\n");
+        bw::Console_DebugPrintf("Couldn't create new sequence instance for layer element\n");
         return;
       }
       instance->sequence = s->sequence;
       instance->headPosition = instance->previousHeadPosition = s->headPosition;
       if (CSequence* sequence = bw::Sequence_Get(s->sequence)) {
-        Value_GCWriteBarrier(instance, sequence);
+        GC_WriteBarrier(instance, sequence);
         instance->speedScale = s->speedScale;
       }
       room->AddSequenceElementId(static_cast<uint32_t>(e->id));
@@ -538,12 +538,12 @@ void Room_LayersInstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
   e->instantiated = true;
 }
 
-void Room_LayersInstantiateAll(CRoom* room) {
+void RoomLayers_InstantiateAll(CRoom* room) {
   if (room == nullptr) return;
   for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
     for (LayerElement* e = l->firstElement; e != nullptr;) {
       LayerElement* next = e->next;  // binding may drop an older element of the instance
-      Room_LayersInstantiateElement(room, l, e);
+      RoomLayers_InstantiateElement(room, l, e);
       e = next;
     }
   }
@@ -560,9 +560,9 @@ void Room_LayersInstantiateAll(CRoom* room) {
       if (e->kind == kElementInstance && static_cast<InstanceElement*>(e)->instance == nullptr)
         bw::Layers_RoomLayersRemoveElement(room, e->id, true, false);
       e = next;
-      if (Base_RoomLayersFindLayerById(room, layerId) == nullptr) break;
+      if (RoomLayers_FindLayerById(room, layerId) == nullptr) break;
     }
-    if (Base_RoomLayersFindLayerById(room, layerId) != nullptr) {
+    if (RoomLayers_FindLayerById(room, layerId) != nullptr) {
       // Deactivated instances' elements go to the tail.
       for (LayerElement* e = l->lastElement; e != nullptr;) {
         LayerElement* prev = e->prev;
@@ -579,11 +579,11 @@ void Room_LayersInstantiateAll(CRoom* room) {
   }
 }
 
-void Room_LayersReleaseElement(CRoom* room, LayerElement* e) {
+void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
   if (e == nullptr || !e->instantiated) return;
   if (e->kind == kElementInstance) {
     auto* ie = static_cast<InstanceElement*>(e);
-    if (CInstance* inst = Base_InstanceFindById(ie->instanceId)) {
+    if (CInstance* inst = Instance_FindById(ie->instanceId)) {
       inst->instanceFlags &= ~(bw::INSTANCE_ON_LAYER | bw::INSTANCE_TREE_A | bw::INSTANCE_TREE_B);
       inst->layer = -1;
     }
@@ -600,16 +600,16 @@ void Room_LayersReleaseElement(CRoom* room, LayerElement* e) {
   e->instantiated = false;
 }
 
-void Room_LayersReleaseAll(CRoom* room) {
+void RoomLayers_ReleaseAll(CRoom* room) {
   if (room != nullptr) {
     for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
-      for (LayerElement* e = l->firstElement; e != nullptr; e = e->next) Room_LayersReleaseElement(room, e);
+      for (LayerElement* e = l->firstElement; e != nullptr; e = e->next) RoomLayers_ReleaseElement(room, e);
     }
   }
   bw::Base_LayerScriptForget();
 }
 
-void Room_LayersCopyLayers(CRoom* target, const CRoom* source) {
+void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
   if (target == nullptr || source == nullptr) return;
   bw::Layers_RoomLayersDestroyAll(target);
   for (const RoomLayer* from = source->firstLayer; from != nullptr; from = from->next) {
@@ -629,7 +629,7 @@ void Room_LayersCopyLayers(CRoom* target, const CRoom* source) {
     l->SetEffect(from->effect);
     l->shaderIndex = from->shaderIndex;
     if (from->effect.Kind() == KIND_OBJECT) target->AddEffectLayer(l->id);
-    l->effectInfo = Room_LayerEffectInfoCopy(from->effectInfo);
+    l->effectInfo = LayerEffectInfo_Copy(from->effectInfo);
     if (l->HasBeginScript() || l->HasEndScript()) bw::Room_LayerScriptEnsure();
     l->ownsName = from->ownsName;
     l->name = from->ownsName ? bw::CopyText(from->name) : from->name;

@@ -45,7 +45,7 @@ bool Selected(const RoomLayer* layer, int32_t mask) {
 }
 
 void SetLayerDepth(const RoomLayer* layer) {
-  Base_DrawSetDepth(ForcedDrawDepth ? ForcedDrawDepthValue : static_cast<float>(layer->depth));
+  Draw_SetDepth(ForcedDrawDepth ? ForcedDrawDepthValue : static_cast<float>(layer->depth));
 }
 
 // What wraps a layer: which of the view-port handling, the layer scripts and the drawing depth
@@ -60,14 +60,14 @@ struct Wrapping {
 void Begin(RoomLayer* layer, const Wrapping& w) {
   if (w.guiPass) Room_LayerEnterGuiPass(layer);
   Draw_EffectsDrawLayerBegin(layer, w.subtype);
-  Room_LayerSetShader(layer->shaderIndex);
-  if (w.scripts) Room_LayerRunScript(layer->id, layer->beginScript, kDrawEventType, w.subtype);
+  Layer_SetShader(layer->shaderIndex);
+  if (w.scripts) Layer_RunScript(layer->id, layer->beginScript, kDrawEventType, w.subtype);
   if (w.depth) SetLayerDepth(layer);
 }
 
 void End(RoomLayer* layer, const Wrapping& w) {
-  if (w.scripts) Room_LayerRunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
-  if (layer->shaderIndex != -1) Draw_Direct_shader_reset();
+  if (w.scripts) Layer_RunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
+  if (layer->shaderIndex != -1) Direct_shader_reset();
   Draw_EffectsDrawLayerEnd(layer, w.subtype);
   if (w.guiPass) Room_LayerLeaveGuiPass(layer);
 }
@@ -82,7 +82,7 @@ struct EventRun {
     if (clearFirst && !cleared) {
       // The window's picture begins afresh: the frame may be drawn straight on it from here.
       bw::Graphics_MoveFrameBeforeClear();
-      Draw_Clear(Graphics_WindowGetColour() | 0xFF000000u);
+      Draw_Clear(Window_GetColour() | 0xFF000000u);
       cleared = true;
     }
     Instance_PerformEventCatching(inst, inst, kDrawEventType, subtype);
@@ -108,7 +108,7 @@ CInstance* SingleCandidate(int32_t subtype, bool* several) {
   const int32_t* objects = Instance_EventListItems(kDrawEventType, subtype);
   CInstance* found = nullptr;
   for (int32_t i = 0; i < n; ++i) {
-    const ObjectAsset* object = Instance_ObjectTableFind(objects[i]);
+    const ObjectAsset* object = ObjectTable_Find(objects[i]);
     if (object == nullptr || object->instances.Head() == nullptr) continue;
     CInstance* first = object->instances.Head()->instance;
     if (first == nullptr || first->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED)) continue;
@@ -143,7 +143,7 @@ void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
     CInstance* single = SingleCandidate(subtype, &several);
     if (!several) {
       if (single == nullptr) return;
-      RoomLayer* layer = Base_RoomLayersFindLayerById(room, single->layer);
+      RoomLayer* layer = RoomLayers_FindLayerById(room, single->layer);
       if (layer == nullptr || !layer->visible) return;
       if (!preDraw && (layer->drawPassBits & mask) == 0) return;
       Begin(layer, w);
@@ -208,7 +208,7 @@ void Room_InstanceDrawOnLayer(CInstance* inst) {
   Room_ElementDrawInstanceSprite(inst);
 }
 
-void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype) {
+void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype) {
   const uint32_t kind = script.Kind();
   if (kind == KIND_UNDEFINED || kind == KIND_UNSET) return;
   EventContextScope scope;
@@ -217,25 +217,25 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
   result.flags = 0;
   Value_InitUndefined(&result);
   if (Value_IsMethodValue(&script)) {
-    Value_MethodInvoke(CameraRegistry::ScriptInstance(), &result, &script, 0, nullptr);
+    Method_Invoke(CameraRegistry::ScriptInstance(), &result, &script, 0, nullptr);
   } else {
-    const int32_t id = kind == KIND_REF ? Value_RefIndex(script.i64) : Value_ToInt32(&script);
+    const int32_t id = kind == KIND_REF ? Value_RefIndex(script.i64) : RValue_ToInt32(&script);
     if (id == -1) return;
     Room_LayerScriptEnsure();
     CInstance* self = Base_LayerScriptInstance();
     self->SetFlag(INSTANCE_ON_LAYER, true);
     self->layer = layerId;
-    Value_ScriptRun(id < kScriptIndexBase ? id + kScriptIndexBase
+    Script_Run(id < kScriptIndexBase ? id + kScriptIndexBase
                                                          : id,
                self, self, 0, &result, nullptr);
     self->SetFlag(INSTANCE_ON_LAYER, false);
     self->layer = -1;
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
 }
 
-void Room_LayerSetShader(int32_t shader) {
-  if (shader != -1) Draw_Direct_shader_set(shader);
+void Layer_SetShader(int32_t shader) {
+  if (shader != -1) Direct_shader_set(shader);
 }
 
 }  // namespace bw

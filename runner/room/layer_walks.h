@@ -43,8 +43,8 @@ void Room_InstanceDrawOnLayer(CInstance* inst);
 // runs with the camera registry's script instance as self, a script index with the shared
 // layer-script instance (made when missing) as self and other, placed on the layer meanwhile.
 // Nothing for a missing value or -1.
-void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype);
+void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype);
 // shader_set unless the id is -1.
-void Room_LayerSetShader(int32_t shader);
+void Layer_SetShader(int32_t shader);
 
 }  // namespace bw

@@ -26,17 +26,17 @@ TEST_F(Layers, NewLayersFollowEqualDepthsAndLookupsFindThem) {
   RoomLayer* second100 = Layers_RoomLayersCreateLayer(Room(), 100, "FRONT");
   EXPECT_EQ(Depths(), (std::vector<int32_t>{0, 100, 100}));
   EXPECT_EQ(Room()->firstLayer->next, first100);
-  EXPECT_EQ(Base_RoomLayersFindLayerAtDepth(Room(), 100, false), first100);
-  EXPECT_EQ(Base_RoomLayersFindLayerAtDepth(Room(), 100, true), nullptr);
-  EXPECT_EQ(Base_RoomLayersFindLayerAtDepth(Room(), 50, false), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerAtDepth(Room(), 100, false), first100);
+  EXPECT_EQ(RoomLayers_FindLayerAtDepth(Room(), 100, true), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerAtDepth(Room(), 50, false), nullptr);
   // Letter case is ignored; the smaller depth wins.
-  EXPECT_EQ(Base_RoomLayersFindLayerByName(Room(), "Front"), zero);
-  EXPECT_EQ(Base_RoomLayersFindLayerByName(Room(), nullptr), nullptr);
-  for (RoomLayer* l : {first100, zero, second100}) EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), l->id), l);
+  EXPECT_EQ(RoomLayers_FindLayerByName(Room(), "Front"), zero);
+  EXPECT_EQ(RoomLayers_FindLayerByName(Room(), nullptr), nullptr);
+  for (RoomLayer* l : {first100, zero, second100}) EXPECT_EQ(RoomLayers_FindLayerById(Room(), l->id), l);
   // Ids only grow: a layer made for no room still takes one.
   RoomLayer* loose = Layers_RoomLayersCreateLayer(nullptr, 5, "loose");
   EXPECT_EQ(loose->id, second100->id + 1);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), loose->id), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), loose->id), nullptr);
   EXPECT_EQ(Layers_RoomLayersCreateDepthLayer(Room(), 7)->id, loose->id + 1);
   Layers_FreeParts(loose);
   Layers_ElementPoolReturnLayer(loose);
@@ -57,17 +57,17 @@ TEST_F(Layers, ElementIdsGoThroughTheRoomsIdMap) {
   EXPECT_EQ(a->elementCount + b->elementCount, 3000);
   for (size_t i = 0; i < ids.size(); ++i) {
     RoomLayer* holder = nullptr;
-    LayerElement* e = Base_RoomLayersFindElement(Room(), ids[i], &holder);
+    LayerElement* e = RoomLayers_FindElement(Room(), ids[i], &holder);
     ASSERT_NE(e, nullptr) << i;
     EXPECT_EQ(e->id, ids[i]);
     EXPECT_EQ(holder, i % 3 ? a : b);
-    EXPECT_EQ(Base_RoomLayersFindElement(Room(), ids[i], nullptr), e) << "the cached element";
+    EXPECT_EQ(RoomLayers_FindElement(Room(), ids[i], nullptr), e) << "the cached element";
   }
   for (size_t i = 0; i < ids.size(); i += 2) Layers_RoomLayersRemoveElement(Room(), ids[i], true, false);
   for (size_t i = 0; i < ids.size(); ++i)
-    EXPECT_EQ(Base_RoomLayersFindElement(Room(), ids[i], nullptr) != nullptr, i % 2 == 1) << i;
+    EXPECT_EQ(RoomLayers_FindElement(Room(), ids[i], nullptr) != nullptr, i % 2 == 1) << i;
   EXPECT_EQ(a->elementCount + b->elementCount, 1500);
-  EXPECT_EQ(Base_RoomLayersFindElement(nullptr, ids[1], nullptr), nullptr);
+  EXPECT_EQ(RoomLayers_FindElement(nullptr, ids[1], nullptr), nullptr);
 }
 
 // Ids whose hashes differ only in the bit the map drops (k and k + 2^31) are told apart by
@@ -75,8 +75,8 @@ TEST_F(Layers, ElementIdsGoThroughTheRoomsIdMap) {
 TEST_F(Layers, IdsSharingAHashFindTheirOwnLayers) {
   RoomLayer* low = Layers_RoomLayersAddForTests(Room(), 5, "low", 0);
   RoomLayer* high = Layers_RoomLayersAddForTests(Room(), static_cast<int32_t>(5u + 0x80000000u), "high", 1);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), 5), low);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), static_cast<int32_t>(5u + 0x80000000u)), high);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), 5), low);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), static_cast<int32_t>(5u + 0x80000000u)), high);
 }
 
 TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
@@ -86,7 +86,7 @@ TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
   CInstance* resting = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Instance_SetDeactivated(resting, true);
   g_pendingLists.activation.push_back(resting);
-  Instance_RoomApplyActivationChanges(Room());
+  Room_ApplyActivationChanges(Room());
   SpriteElement* sprite = Layers_ElementPoolTakeSprite();
   const int32_t id = Layers_RoomLayersAddElement(Room(), layer, sprite, false);
   std::vector<int32_t> kinds;
@@ -113,8 +113,8 @@ TEST_F(Layers, DroppingElementsRemovesEmptyAutoLayersOnly) {
   const int32_t namedId = Layers_RoomLayersAddElement(Room(), named, Layers_ElementPoolTakeTile(), false);
   Layers_RoomLayersRemoveElement(Room(), autoId, true, false);
   Layers_RoomLayersRemoveElement(Room(), namedId, true, false);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), autoLayer), nullptr);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), named->id), named);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), autoLayer), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), named->id), named);
   EXPECT_EQ(Room()->layerCount, 1);
 }
 
@@ -138,7 +138,7 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
   EXPECT_TRUE(a->HasFlag(INSTANCE_DESTROYED));
   EXPECT_TRUE(b->HasFlag(INSTANCE_DESTROYED));
   EXPECT_FALSE(a->HasFlag(INSTANCE_ON_LAYER));
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), layerId), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), layerId), nullptr);
   EXPECT_EQ(Room()->layerCount, 0);
 
   RoomLayer* other = Layers_RoomLayersCreateLayer(Room(), 0, "Floor");
@@ -166,16 +166,16 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   Layers_RoomLayersAddInstance(Room(), a);
   Layers_RoomLayersAddInstance(Room(), b);
   ASSERT_EQ(a->layer, b->layer);
-  RoomLayer* shared = Base_RoomLayersFindLayerById(Room(), a->layer);
+  RoomLayer* shared = RoomLayers_FindLayerById(Room(), a->layer);
   EXPECT_EQ(shared->depth, 50);
   EXPECT_TRUE(shared->autoCreated);
   CInstance* c = Instance_RoomCreateInstance(Room(), 0, 0, 0);
   Layers_RoomRemoveInstanceFromLayer(Room(), c);
   c->depth = -0.5f;
   Layers_RoomLayersAddInstance(Room(), c);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), c->layer)->depth, 0);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), c->layer)->depth, 0);
   CInstance* d = Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 100, 0);
-  RoomLayer* dLayer = Base_RoomLayersFindLayerById(Room(), d->layer);
+  RoomLayer* dLayer = RoomLayers_FindLayerById(Room(), d->layer);
   EXPECT_NE(dLayer, named) << "a depth takes an auto-created layer, not a named one";
   EXPECT_EQ(named->next, dLayer);
   EXPECT_EQ(Layers_RoomLayersGetInstanceLayerId(Room(), d->id), dLayer->id);
@@ -185,7 +185,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   // Taking the last instance off an auto-created layer removes it.
   const int32_t dLayerId = dLayer->id;
   Layers_RoomRemoveInstanceFromLayer(Room(), d);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), dLayerId), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), dLayerId), nullptr);
   EXPECT_EQ(d->layer, -1);
 }
 
@@ -196,16 +196,16 @@ TEST_F(Layers, DepthChangesMoveOrMergeAutoLayersAtTheSafePoint) {
   const int32_t ownLayer = a->layer;
   a->depth = 110;
   g_depthChangeList.push_back(a);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), ownLayer)->depth, 100) << "not before the safe point";
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), ownLayer)->depth, 100) << "not before the safe point";
   Layers_RoomLayersApplyDepthChanges();
   EXPECT_EQ(a->layer, ownLayer);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), ownLayer)->depth, 110);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), ownLayer)->depth, 110);
   a->depth = 130;
   g_depthChangeList.push_back(a);
   Layers_RoomLayersApplyDepthChanges();
   EXPECT_NE(a->layer, ownLayer);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), ownLayer), nullptr);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), a->layer)->depth, 130);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), ownLayer), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), a->layer)->depth, 130);
 
   CInstance* b = Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 140, 0);
   const int32_t bLayer = b->layer;
@@ -214,8 +214,8 @@ TEST_F(Layers, DepthChangesMoveOrMergeAutoLayersAtTheSafePoint) {
   g_depthChangeList.push_back(a);
   Layers_RoomLayersApplyDepthChanges();
   EXPECT_EQ(a->layer, bLayer) << "merged into the layer of equal depth";
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), aLayer), nullptr);
-  EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), bLayer)->elementCount, 2);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), aLayer), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), bLayer)->elementCount, 2);
   EXPECT_EQ(Depths(), (std::vector<int32_t>{140}));
 }
 
@@ -241,11 +241,11 @@ TEST_F(Layers, ActivationChangesMoveTheInstancesElement) {
   ASSERT_EQ(layer->firstElement->kind, kElementInstance);
   Instance_SetDeactivated(a, true);
   g_pendingLists.activation.push_back(a);
-  Instance_RoomApplyActivationChanges(Room());
+  Room_ApplyActivationChanges(Room());
   EXPECT_EQ(layer->lastElement->kind, kElementInstance);
   Instance_SetDeactivated(a, false);
   g_pendingLists.activation.push_back(a);
-  Instance_RoomApplyActivationChanges(Room());
+  Room_ApplyActivationChanges(Room());
   EXPECT_EQ(layer->firstElement->kind, kElementInstance);
 }
 

@@ -26,11 +26,11 @@ class ParticleSystems : public LayerWorld {
  protected:
   void SetUp() override {
     LayerWorld::SetUp();
-    Draw_PartSystemDestroyAll();
+    PartSystem_DestroyAll();
   }
   void TearDown() override {
     g_currentRoom = Room();
-    Draw_PartSystemDestroyAll();
+    PartSystem_DestroyAll();
     for (auto& other : otherRooms_) Layers_RoomLayersDestroyAll(other.get());
     LayerWorld::TearDown();
   }
@@ -46,7 +46,7 @@ class ParticleSystems : public LayerWorld {
     const PartSystem* s = Draw_PartSystemGet(system);
     if (s == nullptr) return nullptr;
     RoomLayer* layer = nullptr;
-    LayerElement* e = Base_RoomLayersFindElement(g_currentRoom, s->layerElement, &layer);
+    LayerElement* e = RoomLayers_FindElement(g_currentRoom, s->layerElement, &layer);
     if (e == nullptr) return nullptr;
     EXPECT_EQ(e->kind, kElementParticleSystem);
     EXPECT_EQ(static_cast<ParticleSystemElement*>(e)->system, system);
@@ -75,13 +75,13 @@ TEST_F(ParticleSystems, CreatedOnDepthZeroSlotsReusedAndAutoLayersDropped) {
   EXPECT_EQ(Invoke(F_part_system_exists, {Num(b)}).real(), 1);
   EXPECT_EQ(layer->elementCount, 1);
   int32_t highest = 0, slots = 0;
-  EXPECT_EQ(Draw_PartSystemCountLive(&highest, &slots), 1);
+  EXPECT_EQ(PartSystem_CountLive(&highest, &slots), 1);
   EXPECT_EQ(highest, 1);
   EXPECT_EQ(slots, 2);
-  Draw_PartSystemDestroy(b);
+  PartSystem_Destroy(b);
   EXPECT_TRUE(Depths().empty()) << "the emptied auto-created layer goes";
   EXPECT_EQ(Made(Invoke(F_part_system_create, {})), 0) << "the lowest empty slot is reused";
-  EXPECT_EQ(Draw_PartSystemTableSize(), 2);
+  EXPECT_EQ(PartSystem_TableSize(), 2);
   // Unchecked destroy of a bad index does nothing; checked built-ins report it.
   EXPECT_EQ(Invoke(F_part_system_destroy, {Num(9)}).error, "");
   const std::string error = Invoke(F_part_system_clear, {Num(9)}).error;
@@ -110,16 +110,16 @@ TEST_F(ParticleSystems, CreateLayerFindsLayersByNameOrIdAndReportsMissingOnes) {
     EXPECT_NE(call.find("invalid reference to (particle_system_resource) - requested 0"), std::string::npos)
         << call;
   }
-  EXPECT_EQ(Draw_PartSystemCreateOnLayer(9999, false), -1);
-  EXPECT_EQ(Draw_PartSystemTableSize(), 2) << "a failed creation makes no system";
+  EXPECT_EQ(PartSystem_CreateOnLayer(9999, false), -1);
+  EXPECT_EQ(PartSystem_TableSize(), 2) << "a failed creation makes no system";
   EXPECT_EQ(fx->elementCount, 2) << "and leaves no element";
 }
 
 TEST_F(ParticleSystems, ClearRestoresDefaultsAndMovesOffLayersNotAtDepthZero) {
   RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
   RoomLayer* zero = Layers_RoomLayersCreateLayer(Room(), 0, "Zero");
-  const int32_t onFx = Draw_PartSystemCreateOnLayer(fx->id, true);
-  const int32_t onZero = Draw_PartSystemCreateOnLayer(zero->id, false);
+  const int32_t onFx = PartSystem_CreateOnLayer(fx->id, true);
+  const int32_t onZero = PartSystem_CreateOnLayer(zero->id, false);
   for (int32_t s : {onFx, onZero}) {
     Invoke(F_part_system_position, {Num(s), Num(5), Num(6)});
     Invoke(F_part_system_colour, {Num(s), Num(0xFF), Num(0.5)});
@@ -144,7 +144,7 @@ TEST_F(ParticleSystems, ClearRestoresDefaultsAndMovesOffLayersNotAtDepthZero) {
 
 TEST_F(ParticleSystems, DepthMovesAtTheDeferredWorkPointOnce) {
   RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
-  const int32_t s = Draw_PartSystemCreateOnLayer(fx->id, true);
+  const int32_t s = PartSystem_CreateOnLayer(fx->id, true);
   Invoke(F_part_system_depth, {Num(s), Num(40.7)});
   Invoke(F_part_system_depth, {Num(s), Num(50.9)});
   EXPECT_EQ(LayerOf(s), fx) << "not moved at once";
@@ -157,8 +157,8 @@ TEST_F(ParticleSystems, DepthMovesAtTheDeferredWorkPointOnce) {
   EXPECT_EQ(Depths(), (std::vector<int32_t>{50, 100})) << "listed once: one move, one layer";
   // A system destroyed with its depth pending does not move the system that takes its slot.
   Invoke(F_part_system_depth, {Num(s), Num(70)});
-  Draw_PartSystemDestroy(s);
-  const int32_t next = Draw_PartSystemCreateOnLayer(fx->id, true);
+  PartSystem_Destroy(s);
+  const int32_t next = PartSystem_CreateOnLayer(fx->id, true);
   ASSERT_EQ(next, s);
   Room_ProcessPendingLists();
   EXPECT_EQ(LayerOf(next), fx);
@@ -197,32 +197,32 @@ TEST_F(ParticleSystems, SettersStoreTheirValues) {
   EXPECT_FALSE(p.automaticDraw);
   EXPECT_TRUE(p.globalSpace);
   const float m[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 7, 8, 0, 1};
-  Draw_PartSystemSetMatrix(s, m);
+  PartSystem_SetMatrix(s, m);
   EXPECT_EQ(p.transform[12], 7);
   EXPECT_EQ(p.transform[0], 2);
 }
 
 TEST_F(ParticleSystems, RoomChangeKeepsPersistentSystemsOnLayersOfTheSameName) {
   RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
-  const int32_t named = Draw_PartSystemCreateOnLayer(fx->id, true);
-  const int32_t atDepth = Draw_PartSystemCreateOnLayer(-1, true);
-  Draw_PartSystemSetDepth(atDepth, 30);
+  const int32_t named = PartSystem_CreateOnLayer(fx->id, true);
+  const int32_t atDepth = PartSystem_CreateOnLayer(-1, true);
+  PartSystem_SetDepth(atDepth, 30);
   Draw_PartSystemsApplyPendingDepths();
-  const int32_t endsOnRoomLayer = Draw_PartSystemCreateOnLayer(fx->id, false);
-  const int32_t endsOnAutoLayer = Draw_PartSystemCreateOnLayer(-1, false);
+  const int32_t endsOnRoomLayer = PartSystem_CreateOnLayer(fx->id, false);
+  const int32_t endsOnAutoLayer = PartSystem_CreateOnLayer(-1, false);
   const int32_t leftElement = Draw_PartSystemGet(endsOnRoomLayer)->layerElement;
   Invoke(F_part_system_position, {Num(named), Num(12), Num(13)});
 
-  Draw_PartSystemsRoomEnd();
-  EXPECT_FALSE(Draw_PartSystemExists(endsOnRoomLayer));
-  EXPECT_FALSE(Draw_PartSystemExists(endsOnAutoLayer));
-  LayerElement* stays = Base_RoomLayersFindElement(Room(), leftElement, nullptr);
+  PartSystems_RoomEnd();
+  EXPECT_FALSE(PartSystem_Exists(endsOnRoomLayer));
+  EXPECT_FALSE(PartSystem_Exists(endsOnAutoLayer));
+  LayerElement* stays = RoomLayers_FindElement(Room(), leftElement, nullptr);
   ASSERT_NE(stays, nullptr) << "an element on the room's own layer stays there";
   EXPECT_EQ(static_cast<ParticleSystemElement*>(stays)->system, -1);
   EXPECT_EQ(fx->elementCount, 1);
   EXPECT_EQ(Depths(), (std::vector<int32_t>{100})) << "the auto-created layers went with their elements";
-  ASSERT_TRUE(Draw_PartSystemExists(named));
-  ASSERT_TRUE(Draw_PartSystemExists(atDepth));
+  ASSERT_TRUE(PartSystem_Exists(named));
+  ASSERT_TRUE(PartSystem_Exists(atDepth));
   EXPECT_EQ(Draw_PartSystemGet(named)->layerElement, -1);
   EXPECT_EQ(Draw_PartSystemGet(named)->x, 12) << "a persistent system keeps its state";
 
@@ -230,7 +230,7 @@ TEST_F(ParticleSystems, RoomChangeKeepsPersistentSystemsOnLayersOfTheSameName) {
   CRoom* next = NewRoom();
   RoomLayer* nextFx = Layers_RoomLayersCreateLayer(next, 7, "FX");
   g_currentRoom = next;
-  Draw_PartSystemsRoomStart();
+  PartSystems_RoomStart();
   EXPECT_EQ(LayerOf(named), nextFx);
   RoomLayer* depthLayer = LayerOf(atDepth);
   ASSERT_NE(depthLayer, nullptr);
@@ -239,34 +239,34 @@ TEST_F(ParticleSystems, RoomChangeKeepsPersistentSystemsOnLayersOfTheSameName) {
 
   // A room without the name: a layer of that name (the one it was on last) is made at the
   // system's depth.
-  Draw_PartSystemsRoomEnd();
+  PartSystems_RoomEnd();
   CRoom* third = NewRoom();
   g_currentRoom = third;
-  Draw_PartSystemsRoomStart();
+  PartSystems_RoomStart();
   RoomLayer* made = LayerOf(named);
   ASSERT_NE(made, nullptr);
   EXPECT_STREQ(made->name, "FX");
   EXPECT_FALSE(made->autoCreated);
   EXPECT_EQ(made->depth, 100);
   EXPECT_EQ(LayerOf(atDepth)->depth, 30);
-  Draw_PartSystemDestroyAll();
+  PartSystem_DestroyAll();
   g_currentRoom = Room();
 }
 
 TEST_F(ParticleSystems, ResetAndShutdownEmptyBothTables) {
-  Draw_PartSystemCreateOnLayer(-1, true);
-  Draw_ParticlesReset();
-  EXPECT_EQ(Draw_PartSystemTableSize(), 0);
+  PartSystem_CreateOnLayer(-1, true);
+  Particles_Reset();
+  EXPECT_EQ(PartSystem_TableSize(), 0);
   EXPECT_TRUE(Depths().empty());
-  Draw_PartSystemCreateOnLayer(-1, false);
-  Draw_ParticlesShutdown();
-  EXPECT_EQ(Draw_PartSystemTableSize(), 0);
+  PartSystem_CreateOnLayer(-1, false);
+  Particles_Shutdown();
+  EXPECT_EQ(PartSystem_TableSize(), 0);
   // Without a room a system is still made; the next room start places it at its depth.
   g_currentRoom = nullptr;
-  const int32_t s = Draw_PartSystemCreateOnLayer(-1, true);
+  const int32_t s = PartSystem_CreateOnLayer(-1, true);
   EXPECT_EQ(Draw_PartSystemGet(s)->layerElement, -1);
   g_currentRoom = Room();
-  Draw_PartSystemsRoomStart();
+  PartSystems_RoomStart();
   ASSERT_NE(LayerOf(s), nullptr);
   EXPECT_EQ(LayerOf(s)->depth, 0);
 }

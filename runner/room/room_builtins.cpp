@@ -33,18 +33,18 @@ namespace {
 // Room arguments: strict (range reported), unranged (no range report) or silent (neither a
 // range nor a kind report).
 CRoom* StrictRoom(RValue* args, int index) {
-  return Room_Get(Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, false, false));
+  return Room_Get(Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, false, false));
 }
 int32_t UnrangedRoom(RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, false);
+  return Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, false);
 }
 int32_t SilentRoom(RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, true);
+  return Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, true);
 }
 
 void SetReal(RValue& result, double v) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, v);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, v);
 }
 
 // Struct and array builders: a new plain struct, members added in order.
@@ -52,11 +52,11 @@ class StructBuilder {
  public:
   StructBuilder() {
     value_.flags = 0;
-    Value_InitNewStruct(&value_);
-    Value_StructInitPlain(value_.obj);
-    Value_GCRootsPush(value_.obj);
+    RValue_InitNewStruct(&value_);
+    Struct_InitPlain(value_.obj);
+    GCRoots_Push(value_.obj);
   }
-  ~StructBuilder() { Value_GCRootsPop(1); }
+  ~StructBuilder() { GCRoots_Pop(1); }
   StructBuilder(const StructBuilder&) = delete;
   StructBuilder& operator=(const StructBuilder&) = delete;
 
@@ -71,7 +71,7 @@ class StructBuilder {
   // Stores a value, taking it over (the caller's reference moves into the member).
   void Take(const char* name, RValue* v) {
     VxObjectBase::SetValue(value_.obj, name, v, 0);
-    Value_ReleaseIfRef(v);
+    RValue_ReleaseIfRef(v);
   }
   // The struct, moved into v.
   void MoveTo(RValue* v) {
@@ -88,19 +88,19 @@ class ArrayBuilder {
  public:
   explicit ArrayBuilder(int32_t n) {
     value_.flags = 0;
-    value_.arr = Value_ScriptArrayCreate();
+    value_.arr = ScriptArray_Create();
     value_.kind = KIND_ARRAY;
     if (n > 0) {
       // Sized by its last element first, so the array takes its length at once.
       RValue zero;
-      Value_InitReal(&zero, 0);
+      RValue_InitReal(&zero, 0);
       zero.flags = 0;
-      Value_SetIndexed(&value_, &zero, nullptr, n - 1);
+      RValue_SetIndexed(&value_, &zero, nullptr, n - 1);
     }
   }
   void Put(int32_t i, RValue* v) {
-    Value_SetIndexed(&value_, v, nullptr, i);
-    Value_ReleaseIfRef(v);
+    RValue_SetIndexed(&value_, v, nullptr, i);
+    RValue_ReleaseIfRef(v);
   }
   void MoveTo(RValue* v) { *v = value_; }
 
@@ -109,9 +109,9 @@ class ArrayBuilder {
 };
 
 // The function index of a callable value, -1 for anything else.
-int32_t CallableIndex(const RValue& v) { return Base_MethodGetFunctionIndex(&v); }
+int32_t CallableIndex(const RValue& v) { return Method_GetFunctionIndex(&v); }
 
-int32_t CodeIndex(int32_t slot) { return Value_CodeGet(slot) != nullptr ? slot + 100000 : -1; }
+int32_t CodeIndex(int32_t slot) { return Code_Get(slot) != nullptr ? slot + 100000 : -1; }
 
 void ViewStruct(const RoomView& view, RValue* out) {
   StructBuilder s;
@@ -137,7 +137,7 @@ void InstanceStruct(const RoomInstanceRecord& r, const int32_t* codes, RValue* o
   StructBuilder s;
   s.Int("x", r.x);
   s.Int("y", r.y);
-  const ObjectAsset* object = Instance_ObjectTableFind(r.objectIndex);
+  const ObjectAsset* object = ObjectTable_Find(r.objectIndex);
   s.Text("object_index", object != nullptr ? object->name : "<undefined>");
   s.Int("creation_code", CodeIndex(codes[0]));
   s.Int("pre_creation_code", CodeIndex(codes[1]));
@@ -166,11 +166,11 @@ void EffectInfoStruct(const LayerEffectInfo& info, RValue* out) {
       RValue v;
       v.flags = 0;
       switch (p.type) {
-        case 1: Value_InitReal(&v, p.numbers[k]); break;
+        case 1: RValue_InitReal(&v, p.numbers[k]); break;
         case 2: Value_InitInt32(&v, static_cast<int32_t>(p.numbers[k])); break;
-        case 3: Value_InitBool(&v, p.numbers[k] != 0 ? 1 : 0); break;
-        case 4: Value_InitUndefined(&v); Value_InitString(&v, p.texts[k].c_str()); break;
-        default: Value_InitReal(&v, 0); break;
+        case 3: RValue_InitBool(&v, p.numbers[k] != 0 ? 1 : 0); break;
+        case 4: Value_InitUndefined(&v); RValue_InitString(&v, p.texts[k].c_str()); break;
+        default: RValue_InitReal(&v, 0); break;
       }
       values.Put(static_cast<int32_t>(k), &v);
     }
@@ -197,13 +197,13 @@ void TileArray(const TilemapElement& t, RValue* out) {
   const uint32_t* words = t.cells;
   if (words == nullptr && t.packed != nullptr && cells > 0) {
     scratch.assign(static_cast<size_t>(cells), 0);
-    Room_LayersDecodeTiles(t.packed, t.packedLength, scratch.data(), cells);
+    RoomLayers_DecodeTiles(t.packed, t.packedLength, scratch.data(), cells);
     words = scratch.data();
   }
   for (int32_t i = 0; i < cells; ++i) {
     RValue v;
     v.flags = 0;
-    Value_InitInt64(&v, words != nullptr ? static_cast<int64_t>(words[i]) : 0);
+    RValue_InitInt64(&v, words != nullptr ? static_cast<int64_t>(words[i]) : 0);
     tiles.Put(i, &v);
   }
   tiles.MoveTo(out);
@@ -384,16 +384,16 @@ void F_room_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void F_room_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Room_GetName(UnrangedRoom(args, 0));
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  Value_InitString(&result, name);
+  RValue_InitString(&result, name);
 }
 
 void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const CRoom* room = StrictRoom(args, 0);
   bool flags[5] = {true, true, true, true, true};
   for (int i = 0; i < 5; ++i) {
-    if (argc > i + 1) flags[i] = Value_ArgGetBool(args, i + 1);
+    if (argc > i + 1) flags[i] = Arg_GetBool(args, i + 1);
   }
   if (room == nullptr) return;
   const bool views = flags[0], instances = flags[1], layers = flags[2], elements = flags[3],
@@ -448,32 +448,32 @@ void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     list.MoveTo(&arr);
     s.Take("instances", &arr);
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   s.MoveTo(&result);
 }
 
 void F_room_set_width(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t width = Value_ArgGetInt32(args, 1);
+  const int32_t width = Arg_GetInt32(args, 1);
   if (room != nullptr) room->width = width;
 }
 
 void F_room_set_height(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t height = Value_ArgGetInt32(args, 1);
+  const int32_t height = Arg_GetInt32(args, 1);
   if (room != nullptr) room->height = height;
 }
 
 void F_room_set_persistent(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const bool persistent = Value_ArgGetBool(args, 1);
+  const bool persistent = Arg_GetBool(args, 1);
   if (room != nullptr) room->persistent = persistent;
 }
 
 void F_room_set_background_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t colour = Value_ArgGetInt32(args, 1);
-  const bool show = Value_ArgGetBool(args, 2);
+  const int32_t colour = Arg_GetInt32(args, 1);
+  const bool show = Arg_GetBool(args, 2);
   if (room == nullptr) return;
   room->colour = static_cast<uint32_t>(colour);
   room->showColour = show;
@@ -481,18 +481,18 @@ void F_room_set_background_colour(RValue&, CInstance*, CInstance*, int, RValue* 
 
 void F_room_set_view_enabled(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const bool enabled = Value_ArgGetBool(args, 1);
+  const bool enabled = Arg_GetBool(args, 1);
   if (room != nullptr) room->viewsEnabled = enabled;
 }
 
 void F_room_set_viewport(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t view = Value_ArgGetInt32(args, 1);
-  const bool visible = Value_ArgGetBool(args, 2);
-  const int32_t x = Value_ArgGetInt32(args, 3);
-  const int32_t y = Value_ArgGetInt32(args, 4);
-  const int32_t w = Value_ArgGetInt32(args, 5);
-  const int32_t h = Value_ArgGetInt32(args, 6);
+  const int32_t view = Arg_GetInt32(args, 1);
+  const bool visible = Arg_GetBool(args, 2);
+  const int32_t x = Arg_GetInt32(args, 3);
+  const int32_t y = Arg_GetInt32(args, 4);
+  const int32_t w = Arg_GetInt32(args, 5);
+  const int32_t h = Arg_GetInt32(args, 6);
   if (room == nullptr || static_cast<uint32_t>(view) >= 8) return;
   RoomView& v = room->views[view];
   v.visible = visible;
@@ -504,7 +504,7 @@ void F_room_set_viewport(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_room_get_viewport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CRoom* room = StrictRoom(args, 0);
-  const int32_t view = Value_ArgGetInt32(args, 1);
+  const int32_t view = Arg_GetInt32(args, 1);
   double values[5] = {0, 0, 0, 0, 0};
   if (room != nullptr && static_cast<uint32_t>(view) < 8) {
     const RoomView& v = room->views[view];
@@ -518,34 +518,34 @@ void F_room_get_viewport(RValue& result, CInstance*, CInstance*, int, RValue* ar
   for (int32_t i = 0; i < 5; ++i) {
     RValue v;
     v.flags = 0;
-    Value_InitReal(&v, values[i]);
+    RValue_InitReal(&v, values[i]);
     list.Put(i, &v);
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   list.MoveTo(&result);
 }
 
 void F_room_set_camera(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t view = Value_ArgGetInt32(args, 1);
-  const int32_t camera = Value_ArgGetInt32(args, 2);
+  const int32_t view = Arg_GetInt32(args, 1);
+  const int32_t camera = Arg_GetInt32(args, 2);
   if (room != nullptr && static_cast<uint32_t>(view) < 8) room->views[view].cameraId = camera;
 }
 
 void F_room_get_camera(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CRoom* room = StrictRoom(args, 0);
-  const int32_t view = Value_ArgGetInt32(args, 1);
+  const int32_t view = Arg_GetInt32(args, 1);
   const bool valid = room != nullptr && static_cast<uint32_t>(view) < 8;
   SetReal(result, valid ? room->views[view].cameraId : -1);
 }
 
 void F_room_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  SetReal(result, Room_TableAdd());
+  SetReal(result, Rooms_Add());
 }
 
 void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t source = Value_ArgGetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  const int index = Room_TableDuplicate(source);
+  const int32_t source = Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  const int index = Rooms_Duplicate(source);
   if (const CRoom* copy = Room_Get(index)) {
     // The copy's cameras belong to the room asset now: the room clean-up must keep them.
     for (const RoomView& v : copy->views) {
@@ -557,18 +557,18 @@ void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
 void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination =
-      Value_ArgGetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  const int32_t source = Value_ArgGetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  if (!Room_TableAssign(destination, source)) Value_RuntimeReportError("Error assigning a room.");
+      Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  const int32_t source = Arg_GetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  if (!Rooms_Assign(destination, source)) Runtime_ReportError("Error assigning a room.");
 }
 
 void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t object = Value_ArgGetInt32(args, 3);
-  const float y = Value_ArgGetFloat(args, 2);
-  const float x = Value_ArgGetFloat(args, 1);
+  const int32_t object = Arg_GetInt32(args, 3);
+  const float y = Arg_GetFloat(args, 2);
+  const float x = Arg_GetFloat(args, 1);
   CRoom* room = StrictRoom(args, 0);
   const int32_t id = room != nullptr ? room->AddInstanceRecord(x, y, object) : -1;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitRef(&result, bw::kHandleInstance, id);
 }
 

@@ -39,7 +39,7 @@ TEST_F(RoomChangeInvariants, AnInstanceInTwoListsOrCarriedWhileInTheOldRoomStops
       {
         // Neither persistent nor detached from the room it was made in.
         Room_CarriedInstances().push_back(a);
-        Room_Start(Room_TableAdd(), false);
+        Room_Start(Rooms_Add(), false);
       },
       "invariant broken: a carried instance is persistent and in no room or object list");
   // Moved the sound way, through the unlink, it joins the other list.
@@ -64,7 +64,7 @@ TEST_F(RoomChangeInvariants, ACarriedInstanceWhoseIdAnotherHoldsStopsTheProgram)
         // Another instance filed under its id while it was away.
         Base_InstanceIdMapAdd(a->id, b);
         Room_CarriedInstances().push_back(a);
-        Room_Start(Room_TableAdd(), false);
+        Room_Start(Rooms_Add(), false);
       },
       "invariant broken: a carried instance comes back under an id no other instance holds");
   // Back in the room the fixture clears.
@@ -80,7 +80,7 @@ TEST_F(RoomChangeInvariants, AKeptRoomsInstanceWhoseIdAnotherHoldsStopsTheProgra
       {
         // A persistent room kept from an earlier visit, one of whose instances has the id that
         // an instance made since holds.
-        const int32_t index = Room_TableAdd();
+        const int32_t index = Rooms_Add();
         auto* kept = new CRoom();
         if (Room_Table().size() <= static_cast<size_t>(index)) Room_Table().resize(index + 1, nullptr);
         Room_Table()[index] = kept;

@@ -30,14 +30,14 @@ void Room_Goto(int32_t room) {
   if (!Room_Exists(room)) {
     // The report throws to the script's handler, so the game's end is asked for first.
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
-    bw::Value_RuntimeReportError("Unexisting room number: %d", static_cast<int>(room));
+    bw::Runtime_ReportError("Unexisting room number: %d", static_cast<int>(room));
   }
 }
 
 void Room_GotoNext() {
   if (bw::g_currentRoomIndex == Room_Last()) {
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
-    bw::Value_RuntimeReportError("Moving to next room after the last room.");
+    bw::Runtime_ReportError("Moving to next room after the last room.");
     return;
   }
   Room_Goto(Room_Next(bw::g_currentRoomIndex));
@@ -46,18 +46,18 @@ void Room_GotoNext() {
 void Room_GotoPrevious() {
   if (bw::g_currentRoomIndex == Room_First()) {
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
-    bw::Value_RuntimeReportError("Moving to previous room before the first room.");
+    bw::Runtime_ReportError("Moving to previous room before the first room.");
     return;
   }
   Room_Goto(Room_Previous(bw::g_currentRoomIndex));
 }
 
-void Room_GameRestart() {
+void Game_Restart() {
   bw::g_pendingRoomChange = bw::kRoomChangeRestartGame;
-  if (g_GameData.header == nullptr || g_GameData.header[0] == 0) bw::Base_DebugQueueMessage(2, "Game restarted");
+  if (g_GameData.header == nullptr || g_GameData.header[0] == 0) bw::Debug_QueueMessage(2, "Game restarted");
 }
 
-void Room_GameEnd() {
+void Game_End() {
   GameDataState& g = g_GameData;
   bw::g_gameEndScriptsRunning = true;
   // The count becomes 0 before the scripts run, so a game end asked for by one of them does
@@ -70,8 +70,8 @@ void Room_GameEnd() {
     RValue result;
     bw::Value_InitUndefined(&result);
     CInstance* global = bw::Value_AsInstance(bw::Value_GlobalObject());
-    bw::Value_CodeExecuteOrReport(global, global, &unit, &result, 0);
-    Value_ReleaseIfRef(&result);
+    bw::Code_ExecuteOrReport(global, global, &unit, &result, 0);
+    RValue_ReleaseIfRef(&result);
   }
   bw::g_gameEndScriptsRunning = false;
   bw::g_pendingRoomChange = bw::kRoomChangeEndGame;
@@ -79,5 +79,5 @@ void Room_GameEnd() {
 
 void Room_SetCurrent(CRoom* room) { bw::g_currentRoom = room; }
 
-void Room_WindowBringToFront() { bw::PlatformWindow_BringToFront(); }
+void Window_BringToFront() { bw::PlatformWindow_BringToFront(); }
 }  // namespace bw

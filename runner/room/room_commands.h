@@ -13,15 +13,15 @@ void Room_Goto(int32_t room);
 void Room_GotoNext();
 void Room_GotoPrevious();
 // Asks for a game restart (queued for the debugger too).
-void Room_GameRestart();
+void Game_Restart();
 // Runs the game-end scripts of the data file once, then asks for the game's end.
-void Room_GameEnd();
+void Game_End();
 }  // namespace bw
 struct CRoom;
 namespace bw {
 void Room_SetCurrent(CRoom* room);
 // Brings the game window to the front (nothing without a window); the debugger link asks for it.
-void Room_WindowBringToFront();
+void Window_BringToFront();
 // Set while the game-end scripts run.
 extern bool g_gameEndScriptsRunning;
 }  // namespace bw

@@ -64,10 +64,10 @@ bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
       ds.appSurfaceWidth = window.requestedWidth > 0 ? window.requestedWidth : windowWidth;
       ds.appSurfaceHeight = window.requestedHeight > 0 ? window.requestedHeight : windowHeight;
     }
-    if (app.id < 0 || !Graphics_SurfaceExists(app.id)) {
+    if (app.id < 0 || !Surface_Exists(app.id)) {
       // A surface that cannot be made leaves the id at -1; the next frame tries again.
       state.creatingAppSurface = true;
-      const int32_t id = Graphics_SurfaceCreate(ds.appSurfaceWidth, ds.appSurfaceHeight, -1, kRgba8);
+      const int32_t id = Surface_Create(ds.appSurfaceWidth, ds.appSurfaceHeight, -1, kRgba8);
       state.creatingAppSurface = false;
       app.id = id;
       g_gameVars.applicationSurface = id;
@@ -78,7 +78,7 @@ bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
     }
     if (app.resizePending) {
       app.resizePending = false;
-      if (Graphics_SurfaceResize(app.id, app.pendingWidth, app.pendingHeight)) {
+      if (Surface_Resize(app.id, app.pendingWidth, app.pendingHeight)) {
         ds.appSurfaceWidth = app.pendingWidth;
         ds.appSurfaceHeight = app.pendingHeight;
         app.trackedWidth = app.pendingWidth;
@@ -88,12 +88,12 @@ bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
   } else {
     ds.appSurfaceWidth = windowWidth;
     ds.appSurfaceHeight = windowHeight;
-    if (Graphics_SurfaceExists(app.id)) Graphics_SurfaceFree(app.id, true);
+    if (Surface_Exists(app.id)) Surface_Free(app.id, true);
     app.id = kNoApplicationSurface;
     g_gameVars.applicationSurface = kNoApplicationSurface;
   }
   state.appSurfaceEnabledLastFrame = enabled;
-  return enabled && Graphics_SurfaceExists(app.id);
+  return enabled && Surface_Exists(app.id);
 }
 
 // Whether a layer of the room draws at the port's own pixels: an effect on (its filter works on
@@ -102,7 +102,7 @@ bool LayersNeedPortPixels(const CRoom& room) {
   for (const RoomLayer* layer = room.firstLayer; layer != nullptr; layer = layer->next) {
     if (!layer->visible) continue;
     if ((layer->drawPassBits & 2) != 0) return true;
-    if (layer->effectEnabled && Draw_FXGetFilterHost(&layer->effect) != nullptr) return true;
+    if (layer->effectEnabled && FX_GetFilterHost(&layer->effect) != nullptr) return true;
   }
   return false;
 }
@@ -116,7 +116,7 @@ bool PixelPassFor(const CRoom& room, int32_t view, const ViewCamera* camera, int
   if (Room_FullSizeViews() || camera == nullptr || !room.showColour || !camera->is2D || camera->angle != 0) return false;
   if (LayersNeedPortPixels(room)) return false;
   const int32_t application = Graphics_SurfaceApplication().id;
-  if (Graphics_SurfaceGetTarget() != application || !Graphics_SurfaceExists(application)) return false;
+  if (Surface_GetTarget() != application || !Surface_Exists(application)) return false;
   const float w = camera->viewW, h = camera->viewH;
   if (w < 1 || h < 1 || w != std::floor(w) || h != std::floor(h)) return false;
   const int32_t vw = static_cast<int32_t>(w), vh = static_cast<int32_t>(h);
@@ -149,7 +149,7 @@ std::vector<PixelRect> PortLeftShowing(const CRoom& room, int32_t i, const Pixel
   std::vector<PixelRect> parts = {port}, next;
   for (int32_t j = i + 1; j < 8; ++j) {
     const RoomView& later = room.views[j];
-    if (!later.visible || (later.surfaceId != -1 && Graphics_SurfaceExists(later.surfaceId))) continue;
+    if (!later.visible || (later.surfaceId != -1 && Surface_Exists(later.surfaceId))) continue;
     next.clear();
     for (const PixelRect& r : parts) Graphics_PixelRectSubtract(r, PortOf(later), &next);
     parts.swap(next);
@@ -174,7 +174,7 @@ void PutPixelPass(const std::vector<PixelRect>& parts, int32_t px, int32_t py, i
 void DrawEachView() {
   const CRoom* room = g_currentRoom;
   RoomDrawState& state = Base_RoomDrawState();
-  if (room->clearViewportBackground) Draw_Clear(Graphics_WindowGetColour() | 0xFF000000u);
+  if (room->clearViewportBackground) Draw_Clear(Window_GetColour() | 0xFF000000u);
   for (int32_t i = 0; i < 8; ++i) {
     g_gameVars.viewCurrent = i;
     const RoomView& view = room->views[i];
@@ -187,19 +187,19 @@ void DrawEachView() {
     int32_t pw = Value_TruncateToInt32(static_cast<float>(view.wport) * scaleX);
     int32_t ph = Value_TruncateToInt32(static_cast<float>(view.hport) * scaleY);
     bool ownSurface = false;
-    if (view.surfaceId != -1 && Graphics_SurfaceExists(view.surfaceId)) {
+    if (view.surfaceId != -1 && Surface_Exists(view.surfaceId)) {
       Graphics::FlushBatch();
       CameraRegistry::SetActiveCamera(view.cameraId);
-      if (Graphics_SurfacePushTarget(0, view.surfaceId, -1)) {
+      if (Surface_PushTarget(0, view.surfaceId, -1)) {
         ownSurface = true;
-        state.viewSurfaceTexture = Graphics_SurfaceGetTexture(view.surfaceId);
+        state.viewSurfaceTexture = Surface_GetTexture(view.surfaceId);
         ViewCullOff = true;
         px = 0, py = 0;
-        pw = Graphics_SurfaceGetWidth(view.surfaceId);
-        ph = Graphics_SurfaceGetHeight(view.surfaceId);
+        pw = Surface_GetWidth(view.surfaceId);
+        ph = Surface_GetHeight(view.surfaceId);
       }
     }
-    Graphics_SetViewportAndScissor(px, py, pw, ph);
+    GR_SetViewport(px, py, pw, ph);
     CameraRegistry::SetActiveCamera(view.cameraId);
     Room_CameraStartActive();
     ViewPixelPass pass;
@@ -213,7 +213,7 @@ void DrawEachView() {
     if (ownSurface) {
       state.viewSurfaceTexture = -1;
       ViewCullOff = false;
-      Graphics_SurfacePopTarget();
+      Surface_PopTarget();
     }
     Graphics_ViewPortsSetPortScale(scaleX, scaleY);
   }
@@ -226,10 +226,10 @@ void DrawWholeRoom(float windowWidth, float windowHeight) {
   g_gameVars.viewCurrent = 0;
   Graphics::FlushBatch();
   const DisplayState& ds = Graphics_DisplayGetState();
-  Graphics_SetViewportAndScissor(0, 0, ds.appSurfaceWidth, ds.appSurfaceHeight);
+  GR_SetViewport(0, 0, ds.appSurfaceWidth, ds.appSurfaceHeight);
   const float w = room != nullptr ? static_cast<float>(room->width) : windowWidth;
   const float h = room != nullptr ? static_cast<float>(room->height) : windowHeight;
-  Room_CameraSetDefaultViewArea(0, 0, w, h, 0);
+  Camera_SetDefaultViewArea(0, 0, w, h, 0);
   Room_CameraStartActive();
   Room_DrawView();
   ViewCamera* camera = CameraRegistry::GetCamera(DefaultCameraId);
@@ -241,15 +241,15 @@ void DrawWholeRoom(float windowWidth, float windowHeight) {
 // A draw-type event walk that begins with the culling rectangle of what it draws, whatever the
 // walk before it left set.
 void EventWalkOver(const ViewCullRectangle& area, int32_t subtype, int32_t mask) {
-  Graphics_SetViewCullRect(area);
+  GR_SetViewCullRect(area);
   Room_PerformDrawEvent(kDrawEvent, subtype, mask);
 }
 
 void GuiPass() {
   RoomDrawState& state = Base_RoomDrawState();
   state.guiPass = true;
-  Graphics_GuiApplyProjection();
-  Graphics_SurfaceStackSetGuiViewSetup(&Graphics_GuiApplyProjection);
+  Gui_ApplyProjection();
+  Graphics_SurfaceStackSetGuiViewSetup(&Gui_ApplyProjection);
   const ViewCullRectangle gui = Graphics_GetViewCullRect();
   EventWalkOver(gui, kBegin, kGuiLayers);
   Room_ProcessPendingLists();
@@ -307,18 +307,18 @@ void Room_DrawView() {
 void Room_DrawViews() {
   ProfiledScope section(kProfileEngine, kSectionDrawViews);
   int32_t windowW = 0, windowH = 0;
-  Graphics_GetBackbufferSize(&windowW, &windowH);
+  GR_GetBackbufferSize(&windowW, &windowH);
   const float ww = static_cast<float>(windowW), wh = static_cast<float>(windowH);
   const ViewCullRectangle window{0, 0, ww, wh};
   CRoom* room = g_currentRoom;
 
   const bool appSurface = KeepApplicationSurface(windowW, windowH);
-  Graphics_SetViewportAndScissor(0, 0, windowW, windowH);
-  Room_CameraSetDefaultViewArea(0, 0, ww, wh, 0);
+  GR_SetViewport(0, 0, windowW, windowH);
+  Camera_SetDefaultViewArea(0, 0, ww, wh, 0);
   Graphics_ViewPortsSetPortScale(1, 1);
 
   const bool clearDisplay = room != nullptr && room->clearDisplayBuffer;
-  Graphics_SetViewCullRect(window);
+  GR_SetViewCullRect(window);
   const bool cleared = Room_PerformPreDrawEvent(kDrawEvent, kPreDraw, clearDisplay);
   bool clearBackBuffer = false;
   if (clearDisplay && !cleared) {
@@ -327,10 +327,10 @@ void Room_DrawViews() {
     } else {
       // The window's picture begins afresh: the frame may be drawn straight on it from here.
       bw::Graphics_MoveFrameBeforeClear();
-      Draw_Clear(Graphics_WindowGetColour() | 0xFF000000u);
+      Draw_Clear(Window_GetColour() | 0xFF000000u);
     }
   }
-  if (appSurface) Graphics_SurfacePushTarget(0, Graphics_SurfaceApplication().id, -1);
+  if (appSurface) Surface_PushTarget(0, Graphics_SurfaceApplication().id, -1);
 
   Room_UpdateViewCameras(room);
   Base_RoomDrawState().viewSurfaceTexture = -1;
@@ -339,16 +339,16 @@ void Room_DrawViews() {
   else
     DrawWholeRoom(ww, wh);
 
-  if (appSurface) Graphics_SurfacePopTarget();
-  Graphics_SetViewportAndScissor(0, 0, windowW, windowH);
-  Graphics_SetViewArea(0, 0, ww, wh, 0);
+  if (appSurface) Surface_PopTarget();
+  GR_SetViewport(0, 0, windowW, windowH);
+  GR_SetViewArea(0, 0, ww, wh, 0);
   float portX = 1, portY = 1;
   Graphics_ViewPortsGetPortScale(&portX, &portY);
   Graphics_ViewPortsSetPortScale(1, 1);
   if (clearBackBuffer) {
     // The window's picture begins afresh here: the rest of the frame may be drawn straight on it.
     bw::Graphics_MoveFrameBeforeClear();
-    Draw_Clear(Graphics_WindowGetColour() | 0xFF000000u);
+    Draw_Clear(Window_GetColour() | 0xFF000000u);
   }
 
   EventWalkOver(window, kPostDraw, kViewPass);
@@ -357,29 +357,29 @@ void Room_DrawViews() {
   if (const int32_t depth = Graphics_SurfaceStackDepth(); depth != 0) {
     // The targets left set are taken down first, so that the next frame draws where it should
     // whether or not the report returns.
-    while (Graphics_SurfaceStackDepth() > 0 && Graphics_SurfacePopTarget()) {
+    while (Graphics_SurfaceStackDepth() > 0 && Surface_PopTarget()) {
     }
     g_gameVars.viewCurrent = 0;
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "Unbalanced surface stack. You MUST use surface_reset_target() for each set. {%d}\n",
         depth);
     return;
   }
   Graphics_ViewPortsSetPortScale(portX, portY);
-  Base_DrawSetDepth(0);
+  Draw_SetDepth(0);
 
   if (appSurface && Graphics_GuiSettings().drawAppSurfaceAutomatically)
-    Room_AppSurfaceDrawLetterboxed(Graphics_SurfaceApplication().id, 0, 0, ww, wh,
+    AppSurface_DrawLetterboxed(Graphics_SurfaceApplication().id, 0, 0, ww, wh,
                                Graphics_DisplayGetState().keepAspectRatio, true);
   GuiPass();
   DrawCursor(ww, wh);
   g_gameVars.viewCurrent = 0;
 }
 
-void Room_AppSurfaceDrawLetterboxed(int32_t surface, float x, float y, float width, float height,
+void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, float height,
                                 bool keepAspect, bool resetStates) {
   Graphics::FlushBatch();
-  if (Graphics_SurfaceGetTexture(surface) < 0) return;
+  if (Surface_GetTexture(surface) < 0) return;
   RenderStateManager& states = Graphics_RenderStates();
   ShaderAsset* shader = Draw_ShaderPending();
   if (resetStates) {
@@ -387,12 +387,12 @@ void Room_AppSurfaceDrawLetterboxed(int32_t surface, float x, float y, float wid
     for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsLightingEnable, kRsFogEnable,
                           kRsBlendEnable, kRsAlphaTestEnable, kRsStencilEnable})
       states.SetRenderState(state, 0);
-    Draw_ShaderSetPending(nullptr);
-    Draw_ShaderCommit();
+    Shader_SetPending(nullptr);
+    Shader_Commit();
   }
   if (keepAspect) {
-    const float sw = static_cast<float>(Graphics_SurfaceGetWidth(surface));
-    const float sh = static_cast<float>(Graphics_SurfaceGetHeight(surface));
+    const float sw = static_cast<float>(Surface_GetWidth(surface));
+    const float sh = static_cast<float>(Surface_GetHeight(surface));
     const float fitted = width * sh / sw;
     if (height > fitted) {
       y += (height - fitted) / 2;
@@ -406,12 +406,12 @@ void Room_AppSurfaceDrawLetterboxed(int32_t surface, float x, float y, float wid
   // With the states reset the surface replaces what it covers: the rest of the frame may be drawn
   // straight on the window from here, so that the present has nothing to copy.
   if (resetStates) bw::Graphics_MoveFrameBeforeCover(x, y, x + width, y + height, Base_DrawGetDepth());
-  Draw_SurfaceDrawStretched(surface, x, y, width, height, 0xFFFFFF, 1);
+  Surface_DrawStretched(surface, x, y, width, height, 0xFFFFFF, 1);
   Graphics::FlushBatch();
   if (resetStates) {
     states.PopStates(true);
-    Draw_ShaderSetPending(shader);
-    Draw_ShaderCommit();
+    Shader_SetPending(shader);
+    Shader_Commit();
   }
 }
 

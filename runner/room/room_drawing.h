@@ -16,7 +16,7 @@ void Room_DrawView();
 // The surface stretched into the rectangle, white and opaque; with keepAspect it keeps its
 // proportions and is centred; with resetStates culling, depth test, lighting, fog, blending,
 // alpha test, stencil and the shader are off for the draw and restored after it.
-void Room_AppSurfaceDrawLetterboxed(int32_t surface, float x, float y, float width, float height,
+void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, float height,
                                 bool keepAspect, bool resetStates);
 // Whether every view is drawn at its port's size, none at its own pixel size (see
 // runner/graphics/view_pixel_target.h): on when BW_FULL_SIZE_VIEWS=1 was set at start, so that the

@@ -72,11 +72,11 @@ class RoomDrawing : public layer_test::LayerWorld {
     LayerWorld::SetUp();
     CameraRegistry::Clear();
     Room_CameraAreaCacheClear();
-    Room_CameraCreateDefault();
+    Camera_CreateDefault();
     Graphics_GuiResetSettings();
     Graphics_WindowState().requestedWidth = kWindow;
     Graphics_WindowState().requestedHeight = kWindow;
-    Graphics_WindowSetColour(0x404040);
+    Window_SetColour(0x404040);
     Graphics_DisplayGetState().appSurfaceEnabled = true;
     Graphics_DisplayGetState().keepAspectRatio = false;
     Base_RoomDrawState() = RoomDrawState{};
@@ -88,14 +88,14 @@ class RoomDrawing : public layer_test::LayerWorld {
     boxes_.clear();
     order_.clear();
     event_test::OnEvent() = [this](CInstance* self, CInstance*) { OnDrawEvent(self); };
-    ASSERT_TRUE(Graphics_BeginFrame());
+    ASSERT_TRUE(GR_BeginFrame());
   }
   void TearDown() override {
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     ApplicationSurfaceState& app = Graphics_SurfaceApplication();
-    if (Graphics_SurfaceExists(app.id)) Graphics_SurfaceFree(app.id, true);
+    if (Surface_Exists(app.id)) Surface_Free(app.id, true);
     app.id = kNoApplicationSurface;
-    for (int32_t id : Graphics_SurfaceIds()) Graphics_SurfaceFree(id, true);
+    for (int32_t id : Graphics_SurfaceIds()) Surface_Free(id, true);
     CameraRegistry::Clear();
     Sprite_TableClear();
     LayerWorld::TearDown();
@@ -106,13 +106,13 @@ class RoomDrawing : public layer_test::LayerWorld {
     if (c.type != 8) return;
     order_.push_back(std::string(self->object->name) + std::to_string(c.number));
     if (c.number != 0) return;
-    targetSeen_ = Graphics_SurfaceGetTarget();
+    targetSeen_ = Surface_GetTarget();
     Graphics::GetMatrix(kMatrixProjection, &projectionSeen_);
     auto it = boxes_.find(self->objectIndex);
     if (it == boxes_.end()) return;
     const Box& b = it->second;
-    Base_DrawSetColour(b.colour);
-    Draw_Direct_draw_rectangle(b.x1, b.y1, b.x2, b.y2, false);
+    Draw_SetColour(b.colour);
+    Direct_draw_rectangle(b.x1, b.y1, b.x2, b.y2, false);
   }
 
   // An object whose draw events (the subtypes given) are recorded; the draw event draws `box`.
@@ -172,7 +172,7 @@ TEST_F(RoomDrawing, RoomWithoutViewsFillsTheWindowThroughTheDefaultCamera) {
     EXPECT_EQ(Pixel(48, 16), kRedPixel);
     EXPECT_EQ(Pixel(16, 16), kBlackPixel);  // the room's colour
     EXPECT_EQ(Pixel(48, 48), kBlackPixel);
-    EXPECT_EQ(Graphics_SurfaceExists(Graphics_SurfaceApplication().id), appSurface);
+    EXPECT_EQ(Surface_Exists(Graphics_SurfaceApplication().id), appSurface);
     TearDown();
     SetUp();
   }
@@ -213,7 +213,7 @@ TEST_F(RoomDrawing, ViewWithTargetSurfaceDrawsIntoTheSurface) {
   room_->clearViewportBackground = true;
   const Box box{16, 16, 32, 32, kBlue};
   Place(DrawingObject(1, "o", {0}, &box), Layer(1, 0));
-  const int32_t surface = Graphics_SurfaceCreate(32, 32, -1, 6);
+  const int32_t surface = Surface_Create(32, 32, -1, 6);
   ASSERT_GE(surface, 0);
   View(0, 0, 0, 64, 64, Camera(0, 0, 32, 32));
   Room()->views[0].surfaceId = surface;
@@ -436,7 +436,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
   for (int32_t i = 0; i < 3; ++i) Place(DrawingObject(1 + i, "o", {0}, &boxes[i]), layer);
   ObjectAsset* gui = DrawingObject(4, "g", {64});
   Place(gui, layer);
-  const int32_t other = Graphics_SurfaceCreate(kWindow, kWindow, -1, 6);
+  const int32_t other = Surface_Create(kWindow, kWindow, -1, 6);
   struct Case {
     const char* touch;
     std::function<void()> run;
@@ -445,30 +445,30 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
   const auto app = [] { return Graphics_SurfaceApplication().id; };
   const Case cases[] = {
       {"nothing", [] {}},
-      {"a part drawn", [&] { Draw_SurfaceDrawPart(app(), 12, 4, 24, 30, 2, 3, 1, 1, 0xFFFFFF, 1); }},
+      {"a part drawn", [&] { Surface_DrawPart(app(), 12, 4, 24, 30, 2, 3, 1, 1, 0xFFFFFF, 1); }},
       {"copied to a surface",
        [&] {
-         Graphics_SurfacePushTarget(0, other, -1);
-         Draw_SurfaceDrawSimple(app(), 0, 0, 1);
-         Graphics_SurfacePopTarget();
-         Draw_SurfaceDrawSimple(other, 0, 0, 0.5f);
+         Surface_PushTarget(0, other, -1);
+         Surface_DrawSimple(app(), 0, 0, 1);
+         Surface_PopTarget();
+         Surface_DrawSimple(other, 0, 0, 0.5f);
        }},
       {"drawn on",
        [&] {
-         Graphics_SurfacePushTarget(0, app(), -1);
-         Base_DrawSetColour(kBlue | kRed);
-         Draw_Direct_draw_rectangle(20, 10, 40, 30, false);
-         Graphics_SurfacePopTarget();
+         Surface_PushTarget(0, app(), -1);
+         Draw_SetColour(kBlue | kRed);
+         Direct_draw_rectangle(20, 10, 40, 30, false);
+         Surface_PopTarget();
        }},
       {"cleared in part",
        [&] {
-         Graphics_SurfacePushTarget(0, app(), -1);
-         Graphics_SetViewportAndScissor(18, 6, 10, 20);
+         Surface_PushTarget(0, app(), -1);
+         GR_SetViewport(18, 6, 10, 20);
          Draw_Clear(kGreen | kRed);
-         Graphics_SurfacePopTarget();
+         Surface_PopTarget();
        }},
       {"read", [&] { read = Graphics::ReadTextureRegion(Graphics_SurfaceDeviceTexture(app()), 14, 6, 20, 30); }},
-      {"laid at half its size", [&] { Draw_SurfaceDrawStretched(app(), 0, 0, 32, 32, 0xFFFFFF, 1); }},
+      {"laid at half its size", [&] { Surface_DrawStretched(app(), 0, 0, 32, 32, 0xFFFFFF, 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.touch);
@@ -483,10 +483,10 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
       Graphics_PortPicturesWait() = way == 1;
       read.clear();
       // Texels left from the frame before would look right: the surface starts magenta.
-      if (Graphics_SurfaceExists(app())) {
-        Graphics_SurfacePushTarget(0, app(), -1);
+      if (Surface_Exists(app())) {
+        Surface_PushTarget(0, app(), -1);
         Draw_Clear(kRed | kBlue);
-        Graphics_SurfacePopTarget();
+        Surface_PopTarget();
       }
       View(0, 0, 0, kWindow, kWindow, Camera(-16, 0, 16, 16));
       View(1, 16, 8, 32, 40, Camera(0.5f, 0, 8, 10));
@@ -513,7 +513,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
       EXPECT_EQ(window[1][size_t(20 * kWindow + 26)], kRedPixel);   // the second view's own
     }
   }
-  Graphics_SurfaceFree(other, true);
+  Surface_Free(other, true);
   EXPECT_EQ(Graphics_SurfaceStackDepth(), 0);
 }
 
@@ -588,8 +588,8 @@ TEST_F(RoomDrawing, ClearDisplayClearsOnceBeforeThePreDrawEvent) {
     Place(o, Layer(1, 0));
     event_test::OnEvent() = [this](CInstance* self, CInstance*) {
       OnDrawEvent(self);
-      Base_DrawSetColour(kRed);
-      Draw_Direct_draw_rectangle(0, 0, 32, 64, false);
+      Draw_SetColour(kRed);
+      Direct_draw_rectangle(0, 0, 32, 64, false);
     };
     Draw();
     EXPECT_EQ(Pixel(16, 32), kRedPixel);
@@ -613,24 +613,24 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
   const auto events = [&](CInstance* self, CInstance*) {
     const int32_t number = Base_EventContextGet().number;
     const float shift = static_cast<float>(frame * 6);
-    Base_DrawSetAlpha(0.5f);
+    Draw_SetAlpha(0.5f);
     if (number == 76) {
-      Base_DrawSetColour(kBlue);
-      Draw_Direct_draw_rectangle(0, 0, 63, 63, false);
+      Draw_SetColour(kBlue);
+      Direct_draw_rectangle(0, 0, 63, 63, false);
     } else if (number == 0) {
-      Base_DrawSetAlpha(1);
-      Base_DrawSetColour(kRed);
-      Draw_Direct_draw_rectangle(4 + shift, 10, 30 + shift, 40, false);
+      Draw_SetAlpha(1);
+      Draw_SetColour(kRed);
+      Direct_draw_rectangle(4 + shift, 10, 30 + shift, 40, false);
     } else if (number == 77) {
       if (!Graphics_GuiSettings().drawAppSurfaceAutomatically)
-        Draw_SurfaceDrawStretched(Graphics_SurfaceApplication().id, 0, 8, 64, 48, 0xFFFFFF, 1);
-      Base_DrawSetColour(kGreen);
-      Draw_Direct_draw_rectangle(0, 4, 63, 12, false);
+        Surface_DrawStretched(Graphics_SurfaceApplication().id, 0, 8, 64, 48, 0xFFFFFF, 1);
+      Draw_SetColour(kGreen);
+      Direct_draw_rectangle(0, 4, 63, 12, false);
     } else if (number == 64) {
-      Base_DrawSetColour(kBlue | kGreen);
-      Draw_Direct_draw_rectangle(0, 50, 63, 60, false);
+      Draw_SetColour(kBlue | kGreen);
+      Direct_draw_rectangle(0, 50, 63, 60, false);
     }
-    Base_DrawSetAlpha(1);
+    Draw_SetAlpha(1);
     (void)self;
   };
   // "" when the pictures match, else how many pixels differ and the first of them.
@@ -648,16 +648,16 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
   };
   // The window after each of three frames (rows bottom-up, as the window keeps them).
   const auto frames = [&](FrameAt place, bool clear, bool automatic) {
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     // Each run makes its application surface afresh.
     ApplicationSurfaceState& app = Graphics_SurfaceApplication();
-    if (Graphics_SurfaceExists(app.id)) Graphics_SurfaceFree(app.id, true);
+    if (Surface_Exists(app.id)) Surface_Free(app.id, true);
     app.id = kNoApplicationSurface;
     Base_RoomDrawState() = RoomDrawState{};
     Graphics_FrameOnWindowAllowed() = place == FrameAt::kOnWindow;
     Graphics_FrameMoveAllowed() = place != FrameAt::kOwnTexture;
     Graphics::RecreateFrameTarget();
-    EXPECT_TRUE(Graphics_BeginFrame());
+    EXPECT_TRUE(GR_BeginFrame());
     Graphics::Clear(kBlackPixel, 1.0f, 0, 7);
     room_->clearDisplayBuffer = clear;
     room_->showColour = false;
@@ -665,7 +665,7 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
     std::vector<uint32_t> shown;
     for (frame = 0; frame < 3; ++frame) {
       Draw();
-      EXPECT_TRUE(Graphics_EndFrame(true));
+      EXPECT_TRUE(GR_EndFrame(true));
       std::vector<uint32_t> window(size_t(kWindow) * kWindow);
       Graphics::FlushBatch();
       GlDevice_BindFramebuffer(0);
@@ -677,7 +677,7 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
       Graphics::ApplyRenderTargets();
       for (uint32_t& p : window) p &= 0xFFFFFFu;
       shown.insert(shown.end(), window.begin(), window.end());
-      EXPECT_TRUE(Graphics_BeginFrame());
+      EXPECT_TRUE(GR_BeginFrame());
     }
     return shown;
   };
@@ -699,11 +699,11 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
         // Each frame moves onto the window at the room's clear or at the automatic draw.
         EXPECT_EQ(Graphics_FrameMoveCount() - movesBefore, clear || automatic ? 3 : 0);
         EXPECT_EQ(Differences(want, frames(FrameAt::kOwnTexture, clear, automatic)), "");
-        Graphics_EndFrame(false);
+        GR_EndFrame(false);
         Graphics_FrameOnWindowAllowed() = true;
         Graphics_FrameMoveAllowed() = true;
         Graphics::RecreateFrameTarget();
-        EXPECT_TRUE(Graphics_BeginFrame());
+        EXPECT_TRUE(GR_BeginFrame());
         Graphics::Clear(kBlackPixel, 1.0f, 0, 7);
         TearDown();
         SetUp();
@@ -713,12 +713,12 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
 // A target set in a draw event and never reset is reported with the stack depth, the GUI pass
 // does not run that frame, and the frame leaves no target set behind.
 TEST_F(RoomDrawing, UnbalancedSurfaceStackIsReportedAndEndsTheFrame) {
-  const int32_t surface = Graphics_SurfaceCreate(8, 8, -1, 6);
+  const int32_t surface = Surface_Create(8, 8, -1, 6);
   ObjectAsset* o = DrawingObject(1, "o", {0, 64});
   Place(o, Layer(1, 0));
   event_test::OnEvent() = [this, surface](CInstance* self, CInstance*) {
     OnDrawEvent(self);
-    if (Base_EventContextGet().number == 0) Graphics_SurfacePushTarget(0, surface, -1);
+    if (Base_EventContextGet().number == 0) Surface_PushTarget(0, surface, -1);
   };
   std::string error;
   try {
@@ -774,24 +774,24 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
   for (const Case& c : {Case{"display_set_gui_size", 32, 32}, Case{"display_set_gui_maximise", 2, 2}}) {
     SCOPED_TRACE(c.name);
     int id = -1;
-    if (!Value_FunctionFind(c.name, &id)) {
+    if (!Function_Find(c.name, &id)) {
       Graphics_DisplayGuiBuiltinsRegister();
-      ASSERT_TRUE(Value_FunctionFind(c.name, &id));
+      ASSERT_TRUE(Function_Find(c.name, &id));
     }
     const char* name = nullptr;
     BuiltinRoutine set = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &name, &set, &argc);
+    Function_GetInfo(id, &name, &set, &argc);
     Place(DrawingObject(1, "o", {64}), Layer(1, 0));
     float cullRight = 0;
     event_test::OnEvent() = [&](CInstance*, CInstance*) {
       if (Base_EventContextGet().number != 64) return;
-      Base_DrawSetColour(kGreen);
-      Draw_Direct_draw_rectangle(0, 0, 7, 7, false);
+      Draw_SetColour(kGreen);
+      Direct_draw_rectangle(0, 0, 7, 7, false);
       testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
       cullRight = Graphics_GetViewCullRect().right;
-      Base_DrawSetColour(kRed);
-      Draw_Direct_draw_rectangle(8, 8, 15, 15, false);
+      Draw_SetColour(kRed);
+      Direct_draw_rectangle(8, 8, 15, 15, false);
     };
     Draw();
     EXPECT_EQ(Pixel(4, 4), kGreenPixel);
@@ -810,14 +810,14 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
 // began with, which a tile at GUI x 80 lies outside of.
 TEST_F(RoomDrawing, GuiLayerTilesAreCulledAgainstTheGuiAreaAGuiEventSet) {
   int id = -1;
-  if (!Value_FunctionFind("display_set_gui_size", &id)) {
+  if (!Function_Find("display_set_gui_size", &id)) {
     Graphics_DisplayGuiBuiltinsRegister();
-    ASSERT_TRUE(Value_FunctionFind("display_set_gui_size", &id));
+    ASSERT_TRUE(Function_Find("display_set_gui_size", &id));
   }
   const char* name = nullptr;
   BuiltinRoutine set = nullptr;
   int argc = 0;
-  Value_FunctionGetInfo(id, &name, &set, &argc);
+  Function_GetInfo(id, &name, &set, &argc);
   std::vector<uint32_t> green(16 * 16, 0xFF00FF00u);
   const int32_t sprite = Sprite_AddNew();
   ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(green.data(), 16, 16, 1, false, false, false, 0, 0, true));

@@ -152,7 +152,7 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
     Instance_RoomPurgeDestroyedInstances(room_.get(), false);
     // Whether the trees were dropped and rebuilt or entries removed one by one, no destroyed
     // instance is left in them.
-    EXPECT_LE(Instance_CollisionTreesGet(0)->Count(), 2) << k.destroyed;
+    EXPECT_LE(CollisionTrees_Get(0)->Count(), 2) << k.destroyed;
     EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{made[k.destroyed]->id,
                                                              made[k.destroyed + 1]->id}));
     EXPECT_EQ(room_->instanceCount, 2);
@@ -179,16 +179,16 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
     std::vector<CInstance*> made;
     for (int i = 0; i < k.destroyed + 2; ++i)
       made.push_back(Instance_RoomCreateInstance(room_.get(), static_cast<float>(20 * i), 0, 0));
-    Instance_CollisionTreesRefreshQueued();
-    ASSERT_EQ(Instance_CollisionTreesGet(0)->Count(), k.destroyed + 2) << k.destroyed;
+    CollisionTrees_RefreshQueued();
+    ASSERT_EQ(CollisionTrees_Get(0)->Count(), k.destroyed + 2) << k.destroyed;
     for (int i = 0; i < k.destroyed; ++i) {
       made[i]->SetFlag(INSTANCE_DESTROYED, true);
       ++g_destroyedInstanceCount;
     }
     Instance_RoomPurgeDestroyedInstances(room_.get(), false);
-    Instance_CollisionTreesRefreshQueued();
+    CollisionTrees_RefreshQueued();
     std::vector<CInstance*> entries;
-    Instance_CollisionTreesGet(0)->SearchWith(RTreeRect{-1e6f, -1e6f, 1e6f, 1e6f}, [&](CInstance* i) {
+    CollisionTrees_Get(0)->SearchWith(RTreeRect{-1e6f, -1e6f, 1e6f, 1e6f}, [&](CInstance* i) {
       entries.push_back(i);
       return true;
     });
@@ -197,10 +197,10 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
     std::sort(survivors.begin(), survivors.end());
     EXPECT_EQ(entries, survivors) << k.destroyed;
     for (int i = k.destroyed; i < k.destroyed + 2; ++i)
-      EXPECT_EQ(Instance_CollisionPointQuery(nullptr, 20.0f * i + 5, 5, -3, false, false, nullptr),
+      EXPECT_EQ(Collision_PointQuery(nullptr, 20.0f * i + 5, 5, -3, false, false, nullptr),
                 made[i])
           << k.destroyed << " survivor " << i;
-    EXPECT_EQ(Instance_CollisionPointQuery(nullptr, 5, 5, -3, false, false, nullptr), nullptr)
+    EXPECT_EQ(Collision_PointQuery(nullptr, 5, 5, -3, false, false, nullptr), nullptr)
         << k.destroyed;
     Instance_RoomRemoveAllActiveInstances(room_.get());
   }
@@ -248,7 +248,7 @@ TEST_F(RoomLists, ADestroyedRoomCleansUpOnlyItsLiveInstancesThatAreNotPersistent
   destroyed->SetFlag(INSTANCE_DESTROYED, true);
   CInstance* resting = Instance_RoomCreateInstance(room.get(), 0, 0, 0);
   resting->SetFlag(INSTANCE_DEACTIVATED, true);
-  Instance_RoomApplyActivationChanges(room.get());
+  Room_ApplyActivationChanges(room.get());
   event_test::Records().clear();
   room.reset();
   std::vector<CInstance*> cleaned;
@@ -277,7 +277,7 @@ TEST_F(RoomLists, ACopyTakesTheLiveInstancesOfItsSource) {
   CInstance* a = Instance_RoomCreateInstance(&source, 5, 6, 0);
   CInstance* b = Instance_RoomCreateInstance(&source, 7, 8, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
-  Instance_RoomApplyActivationChanges(&source);
+  Room_ApplyActivationChanges(&source);
   CRoom copy;
   bw::Room_CopyFrom(&copy, &source, false, false);
   ASSERT_EQ(copy.instanceCount, 1);
@@ -335,7 +335,7 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   CInstance* a = Instance_RoomCreateInstance(&r, 11, 12, 0);
   CInstance* b = Instance_RoomCreateInstance(&r, 13, 14, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
-  Instance_RoomApplyActivationChanges(&r);
+  Room_ApplyActivationChanges(&r);
 
   IBuffer* buffer = new IBuffer();
   bw::Room_SaveState(&r, buffer);
@@ -354,7 +354,7 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   EXPECT_EQ(back.views[1].angle, 12.5f);
   EXPECT_EQ(back.views[1].cameraId, 7);
   EXPECT_EQ(back.views[2].wview, 640.0f);
-  RoomLayer* backdrop = Base_RoomLayersFindLayerById(&back, 31);
+  RoomLayer* backdrop = RoomLayers_FindLayerById(&back, 31);
   ASSERT_NE(backdrop, nullptr);
   EXPECT_STREQ(backdrop->name, "Backdrop");
   EXPECT_EQ(backdrop->hspeed, 1.5f);

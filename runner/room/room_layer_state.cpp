@@ -52,7 +52,7 @@ struct StateReader {
       ok = false;
       return nullptr;
     }
-    char* out = t[0] == 4 && t[1] == 0 ? nullptr : Value_StringDuplicate(t);
+    char* out = t[0] == 4 && t[1] == 0 ? nullptr : String_Duplicate(t);
     std::free(t);
     return out;
   }
@@ -212,7 +212,7 @@ void bw::Room_LayerSaveState(RoomLayer* layer, IBuffer* b) {
 }
 
 namespace bw {
-bool Room_LayersReadLayerState(CRoom* room, IBuffer* buffer) {
+bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
   using bw::ReadElement;
   using bw::StateReader;
   StateReader r{buffer};
@@ -230,11 +230,11 @@ bool Room_LayersReadLayerState(CRoom* room, IBuffer* buffer) {
   layer->autoCreated = r.Int() != 0;
   RValue v;
   v.flags = 0;
-  Value_InitRealFromInt(&v, r.Int());
+  RValue_InitRealFromInt(&v, r.Int());
   layer->SetBeginScript(v);
-  Value_InitRealFromInt(&v, r.Int());
+  RValue_InitRealFromInt(&v, r.Int());
   layer->SetEndScript(v);
-  Value_InitRealFromInt(&v, r.Int());
+  RValue_InitRealFromInt(&v, r.Int());
   layer->SetEffect(v);
   layer->shaderIndex = r.Int();
   if (layer->HasBeginScript() || layer->HasEndScript()) bw::Room_LayerScriptEnsure();
@@ -246,7 +246,7 @@ bool Room_LayersReadLayerState(CRoom* room, IBuffer* buffer) {
       LayerElement* e = ReadElement(r, kind, buffer);
       e->id = bw::Layers_RoomLayersNextElementId();
       bw::Layers_RoomLayersAttachElement(room, layer, e, false);
-      if (current) Room_LayersInstantiateElement(room, layer, e);
+      if (current) RoomLayers_InstantiateElement(room, layer, e);
     }
   }
   if (room == nullptr) {

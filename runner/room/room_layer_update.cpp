@@ -53,7 +53,7 @@ void bw::Room_UpdateLayers(CRoom* room) {
       } else if (e->kind == kElementTilemap) {
         // A tileset without a frame length or frames (a damaged file) does not animate.
         auto* t = static_cast<TilemapElement*>(e);
-        const TilesetAsset* tileset = Tiles_TilesetGet(t->tileset);
+        const TilesetAsset* tileset = Tileset_Get(t->tileset);
         if (tileset == nullptr || tileset->frameLengthMicros == 0 || tileset->framesPerTile <= 0 ||
             fps == 0)
           continue;

@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         static_cast<uint32_t>(size), "ROOM");
   CRoom room;
   try {
-    bw::Room_LayersBuildFromRoomData(&room, c, list);
+    bw::RoomLayers_BuildFromRoomData(&room, c, list);
   } catch (const bw::GameDataError&) {
     return 0;
   }
   CRoom copy;
-  bw::Room_LayersCopyLayers(&copy, &room);
+  bw::RoomLayers_CopyLayers(&copy, &room);
   bw::Layers_RoomLayersDestroyAll(&copy);
   bw::Layers_RoomLayersDestroyAll(&room);
   return 0;

@@ -57,7 +57,7 @@ uint32_t ListCountAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
   return list == nullptr ? 0 : U32At(list, 0);
 }
 
-char* RoomRecordCopyText(const char* text) { return text != nullptr ? Value_StringDuplicate(text) : nullptr; }
+char* RoomRecordCopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
 
 // The settings take their construction values; owned texts, records and the physics world go.
 void ResetSettings(CRoom* room) {
@@ -113,12 +113,12 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
   ids.readsPhysics = g_GameData.version >= 6;
   const int32_t codeNumber = I32At(p, 32);
   if (codeNumber != -1) {
-    ids.creationCodeId = Value_CodeRegister(codeNumber, 0);
+    ids.creationCodeId = Code_Register(codeNumber, 0);
     // Without code units (no code chunk, not compiled) the slot holds nothing.
-    if (Value_CodeGet(ids.creationCodeId) == nullptr) ids.creationCodeId = -1;
+    if (Code_Get(ids.creationCodeId) == nullptr) ids.creationCodeId = -1;
   }
 
-  if (ListCountAt(image, p, 40) != 0) Value_RuntimeReportError("Background found");
+  if (ListCountAt(image, p, 40) != 0) Runtime_ReportError("Background found");
 
   if (const uint8_t* list = RefAt(image, p, 44)) {
     const uint32_t n = U32At(list, 0);
@@ -165,12 +165,12 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
     ids.codeCount = static_cast<uint32_t>(count);
   }
 
-  if (ListCountAt(image, p, 52) != 0) Value_RuntimeReportError("Room tiles found\n");
+  if (ListCountAt(image, p, 52) != 0) Runtime_ReportError("Room tiles found\n");
   return ids;
 }
 
 void Room_ResetCollisionState() {
-  Instance_CollisionTreesRebuild(true);
+  CollisionTrees_Rebuild(true);
   Collision_AllObjectsSwitch = false;
 }
 
@@ -185,11 +185,11 @@ void Room_CreateStoredInstances(CRoom* room) {
     const RoomInstanceRecord* r = room->storedInstances[k];
     if (r->objectIndex < 0 || carried.count(r->id) != 0) continue;
     // An object the table does not hold has no instances to make (a damaged file).
-    if (Instance_ObjectTableFind(r->objectIndex) == nullptr) continue;
+    if (ObjectTable_Find(r->objectIndex) == nullptr) continue;
     auto* inst = new CInstance(static_cast<float>(r->x), static_cast<float>(r->y), r->id,
                                r->objectIndex, true);
-    inst->creationCode = Value_CodeGet(room->storedCodes[2 * k]);
-    inst->preCreationCode = Value_CodeGet(room->storedCodes[2 * k + 1]);
+    inst->creationCode = Code_Get(room->storedCodes[2 * k]);
+    inst->preCreationCode = Code_Get(room->storedCodes[2 * k + 1]);
     inst->xscale = r->xscale;
     inst->yscale = r->yscale;
     inst->imageSpeed = r->imageSpeed;
@@ -203,7 +203,7 @@ void Room_CreateStoredInstances(CRoom* room) {
     if (const auto* e = static_cast<InstanceElement*>(room->instanceElementIds.Find(r->id)))
       Layers_RoomLayersAddInstanceToLayer(room, e->layer, inst);
     // Live instances are pinned for the collector until they are taken out of the game.
-    Value_GlobalObjectContainerAdd(inst);
+    GlobalObjectContainer_Add(inst);
     room_lists::Append(room, inst, false);
     Base_InstanceIdMapAdd(r->id, inst);
     Instance_RefreshCollision(inst);
@@ -274,8 +274,8 @@ void bw::Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t
   room->colour = U32At(p, 24);
   room->showColour = U32At(p, 28) != 0;
   room->creationCodeId = ids.creationCodeId;
-  room->creationCode = Value_CodeGet(ids.creationCodeId);
-  if (ids.holdsCode || room->creationCode != nullptr) room->creationCodeText = Value_StringDuplicate("");
+  room->creationCode = Code_Get(ids.creationCodeId);
+  if (ids.holdsCode || room->creationCode != nullptr) room->creationCodeText = String_Duplicate("");
   uint16_t flags;
   std::memcpy(&flags, p + 36, 2);
   room->viewsEnabled = (flags & 1) != 0;
@@ -412,7 +412,7 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
   }
   room->layerData = source->layerData;
   room->sequenceData = source->sequenceData;
-  Room_LayersCopyLayers(room, source);
+  RoomLayers_CopyLayers(room, source);
   room->creationOrder.clear();
   if (createInstances) bw::Room_CreateStoredInstances(room);
   // The source's live instances come along as copies of the internal object, off their layers
@@ -420,7 +420,7 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
   for (const CInstance* from = source->firstActive; from != nullptr; from = from->roomNext) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
     Instance_CopyFrom(inst, from, false);
-    Value_GlobalObjectContainerAdd(inst);
+    GlobalObjectContainer_Add(inst);
     bw::room_lists::Append(room, inst, false);
     InstanceIdMap::Insert(inst);
   }
@@ -428,7 +428,7 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
     auto* inst = new CInstance(0, 0, 0, -1, false);
     Instance_CopyFrom(inst, from, false);
     inst->instanceFlags |= bw::INSTANCE_DEACTIVATED_COMMITTED;
-    Value_GlobalObjectContainerAdd(inst);
+    GlobalObjectContainer_Add(inst);
     bw::room_lists::Append(room, inst, true);
     InstanceIdMap::Insert(inst);
   }

@@ -32,7 +32,7 @@ class RoomSequences : public layer_test::LayerWorld {
 TEST_F(RoomSequences, LoadedSequencesBecomeElementsOnTheSequenceLayer) {
   CSequence* s = Sequence_Create();
   Add(Image({3, s->index, 9999, -1}));
-  RoomLayer* layer = Base_RoomLayersFindLayerByName(Room(), "Sequence");
+  RoomLayer* layer = RoomLayers_FindLayerByName(Room(), "Sequence");
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->depth, 0);
   ASSERT_EQ(ElementIds(layer).size(), 1u);
@@ -46,10 +46,10 @@ TEST_F(RoomSequences, LoadedSequencesBecomeElementsOnTheSequenceLayer) {
 TEST_F(RoomSequences, EmptyOrDamagedListsAddNothing) {
   Add(Image({0}));
   Add(Image({-4}));
-  EXPECT_EQ(Base_RoomLayersFindLayerByName(Room(), "Sequence"), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerByName(Room(), "Sequence"), nullptr);
   EXPECT_THROW(Add(Image({2, 0})), GameDataError) << "a count past the image";
   EXPECT_THROW(Add(Image({0x40000000, 0})), GameDataError);
-  EXPECT_EQ(Base_RoomLayersFindLayerByName(Room(), "Sequence"), nullptr);
+  EXPECT_EQ(RoomLayers_FindLayerByName(Room(), "Sequence"), nullptr);
 }
 
 }  // namespace bw::room_sequences_test

@@ -76,9 +76,9 @@ void PlaceCarried(CRoom* room) {
 void RunCode(CInstance* self, CCode* code) {
   if (code == nullptr) return;
   RValue result;
-  Value_InitUnset(&result);
-  Value_CodeExecute(self, self, code, &result, 0);
-  Value_ReleaseIfRefNoThrow(&result);
+  RValue_InitUnset(&result);
+  Code_Execute(self, self, code, &result, 0);
+  RValue_ReleaseIfRefNoThrow(&result);
 }
 
 void SafePoint(CRoom* room, bool ending) {
@@ -151,7 +151,7 @@ void Room_RoomsFreeLive() {
     room = nullptr;
   }
   Room_Table().clear();
-  Room_PersistentInstancesFree();
+  PersistentInstances_Free();
 }
 
 void Room_Start(int32_t index, bool firstRoom) {
@@ -191,12 +191,12 @@ void Room_Start(int32_t index, bool firstRoom) {
   CameraRegistry::RoomStart();
   // The effects of the room left behind end with it; persistent particle systems come back onto
   // the new room's layers before anything else places elements there.
-  Draw_EffectClear();
-  Draw_PartSystemsRoomStart();
-  Instance_CollisionTreesRebuild(true);
+  Effect_Clear();
+  PartSystems_RoomStart();
+  CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
-  Room_LayersInstantiateAll(room);
+  RoomLayers_InstantiateAll(room);
   if (!restored) RunCreation(room);
   SafePoint(room, false);
   if (firstRoom) {
@@ -205,7 +205,7 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   if (!restored) RunRoomCreationCode(room);
   Instance_PerformEventAll(7, 4);
-  Draw_FXBroadcastRoomEvent("room_start", room, false);
+  FX_BroadcastRoomEvent("room_start", room, false);
   SafePoint(room, false);
 }
 
@@ -220,7 +220,7 @@ void Room_End(bool gameEnding) {
     SafePoint(room, false);
     const int32_t saved = g_pendingRoomChange;
     g_pendingRoomChange = bw::kRoomChangeNone;
-    Draw_FXBroadcastRoomEvent("room_end", room, false);
+    FX_BroadcastRoomEvent("room_end", room, false);
     Instance_PerformEventAll(7, 5);
     SafePoint(room, true);
     if (gameEnding) {
@@ -228,7 +228,7 @@ void Room_End(bool gameEnding) {
       Instance_RoomRunPersistentCleanUp(room);
       SafePoint(room, true);
     }
-    Draw_PartSystemsRoomEnd();
+    PartSystems_RoomEnd();
     g_pendingRoomChange = saved;
     // Persistent instances go on to the next room; a game that ends takes none along (its
     // room's instances are freed with it).
@@ -244,7 +244,7 @@ void Room_End(bool gameEnding) {
       for (size_t i = first; i < carried.size(); ++i) Instance_RoomDetachInstance(room, carried[i], true);
     }
     SafePoint(room, true);
-    Room_LayersReleaseAll(room);
+    RoomLayers_ReleaseAll(room);
     if (room->persistent && !gameEnding) {
       // The room keeps its instances; until it is entered again they leave their objects'
       // lists and the id map.
@@ -266,7 +266,7 @@ void Room_End(bool gameEnding) {
 }
 
 
-void Room_PersistentInstancesFree() {
+void PersistentInstances_Free() {
   std::vector<CInstance*>& carried = bw::Room_CarriedInstances();
   for (CInstance* inst : carried) bw::Instance_ReleaseToCollector(inst);
   carried.clear();

@@ -36,7 +36,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
     bw::Instance_LoadState(inst, buffer, isCurrent && !deactivated);
     // Live instances are pinned for the collector until they are taken out of the game, as the
     // room's own instances are: nothing else refers to a loaded one.
-    Value_GlobalObjectContainerAdd(inst);
+    GlobalObjectContainer_Add(inst);
     if (deactivated) inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
     room_lists::Append(room, inst, deactivated);
     if (isCurrent) {
@@ -52,7 +52,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
 
 void bw::Room_SaveState(CRoom* room, IBuffer* buffer) {
   using bw::Base_SavedStatePutInt;
-  if (room->physics) Value_RuntimeReportError("ERROR: game_save unavailable for rooms using physics");
+  if (room->physics) Runtime_ReportError("ERROR: game_save unavailable for rooms using physics");
   buffer->WriteString(room->caption);
   Base_SavedStatePutInt(buffer, room->width);
   Base_SavedStatePutInt(buffer, room->height);
@@ -92,6 +92,6 @@ bool bw::Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
   // A layer takes well over 4 bytes.
   if (layers < 0 || layers > (buffer->m_Size - buffer->m_Position) / 4) return false;
   for (int32_t i = 0; i < layers; ++i)
-    if (!Room_LayersReadLayerState(room, buffer)) return false;
+    if (!RoomLayers_ReadLayerState(room, buffer)) return false;
   return bw::LoadList(room, buffer, false, isCurrent) && bw::LoadList(room, buffer, true, isCurrent);
 }

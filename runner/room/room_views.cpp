@@ -43,7 +43,7 @@ void SizeForViews(bool viewsEnabled, int32_t roomWidth, int32_t roomHeight, cons
 void Room_UpdateViewCameras(CRoom* room) {
   if (room == nullptr) return;
   if (!room->viewsEnabled) {
-    for (int32_t i = 0; i < kPortRecords; ++i) Graphics_ViewPortClear(i);
+    for (int32_t i = 0; i < kPortRecords; ++i) ViewPort_Clear(i);
     return;
   }
   for (int32_t i = 0; i < kViewCount; ++i) {
@@ -58,14 +58,14 @@ void Room_UpdateViewCameras(CRoom* room) {
   for (int32_t i = 0; i < kViewCount; ++i) {
     const RoomView& v = room->views[i];
     if (!v.visible) {
-      Graphics_ViewPortClear(i);
+      ViewPort_Clear(i);
       continue;
     }
     minX = std::min(minX, static_cast<float>(v.xport));
     minY = std::min(minY, static_cast<float>(v.yport));
     maxX = std::max(maxX, static_cast<float>(v.xport + v.wport));
     maxY = std::max(maxY, static_cast<float>(v.yport + v.hport));
-    Graphics_ViewPortRegister(i, v.xport, v.yport, v.wport, v.hport, v.xview, v.yview, v.wview, v.hview,
+    ViewPort_Register(i, v.xport, v.yport, v.wport, v.hport, v.xview, v.yview, v.wview, v.hview,
                               v.angle, v.surfaceId, v.cameraId);
   }
   const DisplayState& display = Graphics_DisplayGetState();
@@ -119,7 +119,7 @@ void Room_LimitToDisplay(int32_t* width, int32_t* height, int32_t displayW, int3
 
 void Room_WindowSizeOnDisplay(const CRoom* room, int32_t* width, int32_t* height) {
   Room_WindowSizeForViews(room, width, height);
-  Room_LimitToDisplay(width, height, Graphics_DisplayGetWidth(), Graphics_DisplayGetHeight(), Graphics_DisplayGetState().keepAspectRatio);
+  Room_LimitToDisplay(width, height, Display_GetWidth(), Display_GetHeight(), Graphics_DisplayGetState().keepAspectRatio);
 }
 
 void Room_FitWindowToViews(CRoom* room) {
@@ -129,8 +129,8 @@ void Room_FitWindowToViews(CRoom* room) {
   Room_WindowSizeOnDisplay(room, &width, &height);
   // Without a window (a game run headless by tests) there is nothing to size.
   if (!Window_Exists()) return;
-  if (width == Graphics_WindowGetClientWidth() && height == Graphics_WindowGetClientHeight()) return;
-  Graphics_WindowSetSize(width, height);
+  if (width == Window_GetClientWidth() && height == Window_GetClientHeight()) return;
+  Window_SetSize(width, height);
 }
 
 }  // namespace bw

@@ -286,7 +286,7 @@ void Room_OrderSet(const int32_t* order, uint32_t count) {
   if (count) std::memcpy(g_roomOrder.data(), order, 4 * size_t{count});
 }
 
-void Room_TableLoadChunk(const ChunkView& c) {
+void Rooms_LoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
   for (size_t i = n; i < g_rooms.size(); ++i) FreeRoom(g_rooms[i]);
   g_rooms.resize(n, nullptr);
@@ -341,7 +341,7 @@ void Room_TableLoadChunk(const ChunkView& c) {
     AssetRoomPtr room = MakeAssetRoom();
     bw::Room_LoadFromData(room.get(), c.Image() + record, c.Image());
     if (room->layerData != nullptr)
-      Room_LayersBuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
+      RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     if (room->sequenceData != nullptr)
       Room_AddSequences(room.get(), c, static_cast<uint32_t>(room->sequenceData - c.Image()));
     g_roomNames[i] = NameOf(c, record);
@@ -355,13 +355,13 @@ void Room_TableLoadChunk(const ChunkView& c) {
 
 
 namespace bw {
-void Room_TableInit() { bw::Room_RoomsInitTables(); }
-void Room_TableFree() {
+void Rooms_Init() { bw::Room_RoomsInitTables(); }
+void Rooms_Free() {
   bw::Room_RoomsFreeLive();
   bw::ClearRooms();
   bw::g_roomOrder.clear();
 }
-bool Room_TablePrepare() { return true; }
+bool Rooms_Prepare() { return true; }
 
 CRoom* Room_Get(int index) {
   using bw::MakePending;
@@ -400,13 +400,13 @@ int Room_FindByName(const char* name) {
   return -1;
 }
 
-int Room_TableCountLive() {
+int Rooms_CountLive() {
   int n = 0;
   for (size_t i = 0; i < bw::g_rooms.size(); ++i) n += bw::Present(i);
   return n;
 }
 
-void Room_TableCollectIndices(std::vector<int>& out) {
+void Rooms_CollectIndices(std::vector<int>& out) {
   for (size_t i = 0; i < bw::g_rooms.size(); ++i) {
     if (bw::Present(i)) out.push_back(static_cast<int>(i));
   }
@@ -443,13 +443,13 @@ int Room_Previous(int room) {
   return o[o.size() - 2];
 }
 
-int Room_TableAdd() {
+int Rooms_Add() {
   auto room = bw::MakeAssetRoom();
   bw::Room_InitBlankData(room.get());
   return bw::AppendRoom(room.release());
 }
 
-int Room_TableDuplicate(int index) {
+int Rooms_Duplicate(int index) {
   const CRoom* source = Room_Get(index);
   if (source == nullptr) return -1;
   auto room = bw::MakeAssetRoom();
@@ -459,7 +459,7 @@ int Room_TableDuplicate(int index) {
   return bw::AppendRoom(room.release());
 }
 
-bool Room_TableAssign(int destination, int source) {
+bool Rooms_Assign(int destination, int source) {
   const CRoom* from = Room_Get(source);
   if (from == nullptr || Room_Get(destination) == nullptr) return false;
   auto room = bw::MakeAssetRoom();

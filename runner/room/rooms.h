@@ -11,7 +11,7 @@ class CInstance;
 
 namespace bw {
 class ChunkView;
-void Room_TableLoadChunk(const ChunkView& c);
+void Rooms_LoadChunk(const ChunkView& c);
 void Room_RoomsInitTables();
 void Room_OrderSet(const int32_t* order, uint32_t count);
 // Room start and end, the live room table (one room per index while it lives; persistent rooms
@@ -31,10 +31,10 @@ void Room_RoomsFreeLive();
 void Room_Switch(int32_t index);
 
 // The persistent instances still carried between rooms, handed to the collector.
-void Room_PersistentInstancesFree();
-void Room_TableInit();
-void Room_TableFree();
-bool Room_TablePrepare();
+void PersistentInstances_Free();
+void Rooms_Init();
+void Rooms_Free();
+bool Rooms_Prepare();
 CRoom* Room_Get(int index);
 // The room of an index as far as it is made: null for no room and for a room asset not asked for
 // since the load (it is made from its record on first use and holds no layers until then).
@@ -44,13 +44,13 @@ bool Room_Exists(int index);
 int Room_Count();
 const char* Room_GetName(int index);
 int Room_FindByName(const char* name);
-int Room_TableCountLive();
-void Room_TableCollectIndices(std::vector<int>& out);
+int Rooms_CountLive();
+void Rooms_CollectIndices(std::vector<int>& out);
 int Room_First();
 int Room_Last();
 int Room_Next(int room);
 int Room_Previous(int room);
-int Room_TableAdd();
-int Room_TableDuplicate(int index);
-bool Room_TableAssign(int destination, int source);
+int Rooms_Add();
+int Rooms_Duplicate(int index);
+bool Rooms_Assign(int destination, int source);
 }  // namespace bw

@@ -12,14 +12,14 @@ namespace {
 void SetCaption(SharedString** caption, const char* text) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, text);
+  RValue_InitString(&v, text);
   SharedString* old = *caption;
   *caption = v.str;
-  if (old != nullptr) Value_SharedStringRelease(old);
+  if (old != nullptr) SharedString_Release(old);
 }
 
 void DropCaption(SharedString** caption) {
-  if (*caption != nullptr) Value_SharedStringRelease(*caption);
+  if (*caption != nullptr) SharedString_Release(*caption);
   *caption = nullptr;
 }
 
@@ -38,7 +38,7 @@ void Reset(GameVariableState& g) {
 
 }  // namespace
 
-void Room_RunStateInit() {
+void RunState_Init() {
   bw::GameVariableState& g = bw::g_gameVars;
   bw::Reset(g);
   bw::SetCaption(&g.captionScore, "Score: '");
@@ -46,13 +46,13 @@ void Room_RunStateInit() {
   bw::SetCaption(&g.captionHealth, "Health: ");
 }
 
-void Room_RunStateShutdown() {
+void RunState_Shutdown() {
   bw::GameVariableState& g = bw::g_gameVars;
   bw::DropCaption(&g.captionScore);
   bw::DropCaption(&g.captionLives);
   bw::DropCaption(&g.captionHealth);
   bw::Reset(g);
-  bw::Value_GCCollectAll();
-  bw::Value_ObjectPoolsDrain();
+  bw::GC_CollectAll();
+  bw::ObjectPools_Drain();
 }
 }  // namespace bw

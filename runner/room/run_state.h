@@ -5,8 +5,8 @@
 
 namespace bw {
 // The initial values, with the three caption texts made anew.
-void Room_RunStateInit();
+void RunState_Init();
 // The caption texts freed and the run state reset; then a full collection, and the objects kept
 // in the collector's free lists are deleted.
-void Room_RunStateShutdown();
+void RunState_Shutdown();
 }  // namespace bw

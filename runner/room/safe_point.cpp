@@ -18,7 +18,7 @@ void Room_PurgeDestroyed() {
 
 void Room_ProcessPendingLists() {
   if (bw::g_currentRoom != nullptr && !bw::g_pendingLists.activation.empty())
-    bw::Instance_RoomApplyActivationChanges(bw::g_currentRoom);
+    bw::Room_ApplyActivationChanges(bw::g_currentRoom);
   bw::g_pendingLists.activation.clear();
   bw::Instance_CommitObjectChanges();
   bw::Layers_RoomLayersApplyDepthChanges();

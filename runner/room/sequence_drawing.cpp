@@ -60,7 +60,7 @@ class WorldScope {
   // world = m x saved (m applied first).
   void Prepend(const Matrix4& m) const {
     Matrix4 world;
-    Graphics_MatrixMultiply(&world, &m, &saved_);
+    Matrix_Multiply(&world, &m, &saved_);
     Graphics::SetMatrix(kMatrixWorld, &world);
   }
 
@@ -231,7 +231,7 @@ void Sequence_DrawTextTrack(const Walk& w, const TrackEvalNode* node, const CSeq
   TrackColour(w.element, node, &colour, &alpha);
   const uint64_t o = node->setFlags;
   const bool frame = (o & Sequence_ParamBit(kParamFrameSize)) != 0;
-  Draw_TextDrawBlock(key->text.c_str(), key->fontIndex, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
+  Text_DrawBlock(key->text.c_str(), key->fontIndex, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
                      frame ? WholePixels(node->frameSizeX) : -1, frame ? WholePixels(node->frameSizeY) : -1,
                      key->alignment, key->wrap,
                      (o & Sequence_ParamBit(kParamCharacterSpacing)) ? node->characterSpacing : 0,
@@ -329,7 +329,7 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
     for (const auto& [channel, key] : frame->channelMap) {
       if (key == nullptr) continue;
       Sequence_EvalStackPush(key);
-      CInstance* inst = Base_InstanceFindById(Sequence_InstanceFindInstanceAtStack(w.instance));
+      CInstance* inst = Instance_FindById(Sequence_InstanceFindInstanceAtStack(w.instance));
       if (inst != nullptr && inst->HasFlag(INSTANCE_DRAWN_BY_SEQUENCE) && Room_InstanceIsDrawable(inst))
         Room_InstanceDrawOnLayer(inst);
       Sequence_EvalStackPopOne();
@@ -358,7 +358,7 @@ void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const 
   const int32_t remembered = Sequence_TrackParticleMapGet(instance->particleAssetMap, id);
   int32_t system = LiveTrackSystem(instance, id, remembered);
   if (remembered != asset && system != -1) {
-    Draw_PartSystemDestroy(system);
+    PartSystem_Destroy(system);
     system = -1;
   }
   if (system == -1) {
@@ -375,7 +375,7 @@ void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const 
   int32_t colour;
   float alpha;
   TrackColour(w.element, node, &colour, &alpha);
-  Draw_PartSystemDraw(system, static_cast<uint32_t>(colour), std::max(alpha, 0.0f));
+  PartSystem_Draw(system, static_cast<uint32_t>(colour), std::max(alpha, 0.0f));
   instance->particleAssetMap.Insert(id, asset);
 }
 
@@ -443,7 +443,7 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, floa
 
 }  // namespace
 
-void Room_LayerDrawSequence(const RoomLayer* layer, SequenceElement* element) {
+void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   if (element->changeFlags != 0) bw::Sequence_UpdateElement(element, true, layer);
   CSequenceInstance* instance = bw::Sequence_InstanceGet(element->instance);
   if (instance == nullptr || instance->activeTracks == nullptr) return;
@@ -463,8 +463,8 @@ void Room_LayerDrawSequence(const RoomLayer* layer, SequenceElement* element) {
   }
   Matrix4 scale, rotate, placed;
   bw::Graphics_MatrixBuildScale(&scale, element->xscale, element->yscale, 1);
-  bw::Graphics_MatrixBuildRotationZ(&rotate, element->angle);
-  bw::Graphics_MatrixMultiply(&placed, &scale, &rotate);
+  bw::Matrix_BuildRotationZ(&rotate, element->angle);
+  bw::Matrix_Multiply(&placed, &scale, &rotate);
   placed.m[12] = element->x;
   placed.m[13] = element->y;
   bw::WorldScope scope;

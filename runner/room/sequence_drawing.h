@@ -6,5 +6,5 @@ struct RoomLayer;
 struct SequenceElement;
 
 namespace bw {
-void Room_LayerDrawSequence(const RoomLayer* layer, SequenceElement* element);
+void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element);
 }  // namespace bw

@@ -96,7 +96,7 @@ class SequenceDrawing : public SpriteDrawTest {
   }
   static int32_t LastSprite() { return Sprite_TableSize() - 1; }
   void Draw() {
-    Room_LayerDrawSequence(&layer_, &element_);
+    Layer_DrawSequence(&layer_, &element_);
   }
 
   CSequence* sequence_ = nullptr;
@@ -331,12 +331,12 @@ TEST_F(SequenceDrawing, NestedSequenceTrackDrawsAtItsLocalHead) {
 // element's colour times the node's factors.
 TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
   Draw_FontsClear();
-  Draw_TextResetState();
+  Text_ResetState();
   const CSprite* glyphs = StripSprite(7, 8, 0, 0, {kWhite});
   CTextTrackKey* key = nullptr;
   sequence_->AddTrack(Track(17, &key));
   key->text = "A";
-  key->fontIndex = Draw_FontAddSpriteExt(glyphs->index, "A", false, 0);
+  key->fontIndex = Font_AddSpriteExt(glyphs->index, "A", false, 0);
   TrackEvalNode& node = NewNode();
   node.matrix = Translation(10, 10);
   node.colormultiply[0] = node.colormultiply[2] = 0;
@@ -345,7 +345,7 @@ TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
   EXPECT_EQ(Pixel(12, 20), kGreen & 0xffffffu);
   EXPECT_EQ(Pixel(12, 12), 0u) << "a line lower: on the baseline";
   EXPECT_EQ(Pixel(18, 20), 0u);
-  Draw_TextResetState();
+  Text_ResetState();
   Draw_FontsClear();
 }
 
@@ -488,8 +488,8 @@ class SequenceTracks : public layer_test::LayerWorld {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
-    Draw_ParticlesCreateShapeTextures();
+    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+    Particles_CreateShapeTextures();
   }
   static void TearDownTestSuite() {
     Draw_ParticlesFreeShapeTextures();
@@ -497,7 +497,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   }
   void SetUp() override {
     LayerWorld::SetUp();
-    Draw_ParticlesReset();
+    Particles_Reset();
     sequence_ = Sequence_Create();
     sequence_->length = 30;
     instance_ = Sequence_CreateInstance();
@@ -508,11 +508,11 @@ class SequenceTracks : public layer_test::LayerWorld {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     instance_->activeTracks = nullptr;
     Sequence_DestroyInstance(Sequence_InstanceGet(instance_->index));
-    Draw_ParticlesReset();
-    Draw_PartTypeFreeAll();
+    Particles_Reset();
+    PartType_FreeAll();
     Draw_PartSystemAssetsFree();
     Sprite_TableClear();
     LayerWorld::TearDown();
@@ -533,7 +533,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   void Draw(float head) {
     instance_->headPosition = instance_->previousHeadPosition = head;
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-    Room_LayerDrawSequence(&layer_, &element_);
+    Layer_DrawSequence(&layer_, &element_);
   }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
 
@@ -555,8 +555,8 @@ TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
   ObjectAsset* plain = AddObject(2);
   BuildLists();
   event_test::OnEvent() = [](CInstance* self, CInstance*) {
-    Base_DrawSetColour(0x0000FF);
-    Draw_Direct_draw_rectangle(self->x, self->y, self->x + 3, self->y + 3, false);
+    Draw_SetColour(0x0000FF);
+    Direct_draw_rectangle(self->x, self->y, self->x + 3, self->y + 3, false);
   };
   std::vector<uint32_t> green(16, 0xFF00FF00u);
   const int32_t sprite = Sprite_AddNew();
@@ -637,7 +637,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   const auto live = [&] { return Sequence_TrackParticleMapGet(instance_->particleMap, track->id); };
   const auto count = [] {
     int32_t highest = 0, slots = 0;
-    return Draw_PartSystemCountLive(&highest, &slots);
+    return PartSystem_CountLive(&highest, &slots);
   };
 
   Draw(5);

@@ -30,14 +30,14 @@ int32_t SequenceArg(const RValue* args, int index) {
   const RValue& v = args[index];
   if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == 8)
     return static_cast<const CSequence*>(v.obj)->index;
-  if (v.Kind() == KIND_STRING) return Sequence_FindIndex(Value_ArgGetString(args, index));
+  if (v.Kind() == KIND_STRING) return Sequence_FindIndex(Arg_GetString(args, index));
   const int32_t index2 =
-      Value_ArgGetHandleInRange(args, index, kHandleSequence, Sequence_TableCapacity(), nullptr, false, false);
+      Arg_GetHandleInRange(args, index, kHandleSequence, Sequence_TableCapacity(), nullptr, false, false);
   return Sequence_Exists(index2) ? index2 : -1;
 }
 
 void SetObject(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.obj = object;
   result.kind = KIND_OBJECT;
@@ -48,20 +48,20 @@ void SetObject(RValue& result, VxObjectBase* object) {
 BW_LAYER_BUILTIN(F_layer_sequence_create) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 4, "layer_sequence_create")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Value_RuntimeReportError("layer_sequence_create() - could not find specified layer in current room");
+    Runtime_ReportError("layer_sequence_create() - could not find specified layer in current room");
     return;
   }
   const int32_t sequence = SequenceArg(args, 3);
   if (sequence < 0) {
-    Value_RuntimeReportError("layer_sequence_create() - couldn't find specified sequence\n");
+    Runtime_ReportError("layer_sequence_create() - couldn't find specified sequence\n");
     return;
   }
   SequenceElement* e = Layers_ElementPoolTakeSequence();
-  e->x = static_cast<float>(Value_ArgGetReal(args, 1));
-  e->y = static_cast<float>(Value_ArgGetReal(args, 2));
+  e->x = static_cast<float>(Arg_GetReal(args, 1));
+  e->y = static_cast<float>(Arg_GetReal(args, 2));
   e->sequence = sequence;
   Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
@@ -71,10 +71,10 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
 BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_destroy")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   if (CSequenceInstance* instance = Instance(args)) Sequence_InstancePerformEvent(instance, 1);
-  Layers_RoomLayersRemoveElement(room, Value_ArgGetInt32(args, 0), true, false);
+  Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
   (void)other;
 }
@@ -91,11 +91,11 @@ BW_LAYER_BUILTIN(F_layer_sequence_exists) {
 BW_LAYER_BUILTIN(F_sequence_instance_exists) {
   Value_ResultSetBool(result, false);
   if (!Room_ElementRuleCount(argc, 1, "sequence_instance_exists")) return;
-  const int32_t sequence = Value_ArgGetInt32(args, 0);
-  CRoom* room = Base_LayerGetTargetRoom();
+  const int32_t sequence = Arg_GetInt32(args, 0);
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   for (uint32_t id : room->sequenceElementIds) {
-    LayerElement* e = Base_RoomLayersFindElement(room, static_cast<int32_t>(id), nullptr);
+    LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(id), nullptr);
     if (e != nullptr && e->kind == kElementSequence && static_cast<SequenceElement*>(e)->sequence == sequence) {
       Value_ResultSetBool(result, true);
       return;
@@ -115,7 +115,7 @@ BW_LAYER_BUILTIN(F_sequence_instance_exists) {
       Value_MainConsolePrintf("%s", #fn "() - invalid sequence element specified"); \
       return;                                                                 \
     }                                                                         \
-    const float value = Value_ArgGetFloat(args, 1);                                \
+    const float value = Arg_GetFloat(args, 1);                                \
     e->changeFlags |= (flag);                                                 \
     e->field = value;                                                         \
     (void)self;                                                               \
@@ -147,7 +147,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
   SequenceElement* e = Element(args);
   CSequenceInstance* instance = e != nullptr ? Sequence_InstanceGet(e->instance) : nullptr;
   if (instance == nullptr) return;
-  float position = Value_ArgGetFloat(args, 1);
+  float position = Arg_GetFloat(args, 1);
   if (!(position > 0)) position = 0;
   if (const CSequence* sequence = Sequence_Get(instance->sequence);
       sequence != nullptr && position >= sequence->length)
@@ -163,7 +163,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_sequence_headdir")) return;
   if (CSequenceInstance* instance = Instance(args)) {
-    const float d = Value_ArgGetFloat(args, 1);
+    const float d = Arg_GetFloat(args, 1);
     if (d > 0) instance->headDirection = 1;
     if (d < 0) instance->headDirection = -1;
   }
@@ -174,7 +174,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
 BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_sequence_speedscale")) return;
-  if (CSequenceInstance* instance = Instance(args)) instance->speedScale = Value_ArgGetFloat(args, 1);
+  if (CSequenceInstance* instance = Instance(args)) instance->speedScale = Arg_GetFloat(args, 1);
   (void)self;
   (void)other;
 }

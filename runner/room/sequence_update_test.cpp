@@ -51,7 +51,7 @@ RValue& OnMessage(CInstance*, CInstance*, RValue& r, int, RValue**) {
   RValue v;
   if (ds_access::MapFind(g_gameVars.asyncLoadMap, "message", &v)) {
     Log().messages.push_back(v.str != nullptr ? v.str->text : "");
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
   }
   if (ds_access::MapFind(g_gameVars.asyncLoadMap, "element_id", &v)) Log().elementIds.push_back(v.real);
   return r;
@@ -77,7 +77,7 @@ class SequencePlayback : public layer_test::LayerWorld {
   static void AddEvents(CSequence* s, float momentFrame, float messageFrame, std::vector<std::string> texts) {
     auto* moment = static_cast<CMomentEventKey*>(Sequence_TrackKeyCreate(16));
     RValue method;
-    Value_MethodCreateFromRoutine(&method, OnMoment, nullptr);
+    Method_CreateFromRoutine(&method, OnMoment, nullptr);
     moment->SetObject("event", method.obj, 0);
     KeyframeBase* m = Sequence_KeyframeCreate(16);
     m->frame = momentFrame;
@@ -90,7 +90,7 @@ class SequencePlayback : public layer_test::LayerWorld {
     k->channelMap.Insert(0, message);
     s->messageEventKeyframes->keyframes.push_back(k);
     RValue onMessage;
-    Value_MethodCreateFromRoutine(&onMessage, OnMessage, nullptr);
+    Method_CreateFromRoutine(&onMessage, OnMessage, nullptr);
     s->SetObject("event_broadcast_message", onMessage.obj, 0);
   }
   SequenceElement* AddElement(CSequence* s, float head = 0) {
@@ -214,7 +214,7 @@ TEST_F(SequencePlayback, StepMethodsRunForPlayingInstances) {
   CSequence* s = NewSequence(10, 1);
   for (const char* member : {"event_step", "event_step_begin", "event_step_end", "event_async_system"}) {
     RValue method;
-    Value_MethodCreateFromRoutine(
+    Method_CreateFromRoutine(
         &method,
         [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
           selves.push_back(Value_AsObject(self));
@@ -289,7 +289,7 @@ TEST_F(SequencePlayback, InstanceTracksMakeAndDriveInstances) {
   ASSERT_EQ(i->instanceMap.Count(), 2);
   std::vector<CInstance*> made;
   for (int32_t slot = 0; slot < i->instanceMap.Capacity(); ++slot)
-    if (i->instanceMap.At(slot).hash != 0) made.push_back(Base_InstanceFindById(i->instanceMap.At(slot).record.instanceId));
+    if (i->instanceMap.At(slot).hash != 0) made.push_back(Instance_FindById(i->instanceMap.At(slot).record.instanceId));
   ASSERT_EQ(made.size(), 2u);
   for (CInstance* inst : made) {
     ASSERT_NE(inst, nullptr);
@@ -305,8 +305,8 @@ TEST_F(SequencePlayback, InstanceTracksMakeAndDriveInstances) {
   EXPECT_EQ(visible(), 1);
   ASSERT_NE(i->activeTracks, nullptr);
   const int32_t first = i->activeTracks->instanceID;
-  EXPECT_FLOAT_EQ(Base_InstanceFindById(first)->x, 5 + 2) << "element x plus the track's position at frame 1";
-  EXPECT_FLOAT_EQ(Base_InstanceFindById(first)->y, 7);
+  EXPECT_FLOAT_EQ(Instance_FindById(first)->x, 5 + 2) << "element x plus the track's position at frame 1";
+  EXPECT_FLOAT_EQ(Instance_FindById(first)->y, 7);
   Step(10);
   EXPECT_EQ(visible(), 1);
   EXPECT_NE(i->activeTracks->instanceID, first) << "the second keyframe's instance shows now";

@@ -21,7 +21,7 @@ using layer_test::RootedObjectContainer;
 
 TEST_F(SpriteProxy, AnAttachedObjectLivesUntilTheSpriteLetsGo) {
   RootedObjectContainer container;
-  Value_GCCollectAll();  // what earlier tests left behind
+  GC_CollectAll();  // what earlier tests left behind
   CSprite* sprite = Sprite_Get(Sprite_AddNew());
   auto* first = new CNineSliceData();
   sprite->SetNineSliceObject(first);
@@ -32,7 +32,7 @@ TEST_F(SpriteProxy, AnAttachedObjectLivesUntilTheSpriteLetsGo) {
   EXPECT_TRUE(container.Holds(proxy));
   EXPECT_FALSE(container.Holds(first)) << "kept through the proxy alone";
   const int32_t live = Value_GCLiveObjectCount();
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), live) << "neither the proxy nor the object is freed";
   EXPECT_TRUE(testing_support::IsRegistered(first));
 
@@ -40,7 +40,7 @@ TEST_F(SpriteProxy, AnAttachedObjectLivesUntilTheSpriteLetsGo) {
   sprite->SetNineSliceObject(second);
   EXPECT_EQ(sprite->scriptObject, proxy) << "one proxy per sprite";
   EXPECT_EQ(sprite->nineSlice, second);
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), live) << "the replaced object is freed, the new one kept";
   EXPECT_TRUE(testing_support::IsRegistered(second));
 
@@ -49,13 +49,13 @@ TEST_F(SpriteProxy, AnAttachedObjectLivesUntilTheSpriteLetsGo) {
   EXPECT_EQ(sprite->nineSlice, nullptr);
   EXPECT_EQ(proxy->sprite, nullptr) << "detached";
   EXPECT_FALSE(container.Holds(proxy));
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), live - 2) << "the proxy and the object are freed";
 }
 
 TEST_F(SpriteProxy, DetachingNothingTouchesNoTable) {
   RootedObjectContainer container;
-  Value_GCCollectAll();
+  GC_CollectAll();
   CSprite* sprite = Sprite_Get(Sprite_AddNew());
   const int32_t live = Value_GCLiveObjectCount();
   sprite->SetNineSliceObject(nullptr);
@@ -67,7 +67,7 @@ TEST_F(SpriteProxy, DetachingNothingTouchesNoTable) {
 // scripts that hold it, and switching the collector back on does not free an attached one.
 TEST_F(SpriteProxy, SwitchingTheCollectorOffDeletesNothingAndKeepsTheObjectSafe) {
   RootedObjectContainer container;
-  Value_GCCollectAll();
+  GC_CollectAll();
   CSprite* sprite = Sprite_Get(Sprite_AddNew());
   const bool wasEnabled = Value_GCIsEnabled();
   Value_GCSetEnabled(false);
@@ -81,7 +81,7 @@ TEST_F(SpriteProxy, SwitchingTheCollectorOffDeletesNothingAndKeepsTheObjectSafe)
   EXPECT_TRUE(testing_support::IsRegistered(held)) << "a script may still hold it";
   EXPECT_EQ(held->left, 3);
   Value_GCSetEnabled(true);
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_TRUE(testing_support::IsRegistered(next)) << "the attached object survives";
   EXPECT_EQ(sprite->nineSlice, next);
   Value_GCSetEnabled(wasEnabled);

@@ -51,8 +51,8 @@ bool Layout(const TilesetAsset* ts, TileLayout* out) {
   // Entries inside the file need not be aligned: read a copy.
   if (page) std::memcpy(&region, ts->pageEntry, sizeof region);
   const int32_t index = region.textureIndex;
-  if (!Graphics_TextureEnsureLoaded(index, false, false, false, true)) return false;
-  const TextureEntry* e = Graphics_TextureGet(index, false, false, false, true);
+  if (!GR_Texture_EnsureLoaded(index, false, false, false, true)) return false;
+  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
   if (e == nullptr || e->texture == nullptr) return false;
   out->texture = e->texture;
   out->columns = ts->columns;
@@ -202,8 +202,8 @@ void DrawTilePart(const TilesetAsset* ts, uint32_t d, uint32_t word, float x, fl
 // Region draws take their z from the drawing depth: hold it at the tile's depth meanwhile.
 class DepthScope {
  public:
-  explicit DepthScope(float depth) : saved_(Base_DrawGetDepth()) { Base_DrawSetDepth(depth); }
-  ~DepthScope() { Base_DrawSetDepth(saved_); }
+  explicit DepthScope(float depth) : saved_(Base_DrawGetDepth()) { Draw_SetDepth(depth); }
+  ~DepthScope() { Draw_SetDepth(saved_); }
   DepthScope(const DepthScope&) = delete;
   DepthScope& operator=(const DepthScope&) = delete;
 
@@ -302,7 +302,7 @@ bool MakeKept(KeptMap& k, const TilesetAsset* ts, const TileLayout& l, int32_t f
     const uint32_t* line = k.cells.data() + static_cast<size_t>(row - k.row0) * columns;
     const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
     for (int32_t column = k.column0; column < k.columnEnd; ++column) {
-      const uint32_t t = Tiles_TileWordEffective(k.map, line[column - k.column0]);
+      const uint32_t t = TileWord_Effective(k.map, line[column - k.column0]);
       const uint32_t d = Shown(ts, t, frame);
       if (d == 0) continue;
       Vertex six[6];
@@ -368,8 +368,8 @@ bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayou
 
 }  // namespace
 
-void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
-  const TilesetAsset* ts = bw::Tiles_TilesetGet(map->tileset);
+void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
+  const TilesetAsset* ts = bw::Tileset_Get(map->tileset);
   if (!bw::TileDrawingDrawable(ts)) return;
   if (map->cells == nullptr) bw::Room_TilemapEnsureOwnCells(map);
   if (map->cells == nullptr || map->width <= 0 || map->height <= 0) return;
@@ -391,7 +391,7 @@ void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x,
     bw::DepthScope scope(depth);
     for (int32_t row = 0; row < map->height; ++row)
       for (int32_t column = 0; column < width; ++column) {
-        const uint32_t t = bw::Tiles_TileWordEffective(map, cells[int64_t{row} * width + column]);
+        const uint32_t t = bw::TileWord_Effective(map, cells[int64_t{row} * width + column]);
         const uint32_t d = bw::Shown(ts, t, frame);
         if (d != 0)
           bw::DrawTilePart(ts, d, t, static_cast<float>(column) * static_cast<float>(tw) + x,
@@ -407,7 +407,7 @@ void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x,
   }
   if (row0 >= rowEnd || column0 >= columnEnd) return;
 
-  const uint32_t* white = bw::Graphics_DrawQuadColours(0xFFFFFFFFu, 1.0f);
+  const uint32_t* white = bw::Draw_QuadColours(0xFFFFFFFFu, 1.0f);
   const uint32_t colours[4] = {white[0], white[1], white[2], white[3]};
   if (int64_t{rowEnd - row0} * (columnEnd - column0) >= bw::kLeastKeptCells && bw::Graphics_VertexBatchCanDrawKept() &&
       bw::DrawKept(map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd))
@@ -420,7 +420,7 @@ void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x,
     const uint32_t* line = cells + int64_t{row} * width;
     const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
     for (int32_t column = column0; column < columnEnd; ++column, --remaining) {
-      const uint32_t t = bw::Tiles_TileWordEffective(map, line[column]);
+      const uint32_t t = bw::TileWord_Effective(map, line[column]);
       const uint32_t d = bw::Shown(ts, t, frame);
       if (d == 0) continue;
       if (left == 0) {
@@ -437,21 +437,21 @@ void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x,
   if (left > 0) bw::Graphics::UnallocVerts(left * 6);
 }
 
-void Room_TileDraw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
+void Tile_Draw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
   if (!bw::TileDrawingDrawable(tileset)) return;
   const uint32_t t = word & TileGlobalMask;
   const uint32_t d = bw::Shown(tileset, t, bw::Sprite_WrapFrame(frame, tileset->framesPerTile));
   if (d == 0) return;
   bw::TileLayout l;
   if (!bw::Layout(tileset, &l)) return;
-  const uint32_t colour = Base_DrawGetColour() & 0xFFFFFFu;
-  const float alpha = Base_DrawGetAlpha();
+  const uint32_t colour = Draw_GetColour() & 0xFFFFFFu;
+  const float alpha = Draw_GetAlpha();
   if (!l.batched) {
     bw::DepthScope scope(depth);
     bw::DrawTilePart(tileset, d, t, x, y, colour, alpha);
     return;
   }
-  const uint32_t* k = bw::Graphics_DrawQuadColours(colour, alpha);
+  const uint32_t* k = bw::Draw_QuadColours(colour, alpha);
   const uint32_t colours[4] = {k[0], k[1], k[2], k[3]};
   auto* v = static_cast<bw::Vertex*>(bw::Graphics::AllocVerts(4, l.texture, bw::Graphics::kFormatTextured, 6));
   bw::WriteTile(v, l, d, t, x, y, static_cast<float>(tileset->tileWidth),

@@ -15,7 +15,7 @@ namespace bw {
 // the map's top-left corner goes at (x, y) at that depth. Cells outside the culling rectangle
 // (GR_GetViewCullRect) are skipped unless culling is off. Packed cells from the game data are
 // unpacked on the first draw.
-void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth);
+void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth);
 // One tile word of a tileset at (x, y) and that depth, in the current drawing colour and alpha.
-void Room_TileDraw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth);
+void Tile_Draw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth);
 }  // namespace bw

@@ -49,24 +49,24 @@ class TileDrawing : public LayerWorld {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kScreen, kScreen)); }
   static void TearDownTestSuite() {
-    Tiles_BackgroundsInit();
+    Backgrounds_Init();
     device_test_support::CloseDevice();
   }
   void SetUp() override {
     LayerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kScreen));
-    Base_DrawSetDepth(0);
-    Base_DrawSetColour(0xffffff);
-    Base_DrawSetAlpha(1);
+    Draw_SetDepth(0);
+    Draw_SetColour(0xffffff);
+    Draw_SetAlpha(1);
     ViewCullOff = false;
-    Graphics_SetViewCullRect(ViewCullRectangle{0, 0, float(kScreen), float(kScreen)});
+    GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kScreen), float(kScreen)});
   }
   void TearDown() override {
     Graphics::FlushBatch();
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     ViewCullOff = false;
     TileGlobalMask = 0x7FFFFFFF;
-    Tiles_BackgroundsInit();
+    Backgrounds_Init();
     LayerWorld::TearDown();
   }
 
@@ -100,7 +100,7 @@ class TileDrawing : public LayerWorld {
       std::vector<uint32_t> page(static_cast<size_t>(pw * h), 0xff000000u);
       for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) page[static_cast<size_t>(y * pw + 3 + x)] = image.Row(y)[x];
-      const int32_t texture = Graphics_TextureCreateFromData(
+      const int32_t texture = GR_Texture_CreateFromData(
           pw, h, reinterpret_cast<const uint8_t*>(page.data()), static_cast<uint32_t>(page.size() * 4), 6);
       const auto s = [](int32_t v) { return static_cast<int16_t>(v); };
       entry = {3, 0, s(w), s(h), 0, 0, s(w), s(h), s(w + 1), s(h), s(texture)};
@@ -110,8 +110,8 @@ class TileDrawing : public LayerWorld {
       ts.preload = true;
     }
     Tiles_TilesetPutForTests(0, std::move(ts));
-    Tiles_TilesetInitTextures();
-    return Tiles_TilesetGet(0);
+    Tileset_InitTextures();
+    return Tileset_Get(0);
   }
   // A map on no layer over tileset 0, its cells given row by row.
   TilemapElement* Map(int32_t width, int32_t height, const std::vector<uint32_t>& cells) {
@@ -174,8 +174,8 @@ TEST_F(TileDrawing, MirrorFlipAndRotateLayTheImageOnItsCell) {
     std::vector<uint32_t> row;
     for (const Case& c : cases) row.push_back(1 | c.bits);
     // The map on row 0, the same words as single tiles on row 2.
-    Room_LayerDrawTilemap(nullptr, Map(8, 1, row), 0, 0, 0);
-    for (size_t i = 0; i < row.size(); ++i) Room_TileDraw(ts, row[i], 0, float(i * kSize), 2 * kSize, 0);
+    Layer_DrawTilemap(nullptr, Map(8, 1, row), 0, 0, 0);
+    for (size_t i = 0; i < row.size(); ++i) Tile_Draw(ts, row[i], 0, float(i * kSize), 2 * kSize, 0);
     for (size_t i = 0; i < row.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(Quarters(int32_t(i) * kSize, 0, kSize), cases[i].quarters);
@@ -203,7 +203,7 @@ TEST_F(TileDrawing, AnimationFramesAndEmptyCells) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     m->frame = c.frame;
-    Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
+    Layer_DrawTilemap(nullptr, m, 0, 0, 0);
     EXPECT_EQ(Pending().size(), c.vertices);
     for (size_t i = 0; i < c.topLefts.size(); ++i) EXPECT_EQ(Pixel(int32_t(i) * 8 + 1, 1), c.topLefts[i]) << i;
     Discard();
@@ -211,13 +211,13 @@ TEST_F(TileDrawing, AnimationFramesAndEmptyCells) {
   // The map's mask and the global mask both take part in the word.
   m->frame = 0;
   m->mask = 0x7FFFFFFE;  // index 1 becomes 0
-  Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
+  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_EQ(Pixel(1, 1), kBlack);
   EXPECT_EQ(Pixel(9, 1), kYellow);
   Discard();
   m->mask = 0x7FFFFFFF;
   TileGlobalMask = 0x7FFFFFFD;  // index 2 becomes 0
-  Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
+  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_EQ(Pixel(1, 1), kRed);
   EXPECT_EQ(Pixel(9, 1), kBlack);
 }
@@ -244,8 +244,8 @@ TEST_F(TileDrawing, CullsToTheVisibleArea) {
     SCOPED_TRACE(c.x);
     SCOPED_TRACE(c.noCulling);
     ViewCullOff = c.noCulling;
-    Graphics_SetViewCullRect(c.visible);
-    Room_LayerDrawTilemap(nullptr, m, c.x, c.y, 0);
+    GR_SetViewCullRect(c.visible);
+    Layer_DrawTilemap(nullptr, m, c.x, c.y, 0);
     ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
 }
@@ -274,12 +274,12 @@ TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Graphics_SetViewArea(c.left, c.top, 320, 240, 0);
-    if (c.cull == kGuiRectangle) Graphics_SetViewCullRect(ViewCullRectangle{c.left, c.top, c.left + 320, c.top + 240});
+    GR_SetViewArea(c.left, c.top, 320, 240, 0);
+    if (c.cull == kGuiRectangle) GR_SetViewCullRect(ViewCullRectangle{c.left, c.top, c.left + 320, c.top + 240});
     Matrix4 world;
     Graphics_MatrixBuildScale(&world, c.cull == kWorldScaled ? 2.0f : 1.0f, 1.0f, 1.0f);
     Graphics::SetMatrix(kMatrixWorld, &world);
-    Room_LayerDrawTilemap(nullptr, m, c.x, 0, 0);
+    Layer_DrawTilemap(nullptr, m, c.x, 0, 0);
     ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
   Matrix4 identity;
@@ -291,7 +291,7 @@ TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
 TEST_F(TileDrawing, MapPartlyOffTheViewDrawsItsVisibleCells) {
   MakeTileset(8, false);
   TilemapElement* m = Map(4, 4, {2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2});
-  Room_LayerDrawTilemap(nullptr, m, -12, 52, 0);
+  Layer_DrawTilemap(nullptr, m, -12, 52, 0);
   struct Case {
     int32_t x, y;
     uint32_t colour;
@@ -308,11 +308,11 @@ TEST_F(TileDrawing, MapPartlyOffTheViewDrawsItsVisibleCells) {
 TEST_F(TileDrawing, ScaledTilesSampleOnlyTheirOwnTexelsAtTheirEdges) {
   MakeTileset(8, false);
   constexpr float kScale = 25.0f / 16;
-  Graphics_SetViewArea(0, 0, kScreen / kScale, kScreen / kScale, 0);
-  Graphics_SetViewCullRect(ViewCullRectangle{0, 0, kScreen / kScale, kScreen / kScale});
+  GR_SetViewArea(0, 0, kScreen / kScale, kScreen / kScale, 0);
+  GR_SetViewCullRect(ViewCullRectangle{0, 0, kScreen / kScale, kScreen / kScale});
   for (const uint32_t bits : {0u, kTileMirror, kTileFlip, kTileRotate}) {
     SCOPED_TRACE(bits);
-    Room_LayerDrawTilemap(nullptr, Map(4, 4, std::vector<uint32_t>(16, 2 | bits)), 0, 0, 0);
+    Layer_DrawTilemap(nullptr, Map(4, 4, std::vector<uint32_t>(16, 2 | bits)), 0, 0, 0);
     std::vector<std::string> seams;
     for (int32_t y = 0; y < 50; ++y)
       for (int32_t x = 0; x < 50; ++x)
@@ -327,7 +327,7 @@ TEST_F(TileDrawing, MapsLargerThanABatchDrawEveryTile) {
   ViewCullOff = true;
   MakeTileset(1, false);  // one-pixel tiles: tile 1 is red
   TilemapElement* m = Map(kScreen, kScreen, std::vector<uint32_t>(size_t(kScreen * kScreen), 1));
-  Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
+  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
   for (int32_t p : {0, kScreen / 2, kScreen - 1}) {
     EXPECT_EQ(Pixel(p, 0), kRed) << p;
     EXPECT_EQ(Pixel(p, kScreen - 1), kRed) << p;
@@ -344,8 +344,8 @@ TEST_F(TileDrawing, OnALayerTheOriginAndDepthComeFromTheLayer) {
   TilemapElement* m = Map(1, 1, {1});
   m->x = 10;
   m->y = 20;
-  Base_DrawSetDepth(-30);
-  Room_LayerDrawTilemap(&layer, m, 99, 99, 99);
+  Draw_SetDepth(-30);
+  Layer_DrawTilemap(&layer, m, 99, 99, 99);
   const std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), 6u);
   EXPECT_FLOAT_EQ(v[0].x, 15);
@@ -357,7 +357,7 @@ TEST_F(TileDrawing, OnALayerTheOriginAndDepthComeFromTheLayer) {
 // untinted with its top-left corner at the given point, leaving out the layer and map offsets.
 TEST_F(TileDrawing, DrawTileAndDrawTilemapBuiltins) {
   MakeTileset(8, false);
-  Base_DrawSetColour(0x0000ff);
+  Draw_SetColour(0x0000ff);
   EXPECT_EQ(Invoke(F_draw_tile, {Num(0), Num(1 | kTileMirror), Num(0), Num(20), Num(30)}).error, "");
   EXPECT_EQ(Quarters(20, 30, 8), (std::vector<uint32_t>{kBlack, kRed, kRed, kBlack}))
       << "mirrored and tinted red: green and blue go dark, white turns red";
@@ -388,10 +388,10 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   shader->name = "shTexture";
   shader->vertexText = shader_test_support::kTextureVertex;
   shader->pixelText = shader_test_support::kTexturePixel;
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(shader.get()));
-  Draw_ShaderSetPending(shader.get());
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
+  Shader_SetPending(shader.get());
   Draw_ShaderAssets().push_back(std::move(shader));
-  Draw_ShaderCommit();
+  Shader_Commit();
   ASSERT_TRUE(Graphics_VertexBatchCanDrawKept());
   TilemapElement* m = Map(32, 32, std::vector<uint32_t>(32 * 32, 1));  // more cells than the screen's 16 x 16
   struct Case {
@@ -408,10 +408,10 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
       {"the global mask", [] { TileGlobalMask = 0x7FFFFFFD; }, {{0, 0}, {12, 8}}, {kRed, kBlack}},
       {"the global mask back", [] { TileGlobalMask = 0x7FFFFFFF; }, {{0, 0}, {12, 8}}, {kRed, kYellow}},
       {"the map moved", [&] { m->x = 4; }, {{0, 0}, {4, 0}, {16, 8}}, {kBlack, kRed, kYellow}},
-      {"the view over other cells", [&] { Graphics_SetViewCullRect(ViewCullRectangle{20, 0, 84, 64}); },
+      {"the view over other cells", [&] { GR_SetViewCullRect(ViewCullRectangle{20, 0, 84, 64}); },
        {{0, 0}, {19, 0}, {20, 0}}, {kBlack, kBlack, kRed}},
       // The kept index table on the device grows to the longest draw: the last tiles are there.
-      {"a view over more cells than any before", [] { Graphics_SetViewCullRect(ViewCullRectangle{0, 0, 128, 64}); },
+      {"a view over more cells than any before", [] { GR_SetViewCullRect(ViewCullRectangle{0, 0, 128, 64}); },
        {{0, 0}, {4, 0}, {60, 60}}, {kBlack, kRed, kRed}},
       {"the device's buffers given up",
        [] {
@@ -423,15 +423,15 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     c.apply();
-    Room_LayerDrawTilemap(nullptr, m, m->x, 0, 0);
+    Layer_DrawTilemap(nullptr, m, m->x, 0, 0);
     EXPECT_TRUE(Pending().empty()) << "drawn from the kept vertices, not through the batch";
     for (size_t i = 0; i < c.at.size(); ++i)
       EXPECT_EQ(Pixel(c.at[i].first, c.at[i].second), c.colours[i]) << c.at[i].first << ", " << c.at[i].second;
     Discard();
   }
   // A map of few cells in view goes through the batch, sharing its draw with what comes next.
-  Graphics_SetViewCullRect(ViewCullRectangle{0, 0, 8, 8});
-  Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
+  GR_SetViewCullRect(ViewCullRectangle{0, 0, 8, 8});
+  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_FALSE(Pending().empty());
   EXPECT_EQ(Pixel(0, 0), kRed) << "the same tiles through the batch";
   Graphics::FlushBatch();

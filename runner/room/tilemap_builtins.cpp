@@ -29,29 +29,29 @@ namespace {
 
 bool TilemapCount(int argc, int want, const char* message) {
   if (argc == want) return true;
-  Value_RuntimeReportError("%s", message);
+  Runtime_ReportError("%s", message);
   return false;
 }
 
 void SetRef(RValue& result, int32_t id) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitRef(&result, kHandleTilemap, id);
 }
 
 // A word with a bit set or cleared by a flag read as float32 (above 0.5 sets it).
 void SetBit(RValue& result, const RValue* args, uint32_t bit) {
-  uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 0));
-  word = Value_ArgGetFloat(args, 1) > 0.5f ? word | bit : word & ~bit;
+  uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+  word = Arg_GetFloat(args, 1) > 0.5f ? word | bit : word & ~bit;
   Value_ResultSetReal(result, static_cast<int32_t>(word));
 }
 
 // The tileset's tile count test of a word against the map's masks.
 inline bool IndexFits(const TilemapElement* t, const TilesetAsset* ts, uint32_t word) {
-  return (Tiles_TileWordEffective(t, word) & kTileIndexMask) < static_cast<uint32_t>(ts->tileCount);
+  return (TileWord_Effective(t, word) & kTileIndexMask) < static_cast<uint32_t>(ts->tileCount);
 }
 // The same against the map's own tileset; a map whose tileset is gone takes every word.
 inline bool WordFits(const TilemapElement* t, uint32_t word) {
-  const TilesetAsset* ts = Tiles_TilesetGet(t->tileset);
+  const TilesetAsset* ts = Tileset_Get(t->tileset);
   return ts == nullptr || IndexFits(t, ts, word);
 }
 
@@ -62,7 +62,7 @@ inline bool WordFits(const TilemapElement* t, uint32_t word) {
 BW_LAYER_BUILTIN(F_tile_set_empty) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
-  Value_ResultSetReal(result, static_cast<int32_t>(static_cast<uint32_t>(Value_ArgGetInt32(args, 0)) & ~kTileIndexMask));
+  Value_ResultSetReal(result, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(args, 0)) & ~kTileIndexMask));
   (void)self;
   (void)other;
 }
@@ -70,8 +70,8 @@ BW_LAYER_BUILTIN(F_tile_set_empty) {
 BW_LAYER_BUILTIN(F_tile_set_index) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tile_set_index() - wrong number of arguments")) return;
-  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 0));
-  const uint32_t index = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+  const uint32_t index = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   Value_ResultSetReal(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
   (void)self;
   (void)other;
@@ -105,7 +105,7 @@ BW_LAYER_BUILTIN(F_tile_set_rotate) {
   BW_LAYER_BUILTIN(F_##fn) {                                                   \
     Value_ResultSetReal(result, -1);                                                \
     if (!TilemapCount(argc, 1, message)) return;                                 \
-    const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 0));        \
+    const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));        \
     Value_ResultSetReal(result, (expr));                                            \
     (void)self;                                                                \
     (void)other;                                                               \
@@ -133,7 +133,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
 BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
-  TileGlobalMask = Value_ArgGetUInt32(args, 0);
+  TileGlobalMask = Arg_GetUInt32(args, 0);
   Tiles_TilemapCellsForget();
   (void)self;
   (void)other;
@@ -144,19 +144,19 @@ BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
 BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   SetRef(result, -1);
   if (!TilemapCount(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Value_RuntimeReportError("layer_tilemap_create() - could not find specified layer in current room\n");
+    Runtime_ReportError("layer_tilemap_create() - could not find specified layer in current room\n");
     return;
   }
-  const int32_t width = Value_ArgGetInt32(args, 4), height = Value_ArgGetInt32(args, 5);
+  const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
   // A negative size, or more cells than a map holds, makes an empty map.
   const int64_t cells = int64_t{width} * height;
   TilemapElement* t = Layers_ElementPoolTakeTilemap();
-  t->tileset = Value_ArgGetInt32(args, 3);
-  t->x = Value_ArgGetFloat(args, 1);
-  t->y = Value_ArgGetFloat(args, 2);
+  t->tileset = Arg_GetInt32(args, 3);
+  t->x = Arg_GetFloat(args, 1);
+  t->y = Arg_GetFloat(args, 2);
   if (width < 0 || height < 0 || cells > kMaxTilemapCells) {
     t->width = t->height = 0;
   } else {
@@ -166,7 +166,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   }
   t->id = Layers_RoomLayersNextElementId();
   Layers_RoomLayersAttachElement(room, layer, t, false);
-  if (room == g_currentRoom) Room_LayersInstantiateElement(room, layer, t);
+  if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, t);
   SetRef(result, t->id);
   (void)self;
   (void)other;
@@ -175,8 +175,8 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
 BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
-  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Value_ArgGetInt32(args, 0), true, false);
+  CRoom* room = Layer_GetTargetRoom();
+  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
   (void)other;
 }
@@ -184,13 +184,13 @@ BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
 BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
   Value_ResultSetReal(result, 0);
   if (!TilemapCount(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Value_MainConsolePrintf("layer_tilemap_exists() - specified tilemap not found\n");
     return;
   }
-  const int32_t id = Value_ArgGetInt32(args, 1);
+  const int32_t id = Arg_GetInt32(args, 1);
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->id != id) continue;
     Value_ResultSetReal(result, e->kind == kElementTilemap ? 1 : 0);
@@ -203,7 +203,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
 BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
   SetRef(result, -1);
   if (!TilemapCount(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
-  CRoom* room = Base_LayerGetTargetRoom();
+  CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Value_MainConsolePrintf("layer_tilemap_get_id() - specified tilemap not found\n");
@@ -234,18 +234,18 @@ namespace {
 BW_LAYER_BUILTIN(TilemapGet_General) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 3, "tilemap_get() - wrong number of arguments")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_get() - couldn't find specified tilemap\n");
     return;
   }
   if (!t->HasCells()) {
-    Value_RuntimeReportError("tilemap_get() - tilemap element corrupted");
+    Runtime_ReportError("tilemap_get() - tilemap element corrupted");
     return;
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
-  Tiles_TilemapCellsRemember(Base_LayerGetTargetRoom(), t);
-  const uint32_t* cell = Tiles_TilemapCell(t, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2));
+  Tiles_TilemapCellsRemember(Layer_GetTargetRoom(), t);
+  const uint32_t* cell = Tiles_TilemapCell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
   if (cell == nullptr) return;
   Value_ResultSetReal(result, static_cast<double>(*cell));
   (void)self;
@@ -255,7 +255,7 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
 BW_LAYER_BUILTIN(TilemapSet_General) {
   Value_ResultSetBool(result, false);
   if (!TilemapCount(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_set() - couldn't find specified tilemap\n");
     return;
@@ -266,9 +266,9 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   }
   // Cells still in the data image are never written as words.
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
-  Tiles_TilemapCellsRemember(Base_LayerGetTargetRoom(), t);
-  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
-  uint32_t* cell = Tiles_TilemapCell(t, Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3));
+  Tiles_TilemapCellsRemember(Layer_GetTargetRoom(), t);
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  uint32_t* cell = Tiles_TilemapCell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
   if (cell == nullptr) return;
   if (!WordFits(t, word)) {
     Value_MainConsolePrintf("tilemap_set() - tile index outside tile set size\n");
@@ -308,19 +308,19 @@ struct PixelMap {
   const TilesetAsset* ts;
 };
 bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap* m) {
-  m->t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), true);
+  m->t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), true);
   if (m->t == nullptr) {
     Value_MainConsolePrintf("%s() - couldn't find specified tilemap\n", name);
     return false;
   }
   if (!m->t->HasCells()) {
-    Value_RuntimeReportError("%s() - tilemap element corrupted%s", name, lineEnds ? "\n" : "");
+    Runtime_ReportError("%s() - tilemap element corrupted%s", name, lineEnds ? "\n" : "");
     return false;
   }
   Room_TilemapEnsureOwnCells(m->t);
-  m->ts = Tiles_TilesetGet(m->t->tileset);
+  m->ts = Tileset_Get(m->t->tileset);
   if (m->ts == nullptr) {
-    Value_RuntimeReportError("%s() - could not find tileset for this map%s", name, lineEnds ? "\n" : "");
+    Runtime_ReportError("%s() - could not find tileset for this map%s", name, lineEnds ? "\n" : "");
     return false;
   }
   return true;
@@ -333,10 +333,10 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
   PixelMap m;
   if (!FindPixelMap(args, "tilemap_set_at_pixel", true, &m)) return;
   int32_t cx, cy;
-  if (!Tiles_TilemapCellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Value_ArgGetFloat(args, 2),
-                           Value_ArgGetFloat(args, 3), &cx, &cy))
+  if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 2),
+                           Arg_GetFloat(args, 3), &cx, &cy))
     return;
-  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   if (!IndexFits(m.t, m.ts, word)) {
     Value_MainConsolePrintf("tilemap_set_at_pixel() - tile index outside tile set count\n");
     return;
@@ -353,7 +353,7 @@ namespace {
 // The word of the cell under a room pixel of a found map with its own cells, or -1 off the map.
 double WordAtPixel(TilemapElement* t, const TilesetAsset* ts, float px, float py) {
   int32_t cx, cy;
-  if (!Tiles_TilemapCellAtPixel(t, t->layer, ts->tileWidth, ts->tileHeight, px, py, &cx, &cy)) return -1;
+  if (!Tilemap_CellAtPixel(t, t->layer, ts->tileWidth, ts->tileHeight, px, py, &cx, &cy)) return -1;
   const uint32_t* cell = Tiles_TilemapCell(t, cx, cy);
   return cell != nullptr ? static_cast<double>(*cell) : -1;
 }
@@ -364,7 +364,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
   if (!TilemapCount(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
   PixelMap m;
   if (!FindPixelMap(args, "tilemap_get_at_pixel", false, &m)) return;
-  Value_ResultSetReal(result, WordAtPixel(m.t, m.ts, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2)));
+  Value_ResultSetReal(result, WordAtPixel(m.t, m.ts, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2)));
   (void)self;
   (void)other;
 }
@@ -379,7 +379,7 @@ bool Room_TilemapGetAtPixelDirect(RValue& result, const RValue* map, const RValu
   TilemapElement* t = Tiles_TilemapFindFast(map->i32, true);
   if (t == nullptr || t->cells == nullptr) [[unlikely]]
     return false;
-  const TilesetAsset* ts = Tiles_TilesetGet(t->tileset);
+  const TilesetAsset* ts = Tileset_Get(t->tileset);
   if (ts == nullptr) [[unlikely]]
     return false;
   result.real = WordAtPixel(t, ts, static_cast<float>(px->real), static_cast<float>(py->real));
@@ -393,8 +393,8 @@ void CellAt(RValue& result, const RValue* args, const char* name, bool row) {
   PixelMap m;
   if (!FindPixelMap(args, name, false, &m)) return;
   int32_t cx, cy;
-  const float px = Value_ArgGetFloat(args, 1), py = Value_ArgGetFloat(args, 2);
-  if (!Tiles_TilemapCellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, px, py, &cx, &cy))
+  const float px = Arg_GetFloat(args, 1), py = Arg_GetFloat(args, 2);
+  if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, px, py, &cx, &cy))
     return;
   const RoomLayer* l = m.t->layer;
   const float d = row ? py - (m.t->y + l->yoffset) : px - (m.t->x + l->xoffset);
@@ -422,14 +422,14 @@ BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
 BW_LAYER_BUILTIN(F_tilemap_clear) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), true);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), true);
   if (t == nullptr) return;
   if (!t->HasCells()) {
-    Value_RuntimeReportError("tilemap_clear() - tilemap element corrupted");
+    Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
-  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   const int64_t n = int64_t{t->width} * t->height;
   for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
   (void)self;
@@ -440,7 +440,7 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
     Value_ResultSetReal(result, -1);                                                   \
     if (!TilemapCount(argc, 1, #fn "() - wrong number of arguments")) return;       \
-    const TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);         \
+    const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);         \
     if (t != nullptr) Value_ResultSetReal(result, (expr));                             \
     (void)self;                                                                   \
     (void)other;                                                                  \
@@ -454,11 +454,11 @@ BW_TILEMAP_GETTER(tilemap_get_tileset, t->tileset)
 
 namespace {
 void TileSize(RValue& result, const RValue* args, const char* error, bool height) {
-  const TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
+  const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) return;
-  const TilesetAsset* ts = Tiles_TilesetGet(t->tileset);
+  const TilesetAsset* ts = Tileset_Get(t->tileset);
   if (ts == nullptr) {
-    Value_RuntimeReportError("%s", error);
+    Runtime_ReportError("%s", error);
     return;
   }
   Value_ResultSetReal(result, height ? ts->tileHeight : ts->tileWidth);
@@ -484,7 +484,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
 BW_LAYER_BUILTIN(F_tilemap_get_frame) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
-  const TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
+  const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_get_frame() - couldn't find specified tilemap\n");
     return;
@@ -497,7 +497,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_frame) {
 BW_LAYER_BUILTIN(F_tilemap_get_mask) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
-  if (const TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false))
+  if (const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false))
     Value_ResultSetReal(result, static_cast<double>(t->mask));
   (void)self;
   (void)other;
@@ -506,12 +506,12 @@ BW_LAYER_BUILTIN(F_tilemap_get_mask) {
 BW_LAYER_BUILTIN(F_tilemap_set_mask) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_set_mask() - couldn't find specified tilemap\n");
     return;
   }
-  t->mask = Value_ArgGetUInt32(args, 1);
+  t->mask = Arg_GetUInt32(args, 1);
   Tiles_TilemapCellsForgetMap(t);
   (void)self;
   (void)other;
@@ -521,55 +521,55 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
     Value_ResultSetReal(result, -1);                                                   \
     if (!TilemapCount(argc, 2, #fn "() - wrong number of arguments")) return;       \
-    if (TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false)) { stmt; } \
+    if (TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false)) { stmt; } \
     (void)self;                                                                   \
     (void)other;                                                                  \
   }
 
-BW_TILEMAP_SETTER(tilemap_x, t->x = Value_ArgGetFloat(args, 1))
-BW_TILEMAP_SETTER(tilemap_y, t->y = Value_ArgGetFloat(args, 1))
-BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Value_ArgGetInt32(args, 1); Tiles_TilemapCellsForgetMap(t))
-BW_TILEMAP_SETTER(tilemap_set_width, Room_TilemapResize(t, Value_ArgGetInt32(args, 1), t->height))
-BW_TILEMAP_SETTER(tilemap_set_height, Room_TilemapResize(t, t->width, Value_ArgGetInt32(args, 1)))
+BW_TILEMAP_SETTER(tilemap_x, t->x = Arg_GetFloat(args, 1))
+BW_TILEMAP_SETTER(tilemap_y, t->y = Arg_GetFloat(args, 1))
+BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1); Tiles_TilemapCellsForgetMap(t))
+BW_TILEMAP_SETTER(tilemap_set_width, Room_TilemapResize(t, Arg_GetInt32(args, 1), t->height))
+BW_TILEMAP_SETTER(tilemap_set_height, Room_TilemapResize(t, t->width, Arg_GetInt32(args, 1)))
 
 // ---- tile drawing ----
 
 BW_LAYER_BUILTIN(F_draw_tile) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 5, "draw_tile() - wrong number of arguments")) return;
-  const TilesetAsset* ts = Tiles_TilesetGet(Value_ArgGetInt32(args, 0));
+  const TilesetAsset* ts = Tileset_Get(Arg_GetInt32(args, 0));
   if (ts == nullptr) {
     Value_MainConsolePrintf("draw_tile() - couldn't find specified tilemap\n");
     return;
   }
-  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   if ((word & kTileIndexMask) >= static_cast<uint32_t>(ts->tileCount)) {
     Value_MainConsolePrintf("draw_tile() - tile index outside tile set count\n");
     return;
   }
-  const int32_t frame = Value_ArgGetInt32(args, 2);
-  const float x = Value_ArgGetFloat(args, 3), y = Value_ArgGetFloat(args, 4);
+  const int32_t frame = Arg_GetInt32(args, 2);
+  const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
   float depth = ForcedDrawDepthValue;
   if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : Base_DrawGetDepth(), -16000.0f, 16000.0f);
-  Room_TileDraw(ts, word, frame, x, y, depth);
+  Tile_Draw(ts, word, frame, x, y, depth);
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_draw_tilemap) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("draw_tilemap() - couldn't find specified tilemap\n");
     return;
   }
   if (!t->HasCells()) {
-    Value_RuntimeReportError("draw_tilemap() - tilemap element corrupted");
+    Runtime_ReportError("draw_tilemap() - tilemap element corrupted");
     return;
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
   const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(Base_DrawGetDepth(), -16000.0f, 16000.0f);
-  Room_LayerDrawTilemap(nullptr, t, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), depth);
+  Layer_DrawTilemap(nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
   (void)self;
   (void)other;
 }

@@ -46,13 +46,13 @@ class Tilemaps : public LayerWorld {
   }
   void TearDown() override {
     TileGlobalMask = 0x7FFFFFFF;
-    Tiles_BackgroundsInit();
+    Backgrounds_Init();
     LayerWorld::TearDown();
   }
   double Word(BuiltinRoutine fn, std::vector<RValue> args) { return Invoke(fn, std::move(args)).real(); }
   // Whether the cell built-ins keep the map with that id, checked.
   static bool Kept(int32_t id) {
-    const TilemapElement* t = Tiles_TilemapFind(id, false);
+    const TilemapElement* t = Tilemap_Find(id, false);
     for (const TilemapCellCache& c : g_tilemapCells)
       if (t != nullptr && c.map == t && c.id == id) return true;
     return false;
@@ -140,7 +140,7 @@ TEST_F(Tilemaps, PixelsMapToCellsAndEdgesAreOutside) {
 // Every pixel of the map reads the word of the cell whose floor it falls in, right up to each
 // cell's far edge, whole and fractional positions alike.
 TEST_F(Tilemaps, EachPixelReadsTheWordOfItsCell) {
-  Tiles_TilesetGet(0)->tileCount = 5000;
+  Tileset_Get(0)->tileCount = 5000;
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 4; ++column)
       ASSERT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(100 + 10 * row + column), Num(column), Num(row)}).value.real);
@@ -177,7 +177,7 @@ TEST_F(Tilemaps, CellsAreWrittenAndReadInRangeOnly) {
   // A map mask lets a large index pass its test; the stored word keeps it.
   Invoke(F_tilemap_set_mask, {Num(map_), Num(0x0000FFFF)});
   EXPECT_EQ(Word(F_tilemap_get_mask, {Num(map_)}), 0xFFFF);
-  Tiles_TilesetGet(0)->tileCount = 5000;
+  Tileset_Get(0)->tileCount = 5000;
   EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(70000), Num(1), Num(1)}).value.real);
   EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(1), Num(1)}), 70000);
   // Not a tilemap: a console line, no write.
@@ -236,7 +236,7 @@ TEST_F(Tilemaps, MapsAreFoundOnTheirLayersAndDestroyedById) {
   const int32_t sprite = Layers_RoomLayersAddElement(Room(), layer_, Layers_ElementPoolTakeSprite(), false);
   EXPECT_EQ(Word(F_layer_tilemap_exists, {Str("tiles"), Num(sprite)}), 0);
   Invoke(F_layer_tilemap_destroy, {Num(sprite)});
-  EXPECT_EQ(Base_RoomLayersFindElement(Room(), sprite, nullptr), nullptr) << "any kind goes";
+  EXPECT_EQ(RoomLayers_FindElement(Room(), sprite, nullptr), nullptr) << "any kind goes";
   RoomLayer* bare = Layers_RoomLayersCreateLayer(Room(), 1, "bare");
   auto none = Invoke(F_layer_tilemap_get_id, {LayerRef(bare->id)});
   EXPECT_EQ(none.value.Kind(), KIND_REF);
@@ -264,16 +264,16 @@ TEST(TileDecoding, RunsAndLiteralsWithMismatchesReported) {
   const uint8_t w[4] = {7, 0, 0, 0};
   const uint8_t stream[] = {0x83, w[0], w[1], w[2], w[3], 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
   std::vector<uint32_t> six(6), five(5), eight(8);
-  EXPECT_EQ(Room_LayersDecodeTiles(stream, sizeof stream, six.data(), 6), sizeof stream);
+  EXPECT_EQ(RoomLayers_DecodeTiles(stream, sizeof stream, six.data(), 6), sizeof stream);
   EXPECT_EQ(six, (std::vector<uint32_t>{7, 7, 7, 7, 1, 2}));
-  Room_LayersDecodeTiles(stream, sizeof stream, five.data(), 5);
+  RoomLayers_DecodeTiles(stream, sizeof stream, five.data(), 5);
   EXPECT_EQ(five, (std::vector<uint32_t>{7, 7, 7, 7, 1}));
   // Data that ends early stops at its end; the rest stays as it was.
-  EXPECT_EQ(Room_LayersDecodeTiles(stream, 8, eight.data(), 8), 6u) << "never past the data";
+  EXPECT_EQ(RoomLayers_DecodeTiles(stream, 8, eight.data(), 8), 6u) << "never past the data";
   EXPECT_EQ(eight, (std::vector<uint32_t>{7, 7, 7, 7, 0, 0, 0, 0}));
   const uint8_t zero[] = {0x00, 0x81, 3, 0, 0, 0};
   std::vector<uint32_t> two(2);
-  Room_LayersDecodeTiles(zero, sizeof zero, two.data(), 2);
+  RoomLayers_DecodeTiles(zero, sizeof zero, two.data(), 2);
   EXPECT_EQ(two, (std::vector<uint32_t>{3, 3}));
 }
 
@@ -316,14 +316,14 @@ TEST_F(Tilemaps, TheCommonCaseAnswersAsTheGeneralLookupDoes) {
       {F_tilemap_get, true, {1}, false},                         // wrong count
       {F_tilemap_get, true, {1, 2}, true},
   };
-  TilemapElement* map = Tiles_TilemapFind(map_, false);
+  TilemapElement* map = Tilemap_Find(map_, false);
   ASSERT_NE(map, nullptr);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     std::string answers[2];
     for (int lastFound = 0; lastFound < 2; ++lastFound) {
       for (int32_t k = 0; k < 12; ++k) map->cells[k] = static_cast<uint32_t>(k % 6);
-      ASSERT_EQ(Tiles_TilemapFind(map_, false), map);
+      ASSERT_EQ(Tilemap_Find(map_, false), map);
       if (lastFound == 0) Room()->lastFoundElement = nullptr;
       ConsoleText().clear();
       std::vector<RValue> args{c.byRef ? ref : id};
@@ -342,7 +342,7 @@ TEST_F(Tilemaps, TheCommonCaseAnswersAsTheGeneralLookupDoes) {
       std::snprintf(line, sizeof line, "%u %.17g|", result.Kind(), result.Kind() == KIND_STRING ? 0.0 : result.real);
       answers[lastFound] = line + error + "|" + ConsoleText() + "|";
       for (int32_t k = 0; k < 12; ++k) answers[lastFound] += std::to_string(map->cells[k]) + ",";
-      Value_ReleaseIfRef(&result);
+      RValue_ReleaseIfRef(&result);
     }
     EXPECT_EQ(answers[1], answers[0]) << "case " << i;
     EXPECT_NE(answers[1].substr(0, 2), "1 ") << "case " << i << ": a held string is replaced";
@@ -374,7 +374,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        [this] { Invoke(F_tilemap_set_height, {Num(map_), Num(5)}); },
        [this] {
          EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(4), Num(0), Num(0)}).value.real);
-         EXPECT_EQ(Tiles_TilemapFind(map_, false)->cells[0], 4u) << "the new block";
+         EXPECT_EQ(Tilemap_Find(map_, false)->cells[0], 4u) << "the new block";
          EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(2), Num(1), Num(4)}).value.real);
        }},
       {"another tileset",
@@ -426,7 +426,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        },
        [this] {
          EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(3), Num(1), Num(1)}).value.real);
-         EXPECT_EQ(Tiles_TilemapFind(map_, false)->cells[6], 3u);
+         EXPECT_EQ(Tilemap_Find(map_, false)->cells[6], 3u);
          EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(4), Num(2)}), 0) << "its own size";
        }},
       {"the room ended",
@@ -482,7 +482,7 @@ TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
   auto second = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(4), Num(3)});
   auto third = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(2), Num(2)});
   const int32_t copy = Value_RefIndex(second.value.i64), other = Value_RefIndex(third.value.i64);
-  for (int32_t k = 0; k < 12; ++k) Tiles_TilemapFind(map_, false)->cells[k] = static_cast<uint32_t>(k % 6);
+  for (int32_t k = 0; k < 12; ++k) Tilemap_Find(map_, false)->cells[k] = static_cast<uint32_t>(k % 6);
   for (int32_t y = 0; y < 3; ++y) {
     for (int32_t x = 0; x < 4; ++x) {
       const double word = Word(F_tilemap_get, {MapRef(), Num(x), Num(y)});
@@ -490,8 +490,8 @@ TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
       EXPECT_TRUE(Kept(map_) && Kept(copy)) << x << "," << y;
     }
   }
-  EXPECT_EQ((std::vector<uint32_t>(Tiles_TilemapFind(copy, false)->cells, Tiles_TilemapFind(copy, false)->cells + 12)),
-            (std::vector<uint32_t>(Tiles_TilemapFind(map_, false)->cells, Tiles_TilemapFind(map_, false)->cells + 12)));
+  EXPECT_EQ((std::vector<uint32_t>(Tilemap_Find(copy, false)->cells, Tilemap_Find(copy, false)->cells + 12)),
+            (std::vector<uint32_t>(Tilemap_Find(map_, false)->cells, Tilemap_Find(map_, false)->cells + 12)));
   EXPECT_EQ(Word(F_tilemap_get, {MapRef(other), Num(1), Num(1)}), 0);
   EXPECT_TRUE(Kept(other));
   EXPECT_FALSE(Kept(map_)) << "kept longest";
@@ -507,9 +507,9 @@ TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
 // report, console line and cells.
 TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
   int setId = -1, getId = -1;
-  if (!Value_FunctionFind("tilemap_set", &setId)) Room_LayersRegisterBuiltins();
-  ASSERT_TRUE(Value_FunctionFind("tilemap_set", &setId));
-  ASSERT_TRUE(Value_FunctionFind("tilemap_get", &getId));
+  if (!Function_Find("tilemap_set", &setId)) RoomLayers_RegisterBuiltins();
+  ASSERT_TRUE(Function_Find("tilemap_set", &setId));
+  ASSERT_TRUE(Function_Find("tilemap_get", &getId));
   ASSERT_NE(g_builtinFunctions.directForms[4][setId], nullptr);
   ASSERT_NE(g_builtinFunctions.directForms[3][getId], nullptr);
   RValue ref;
@@ -532,7 +532,7 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
       {false, true, {2147483648.0, 0}}, {true, true, {2, 1e19, 0}}, {false, true, {0, -9.3e18}},
       {false, true, {-0.5, 1}},         {true, true, {4, 3.99, -0.99}},
   };
-  TilemapElement* map = Tiles_TilemapFind(map_, false);
+  TilemapElement* map = Tilemap_Find(map_, false);
   ASSERT_NE(map, nullptr);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -552,7 +552,7 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
       std::string error;
       try {
         if (byId == 1)
-          Value_BuiltinCall(nullptr, nullptr, result, static_cast<int>(args.size()), c.set ? setId : getId, pointers.data());
+          Builtin_Call(nullptr, nullptr, result, static_cast<int>(args.size()), c.set ? setId : getId, pointers.data());
         else
           (c.set ? F_tilemap_set : F_tilemap_get)(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
       } catch (const VxBWSException& e) {
@@ -578,8 +578,8 @@ namespace bw::layer_test {
 // decoded by the call either way.
 TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
   int id = -1;
-  if (!Value_FunctionFind("tilemap_get_at_pixel", &id)) Room_LayersRegisterBuiltins();
-  ASSERT_TRUE(Value_FunctionFind("tilemap_get_at_pixel", &id));
+  if (!Function_Find("tilemap_get_at_pixel", &id)) RoomLayers_RegisterBuiltins();
+  ASSERT_TRUE(Function_Find("tilemap_get_at_pixel", &id));
   ASSERT_NE(g_builtinFunctions.directForms[3][id], nullptr);
   const double nan = std::nan("");
   struct Case {
@@ -591,14 +591,14 @@ TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
       {MapRef(), Num(1e30), Num(5)},   {Num(map_), Num(40), Num(20)},    {MapRef(), Str("40"), Num(20)},
       {MapRef(map_ + 1000), Num(40), Num(20)},
   };
-  TilemapElement* map = Tiles_TilemapFind(map_, false);
+  TilemapElement* map = Tilemap_Find(map_, false);
   ASSERT_NE(map, nullptr);
   for (int32_t k = 0; k < 12; ++k) map->cells[k] = static_cast<uint32_t>(100 + k);
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::string answers[3];
     for (int way = 0; way < 3; ++way) {
       // The routine; by id with the map the last found element; by id without.
-      ASSERT_EQ(Tiles_TilemapFind(map_, false), map);
+      ASSERT_EQ(Tilemap_Find(map_, false), map);
       if (way == 2) Room()->lastFoundElement = nullptr;
       ConsoleText().clear();
       RValue args[3] = {cases[i].map, cases[i].x, cases[i].y};
@@ -609,7 +609,7 @@ TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
       std::string error;
       try {
         if (way == 0) F_tilemap_get_at_pixel(result, nullptr, nullptr, 3, args);
-        else Value_BuiltinCall(nullptr, nullptr, result, 3, id, pointers);
+        else Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
       } catch (const VxBWSException& e) {
         error = testing_io::ThrownMessage(e.Value());
       }
@@ -626,7 +626,7 @@ TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
   RValue result;
   result.flags = 0;
   Value_InitUndefined(&result);
-  Value_BuiltinCall(nullptr, nullptr, result, 3, id, pointers);
+  Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
   EXPECT_EQ(result.real, 111);
 
   int32_t packedId = -1;
@@ -634,7 +634,7 @@ TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
   RValue packedArgs[3] = {MapRef(packedId), Num(6 + 16 * 2 + 1), Num(16 + 3)};
   RValue* packedPointers[3] = {&packedArgs[0], &packedArgs[1], &packedArgs[2]};
   Value_InitUndefined(&result);
-  Value_BuiltinCall(nullptr, nullptr, result, 3, id, packedPointers);
+  Builtin_Call(nullptr, nullptr, result, 3, id, packedPointers);
   EXPECT_EQ(result.real, 2);
   EXPECT_NE(packed->cells, nullptr) << "decoded by the call";
 }

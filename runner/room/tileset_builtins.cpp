@@ -23,17 +23,17 @@ namespace {
 
 void SetMember(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
-  Value_ReleaseIfRef(v);
+  RValue_ReleaseIfRef(v);
 }
 void SetRealMember(VxObjectBase* s, const char* name, double value) {
   RValue v;
   v.flags = 0;
-  Value_InitReal(&v, value);
+  RValue_InitReal(&v, value);
   SetMember(s, name, &v);
 }
 VxObjectBase* NewStruct(RValue* v) {
   v->flags = 0;
-  Value_InitNewStruct(v);
+  RValue_InitNewStruct(v);
   return v->obj;
 }
 
@@ -62,25 +62,25 @@ void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
     arr.flags = 0;
     Value_InitUndefined(&arr);  // Value_ResultSetNewArray releases what the value held
     ScriptArray* a = Value_ResultSetNewArray(arr, n);
-    for (int32_t j = 0; j < n; ++j) Value_InitReal(&a->elements[j], list[j]);
+    for (int32_t j = 0; j < n; ++j) RValue_InitReal(&a->elements[j], list[j]);
     SetMember(frames, std::to_string(tile).c_str(), &arr);
   }
 }
 
 // The tileset of that index, or null after reporting that it does not exist.
 const TilesetAsset* TextureTileset(const RValue* args) {
-  const int32_t index = Value_ArgGetInt32(args, 0);
-  if (!Tiles_TilesetExists(index)) {
-    Value_RuntimeReportError("Trying to get texture from non-existing tileset.");
+  const int32_t index = Arg_GetInt32(args, 0);
+  if (!Tileset_Exists(index)) {
+    Runtime_ReportError("Trying to get texture from non-existing tileset.");
     return nullptr;
   }
-  return Tiles_TilesetGet(index);
+  return Tileset_Get(index);
 }
 
 }  // namespace
 
 void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const TilesetAsset* t = Tiles_TilesetGet(Value_ArgGetInt32(args, 0));
+  const TilesetAsset* t = Tileset_Get(Arg_GetInt32(args, 0));
   if (t == nullptr) return;
   RValue info;
   VxObjectBase* s = NewStruct(&info);
@@ -98,19 +98,19 @@ void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* arg
   RValue frames;
   AddFrames(NewStruct(&frames), *t);
   SetMember(s, "frames", &frames);
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result = info;
 }
 
 void F_tileset_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Tiles_TilesetGetName(Value_ArgGetInt32(args, 0)));
+  Base_ResultSetString(result, Tileset_GetName(Arg_GetInt32(args, 0)));
 }
 
 // A pointer value: the tileset's page entry when it has one, else its run-time texture index.
 void F_tileset_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const TilesetAsset* t = TextureTileset(args);
   if (t == nullptr) return;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_PTR;
   result.ptr = t->GetTexture();
@@ -125,9 +125,9 @@ void F_tileset_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
   for (int i = 0; i < 8; ++i) uvs[i] = kWholeTextureUVs[i];
   if (t->pageEntry != nullptr) {
     const TexturePageEntry e = Draw_PageEntryRead(reinterpret_cast<const TexturePageEntry*>(t->pageEntry));
-    if (const TextureEntry* page = Graphics_TextureGetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
+    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
-  Value_ArrayValueFromReals(result, 8, uvs);
+  ArrayValue_FromReals(result, 8, uvs);
 }
 
 }  // namespace bw

@@ -25,7 +25,7 @@ void LoadTilesets(std::vector<uint8_t>& file) {
     uint32_t length;
     std::memcpy(&length, file.data() + at + 4, 4);
     if (std::memcmp(file.data() + at, "BGND", 4) == 0) {
-      Tiles_BackgroundsLoadChunk(ChunkView(file.data(), static_cast<uint32_t>(file.size()),
+      Backgrounds_LoadChunk(ChunkView(file.data(), static_cast<uint32_t>(file.size()),
                                         static_cast<uint32_t>(at + 8), length, "BGND"));
       return;
     }
@@ -52,7 +52,7 @@ TEST(TilesetBuiltins, InfoDescribesTheTilesetAndItsAnimatedTiles) {
   r.frames = {0, 0, 0, 1, 2, 0, 0, 9, 9, 3, 3, 0, 4, 4, 4, 5, 6, 7};
   datawin::WriteBackgroundChunk(w, {r});
   std::vector<uint8_t> file = w.Finish();
-  Tiles_BackgroundsInit();
+  Backgrounds_Init();
   LoadTilesets(file);
 
   RValue info = Call(F_tileset_get_info, {Num(0)}).value;
@@ -82,15 +82,15 @@ TEST(TilesetBuiltins, InfoDescribesTheTilesetAndItsAnimatedTiles) {
   EXPECT_EQ(Call(F_tileset_get_name, {Num(0)}).text(), "tsWater");
   EXPECT_EQ(Call(F_tileset_get_name, {Num(1)}).text(), "<undefined>");
   EXPECT_EQ(Call(F_tileset_get_info, {Num(1)}).value.kind, KIND_UNDEFINED);
-  Tiles_BackgroundsInit();
+  Backgrounds_Init();
 }
 
 // The texture of a tileset and the UVs of its region: a page entry on a 256 x 128 page, one
 // trimmed to half its frame, one on a page that has no texture entry, one with no page entry at
 // all, and a tileset that does not exist.
 TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
-  const int32_t page = Graphics_TextureCreate(256, 128, false, false, 6);
-  ASSERT_NE(Graphics_TextureGetEntry(page), nullptr);
+  const int32_t page = GR_Texture_Create(256, 128, false, false, 6);
+  ASSERT_NE(GR_Texture_GetEntry(page), nullptr);
   struct Entry {
     int16_t x, y, w, h, xOff, yOff, targetW, targetH, boundW, boundH, texture;
   };
@@ -113,7 +113,7 @@ TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
   std::vector<uint8_t> image(1 + sizeof entries);
   std::memcpy(image.data() + 1, entries, sizeof entries);
 
-  Tiles_BackgroundsInit();
+  Backgrounds_Init();
   for (size_t i = 0; i < std::size(cases); ++i) {
     TilesetAsset ts;
     ts.textureId = 7;
@@ -139,8 +139,8 @@ TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
     EXPECT_EQ(r.error, "Trying to get texture from non-existing tileset.");
     EXPECT_EQ(r.value.kind & KIND_MASK, KIND_UNDEFINED) << "left unset";
   }
-  Tiles_BackgroundsInit();
-  Graphics_TextureFree(page);
+  Backgrounds_Init();
+  GR_Texture_Free(page);
 }
 
 }  // namespace bw::tileset_builtins_test

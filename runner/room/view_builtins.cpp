@@ -15,13 +15,13 @@ namespace {
 // The view an index names in the current room (view 0 outside 0..7); null without a room.
 RoomView* View(const RValue* args) {
   if (g_currentRoom == nullptr) return nullptr;
-  const int32_t index = Value_ArgGetInt32(args, 0);
+  const int32_t index = Arg_GetInt32(args, 0);
   return &g_currentRoom->views[static_cast<uint32_t>(index) < 8u ? index : 0];
 }
 
 // To the nearest whole number, ties to even.
 int32_t Rounded(const RValue* args) {
-  return static_cast<int32_t>(std::nearbyint(Value_ArgGetReal(args, 1)));
+  return static_cast<int32_t>(std::nearbyint(Arg_GetReal(args, 1)));
 }
 
 }  // namespace
@@ -70,12 +70,12 @@ BW_VIEW_PORT_SETTER(view_set_hport, hport)
 #undef BW_VIEW_PORT_SETTER
 // The surface is not required to exist: a view whose surface is gone draws through its port.
 void F_view_set_surface_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t surface = Value_ArgGetHandleChecked(args, 1, kHandleSurface, nullptr, true, false);
+  const int32_t surface = Arg_GetHandleChecked(args, 1, kHandleSurface, nullptr, true, false);
   if (RoomView* v = View(args)) v->surfaceId = surface;
 }
 
 void Room_ViewsRegisterBuiltins() {
-#define BW_REGISTER_VIEW_BUILTIN(name, count) Value_FunctionAdd(#name, &F_##name, count);
+#define BW_REGISTER_VIEW_BUILTIN(name, count) Function_Add(#name, &F_##name, count);
   BW_VIEW_BUILTINS(BW_REGISTER_VIEW_BUILTIN)
 #undef BW_REGISTER_VIEW_BUILTIN
 }

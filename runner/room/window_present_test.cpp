@@ -77,24 +77,24 @@ void Shapes(int32_t w, int32_t h) {
 // A 4 x 3 texture stretched over a rectangle that starts and ends between pixels, sampled
 // linearly.
 void Sprite(GPUTexture* texture) {
-  Graphics_SetTextureInterpolation(true);
+  GR_SetTextureInterpolation(true);
   auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
   const float x0 = 6.3f, y0 = 4.6f, x1 = 71.7f, y1 = 41.2f;
   v[0] = {0, 0, 0xffffffffu, x0, y0, 0}, v[1] = {1, 0, 0xffffffffu, x1, y0, 0}, v[2] = {0, 1, 0xffffffffu, x0, y1, 0};
   v[3] = {1, 0, 0xffffffffu, x1, y0, 0}, v[4] = {1, 1, 0xffffffffu, x1, y1, 0}, v[5] = {0, 1, 0xffffffffu, x0, y1, 0};
   Graphics::FlushBatch();
-  Graphics_SetTextureInterpolation(false);
+  GR_SetTextureInterpolation(false);
 }
 
 // A full quad under a shader whose colour comes from the pixel's window position and from the
 // direction that position runs in down the target.
 void PositionShaded(ShaderAsset* shader) {
-  Draw_ShaderSetPending(shader);
-  Draw_ShaderCommit();
+  Shader_SetPending(shader);
+  Shader_Commit();
   WindowPresentRect(0, 0, kWidth, kHeight, 0xffffffffu);
   Graphics::FlushBatch();
-  Draw_ShaderSetPending(nullptr);
-  Draw_ShaderCommit();
+  Shader_SetPending(nullptr);
+  Shader_Commit();
 }
 
 // Where the frame is drawn.
@@ -126,8 +126,8 @@ struct Fixture : ::testing::Test {
   // Default states, nearest sampling, the view and the rectangles over the bound target.
   static void Prepare() {
     Graphics_RenderStates().Reset();
-    Graphics_SetTextureInterpolation(false);
-    Graphics_SetViewArea(0, 0, float(kWidth), float(kHeight), 0);
+    GR_SetTextureInterpolation(false);
+    GR_SetViewArea(0, 0, float(kWidth), float(kHeight), 0);
     Graphics_DeviceSetViewport(0, 0, kWidth, kHeight, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, kWidth, kHeight);
     Graphics_RenderStates().Flush();
@@ -140,7 +140,7 @@ struct Fixture : ::testing::Test {
   // filtered copy rounds its weights otherwise (by one in a channel at most).
   template <class Draw>
   static std::vector<uint32_t> Offscreen(Draw&& draw) {
-    const int32_t surface = Graphics_SurfaceCreate(kWidth, kHeight, -1, 6);
+    const int32_t surface = Surface_Create(kWidth, kHeight, -1, 6);
     EXPECT_GE(surface, 0);
     GPUTexture* target = Graphics_SurfaceDeviceTexture(surface);
     EXPECT_TRUE(Graphics::PushRenderTarget());
@@ -156,7 +156,7 @@ struct Fixture : ::testing::Test {
     for (size_t i = 0; i < out.size() && i * 4 + 3 < bytes.size(); ++i)
       out[i] = uint32_t(bytes[i * 4]) | uint32_t(bytes[i * 4 + 1]) << 8 | uint32_t(bytes[i * 4 + 2]) << 16 |
                uint32_t(bytes[i * 4 + 3]) << 24;
-    Graphics_SurfaceFree(surface, true);
+    Surface_Free(surface, true);
     return out;
   }
 
@@ -165,11 +165,11 @@ struct Fixture : ::testing::Test {
   template <class Draw>
   static std::vector<uint32_t> Presented(Draw&& draw, bool clear = true) {
     Prepare();
-    EXPECT_TRUE(Graphics_BeginFrame());
+    EXPECT_TRUE(GR_BeginFrame());
     Prepare();
     if (clear) Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     draw();
-    EXPECT_TRUE(Graphics_EndFrame(true));
+    EXPECT_TRUE(GR_EndFrame(true));
     std::vector<uint32_t> out(size_t(kWidth) * kHeight, 0xdeadbeefu);
     for (int32_t y = 0; y < kHeight; ++y)
       for (int32_t x = 0; x < kWidth; ++x) Graphics_DeviceReadWindowPixel(x, y, &out[size_t(y) * kWidth + x]);
@@ -222,17 +222,17 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
       "  o = vec4(fract(gl_FragCoord.x / 9.0), fract(gl_FragCoord.y / 7.0), dFdy(gl_FragCoord.y) > 0.0 ? 1.0 : 0.25,\n"
       "           1.0) * v_Colour;\n"
       "}\n";
-  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(shader.get()));
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
   ShaderAsset* positioned = shader.get();
   Draw_ShaderAssets().push_back(std::move(shader));
 
   // The application surface's picture, drawn into it afresh for each use.
-  const int32_t app = Graphics_SurfaceCreate(40, 30, -1, 6);
+  const int32_t app = Surface_Create(40, 30, -1, 6);
   ASSERT_GE(app, 0);
   const auto fillApp = [&] {
     ASSERT_TRUE(Graphics::PushRenderTarget());
     ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
-    Graphics_SetViewArea(0, 0, 40, 30, 0);
+    GR_SetViewArea(0, 0, 40, 30, 0);
     Graphics_DeviceSetViewport(0, 0, 40, 30, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, 40, 30);
     Graphics::Clear(0xff203040u, 1.0f, 0, 7);
@@ -252,14 +252,14 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
       {"application surface 1:1",
        [&] {
          fillApp();
-         Room_AppSurfaceDrawLetterboxed(app, 0, 0, 40, 30, false, true);
+         AppSurface_DrawLetterboxed(app, 0, 0, 40, 30, false, true);
        }},
       {"application surface scaled",
        [&] {
          fillApp();
-         Graphics_SetTextureInterpolation(true);
-         Room_AppSurfaceDrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
-         Graphics_SetTextureInterpolation(false);
+         GR_SetTextureInterpolation(true);
+         AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
+         GR_SetTextureInterpolation(false);
        }},
       {"shader", [&] { PositionShaded(positioned); }},
   };
@@ -273,7 +273,7 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
       EXPECT_EQ(Differences(want, got), "");
     }
   }
-  Graphics_SurfaceFree(app, true);
+  Surface_Free(app, true);
   Graphics::FreeTexture(texture);
   Draw_ShaderAssets().pop_back();
 }
@@ -308,12 +308,12 @@ TEST_F(WindowPresent, AnUnclearedFrameDrawsOverThePreviousPicture) {
 TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
   // The application surface is 40 x 30: kept in shape in the 80 x 48 window it leaves bars of 8
   // pixels at either side.
-  const int32_t app = Graphics_SurfaceCreate(40, 30, -1, 6);
+  const int32_t app = Surface_Create(40, 30, -1, 6);
   ASSERT_GE(app, 0);
   const auto fillApp = [&](uint32_t colour) {
     ASSERT_TRUE(Graphics::PushRenderTarget());
     ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
-    Graphics_SetViewArea(0, 0, 40, 30, 0);
+    GR_SetViewArea(0, 0, 40, 30, 0);
     Graphics_DeviceSetViewport(0, 0, 40, 30, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, 40, 30);
     Graphics::Clear(colour, 1.0f, 0, 7);
@@ -322,7 +322,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
     ASSERT_TRUE(Graphics::PopRenderTarget());
     Prepare();
   };
-  const auto letterboxed = [&] { Room_AppSurfaceDrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true); };
+  const auto letterboxed = [&] { AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true); };
   const auto withWorld = [](const Matrix4& world, const std::function<void()>& draw) {
     Graphics::SetMatrix(kMatrixWorld, &world);
     draw();
@@ -332,7 +332,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
   };
   Matrix4 shifted, turned;
   Graphics_MatrixBuildTranslation(&shifted, 3, -2, 0);
-  Graphics_MatrixBuildRotationZ(&turned, 10);
+  Matrix_BuildRotationZ(&turned, 10);
 
   struct Case {
     const char* name;
@@ -342,7 +342,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
   const Case cases[] = {
       {"the application surface kept in shape", letterboxed, true},
       {"the application surface stretched over the whole window",
-       [&] { Room_AppSurfaceDrawLetterboxed(app, 0, 0, kWidth, kHeight, false, true); }, true},
+       [&] { AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, false, true); }, true},
       {"the application surface moved by the world matrix, partly off the window",
        [&] { withWorld(shifted, letterboxed); }, true},
       {"the application surface within a scissor",
@@ -354,7 +354,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
        true},
       {"the application surface turned: no upright cover", [&] { withWorld(turned, letterboxed); }, false},
       {"the application surface at its own size: too small a cover",
-       [&] { Room_AppSurfaceDrawLetterboxed(app, 20, 9, 40, 30, false, true); }, false},
+       [&] { AppSurface_DrawLetterboxed(app, 20, 9, 40, 30, false, true); }, false},
       {"a clear within the upper three quarters",
        [&] {
          Graphics_DeviceSetViewport(0, 0, kWidth, 36, 0, 1);
@@ -409,7 +409,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
       EXPECT_EQ(Graphics_FrameMoveCount() - movesBefore, place == WindowPresentPlace::kMovedWhenCovered && c.moves ? 2 : 0);
     }
   }
-  Graphics_SurfaceFree(app, true);
+  Surface_Free(app, true);
 }
 
 // A frame moved onto a back buffer without depth or stencil (an X window's) goes back to its
@@ -417,7 +417,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
 // cleared to while on the back buffer: the window shows what the frame drew in its own target,
 // and a frame that tests nothing stays moved.
 TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
-  const int32_t app = Graphics_SurfaceCreate(kWidth, kHeight, -1, 6);
+  const int32_t app = Surface_Create(kWidth, kHeight, -1, 6);
   ASSERT_GE(app, 0);
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
@@ -450,7 +450,7 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
   };
   const auto frame = [&](const Case& c) {
     WindowPresentRect(0, 0, kWidth, kHeight, 0x40202080u);
-    Room_AppSurfaceDrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
+    AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
     WindowPresentRect(0, 22, kWidth, 30, 0x8000ffffu);
     c.after();
     Triangle(70, 0, 80, 0, 80, 20, 0xffffffffu);
@@ -472,7 +472,7 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
   }
   Graphics_FrameMoveWindowDepthUsed() = true;
   EXPECT_NE(Differences(shown[1], shown[2]), "") << "the depth decides whether the tested rectangle shows";
-  Graphics_SurfaceFree(app, true);
+  Surface_Free(app, true);
 }
 
 }  // namespace
@@ -491,7 +491,7 @@ void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRec
   EXPECT_TRUE(Graphics::PopRenderTarget());
   Fixture::Prepare();
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, blended ? 1 : 0);
-  Draw_SurfaceDrawSimple(app, 0, 0, 1);
+  Surface_DrawSimple(app, 0, 0, 1);
   Graphics::FlushBatch();
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   Graphics_PortPicturesForget();
@@ -506,14 +506,14 @@ void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRec
 TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
   constexpr uint32_t kClear = 0xff804020u;
   // 40 x 30 leaves bars beside it when kept in shape; 80 x 48 covers the window.
-  const int32_t small = Graphics_SurfaceCreate(40, 30, -1, 6), whole = Graphics_SurfaceCreate(kWidth, kHeight, -1, 6);
+  const int32_t small = Surface_Create(40, 30, -1, 6), whole = Surface_Create(kWidth, kHeight, -1, 6);
   ASSERT_GE(small, 0);
   ASSERT_GE(whole, 0);
   for (const int32_t app : {small, whole}) {
     ASSERT_TRUE(Graphics::PushRenderTarget());
     ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_SurfaceDeviceTexture(app), nullptr));
-    const int32_t w = Graphics_SurfaceGetWidth(app), h = Graphics_SurfaceGetHeight(app);
-    Graphics_SetViewArea(0, 0, float(w), float(h), 0);
+    const int32_t w = Surface_GetWidth(app), h = Surface_GetHeight(app);
+    GR_SetViewArea(0, 0, float(w), float(h), 0);
     Graphics_DeviceSetViewport(0, 0, w, h, 0, 1);
     Graphics_DeviceSetScissorRect(0, 0, w, h);
     Graphics::Clear(0xff203040u, 1.0f, 0, 7);
@@ -550,20 +550,20 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
       {"a clear, then the application surface over the whole window",
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
-         Room_AppSurfaceDrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, true);
+         AppSurface_DrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, true);
          Triangle(5, 5, 60, 10, 20, 40, 0x80ffffffu);
        },
        true},
       {"a clear, then the application surface kept in shape between bars",
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
-         Room_AppSurfaceDrawLetterboxed(small, 0, 0, kWidth, kHeight, true, true);
+         AppSurface_DrawLetterboxed(small, 0, 0, kWidth, kHeight, true, true);
        },
        false},
       {"a clear, then the application surface drawn blended over the whole window",
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
-         Room_AppSurfaceDrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, false);
+         AppSurface_DrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, false);
        },
        false},
       {"a clear, then unblended the application surface's waiting pictures, which fill it",
@@ -609,8 +609,8 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
       }
     }
   }
-  Graphics_SurfaceFree(small, true);
-  Graphics_SurfaceFree(whole, true);
+  Surface_Free(small, true);
+  Surface_Free(whole, true);
 }
 
 }  // namespace

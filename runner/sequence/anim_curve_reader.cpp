@@ -19,7 +19,7 @@ void ReadChannels(RecordCursor& r, CAnimCurve* curve) {
     auto* channel = new CAnimCurveChannel();
     // Held by the curve before anything else is read, so a damaged entry leaves it owned.
     curve->channels.push_back(channel);
-    Value_GCWriteBarrier(curve, channel);
+    GC_WriteBarrier(curve, channel);
     channel->name = r.TextOrEmpty();
     channel->curveType = r.I32();
     channel->iterations = r.I32();
@@ -28,7 +28,7 @@ void ReadChannels(RecordCursor& r, CAnimCurve* curve) {
     for (int32_t k = 0; k < points; ++k) {
       auto* p = new CCurvePoint();
       channel->points.push_back(p);
-      Value_GCWriteBarrier(channel, p);
+      GC_WriteBarrier(channel, p);
       p->posx = r.F32();
       p->value = r.F32();
       p->inHandle[0] = r.F32();

@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The table starts empty for the next input; what it held is left to the collector.
   bw::Sequence_AnimCurveDestroyAll();
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return total == 12345.0f ? 1 : 0;
 }

@@ -33,7 +33,7 @@ void TakeOutOfTable(CAnimCurve* curve) {
   t.slots[i] = nullptr;
   --t.count;
   curve->index = -1;
-  Value_GlobalObjectContainerRemove(curve);
+  GlobalObjectContainer_Remove(curve);
 }
 // Knot distance of centripetal parametrisation: |AB| ^ 0.5, coincident points 0.1 apart.
 double KnotDistance(const std::pair<float, float>& a, const std::pair<float, float>& b) {
@@ -68,7 +68,7 @@ CAnimCurveChannel::CAnimCurveChannel() {
 bool CAnimCurveChannel::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (CCurvePoint* p : points) {
-    if (p != nullptr) bw::Value_GCMarkObject(p, false, this);
+    if (p != nullptr) bw::GC_MarkObject(p, false, this);
   }
   return true;
 }
@@ -122,7 +122,7 @@ void CAnimCurveChannel::SampleBezier() {
     if (p != nullptr) pts.push_back(p);
   }
   if (pts.size() < 2) {
-    bw::Value_ConsoleDebugPrintf("%s",
+    bw::Console_DebugPrintf("%s",
                                  "Cannot evaluate bezier animation curve, a minimum of 2 points is required");
     return;
   }
@@ -155,7 +155,7 @@ void CAnimCurveChannel::SampleCatmullRom() {
   }
   const size_t n = pts.size();
   if (n < 2) {
-    bw::Value_ConsoleDebugPrintf(
+    bw::Console_DebugPrintf(
         "%s", "Cannot evaluate catmull-rom animation curve, a minimum of 2 points is required");
     return;
   }
@@ -238,7 +238,7 @@ CAnimCurve::CAnimCurve() {
 bool CAnimCurve::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (CAnimCurveChannel* c : channels) {
-    if (c != nullptr) bw::Value_GCMarkObject(c, false, this);
+    if (c != nullptr) bw::GC_MarkObject(c, false, this);
   }
   return true;
 }
@@ -268,7 +268,7 @@ CAnimCurve* bw::Sequence_AnimCurveCreate() {
       t.slots[i] = curve;
       curve->index = static_cast<int32_t>(i);
       ++t.count;
-      Value_GlobalObjectContainerAdd(curve);
+      GlobalObjectContainer_Add(curve);
       return curve;
     }
   }
@@ -307,7 +307,7 @@ void bw::Sequence_AnimCurveDestroyAll() {
   for (CAnimCurve* c : t.slots) {
     if (c != nullptr) {
       c->index = -1;
-      Value_GlobalObjectContainerRemove(c);
+      GlobalObjectContainer_Remove(c);
     }
   }
   t.slots.clear();

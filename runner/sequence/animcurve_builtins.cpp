@@ -17,11 +17,11 @@ constexpr int32_t kAnimcurveCurveKind = 11;
 constexpr int32_t kAnimcurveChannelKind = 12;
 
 void AnimcurveSetReal(RValue& result, double v) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, v);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, v);
 }
 void SetStruct(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -32,7 +32,7 @@ void F_animcurve_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   AnimcurveSetReal(result, -1.0);
   CAnimCurve* curve = Sequence_AnimCurveCreate();
   if (curve == nullptr) {
-    Value_RuntimeReportError("animcurve_create() - could not create new curve");
+    Runtime_ReportError("animcurve_create() - could not create new curve");
     return;
   }
   SetStruct(result, curve);
@@ -41,16 +41,16 @@ void F_animcurve_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
 void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   AnimcurveSetReal(result, -1.0);
   if (argc != 1) {
-    Value_RuntimeReportError("animcurve_destroy() - requires a curve ID or object");
+    Runtime_ReportError("animcurve_destroy() - requires a curve ID or object");
     if (argc < 1) return;  // nothing to read past a reported count
   }
   CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
-    Value_RuntimeReportError("animcurve_destroy() - specified curve not valid");
+    Runtime_ReportError("animcurve_destroy() - specified curve not valid");
     return;
   }
   if (curve->fromDataFile) {
-    Value_RuntimeReportError("animcurve_destroy() - can't delete a curve created in the IDE");
+    Runtime_ReportError("animcurve_destroy() - can't delete a curve created in the IDE");
     return;
   }
   Sequence_AnimCurveDestroy(curve);
@@ -59,7 +59,7 @@ void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValu
 void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
     AnimcurveSetReal(result, -1.0);
-    Value_RuntimeReportError("animcurve_exists() - requires an animcurve ID or struct");
+    Runtime_ReportError("animcurve_exists() - requires an animcurve ID or struct");
     return;
   }
   bool exists = false;
@@ -69,7 +69,7 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
              Sequence_AnimCurveExists(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
-        Value_ArgGetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
+        Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
     exists = Sequence_AnimCurveGet(index) != nullptr;
   }
   AnimcurveSetReal(result, exists ? 1.0 : 0.0);
@@ -78,12 +78,12 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
 void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   AnimcurveSetReal(result, -1.0);
   if (argc != 1) {
-    Value_RuntimeReportError("animcurve_get() - requires a curve ID");
+    Runtime_ReportError("animcurve_get() - requires a curve ID");
     if (argc < 1) return;
   }
   CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
-    Value_RuntimeReportError("animcurve_get() - specified curve not valid");
+    Runtime_ReportError("animcurve_get() - specified curve not valid");
     return;
   }
   SetStruct(result, curve);
@@ -92,21 +92,21 @@ void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   AnimcurveSetReal(result, -1.0);
   if (argc != 2) {
-    Value_RuntimeReportError("animcurve_get_channel() - wrong number of arguments");
+    Runtime_ReportError("animcurve_get_channel() - wrong number of arguments");
     return;
   }
   CAnimCurve* curve = nullptr;
   if (args[0].Kind() == KIND_OBJECT) {
     VxObjectBase* o = args[0].obj;
     if (o == nullptr || o->objectKind != kAnimcurveCurveKind) {
-      Value_RuntimeReportError(
+      Runtime_ReportError(
           "animcurve_get_channel() - invalid object specified as curve object (either null or "
           "wrong type)");
       return;
     }
     curve = static_cast<CAnimCurve*>(o);
   } else {
-    curve = Sequence_AnimCurveGet(Value_ArgGetInt32(args, 0));
+    curve = Sequence_AnimCurveGet(Arg_GetInt32(args, 0));
   }
   if (curve == nullptr) return;
   if (args[1].Kind() == KIND_STRING) {
@@ -119,14 +119,14 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     }
     return;
   }
-  const int32_t index = Value_ArgGetInt32(args, 1);
+  const int32_t index = Arg_GetInt32(args, 1);
   if (index < 0 || index >= static_cast<int32_t>(curve->channels.size())) {
-    Value_RuntimeReportError("animcurve_get_channel() - specified channel index out of range");
+    Runtime_ReportError("animcurve_get_channel() - specified channel index out of range");
     return;
   }
   CAnimCurveChannel* channel = curve->channels[static_cast<size_t>(index)];
   if (channel == nullptr) {
-    Value_RuntimeReportError("animcurve_get_channel() - specified channel is invalid");
+    Runtime_ReportError("animcurve_get_channel() - specified channel is invalid");
     return;
   }
   SetStruct(result, channel);
@@ -136,16 +136,16 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
                                    RValue* args) {
   AnimcurveSetReal(result, -1.0);
   if (argc != 2) {
-    Value_RuntimeReportError("animcurve_get_channel_index() - wrong number of arguments");
+    Runtime_ReportError("animcurve_get_channel_index() - wrong number of arguments");
     return;
   }
   CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
-    Value_RuntimeReportError("animcurve_get_channel_index() - specified curve not valid");
+    Runtime_ReportError("animcurve_get_channel_index() - specified curve not valid");
     return;
   }
   if (args[1].Kind() != KIND_STRING) {
-    Value_RuntimeReportError("animcurve_get_channel_index() - channel name should be a string");
+    Runtime_ReportError("animcurve_get_channel_index() - channel name should be a string");
     return;
   }
   const char* name = Value_StringText(&args[1]);
@@ -162,17 +162,17 @@ void F_animcurve_channel_evaluate(RValue& result, CInstance*, CInstance*, int ar
                                   RValue* args) {
   AnimcurveSetReal(result, 0.0);
   if (argc != 2) {
-    Value_RuntimeReportError("animcurvechannel_evaluate() - wrong number of arguments");
+    Runtime_ReportError("animcurvechannel_evaluate() - wrong number of arguments");
     return;
   }
   if (args[0].Kind() != KIND_OBJECT || args[0].obj == nullptr ||
       args[0].obj->objectKind != kAnimcurveChannelKind) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "animcurvechannel_evaluate() - first parameter is not valid animation curve channel");
     return;
   }
   auto* channel = static_cast<CAnimCurveChannel*>(args[0].obj);
-  const float position = Value_ArgGetFloat(args, 1);
+  const float position = Arg_GetFloat(args, 1);
   AnimcurveSetReal(result, static_cast<double>(channel->Evaluate(position)));
 }
 

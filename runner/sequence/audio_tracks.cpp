@@ -42,7 +42,7 @@ void Stop(SequenceSoundRecord* e, CSequenceBaseTrack* track) {
 AudioBusStruct* EnsureBus(CSequenceBaseTrack* track) {
   if (BusOf(track) == nullptr) {
     BusOf(track) = Audio_BusCreate();
-    if (BusOf(track) != nullptr) Value_GCWriteBarrier(track, BusOf(track));
+    if (BusOf(track) != nullptr) GC_WriteBarrier(track, BusOf(track));
   }
   return BusOf(track);
 }
@@ -58,7 +58,7 @@ void SynchroniseBus(CSequenceBaseTrack* track, int32_t emitter) {
     AudioBusStruct* bus = EnsureBus(track);
     if (bus == nullptr) break;
     if (slot < 0) {
-      Value_RuntimeReportError(
+      Runtime_ReportError(
           "Failed to assign effect to bus. Audio tracks cannot hold more than %d audio effect tracks\n",
           kAudioTrackEffectSlots);
       break;
@@ -187,7 +187,7 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
   if (kind == kParamAudioBus) {
     AudioBusStruct* bus = EnsureBus(audioTrack);
     if (bus == nullptr) return;
-    const auto count = static_cast<int32_t>(Audio_BusGetParamDescriptors().size());
+    const auto count = static_cast<int32_t>(AudioBus_GetParamDescriptors().size());
     for (int32_t i = 0; i < count && i < 2; ++i) {
       float v = static_cast<float>(bus->GetValues()[i]);
       if (!held) p->EvaluateValue(i, head, length, &v);
@@ -199,7 +199,7 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
   if (EffectOf(p) == nullptr) {
     EffectOf(p) = Audio_EffectStructCreate(kEffectCodes[kind - kParamAudioEffectFirst], nullptr);
     if (EffectOf(p) == nullptr) return;
-    bw::Value_GCWriteBarrier(p, EffectOf(p));
+    bw::GC_WriteBarrier(p, EffectOf(p));
   }
   if (AudioBusStruct* bus = EnsureBus(audioTrack)) {
     // An effect already on the bus keeps its slot; a second copy would run it twice.
@@ -208,7 +208,7 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
     int32_t slot = kAudioTrackEffectSlots - 1;
     while (!placed && slot >= 0 && bus->GetEffect(slot) != nullptr) --slot;
     if (!placed && slot < 0)
-      Value_RuntimeReportError(
+      Runtime_ReportError(
           "Failed to push effect to bus. Audio tracks cannot hold more than %d audio effect tracks\n",
           kAudioTrackEffectSlots);
     else if (!placed)

@@ -40,7 +40,7 @@ template <class T>
 bool Elements(RValue** args, const char* property, int32_t kind, const char* entryFormat,
               std::vector<T*>* out) {
   if (SetterIndex(args) != kNoIndex) {
-    Value_RuntimeReportError("Can't currently set an individual element of the %s property", property);
+    Runtime_ReportError("Can't currently set an individual element of the %s property", property);
     return false;
   }
   const std::string invalid = std::string("Invalid array passed to ") + property + " property";
@@ -49,7 +49,7 @@ bool Elements(RValue** args, const char* property, int32_t kind, const char* ent
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = ElementOfKind(array, i, kind);
     if (o == nullptr) {
-      Value_RuntimeReportError(entryFormat, i);
+      Runtime_ReportError(entryFormat, i);
       return false;
     }
     out->push_back(static_cast<T*>(o));
@@ -88,7 +88,7 @@ BW_CURVE_ACCESSOR(SetChannels) {
     return result;
   auto* c = Self<CAnimCurve>(self);
   c->channels = list;
-  for (CAnimCurveChannel* ch : list) Value_GCWriteBarrier(c, ch);
+  for (CAnimCurveChannel* ch : list) GC_WriteBarrier(c, ch);
   CurveChanged(c);
   return result;
 }
@@ -119,7 +119,7 @@ BW_CURVE_ACCESSOR(SetChannelInt) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* ch = Self<CAnimCurveChannel>(self);
-  ch->*Member = Value_ToInt32(args[0]);
+  ch->*Member = RValue_ToInt32(args[0]);
   ch->samples.clear();
   ch->MarkChanged();
   return result;
@@ -137,7 +137,7 @@ BW_CURVE_ACCESSOR(SetPoints) {
   auto* ch = Self<CAnimCurveChannel>(self);
   // In the order written, unsorted: the order the sampling walks.
   ch->points = list;
-  for (CCurvePoint* p : list) Value_GCWriteBarrier(ch, p);
+  for (CCurvePoint* p : list) GC_WriteBarrier(ch, p);
   ch->samples.clear();
   ch->MarkChanged();
   return result;
@@ -154,7 +154,7 @@ BW_CURVE_ACCESSOR(SetPointFloat) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* p = Self<CCurvePoint>(self);
-  p->*Member = static_cast<float>(Value_ToReal(args[0]));
+  p->*Member = static_cast<float>(RValue_ToReal(args[0]));
   p->MarkChanged();
   return result;
 }

@@ -58,13 +58,13 @@ namespace {
 // the keyframe list as a script array.
 void InstallKeyframesAccessor(IKeyframeStore* store) {
   VxObjectBase* accessor =
-      Value_AccessorCreate(store, Sequence_KeyframeStoreKeyframesGetter, Sequence_KeyframeStoreKeyframesSetter);
-  RValue* slot = store->GetOwnSlot(Value_VariableGetOrAddId("keyframes"));
-  Value_ReleaseIfRef(slot);
+      Accessor_Create(store, Sequence_KeyframeStoreKeyframesGetter, Sequence_KeyframeStoreKeyframesSetter);
+  RValue* slot = store->GetOwnSlot(Variable_GetOrAddId("keyframes"));
+  RValue_ReleaseIfRef(slot);
   slot->obj = accessor;
   slot->flags = 0;
   slot->kind = KIND_OBJECT;
-  Value_GCWriteBarrier(store, accessor);
+  GC_WriteBarrier(store, accessor);
 }
 }  // namespace
 }  // namespace bw
@@ -150,9 +150,9 @@ bool bw::Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, b
     frame->channelMap = std::move(*channels);
     *channels = ChannelMap();
   }
-  for (const auto& [channel, key] : frame->channelMap) bw::Value_GCWriteBarrier(frame, key);
+  for (const auto& [channel, key] : frame->channelMap) bw::GC_WriteBarrier(frame, key);
   keyframes.insert(at, frame);
-  bw::Value_GCWriteBarrier(store, frame);
+  bw::GC_WriteBarrier(store, frame);
   frame->MarkChanged();
   store->MarkChanged();
   return true;

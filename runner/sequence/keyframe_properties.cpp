@@ -39,7 +39,7 @@ template <float KeyframeBase::*Member>
 BW_KEY_ACCESSOR(SetFloat) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<KeyframeBase>(self)->*Member = static_cast<float>(Value_ToReal(args[0]));
+  Self<KeyframeBase>(self)->*Member = static_cast<float>(RValue_ToReal(args[0]));
   return result;
 }
 template <bool KeyframeBase::*Member>
@@ -52,7 +52,7 @@ template <bool KeyframeBase::*Member>
 BW_KEY_ACCESSOR(SetFlag) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<KeyframeBase>(self)->*Member = Value_ToBool(args[0]);
+  Self<KeyframeBase>(self)->*Member = RValue_ToBool(args[0]);
   return result;
 }
 
@@ -84,7 +84,7 @@ BW_KEY_ACCESSOR(KeyframeGetChannels) {
 BW_KEY_ACCESSOR(KeyframeSetChannels) {
   (void)argc;
   if (SetterIndex(args) != kNoIndex) {
-    Value_RuntimeReportError("Can't currently set an individual element of the channels property");
+    Runtime_ReportError("Can't currently set an individual element of the channels property");
     return result;
   }
   const ScriptArray* array = ListArray(args[0], "Invalid array passed to channels property");
@@ -93,7 +93,7 @@ BW_KEY_ACCESSOR(KeyframeSetChannels) {
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = ElementOfKind(array, i, kKeyKind);
     if (o == nullptr) {
-      Value_RuntimeReportError("Entry %d in array passed to channels property is not an keyframe channel", i);
+      Runtime_ReportError("Entry %d in array passed to channels property is not an keyframe channel", i);
       return result;
     }
     keys.push_back(static_cast<CTrackKeyBase*>(o));
@@ -102,7 +102,7 @@ BW_KEY_ACCESSOR(KeyframeSetChannels) {
   frame->channelMap.Reset(frame->channelMap.Capacity());
   for (CTrackKeyBase* k : keys) {
     frame->channelMap.Insert(k->channel, k);
-    Value_GCWriteBarrier(frame, k);
+    GC_WriteBarrier(frame, k);
   }
   return result;
 }
@@ -128,7 +128,7 @@ template <class K, int32_t K::*Member>
 BW_KEY_ACCESSOR(SetInt) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = Value_ToInt32(args[0]);
+  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = RValue_ToInt32(args[0]);
   return result;
 }
 template <class K, bool K::*Member>
@@ -141,7 +141,7 @@ template <class K, bool K::*Member>
 BW_KEY_ACCESSOR(SetBool) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = Value_ToBool(args[0]);
+  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = RValue_ToBool(args[0]);
   return result;
 }
 template <class K, std::string K::*Member>
@@ -169,7 +169,7 @@ BW_KEY_ACCESSOR(SetValue) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* k = static_cast<K*>(Self<CTrackKeyBase>(self));
-  k->value = static_cast<float>(Value_ToReal(args[0]));
+  k->value = static_cast<float>(RValue_ToReal(args[0]));
   k->ClearCurve();
   return result;
 }
@@ -184,7 +184,7 @@ BW_KEY_ACCESSOR(SetAlignmentH) {
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* k = static_cast<CTextTrackKey*>(Self<CTrackKeyBase>(self));
   k->alignment = static_cast<int32_t>((static_cast<uint32_t>(k->alignment) & ~0xFFu) |
-                                      (static_cast<uint32_t>(Value_ToInt32(args[0])) & 0xFFu));
+                                      (static_cast<uint32_t>(RValue_ToInt32(args[0])) & 0xFFu));
   return result;
 }
 BW_KEY_ACCESSOR(GetAlignmentV) {
@@ -196,7 +196,7 @@ BW_KEY_ACCESSOR(SetAlignmentV) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* k = static_cast<CTextTrackKey*>(Self<CTrackKeyBase>(self));
-  const uint32_t v = static_cast<uint32_t>(Value_ToInt32(args[0])) & 0xFFu;
+  const uint32_t v = static_cast<uint32_t>(RValue_ToInt32(args[0])) & 0xFFu;
   k->alignment = static_cast<int32_t>((static_cast<uint32_t>(k->alignment) & 0xFFu) | (v << 8));
   return result;
 }
@@ -209,7 +209,7 @@ BW_KEY_ACCESSOR(GetColour) {
   const int64_t index = GetterIndex(argc, args);
   if (index == kNoIndex) {
     ScriptArray* array = NewArray(4);
-    for (int i = 0; i < 4; ++i) Value_InitReal(&array->elements[i], parts[i]);
+    for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], parts[i]);
     SetArray(result, array);
     return result;
   }
@@ -225,16 +225,16 @@ BW_KEY_ACCESSOR(SetColour) {
   if (v->Kind() == KIND_ARRAY) {
     const ScriptArray* a = v->arr;
     if (a == nullptr || a->length != 4 || a->elements == nullptr) {
-      Value_RuntimeReportError("Invalid array passed to color property");
+      Runtime_ReportError("Invalid array passed to color property");
       return result;
     }
     // Low 8 bits of each part, unclamped.
     uint32_t byte[4];
     for (int i = 0; i < 4; ++i)
-      byte[i] = static_cast<uint32_t>(static_cast<int64_t>(Value_ToReal(&a->elements[i]) * 255.0)) & 0xFFu;
+      byte[i] = static_cast<uint32_t>(static_cast<int64_t>(RValue_ToReal(&a->elements[i]) * 255.0)) & 0xFFu;
     k->colour = byte[1] | byte[2] << 8 | byte[3] << 16 | byte[0] << 24;
   } else {
-    k->colour = static_cast<uint32_t>(Value_ToInt32(v));
+    k->colour = static_cast<uint32_t>(RValue_ToInt32(v));
   }
   k->ClearCurve();
   return result;
@@ -258,9 +258,9 @@ BW_KEY_ACCESSOR(SetCurve) {
   if (v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == kCurveKind) {
     curve = static_cast<CAnimCurve*>(v->obj);
   } else {
-    curve = Sequence_AnimCurveGet(Value_ToInt32(v));
+    curve = Sequence_AnimCurveGet(RValue_ToInt32(v));
     if (curve == nullptr) {
-      Value_RuntimeReportError("Invalid curve passed to curve property of keyframe channel");
+      Runtime_ReportError("Invalid curve passed to curve property of keyframe channel");
       return result;
     }
   }
@@ -271,7 +271,7 @@ BW_KEY_ACCESSOR(SetCurve) {
   } else {
     k->curveIndex = curve->index;
   }
-  Value_GCWriteBarrier(k, curve);
+  GC_WriteBarrier(k, curve);
   return result;
 }
 
@@ -292,9 +292,9 @@ BW_KEY_ACCESSOR(SetSequence) {
   if (v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == kSequenceKind) {
     index = static_cast<CSequence*>(v->obj)->index;
   } else {
-    index = Value_ToInt32(v);
+    index = RValue_ToInt32(v);
     if (Sequence_Get(index) == nullptr) {
-      Value_RuntimeReportError("Invalid sequence passed to sequence property of keyframe channel");
+      Runtime_ReportError("Invalid sequence passed to sequence property of keyframe channel");
       return result;
     }
   }
@@ -308,7 +308,7 @@ BW_KEY_ACCESSOR(GetEvents) {
   const int64_t index = GetterIndex(argc, args);
   if (index == kNoIndex) {
     ScriptArray* array = NewArray(count);
-    for (int32_t i = 0; i < count; ++i) Value_AssignString(&array->elements[i], messages[i].c_str());
+    for (int32_t i = 0; i < count; ++i) RValue_AssignString(&array->elements[i], messages[i].c_str());
     SetArray(result, array);
     return result;
   }
@@ -319,7 +319,7 @@ BW_KEY_ACCESSOR(GetEvents) {
 BW_KEY_ACCESSOR(SetEvents) {
   (void)argc;
   if (SetterIndex(args) != kNoIndex) {
-    Value_RuntimeReportError("Can't currently set an individual element of the events property");
+    Runtime_ReportError("Can't currently set an individual element of the events property");
     return result;
   }
   const ScriptArray* array = ListArray(args[0], "Invalid array passed to events property");
@@ -329,7 +329,7 @@ BW_KEY_ACCESSOR(SetEvents) {
     const RValue& e = array->elements[i];
     const char* text = e.Kind() == KIND_STRING ? Value_StringText(&e) : nullptr;
     if (text == nullptr) {
-      Value_RuntimeReportError("Entry %d in array passed to events property is not a string", i);
+      Runtime_ReportError("Entry %d in array passed to events property is not a string", i);
       return result;
     }
     messages.emplace_back(text);

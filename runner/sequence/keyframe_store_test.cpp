@@ -23,19 +23,19 @@ class KeyframeStores : public sequence_test::SequenceTest {
   static VxObjectBase* Keyframe() { return Sequence_KeyframeCreate(1); }
   // Reads or writes the store's "keyframes" member as compiled code does.
   static RValue Read(IKeyframeStore* store, int32_t index) {
-    RValue* slot = store->FindMapSlot(Value_VariableGetOrAddId("keyframes"));
+    RValue* slot = store->FindMapSlot(Variable_GetOrAddId("keyframes"));
     EXPECT_NE(slot, nullptr);
     RValue out = Undefined();
-    Value_CopyOrGetProperty(&out, slot, store, index);
+    RValue_CopyOrGetProperty(&out, slot, store, index);
     return out;
   }
   static void Write(IKeyframeStore* store, const RValue& value, int32_t index) {
-    RValue* slot = store->FindMapSlot(Value_VariableGetOrAddId("keyframes"));
-    Value_AssignOrSetProperty(slot, &value, store, index);
+    RValue* slot = store->FindMapSlot(Variable_GetOrAddId("keyframes"));
+    RValue_AssignOrSetProperty(slot, &value, store, index);
   }
   static RValue ArrayOf(std::initializer_list<RValue> items) {
     RValue v = Undefined();
-    v.arr = Value_ScriptArrayCreate();
+    v.arr = ScriptArray_Create();
     v.kind = KIND_ARRAY;
     Value_ScriptArrayResize(v.arr, static_cast<int32_t>(items.size()));
     int32_t i = 0;
@@ -59,7 +59,7 @@ TEST_F(KeyframeStores, EveryStoreShowsItsKeyframesThroughItsOwnMember) {
     RValue all = Read(s, ARRAY_INDEX_NONE);
     ASSERT_EQ(all.Kind(), KIND_ARRAY);
     EXPECT_EQ(all.arr->length, 0);
-    Value_ReleaseIfRef(&all);
+    RValue_ReleaseIfRef(&all);
   }
 }
 
@@ -73,7 +73,7 @@ TEST_F(KeyframeStores, TheKeyframeListIsReadWholeOrByIndexAndReplacedWhole) {
   RValue all = Read(store, ARRAY_INDEX_NONE);
   ASSERT_EQ(all.arr->length, 2);
   EXPECT_EQ(all.arr->elements[1].obj, a);
-  Value_ReleaseIfRef(&all);
+  RValue_ReleaseIfRef(&all);
   EXPECT_EQ(Read(store, 1).obj, a);
 
   EXPECT_EQ(code_test::ReportedError([&] { Read(store, 2); }),
@@ -93,19 +93,19 @@ TEST_F(KeyframeStores, TheKeyframeListIsReadWholeOrByIndexAndReplacedWhole) {
 TEST_F(KeyframeStores, ASharedCopyTakesOneReferenceAndReleasesWhatTheResultHeld) {
   RValue text = String("shared");
   RValue result = String("old");
-  Value_CopyShared(&result, &text);
+  RValue_CopyShared(&result, &text);
   EXPECT_EQ(result.str, text.str);
   EXPECT_EQ(text.str->refcount, 2);
   RValue numbers = ArrayOf({Real(1)});
-  Value_CopyShared(&result, &numbers);
+  RValue_CopyShared(&result, &numbers);
   EXPECT_EQ(text.str->refcount, 1);
   EXPECT_EQ(result.arr, numbers.arr);
   EXPECT_EQ(numbers.arr->refcount, 2);
-  Value_CopyShared(&result, &result);
+  RValue_CopyShared(&result, &result);
   EXPECT_EQ(numbers.arr->refcount, 2);
-  Value_ReleaseIfRef(&result);
-  Value_ReleaseIfRef(&numbers);
-  Value_ReleaseIfRef(&text);
+  RValue_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&numbers);
+  RValue_ReleaseIfRef(&text);
 }
 
 

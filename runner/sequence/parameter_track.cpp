@@ -80,7 +80,7 @@ void BakeCurveInto(CAnimCurveChannel* channel, std::vector<std::pair<float, floa
 
 const AudioParamDescriptor* ParamDescriptor(const CSequenceParameterTrack* track, int32_t row) {
   const std::vector<AudioParamDescriptor>* table = nullptr;
-  if (strcasecmp(track->name.c_str(), "audioEffect_bus") == 0) table = &Audio_BusGetParamDescriptors();
+  if (strcasecmp(track->name.c_str(), "audioEffect_bus") == 0) table = &AudioBus_GetParamDescriptors();
   else if (const AudioEffectStruct* effect = static_cast<const CSequenceAudioEffectTrack*>(track)->effect)
     table = &effect->GetParamDescriptors();
   // A row past the parameters has none: it reads as a plain real row.
@@ -156,7 +156,7 @@ void CSequenceParameterTrack::BakeChannel(int32_t row, float length) {
       }
       CAnimCurve* curve = key.hasEmbeddedCurve ? key.embeddedCurve : bw::Sequence_AnimCurveGet(key.curveIndex);
       if (curve == nullptr) {
-        bw::Value_ConsoleDebugPrintf("Could not find anim curve.\n");
+        bw::Console_DebugPrintf("Could not find anim curve.\n");
         continue;
       }
       const auto channels = static_cast<int32_t>(curve->channels.size());

@@ -13,7 +13,7 @@ void Sequence_FillRecordHooks() {
   hooks.bindSequence = &Sequence_BindScriptClass;
   hooks.bindTrackKey = &Sequence_TrackKeyBindScriptClass;
   hooks.newKeyframeStore = &Sequence_KeyframeStoreCreate;
-  hooks.markOwnedCurve = [](CAnimCurve* curve, VxObjectBase* track) { Value_GCMarkObject(curve, false, track); };
+  hooks.markOwnedCurve = [](CAnimCurve* curve, VxObjectBase* track) { GC_MarkObject(curve, false, track); };
   hooks.unlistOwnedCurve = &Sequence_AnimCurveUnlist;
 }
 

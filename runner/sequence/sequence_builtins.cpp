@@ -24,11 +24,11 @@ namespace bw {
 namespace {
 
 void ResultReal(RValue& result, double value) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, value);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
 }
 void ResultObject(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -48,12 +48,12 @@ template <class Make>
 void Construct(RValue& result, int argc, RValue* args, const char* countText,
                const char* unsupportedText, Make make) {
   ResultReal(result, -1.0);
-  if (argc != 1) Value_RuntimeReportErrorText(countText);
+  if (argc != 1) Runtime_ReportErrorText(countText);
   RValue spare;
-  const int32_t type = Value_ArgGetInt32(ArgsOrUndefined(argc, args, &spare), 0);
+  const int32_t type = Arg_GetInt32(ArgsOrUndefined(argc, args, &spare), 0);
   VxObjectBase* made = make(type);
   if (made == nullptr) {
-    Value_RuntimeReportErrorText(unsupportedText);
+    Runtime_ReportErrorText(unsupportedText);
     return;
   }
   ResultObject(result, made);
@@ -61,7 +61,7 @@ void Construct(RValue& result, int argc, RValue* args, const char* countText,
 
 // The object table keeps no count, so an object argument is checked by presence; -3 (every
 // object) passes.
-bool ObjectOrAll(int32_t index) { return index == -3 || Instance_ObjectTableFind(index) != nullptr; }
+bool ObjectOrAll(int32_t index) { return index == -3 || ObjectTable_Find(index) != nullptr; }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ CSequence* Sequence_FromArg(RValue* args) {
     return o != nullptr && o->objectKind == 8 ? static_cast<CSequence*>(o) : nullptr;
   }
   if (v.Kind() == KIND_STRING) return Sequence_FindByName(bw::Value_StringText(&v));
-  const int32_t index = Value_ArgGetHandleInRange(args, 0, bw::kHandleSequence,
+  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence,
                                                   bw::Sequence_TableCapacity(), nullptr, false, false);
   return Sequence_Get(index);
 }
@@ -85,7 +85,7 @@ CAnimCurve* bw::Sequence_AnimCurveFromArg(RValue* args) {
     return o != nullptr && o->objectKind == 11 ? static_cast<CAnimCurve*>(o) : nullptr;
   }
   const int32_t index =
-      Value_ArgGetHandleInRange(args, 0, bw::kHandleAnimCurve, bw::Sequence_AnimCurveCapacity(), nullptr, false, false);
+      Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, bw::Sequence_AnimCurveCapacity(), nullptr, false, false);
   return bw::Sequence_AnimCurveGet(index);
 }
 
@@ -95,7 +95,7 @@ void F_sequence_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   ResultReal(result, -1.0);
   CSequence* s = Sequence_Create();
   if (s == nullptr) {
-    Value_RuntimeReportError("sequence_create() - could not create new sequence");
+    Runtime_ReportError("sequence_create() - could not create new sequence");
     return;
   }
   ResultObject(result, s);
@@ -103,15 +103,15 @@ void F_sequence_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ResultReal(result, -1.0);
-  if (argc != 1) Value_RuntimeReportError("sequence_destroy() - requires a sequence ID or object");
+  if (argc != 1) Runtime_ReportError("sequence_destroy() - requires a sequence ID or object");
   RValue spare;
   CSequence* s = Sequence_FromArg(ArgsOrUndefined(argc, args, &spare));
   if (s == nullptr || !Sequence_IsRegistered(s)) {
-    Value_RuntimeReportError("sequence_destroy() - specified sequence not valid");
+    Runtime_ReportError("sequence_destroy() - specified sequence not valid");
     return;
   }
   if (s->fromDataFile) {
-    Value_RuntimeReportError("sequence_destroy() - can't delete a sequence created in the IDE");
+    Runtime_ReportError("sequence_destroy() - can't delete a sequence created in the IDE");
     return;
   }
   Sequence_Destroy(s);
@@ -119,11 +119,11 @@ void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void F_sequence_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ResultReal(result, -1.0);
-  if (argc != 1) Value_RuntimeReportError("sequence_get() - requires a sequence ID");
+  if (argc != 1) Runtime_ReportError("sequence_get() - requires a sequence ID");
   RValue spare;
   CSequence* s = Sequence_FromArg(ArgsOrUndefined(argc, args, &spare));
   if (s == nullptr) {
-    Value_RuntimeReportError("sequence_get() - specified sequence not valid");
+    Runtime_ReportError("sequence_get() - specified sequence not valid");
     return;
   }
   ResultObject(result, s);
@@ -132,7 +132,7 @@ void F_sequence_get(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
     ResultReal(result, -1.0);
-    Value_RuntimeReportError("sequence_exists() - requires a sequence ID or struct");
+    Runtime_ReportError("sequence_exists() - requires a sequence ID or struct");
     return;
   }
   const RValue& v = args[0];
@@ -141,7 +141,7 @@ void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue*
     ResultReal(result, o != nullptr && o->objectKind == 8 && Sequence_IsRegistered(o) ? 1 : 0);
     return;
   }
-  const int32_t index = Value_ArgGetHandleInRange(args, 0, bw::kHandleSequence, Sequence_TableCapacity(),
+  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence, Sequence_TableCapacity(),
                                                   nullptr, true, true);
   ResultReal(result, Sequence_Get(index) != nullptr ? 1.0 : 0.0);
 }
@@ -167,20 +167,20 @@ void F_sequence_track_new(RValue& result, CInstance*, CInstance*, int argc, RVal
 void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ResultReal(result, -1.0);
   if (argc != 1) {
-    Value_RuntimeReportError("sequence_get_objects() - wrong number of arguments");
+    Runtime_ReportError("sequence_get_objects() - wrong number of arguments");
     return;
   }
   const CSequence* s = Sequence_FromArg(args);
   if (s == nullptr) return;
   std::vector<int32_t> objects;
   Sequence_GetObjects(s, &objects);
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, static_cast<int32_t>(objects.size()));
   for (size_t i = 0; i < objects.size(); ++i) {
     array->elements[i].flags = 0;
     Value_InitRef(&array->elements[i], bw::kHandleObject, objects[i]);
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
@@ -190,7 +190,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
                                          RValue* args) {
   ResultReal(result, -1.0);
   if (argc != 3) {
-    Value_RuntimeReportError("sequence_instance_override_object() - wrong number of arguments");
+    Runtime_ReportError("sequence_instance_override_object() - wrong number of arguments");
     return;
   }
   const RValue& v = args[0];
@@ -199,13 +199,13 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
                        : nullptr;
   CSequence* sequence = instance ? Sequence_Get(instance->sequence) : nullptr;
   if (sequence == nullptr) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "sequence_instance_override_object() - specified sequence instance is not valid");
     return;
   }
   const int32_t object =
-      Value_ArgGetHandleChecked(args, 1, bw::kHandleObject, ObjectOrAll, false, false);
-  const int32_t replacement = Value_ArgGetInt32(args, 2);
+      Arg_GetHandleChecked(args, 1, bw::kHandleObject, ObjectOrAll, false, false);
+  const int32_t replacement = Arg_GetInt32(args, 2);
   Sequence_EvalStackPush(sequence);
   Sequence_InstanceCreateTrackInstances(instance, sequence->tracks, object, replacement, -1);
   Sequence_EvalStackPopOne();

@@ -246,9 +246,9 @@ class SequenceCollection : public testing_support::HeapTest {
     HeapTest::TearDown();
   }
   static void Collect() {
-    Value_GCCollect(4);
+    GC_Collect(4);
     Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
   }
   GCObjectContainer* saved_ = nullptr;
 };
@@ -262,18 +262,18 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
     seq->AddTrack(track);
     KeyframeBase* frame = Sequence_KeyframeCreate(14);
     track->store->keyframes.push_back(frame);
-    Value_GCWriteBarrier(track->store, frame);
+    GC_WriteBarrier(track->store, frame);
     CTrackKeyBase* key = Sequence_TrackKeyCreate(14);
     frame->channelMap.Insert(0, key);
-    Value_GCWriteBarrier(frame, key);
+    GC_WriteBarrier(frame, key);
     *keyRef = new CWeakRef();
     (*keyRef)->SetTarget(key);
     key->AddWeakRef(*keyRef);
     *seqRef = new CWeakRef();
     (*seqRef)->SetTarget(seq);
     seq->AddWeakRef(*seqRef);
-    Value_GlobalObjectContainerAdd(*keyRef);
-    Value_GlobalObjectContainerAdd(*seqRef);
+    GlobalObjectContainer_Add(*keyRef);
+    GlobalObjectContainer_Add(*seqRef);
     return seq;
   };
   CWeakRef *keptSeq, *keptKey, *goneSeq, *goneKey;
@@ -286,7 +286,7 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
   EXPECT_EQ(keptKey->target, key);
   EXPECT_EQ(goneSeq->target, nullptr);
   EXPECT_EQ(goneKey->target, nullptr);
-  for (CWeakRef* r : {keptSeq, keptKey, goneSeq, goneKey}) Value_GlobalObjectContainerRemove(r);
+  for (CWeakRef* r : {keptSeq, keptKey, goneSeq, goneKey}) GlobalObjectContainer_Remove(r);
 }
 
 }  // namespace bw::sprite_test

@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) bw::Sequence_Destroy(bw::Sequence_Get(i));
   bw::Sequence_AnimCurveDestroyAll();
   static int inputs = 0;
-  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::GC_CollectAll();
   return total == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
 }

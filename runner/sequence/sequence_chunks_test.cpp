@@ -148,7 +148,7 @@ TEST_F(SequenceChunks, AnEmbeddedCurveBodyIsReadToItsEnd) {
 }
 
 TEST_F(SequenceChunks, ASequenceReadsBackWithItsTracksKeyframesAndEvents) {
-  Value_FunctionAdd("seq_on_step", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
+  Function_Add("seq_on_step", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
   SequenceDesc s;
   s.name = "intro";
   s.playbackMode = 2;
@@ -216,7 +216,7 @@ TEST_F(SequenceChunks, ASequenceReadsBackWithItsTracksKeyframesAndEvents) {
   EXPECT_EQ(q->eventScriptCount, 3);
   EXPECT_EQ(q->eventScripts.Count(), 1);
   int id = -1;
-  ASSERT_TRUE(Value_FunctionFind("seq_on_step", &id));
+  ASSERT_TRUE(Function_Find("seq_on_step", &id));
   EXPECT_EQ(q->eventScripts.Find(3), id);
 
   // Tracks run in reverse file order, top level and nested alike.

@@ -48,16 +48,16 @@ void CallMethodSlot(RValue* slot, VxObjectBase* self) {
   RValue method;
   method.kind = KIND_UNDEFINED;
   method.flags = 0;
-  Value_Assign(&method, slot);  // held while the call may replace the member
+  RValue_Assign(&method, slot);  // held while the call may replace the member
   auto* ref = static_cast<CScriptRef*>(method.obj);
-  Value_ReleaseIfRef(&ref->boundSelf);
+  RValue_ReleaseIfRef(&ref->boundSelf);
   ref->boundSelf.kind = KIND_UNDEFINED;
   RValue result;
   result.kind = KIND_UNDEFINED;
   result.flags = 0;
-  Value_MethodInvoke(self, &result, &method, 0, nullptr);
-  Value_ReleaseIfRef(&result);
-  Value_ReleaseIfRef(&method);
+  Method_Invoke(self, &result, &method, 0, nullptr);
+  RValue_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&method);
 }
 
 // The member by its variable id (-1: no member of that name exists anywhere).
@@ -66,7 +66,7 @@ void RunMember(CSequenceInstance* instance, int32_t memberId) {
   if (sequence == nullptr || memberId < 0) return;
   CallMethodSlot(sequence->FindMapSlot(memberId), instance);
 }
-int32_t MemberId(const char* member) { return member != nullptr ? Value_VariableFindId(member) : -1; }
+int32_t MemberId(const char* member) { return member != nullptr ? Variable_FindId(member) : -1; }
 
 // Whether one step of the head passed the frame s: every frame is passed once however the head
 // moves, so a keyframe longer than a step still fires once. Moving forwards the step covers
@@ -130,12 +130,12 @@ void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
     const double id = queue[i].value;
     for (size_t m = 0; m < key->messages.size(); ++m) {
       const std::string text = key->messages[m];  // the key may change while the events run
-      const int32_t map = Ds_MapCreateFromTriples(3, "event_type", 0.0, eventType, "element_id", id, nullptr,
+      const int32_t map = DsMap_CreateFromTriples(3, "event_type", 0.0, eventType, "element_id", id, nullptr,
                                                   "message", 0.0, text.c_str());
       g_gameVars.asyncLoadMap = map;
       Sequence_PerformRoomEvent(bw::g_currentRoom, 7, 76);
       if (Value_RuntimeHooks().asyncDispatchToInstances != nullptr) Value_RuntimeHooks().asyncDispatchToInstances(76);
-      Ds_MapDestroy(map);
+      DsMap_Destroy(map);
       g_gameVars.asyncLoadMap = -1;
     }
   }
@@ -157,7 +157,7 @@ void bw::Sequence_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
   if (memberId < 0) return;
   // Scripts may add or remove elements: the list is read afresh at each step.
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
-    LayerElement* e = Base_RoomLayersFindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), nullptr);
+    LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), nullptr);
     if (e == nullptr || e->kind != kElementSequence) continue;
     CSequenceInstance* instance = bw::Sequence_InstanceGet(static_cast<SequenceElement*>(e)->instance);
     if (instance == nullptr || instance->paused || instance->finished) continue;
@@ -245,7 +245,7 @@ bool bw::Sequence_BindEventScripts() {
       method.kind = KIND_UNDEFINED;
       Value_MakeUnboundMethod(&method, function);
       if (bw::Value_IsMethodValue(&method)) s->SetObject(kMembers[event], method.obj, 0);
-      bw::Value_ReleaseIfRef(&method);
+      bw::RValue_ReleaseIfRef(&method);
     }
     // A moment key is bound once: its function's name goes whether or not it was found.
     const IKeyframeStore* moments = s->momentKeyframes;
@@ -253,13 +253,13 @@ bool bw::Sequence_BindEventScripts() {
       auto* key = bw::Base_TrackKeyAs<CMomentEventKey>(bw::Sequence_KeyframeFirstKey(moments->At(k)), 16);
       if (key == nullptr || key->eventName.empty()) continue;
       int32_t function = -1;
-      if (Value_FunctionFind(key->eventName.c_str(), &function)) {
+      if (Function_Find(key->eventName.c_str(), &function)) {
         RValue method;
         method.flags = 0;
         method.kind = KIND_UNDEFINED;
         Value_MakeUnboundMethod(&method, function);
         if (bw::Value_IsMethodValue(&method)) key->SetObject("event", method.obj, 0);
-        bw::Value_ReleaseIfRef(&method);
+        bw::RValue_ReleaseIfRef(&method);
       }
       key->eventName.clear();
       key->eventName.shrink_to_fit();

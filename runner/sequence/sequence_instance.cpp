@@ -38,8 +38,8 @@ CSequenceInstance::CSequenceInstance() {
 
 bool CSequenceInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
-  if (activeTracks != nullptr) bw::Value_GCMarkObject(activeTracks, false, this);
-  if (CSequence* s = bw::Sequence_Get(sequence)) bw::Value_GCMarkObject(s, false, this);
+  if (activeTracks != nullptr) bw::GC_MarkObject(activeTracks, false, this);
+  if (CSequence* s = bw::Sequence_Get(sequence)) bw::GC_MarkObject(s, false, this);
   // The keys the driven-instance records name are held by their tracks, which the sequence marks.
   return true;
 }
@@ -59,7 +59,7 @@ CSequenceInstance* Sequence_CreateInstance() {
   auto* instance = new CSequenceInstance();
   instance->index = static_cast<int32_t>(slot);
   t[slot] = instance;
-  bw::Value_GlobalObjectContainerAdd(instance);
+  bw::GlobalObjectContainer_Add(instance);
   return instance;
 }
 }  // namespace bw
@@ -78,7 +78,7 @@ void Sequence_DestroyInstance(CSequenceInstance* instance) {
     auto& entry = instance->instanceMap.At(i);
     if (entry.hash == 0 || entry.record.instanceId < 0) continue;
     const bool made = entry.record.created;
-    CInstance* inst = Base_InstanceFindById(entry.record.instanceId);
+    CInstance* inst = Instance_FindById(entry.record.instanceId);
     entry.record.instanceId = -1;
     if (inst == nullptr) continue;
     inst->instanceFlags &= ~(bw::kSequenceInstanceDriven | bw::kMade);
@@ -89,13 +89,13 @@ void Sequence_DestroyInstance(CSequenceInstance* instance) {
   for (int32_t i = 0; i < instance->particleMap.Capacity(); ++i) {
     int64_t track = 0;
     int32_t system = -1;
-    if (instance->particleMap.SlotAt(i, &track, &system) && system != -1 && bw::Draw_PartSystemExists(system))
-      bw::Draw_PartSystemDestroy(system);
+    if (instance->particleMap.SlotAt(i, &track, &system) && system != -1 && bw::PartSystem_Exists(system))
+      bw::PartSystem_Destroy(system);
   }
   instance->particleMap.Clear();
   instance->particleAssetMap.Clear();
   bw::g_sequenceInstanceTable[instance->index] = nullptr;
-  bw::Value_GlobalObjectContainerRemove(instance);
+  bw::GlobalObjectContainer_Remove(instance);
 }
 
 // Empties both sequence tables: every playing instance first (it may still draw on a sequence),
@@ -112,12 +112,12 @@ void bw::Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool
   for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
     const auto& entry = instance->instanceMap.At(i);
     if (entry.hash == 0 || entry.record.instanceId < 0) continue;
-    CInstance* inst = Base_InstanceFindById(entry.record.instanceId);
+    CInstance* inst = Instance_FindById(entry.record.instanceId);
     if (inst == nullptr) continue;
     if (attached) {
       inst->instanceFlags |= bw::kSequenceInstanceDriven;
       inst->sequenceInstance = instance;
-      bw::Value_GCWriteBarrier(inst, instance);
+      bw::GC_WriteBarrier(inst, instance);
     } else {
       inst->instanceFlags &= ~bw::kSequenceInstanceDriven;
       inst->sequenceInstance = nullptr;

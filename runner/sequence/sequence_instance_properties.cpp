@@ -40,22 +40,22 @@ int32_t InstanceSetterIndex(int, RValue** args) {
 }
 
 RValue& Real(RValue& result, double value) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, value);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
   return result;
 }
 RValue& Object(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.obj = object;
   result.kind = KIND_OBJECT;
   return result;
 }
 RValue& Array(RValue& result, const float* values, int32_t count) {
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, count);
-  for (int32_t i = 0; i < count; ++i) Value_InitReal(&array->elements[i], values[i]);
-  Value_ReleaseIfRef(&result);
+  for (int32_t i = 0; i < count; ++i) RValue_InitReal(&array->elements[i], values[i]);
+  RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
   result.flags = 0;
@@ -69,12 +69,12 @@ RValue& NodeList(RValue& result, TrackEvalNode* first, int32_t index) {
     TrackEvalNode* n = first;
     for (int32_t i = 0; n != nullptr && i < index; ++i) n = n->next;
     if (index < 0 || n == nullptr) {
-      Value_RuntimeReportError("trying to access index %d from an array with %d elements", index, count);
+      Runtime_ReportError("trying to access index %d from an array with %d elements", index, count);
       return result;
     }
     return Object(result, n);
   }
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, count);
   int32_t i = 0;
   for (TrackEvalNode* n = first; n != nullptr; n = n->next, ++i) {
@@ -82,7 +82,7 @@ RValue& NodeList(RValue& result, TrackEvalNode* first, int32_t index) {
     array->elements[i].obj = n;
     array->elements[i].kind = KIND_OBJECT;
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
   result.flags = 0;
@@ -117,21 +117,21 @@ RValue& SetSequence(CInstance* self, CInstance*, RValue& result, int, RValue** a
     }
     index = static_cast<CSequence*>(v->obj)->index;
   } else {
-    index = Value_ToInt32(v);
+    index = RValue_ToInt32(v);
     if (Sequence_Get(index) == nullptr) {
       Value_MainConsolePrintf("sequence property - specified sequence does not exist\n");
       return result;
     }
   }
   i->sequence = index;
-  if (CSequence* s = Sequence_Get(index)) Value_GCWriteBarrier(i, s);
-  Value_MainConsolePrintf("setting sequence ID %d!!!\n", Value_ToInt32(v));
+  if (CSequence* s = Sequence_Get(index)) GC_WriteBarrier(i, s);
+  Value_MainConsolePrintf("setting sequence ID %d!!!\n", RValue_ToInt32(v));
   return result;
 }
 RValue& GetHead(CInstance* self, CInstance*, RValue& result, int, RValue**) { return Real(result, Inst(self)->headPosition); }
 RValue& SetHead(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   CSequenceInstance* i = Inst(self);
-  float h = static_cast<float>(Value_ToReal(args[0]));
+  float h = static_cast<float>(RValue_ToReal(args[0]));
   if (!(h > 0)) h = 0;
   if (const CSequence* s = Sequence_Get(i->sequence); s != nullptr && h > s->length) h = s->length;
   i->headPosition = i->previousHeadPosition = h;
@@ -141,7 +141,7 @@ RValue& GetDirection(CInstance* self, CInstance*, RValue& result, int, RValue**)
   return Real(result, Inst(self)->headDirection);
 }
 RValue& SetDirection(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
-  const double d = Value_ToReal(args[0]);
+  const double d = RValue_ToReal(args[0]);
   if (d > 0) Inst(self)->headDirection = 1;
   if (d < 0) Inst(self)->headDirection = -1;
   return result;
@@ -150,12 +150,12 @@ RValue& GetSpeedScale(CInstance* self, CInstance*, RValue& result, int, RValue**
   return Real(result, Inst(self)->speedScale);
 }
 RValue& SetSpeedScale(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
-  Inst(self)->speedScale = static_cast<float>(Value_ToReal(args[0]));
+  Inst(self)->speedScale = static_cast<float>(RValue_ToReal(args[0]));
   return result;
 }
 RValue& GetVolume(CInstance* self, CInstance*, RValue& result, int, RValue**) { return Real(result, Inst(self)->volume); }
 RValue& InstanceSetVolume(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
-  const float v = static_cast<float>(Value_ToReal(args[0]));
+  const float v = static_cast<float>(RValue_ToReal(args[0]));
   Inst(self)->volume = v > 0 ? v : 0;
   return result;
 }
@@ -175,7 +175,7 @@ RValue& GetElementId(CInstance* self, CInstance*, RValue& result, int, RValue**)
     i->elementID = -1;
     return Real(result, -1);
   }
-  if (i->elementID != -1 && PlaysThis(Base_RoomLayersFindElement(bw::g_currentRoom, i->elementID, nullptr), i))
+  if (i->elementID != -1 && PlaysThis(RoomLayers_FindElement(bw::g_currentRoom, i->elementID, nullptr), i))
     return Real(result, i->elementID);
   i->elementID = -1;
   for (RoomLayer* layer = bw::g_currentRoom->firstLayer; layer != nullptr; layer = layer->next)
@@ -220,7 +220,7 @@ RValue& GetFloat(CInstance* self, CInstance*, RValue& result, int, RValue**) {
 template <float TrackEvalNode::*Field, int32_t Kind, Extra What>
 RValue& InstanceSetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   TrackEvalNode* n = Node(self);
-  n->*Field = static_cast<float>(Value_ToReal(args[0]));
+  n->*Field = static_cast<float>(RValue_ToReal(args[0]));
   if (Kind > 0) n->setFlags |= Sequence_ParamBit(Kind);
   if (What == kPinX) n->valueFlags |= kNodeXOriginPinned;
   if (What == kPinY) n->valueFlags |= kNodeYOriginPinned;
@@ -232,7 +232,7 @@ RValue& InstanceSetFloat(CInstance* self, CInstance*, RValue& result, int, RValu
 
 // A colour number as its 32 bits: alpha from 128 up lies past the 32-bit signed range, which
 // would otherwise read as no colour at all.
-uint32_t PackedColour(const RValue* v) { return static_cast<uint32_t>(Value_ToInt64(v)); }
+uint32_t PackedColour(const RValue* v) { return static_cast<uint32_t>(RValue_ToInt64(v)); }
 
 bool IsText(const TrackEvalNode* n) { return n->track != nullptr && n->track->type == kTextTrack; }
 
@@ -245,7 +245,7 @@ template <float TrackEvalNode::*Field, int32_t Kind>
 RValue& SetTextFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   TrackEvalNode* n = Node(self);
   if (!IsText(n)) return result;
-  n->*Field = static_cast<float>(Value_ToReal(args[0]));
+  n->*Field = static_cast<float>(RValue_ToReal(args[0]));
   n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
@@ -262,7 +262,7 @@ RValue& GetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
     return Array(result, ordered, 4);
   }
   if (static_cast<uint32_t>(index) > 3) {
-    Value_RuntimeReportError("trying to access index %d from an array with 4 elements", index);
+    Runtime_ReportError("trying to access index %d from an array with 4 elements", index);
     return result;
   }
   return Real(result, c[kStored[index]]);
@@ -274,20 +274,20 @@ RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
   const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 3) {
-      Value_RuntimeReportError("Trying to access index %d from an array with 4 elements", index);
+      Runtime_ReportError("Trying to access index %d from an array with 4 elements", index);
       return result;
     }
-    c[kStored[index]] = static_cast<float>(Value_ToReal(args[0]));
+    c[kStored[index]] = static_cast<float>(RValue_ToReal(args[0]));
     return result;
   }
   if ((args[0]->kind & KIND_MASK) == KIND_ARRAY) {
     const ScriptArray* a = ArrayOf(args[0], 4);
     if (a == nullptr) {
-      Value_RuntimeReportError(Kind == kParamBlendMultiply ? "Invalid array passed to colorMultiply property"
+      Runtime_ReportError(Kind == kParamBlendMultiply ? "Invalid array passed to colorMultiply property"
                                                       : "Invalid array passed to colorAdd property");
       return result;
     }
-    for (int32_t i = 0; i < 4; ++i) c[kStored[i]] = static_cast<float>(Value_ToReal(&a->elements[i]));
+    for (int32_t i = 0; i < 4; ++i) c[kStored[i]] = static_cast<float>(RValue_ToReal(&a->elements[i]));
   } else {
     const auto packed = PackedColour(args[0]);
     c[3] = static_cast<float>(packed >> 24) / 255.0f;
@@ -303,7 +303,7 @@ RValue& GetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue*
   const int32_t index = InstanceGetterIndex(argc, args);
   if (index == INT32_MIN) return Array(result, Node(self)->matrix.m, 16);
   if (static_cast<uint32_t>(index) > 15) {
-    Value_RuntimeReportError("trying to access index %d from an array with 16 elements", index);
+    Runtime_ReportError("trying to access index %d from an array with 16 elements", index);
     return result;
   }
   return Real(result, Node(self)->matrix.m[index]);
@@ -313,17 +313,17 @@ RValue& SetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue*
   const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 15) {
-      Value_RuntimeReportError("Trying to access index %d from an array with 16 elements", index);
+      Runtime_ReportError("Trying to access index %d from an array with 16 elements", index);
       return result;
     }
-    n->matrix.m[index] = static_cast<float>(Value_ToReal(args[0]));
+    n->matrix.m[index] = static_cast<float>(RValue_ToReal(args[0]));
   } else {
     const ScriptArray* a = ArrayOf(args[0], 16);
     if (a == nullptr) {
-      Value_RuntimeReportError("Invalid array passed to matrix property");
+      Runtime_ReportError("Invalid array passed to matrix property");
       return result;
     }
-    for (int32_t i = 0; i < 16; ++i) n->matrix.m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
+    for (int32_t i = 0; i < 16; ++i) n->matrix.m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
   }
   n->setFlags |= Sequence_ParamBit(kParamRotation) | Sequence_ParamBit(kParamPosition) | Sequence_ParamBit(kParamScale);
   return result;
@@ -338,7 +338,7 @@ template <float TextEffectRecord::*Field, int32_t Kind>
 RValue& SetEffectFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   TrackEvalNode* n = Node(self);
   if (!IsText(n)) return result;
-  n->textEffects.*Field = static_cast<float>(Value_ToReal(args[0]));
+  n->textEffects.*Field = static_cast<float>(RValue_ToReal(args[0]));
   n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
@@ -348,7 +348,7 @@ RValue& GetEffectFlag(CInstance* self, CInstance*, RValue& result, int, RValue**
 }
 template <bool TextEffectRecord::*Field>
 RValue& SetEffectFlag(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
-  if (IsText(Node(self))) Node(self)->textEffects.*Field = Value_ToBool(args[0]);
+  if (IsText(Node(self))) Node(self)->textEffects.*Field = RValue_ToBool(args[0]);
   return result;
 }
 template <uint32_t TextEffectRecord::*Colour, float TextEffectRecord::*Alpha, int32_t Kind>
@@ -364,7 +364,7 @@ RValue& GetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
   if (index == INT32_MIN) return Array(result, v, 4);
   if (!IsText(n)) return Real(result, 0);
   if (static_cast<uint32_t>(index) > 3) {
-    Value_RuntimeReportError("trying to access index %d from an array with 4 elements", index);
+    Runtime_ReportError("trying to access index %d from an array with 4 elements", index);
     return result;
   }
   return Real(result, v[index]);
@@ -379,21 +379,21 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
   const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 3) {
-      Value_RuntimeReportError("Trying to access index %d from an array with 4 elements", index);
+      Runtime_ReportError("Trying to access index %d from an array with 4 elements", index);
       return result;
     }
-    const double v = Value_ToReal(args[0]);
+    const double v = RValue_ToReal(args[0]);
     if (index == 0) alpha = static_cast<float>(v);
     else c = (c & ~(0xFFu << (8 * (index - 1)))) | (Byte(v) << (8 * (index - 1)));
   } else if ((args[0]->kind & KIND_MASK) == KIND_ARRAY) {
     const ScriptArray* a = ArrayOf(args[0], 4);
     if (a == nullptr) {
-      Value_RuntimeReportError("Invalid array passed to colour property");
+      Runtime_ReportError("Invalid array passed to colour property");
       return result;
     }
-    alpha = static_cast<float>(Value_ToReal(&a->elements[0]));
-    c = (c & 0xFF000000u) | Byte(Value_ToReal(&a->elements[1])) | (Byte(Value_ToReal(&a->elements[2])) << 8) |
-        (Byte(Value_ToReal(&a->elements[3])) << 16);
+    alpha = static_cast<float>(RValue_ToReal(&a->elements[0]));
+    c = (c & 0xFF000000u) | Byte(RValue_ToReal(&a->elements[1])) | (Byte(RValue_ToReal(&a->elements[2])) << 8) |
+        (Byte(RValue_ToReal(&a->elements[3])) << 16);
   } else {
     const auto packed = PackedColour(args[0]);
     alpha = static_cast<float>(packed >> 24) / 255.0f;

@@ -50,45 +50,45 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     out.flags = 0;
     Value_InitUndefined(&out);
     try {
-      Value_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, index);
+      RValue_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Variable_GetOrAddId(name)), o, index);
     } catch (const VxBWSException& e) {
       if (error != nullptr) *error = testing_io::ThrownMessage(e.Value());
     }
     const double v = out.Kind() == KIND_OBJECT      ? -2
                      : out.Kind() == KIND_ARRAY     ? -5
                      : out.Kind() == KIND_UNDEFINED ? -3
-                                                    : Value_ToReal(&out);
-    Value_ReleaseIfRef(&out);
+                                                    : RValue_ToReal(&out);
+    RValue_ReleaseIfRef(&out);
     return v;
   }
   static std::vector<double> ReadArray(VxObjectBase* o, const char* name) {
     RValue out;
     out.flags = 0;
     Value_InitUndefined(&out);
-    Value_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, ARRAY_INDEX_NONE);
+    RValue_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Variable_GetOrAddId(name)), o, ARRAY_INDEX_NONE);
     std::vector<double> values;
     if (out.Kind() == KIND_ARRAY)
-      for (int32_t i = 0; i < out.arr->length; ++i) values.push_back(Value_ToReal(&out.arr->elements[i]));
-    Value_ReleaseIfRef(&out);
+      for (int32_t i = 0; i < out.arr->length; ++i) values.push_back(RValue_ToReal(&out.arr->elements[i]));
+    RValue_ReleaseIfRef(&out);
     return values;
   }
   static std::string Write(VxObjectBase* o, const char* name, RValue value, int32_t index = ARRAY_INDEX_NONE) {
     std::string error;
     try {
-      Value_AssignOrSetProperty(o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), &value, o, index);
+      RValue_AssignOrSetProperty(o->prototype->FindMapSlot(Variable_GetOrAddId(name)), &value, o, index);
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }
-    Value_ReleaseIfRef(&value);
+    RValue_ReleaseIfRef(&value);
     return error;
   }
   static RValue Array(std::vector<double> values) {
     RValue v;
     v.flags = 0;
-    v.arr = Value_ScriptArrayCreate();
+    v.arr = ScriptArray_Create();
     v.kind = KIND_ARRAY;
     Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) Value_InitReal(&v.arr->elements[i], values[i]);
+    for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);
     return v;
   }
   void OnTrack(int32_t type) { node_->track = Sequence_TrackCreate(type); }

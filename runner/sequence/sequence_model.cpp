@@ -17,7 +17,7 @@ namespace {
 std::vector<CSequence*> g_sequenceModelTable(1, nullptr);  // starts with one slot, doubles when full
 
 void Mark(VxObjectBase* object, VxObjectBase* container) {
-  if (object != nullptr) Value_GCMarkObject(object, false, container);
+  if (object != nullptr) GC_MarkObject(object, false, container);
 }
 
 // The track model names after their two-character prefix, by type number.
@@ -105,7 +105,7 @@ CSequenceBaseTrack* bw::Sequence_TrackCreate(int32_t type) {
 void bw::Sequence_TrackAddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve) {
   if (curve == nullptr) return;
   track->ownedCurves.push_back(curve);
-  bw::Value_GCWriteBarrier(track, curve);
+  bw::GC_WriteBarrier(track, curve);
 }
 
 int32_t bw::Sequence_TrackTypeOfModelName(const char* name) {
@@ -129,7 +129,7 @@ CSequence* Sequence_Create() {
   auto* s = new CSequence();
   s->index = static_cast<int32_t>(free - t.begin());
   *free = s;
-  bw::Value_GlobalObjectContainerAdd(s);
+  bw::GlobalObjectContainer_Add(s);
   return s;
 }
 
@@ -158,7 +158,7 @@ void Sequence_Destroy(CSequence* sequence) {
   if (it == t.end() || sequence == nullptr) return;
   *it = nullptr;
   sequence->index = -1;
-  bw::Value_GlobalObjectContainerRemove(sequence);
+  bw::GlobalObjectContainer_Remove(sequence);
 }
 
 bool Sequence_Exists(int32_t index) { return Sequence_Get(index) != nullptr; }

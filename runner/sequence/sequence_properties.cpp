@@ -52,7 +52,7 @@ bool TrackElements(const RValue* value, std::vector<CSequenceBaseTrack*>* out) {
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = ElementOfKind(array, i, kTrackKind);
     if (o == nullptr) {
-      Value_RuntimeReportError("Entry %d in array passed to tracks property is not a track", i);
+      Runtime_ReportError("Entry %d in array passed to tracks property is not a track", i);
       return false;
     }
     // A track given twice would be linked to itself: it is taken once, where it first stands.
@@ -64,7 +64,7 @@ bool TrackElements(const RValue* value, std::vector<CSequenceBaseTrack*>* out) {
 
 bool RefuseListIndex(int64_t index, const char* what) {
   if (index == kNoIndex) return false;
-  Value_RuntimeReportError("Can't currently set an individual element of the %s property", what);
+  Runtime_ReportError("Can't currently set an individual element of the %s property", what);
   return true;
 }
 
@@ -96,8 +96,8 @@ BW_SEQ_ACCESSOR(GetNumber) {
 
 // Refused numbers leave the field as it was and say so on the console.
 bool InRange(const RValue* v, uint32_t limit, const char* what) {
-  if (static_cast<uint32_t>(Value_ToInt32(v)) <= limit) return true;
-  Value_MainConsolePrintf("Trying to set %s to out-of-bounds value %f\n", what, Value_ToReal(v));
+  if (static_cast<uint32_t>(RValue_ToInt32(v)) <= limit) return true;
+  Value_MainConsolePrintf("Trying to set %s to out-of-bounds value %f\n", what, RValue_ToReal(v));
   return false;
 }
 
@@ -105,34 +105,34 @@ BW_SEQ_ACCESSOR(SetLoopmode) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   if (InRange(args[0], 2, "loopmode property of sequence"))
-    Self<CSequence>(self)->loopmode = Value_ToInt32(args[0]);
+    Self<CSequence>(self)->loopmode = RValue_ToInt32(args[0]);
   return result;
 }
 BW_SEQ_ACCESSOR(SetSpeedType) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   if (InRange(args[0], 1, "playbackSpeedType property of sequence"))
-    Self<CSequence>(self)->playbackSpeedType = Value_ToInt32(args[0]);
+    Self<CSequence>(self)->playbackSpeedType = RValue_ToInt32(args[0]);
   return result;
 }
 template <float CSequence::*Member>
 BW_SEQ_ACCESSOR(SetFloat) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<CSequence>(self)->*Member = static_cast<float>(Value_ToReal(args[0]));
+  Self<CSequence>(self)->*Member = static_cast<float>(RValue_ToReal(args[0]));
   return result;
 }
 BW_SEQ_ACCESSOR(SetLength) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  const auto v = static_cast<float>(Value_ToReal(args[0]));
+  const auto v = static_cast<float>(RValue_ToReal(args[0]));
   Self<CSequence>(self)->length = v < 0 ? 0 : v;
   return result;
 }
 BW_SEQ_ACCESSOR(SetVolume) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  const auto v = static_cast<float>(Value_ToReal(args[0]));
+  const auto v = static_cast<float>(RValue_ToReal(args[0]));
   Self<CSequence>(self)->volume = v > 0 ? v : 0;  // NaN as well
   return result;
 }
@@ -221,7 +221,7 @@ BW_SEQ_ACCESSOR(GetTraits) {
 BW_SEQ_ACCESSOR(SetTraits) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<CSequenceBaseTrack>(self)->traits = Value_ToInt32(args[0]);
+  Self<CSequenceBaseTrack>(self)->traits = RValue_ToInt32(args[0]);
   return result;
 }
 BW_SEQ_ACCESSOR(GetSubTracks) {
@@ -251,7 +251,7 @@ BW_SEQ_ACCESSOR(SetTagFlag) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* t = Self<CSequenceBaseTrack>(self);
-  const bool on = Value_ToBool(args[0]);
+  const bool on = RValue_ToBool(args[0]);
   if (on == (t->Tag(Kind) == nullptr)) return result;
   t->SetTag(Kind, on ? nullptr : std::make_unique<TrackTag>(Kind));
   return result;
@@ -294,7 +294,7 @@ BW_SEQ_ACCESSOR(SetInterpolation) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   if (InRange(args[0], 1, "interpolation property of track"))
-    Self<CSequenceParameterTrack>(self)->interpolation = Value_ToInt32(args[0]);
+    Self<CSequenceParameterTrack>(self)->interpolation = RValue_ToInt32(args[0]);
   return result;
 }
 template <int32_t ChildType>
@@ -315,7 +315,7 @@ BW_SEQ_ACCESSOR(SetClipChild) {
   const bool ok = v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == kTrackKind &&
                   static_cast<CSequenceBaseTrack*>(v->obj)->type == ChildType;
   if (!ok) {
-    Value_RuntimeReportError(ChildType == 9 ? "Attempting to set mask track to an invalid value"
+    Runtime_ReportError(ChildType == 9 ? "Attempting to set mask track to an invalid value"
                                        : "Attempting to set subject track to an invalid value");
     return result;
   }
@@ -391,7 +391,7 @@ void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, cons
                         const char* missingText) {
   if (RefuseListIndex(sequence_properties::IndexOf(indexValue), "keyframes")) return;
   if (store == nullptr) {
-    Value_RuntimeReportError("%s", missingText);
+    Runtime_ReportError("%s", missingText);
     return;
   }
   const ScriptArray* array = sequence_properties::ListArray(value, nullptr);
@@ -400,14 +400,14 @@ void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, cons
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = sequence_properties::ElementOfKind(array, i, kKeyframeKind);
     if (o == nullptr) {
-      Value_RuntimeReportError("Invalid value found in keyframe array passed to keyframes property");
+      Runtime_ReportError("Invalid value found in keyframe array passed to keyframes property");
       return;
     }
     list.push_back(static_cast<KeyframeBase*>(o));
   }
   // In array order, unsorted; the stamps are left as they are.
   store->keyframes = list;
-  for (KeyframeBase* k : list) Value_GCWriteBarrier(store, k);
+  for (KeyframeBase* k : list) GC_WriteBarrier(store, k);
 }
 
 }  // namespace bw

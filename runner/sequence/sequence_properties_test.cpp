@@ -35,7 +35,7 @@ TEST_F(SequenceProperties, SequenceNumbersAndTheirRules) {
   EXPECT_EQ(Set(s, "name", String("intro")), "<none>");
   RValue name = Get(s, "name");
   EXPECT_EQ(Text(name), "intro");
-  Value_ReleaseIfRef(&name);
+  RValue_ReleaseIfRef(&name);
 
   Set(s, "loopmode", Real(2));
   for (double refused : {3.0, -1.0}) {

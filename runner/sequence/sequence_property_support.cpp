@@ -17,27 +17,27 @@ int64_t IndexOf(const RValue* v) {
 }
 
 void SetReal(RValue& result, double v) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, v);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, v);
 }
 
 void SetInt32(RValue& result, int32_t v) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   Value_InitInt32(&result, v);
 }
 
 void SetObject(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
 }
 
-void SetText(RValue& result, const std::string& text) { Value_AssignString(&result, text.c_str()); }
+void SetText(RValue& result, const std::string& text) { RValue_AssignString(&result, text.c_str()); }
 
 ScriptArray* NewArray(int32_t count) {
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, count);
   return array;
 }
@@ -48,11 +48,11 @@ void PutObject(ScriptArray* array, int32_t i, VxObjectBase* object) {
   e.obj = object;
   e.flags = 0;
   e.kind = KIND_OBJECT;
-  Value_GCWriteBarrier(array->owner, object);
+  GC_WriteBarrier(array->owner, object);
 }
 
 void SetArray(RValue& result, ScriptArray* array) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
@@ -60,13 +60,13 @@ void SetArray(RValue& result, ScriptArray* array) {
 
 bool RefuseIndex(int64_t index) {
   if (index == kNoIndex) return false;
-  Value_RuntimeReportError("trying to index a property which is not an array");
+  Runtime_ReportError("trying to index a property which is not an array");
   return true;
 }
 
 bool RefuseElement(int64_t index, int32_t count, const char* format) {
   if (index >= 0 && index < count) return false;
-  Value_RuntimeReportError(format, static_cast<int32_t>(index), count);
+  Runtime_ReportError(format, static_cast<int32_t>(index), count);
   return true;
 }
 
@@ -74,7 +74,7 @@ const ScriptArray* ListArray(const RValue* value, const char* invalidText) {
   if (value == nullptr || value->Kind() != KIND_ARRAY || value->arr == nullptr) return nullptr;
   const ScriptArray* array = value->arr;
   if (array->length > 0 && array->elements == nullptr) {
-    if (invalidText != nullptr) Value_RuntimeReportError("%s", invalidText);
+    if (invalidText != nullptr) Runtime_ReportError("%s", invalidText);
     return nullptr;
   }
   return array;
@@ -87,7 +87,7 @@ VxObjectBase* ElementOfKind(const ScriptArray* array, int32_t i, int32_t objectK
 }
 
 std::string TextOf(const RValue* value) {
-  const char* text = Value_ArgGetString(value, 0);
+  const char* text = Arg_GetString(value, 0);
   return text != nullptr ? text : "";
 }
 

@@ -113,7 +113,7 @@ CTrackKeyBase* SequenceRecordReaderReadKey(RecordCursor& r, int32_t type) {
       k->curveIndex = r.I32();
       if (k->hasEmbeddedCurve != 0) {
         k->embeddedCurve = Sequence_AnimCurveReadBody(&r, false);
-        Value_GCWriteBarrier(k, k->embeddedCurve);
+        GC_WriteBarrier(k, k->embeddedCurve);
       }
       key = k;
       break;
@@ -192,7 +192,7 @@ void ReadKeyframes(RecordCursor& r, CSequenceBaseTrack* track) {
       }
     }
     if (!bw::Sequence_AddKeyframe(store, frame, length, stretch, disabled, &map)) continue;
-    for (CAnimCurve* c : named) Value_GCWriteBarrier(store, c);
+    for (CAnimCurve* c : named) GC_WriteBarrier(store, c);
   }
 }
 
@@ -231,7 +231,7 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
     if (track->tracks != nullptr) track->tracks->previous = child;
     else track->lastChild = child;
     track->tracks = child;
-    Value_GCWriteBarrier(track, child);
+    GC_WriteBarrier(track, child);
   }
   if (track->store != nullptr) ReadKeyframes(r, track);
   return track;
@@ -273,7 +273,7 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
     if (function == nullptr || function[0] == 0) continue;
     ++sequence->eventScriptCount;
     int id = -1;
-    if (event != -1 && bw::Value_FunctionFind(function, &id)) sequence->eventScripts.Insert(event, id);
+    if (event != -1 && bw::Function_Find(function, &id)) sequence->eventScripts.Insert(event, id);
   }
   bw::ReadEventKeyframes(r, sequence, true);
 }

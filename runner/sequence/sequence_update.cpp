@@ -28,7 +28,7 @@ void ElementMatrix(const SequenceElement* e, const RoomLayer* layer, const CSequ
 }
 
 void StopSoundsAtFinish(CSequenceInstance* instance) {
-  AudioBusStruct* main = Audio_BusGetMainStruct();
+  AudioBusStruct* main = AudioBus_GetMainStruct();
   for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
     auto& entry = instance->soundMap.At(i);
     if (entry.hash == 0) continue;
@@ -49,7 +49,7 @@ void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const R
   if (element->changeFlags == 0 && !plays) return;
   if (layer == nullptr && bw::g_currentRoom != nullptr) {
     RoomLayer* found = nullptr;
-    Base_RoomLayersFindElement(bw::g_currentRoom, element->id, &found);
+    RoomLayers_FindElement(bw::g_currentRoom, element->id, &found);
     layer = found;
   }
   const auto fps = static_cast<float>(bw::Base_FrameTime().rate);
@@ -106,7 +106,7 @@ void bw::Sequence_UpdateRoom(CRoom* room) {
   // index over the list as it stands.
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
     RoomLayer* layer = nullptr;
-    LayerElement* e = Base_RoomLayersFindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), &layer);
+    LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), &layer);
     if (e != nullptr && e->kind == kElementSequence)
       Sequence_UpdateElement(static_cast<SequenceElement*>(e), false, layer);
   }

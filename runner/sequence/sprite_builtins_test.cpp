@@ -239,15 +239,15 @@ TEST_F(SpriteBuiltins, NineSliceSettingsAreAttachedOnceAndReadThroughTheirProper
   auto* n = static_cast<CNineSliceData*>(first.value.obj);
   EXPECT_FALSE(Sprite_Get(0)->NineSliceEnabled());
   RValue on = Real(1);
-  Value_AssignOrSetProperty(n->prototype->FindMapSlot(Value_VariableGetOrAddId("enabled")), &on, n,
+  RValue_AssignOrSetProperty(n->prototype->FindMapSlot(Variable_GetOrAddId("enabled")), &on, n,
                             ARRAY_INDEX_NONE);
   EXPECT_TRUE(n->enabled);
   EXPECT_TRUE(Sprite_Get(0)->NineSliceEnabled());
   n->left = 3;
   n->tileModes[4] = 2;
-  const RValue* left = n->GetVarSlotForRead(Value_VariableGetOrAddId("left"));
+  const RValue* left = n->GetVarSlotForRead(Variable_GetOrAddId("left"));
   EXPECT_EQ(left->real, 3.0);
-  const RValue* modes = n->GetVarSlotForRead(Value_VariableGetOrAddId("tilemode"));
+  const RValue* modes = n->GetVarSlotForRead(Variable_GetOrAddId("tilemode"));
   ASSERT_EQ(modes->Kind(), KIND_ARRAY);
   EXPECT_EQ(modes->arr->length, 5);
   EXPECT_EQ(modes->arr->elements[4].real, 2.0);
@@ -526,7 +526,7 @@ TEST_F(SpriteBuiltins, SaveAndSaveStripWriteFramesThatReadBackTheSame) {
             "sprite_save() failed - no bitmap data available\n");
   EXPECT_EQ(Run(F_sprite_save_strip, {Real(3), String("none.png")}).console,
             "sprite_save_strip() failed - Missing bitmap data\n");
-  EXPECT_FALSE(Io_LoadSaveSaveFileExists("none.png"));
+  EXPECT_FALSE(LoadSave_SaveFileExists("none.png"));
   KindSprite(4, 1);
   EXPECT_EQ(Run(F_sprite_save, {Real(4), Real(0), String("v.png")}).error,
             "sprite_save: not supported for vector sprites");
@@ -560,7 +560,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
                              0xFF000004, 0xFF000005, 0xFF000006};
   std::string error;
   ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;  // surfaces live on the device
-  ASSERT_EQ(Graphics_SurfaceCreate(3, 2, 7, 6), 7);
+  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words), sizeof words));
   RValue surface;
   surface.flags = 0;
@@ -568,7 +568,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(1), Real(0), Real(2),
                                                           Real(2), Real(0), Real(0), Real(0),
                                                           Real(0)});
-  Graphics_SurfaceFreeAll();
+  Surface_FreeAll();
   Window_Destroy();
   ASSERT_EQ(made.refIndex(), 1);
   const CSprite* s = Sprite_Get(1);
@@ -597,7 +597,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
   };
   std::string error;
   ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;
-  ASSERT_EQ(Graphics_SurfaceCreate(3, 2, 7, 6), 7);
+  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words.data()), 24));
   std::vector<int32_t> made;
   for (const Case& c : cases) {
@@ -608,7 +608,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
                                                       Real(c.removeBackground), Real(c.smooth), Real(0), Real(0)})
                        .refIndex());
   }
-  Graphics_SurfaceFreeAll();
+  Surface_FreeAll();
   Window_Destroy();
   for (size_t i = 0; i < made.size(); ++i) {
     const CSprite* s = Sprite_Get(made[i]);
@@ -634,14 +634,14 @@ TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   const std::vector<int32_t> textures(s->textures, s->textures + s->textureCount);
   group.textures = textures;
   Graphics_TextureGroupsAdd(group);
-  for (int32_t t : textures) Graphics_TextureGetEntry(t)->textureGroup = 0;
+  for (int32_t t : textures) GR_Texture_GetEntry(t)->textureGroup = 0;
   EXPECT_EQ(Run(F_sprite_prefetch, {Real(0)}).real(), 0.0);
-  for (int32_t t : textures) EXPECT_TRUE(Graphics_TextureGetEntry(t)->texture->flags & 0x80u);
+  for (int32_t t : textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
   EXPECT_TRUE(Graphics_TextureGroupsAt(0)->fetched);  // the group's status was refreshed
 
   const int32_t batches = Graphics_VertexBatchFlushCount();
   EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
-  for (int32_t t : textures) EXPECT_FALSE(Graphics_TextureGetEntry(t)->texture->flags & 0x80u);
+  for (int32_t t : textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
   EXPECT_EQ(Graphics_VertexBatchFlushCount(), batches + 1);
 
   const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
@@ -666,11 +666,11 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   second->texture = -1;
   skel->skeleton = data;
   // [0, skeleton, b]: 0 and the skeleton's atlas are fetched, b is not.
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, 3);
-  Value_InitReal(&array->elements[0], 0);
-  Value_InitReal(&array->elements[1], 5);
-  Value_InitReal(&array->elements[2], b);
+  RValue_InitReal(&array->elements[0], 0);
+  RValue_InitReal(&array->elements[1], 5);
+  RValue_InitReal(&array->elements[2], b);
   RValue list;
   list.flags = 0;
   list.kind = KIND_ARRAY;
@@ -680,8 +680,8 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   EXPECT_EQ(out.real(), -1.0);
   EXPECT_EQ(out.console,
             "sprite_prefetch_multi: spine sprite atlas texture not valid (sprite id 5)\n");
-  EXPECT_TRUE(Graphics_TextureGetEntry(Sprite_Get(0)->textures[1])->texture->flags & 0x80u);
-  EXPECT_FALSE(Graphics_TextureGetEntry(bTexture)->texture->flags & 0x80u);
+  EXPECT_TRUE(GR_Texture_GetEntry(Sprite_Get(0)->textures[1])->texture->flags & 0x80u);
+  EXPECT_FALSE(GR_Texture_GetEntry(bTexture)->texture->flags & 0x80u);
 
   EXPECT_EQ(Run(F_sprite_flush_multi, {Real(3)}).console,
             "sprite_flush_multi: parameter should be array of sprite indices\n");

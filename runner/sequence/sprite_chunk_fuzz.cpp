@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bw::Sprite_Init();
   // The ramp textures vector sprites made are freed with them, but their table entries stay for
   // reuse; emptied here so that none is left to the end of the process.
-  bw::Graphics_TextureFreeAll();
+  bw::GR_Texture_FreeAll();
   return total == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
 }

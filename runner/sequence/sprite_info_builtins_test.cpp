@@ -26,7 +26,7 @@ class SpriteInfo : public SpriteDrawTest {
   static RValue N(double v) {
     RValue r;
     r.flags = 0;
-    Value_InitReal(&r, v);
+    RValue_InitReal(&r, v);
     return r;
   }
   static RValue CallWith(BuiltinRoutine fn, CInstance* self, std::vector<RValue> args) {
@@ -64,19 +64,19 @@ TEST_F(SpriteInfo, UvsOfAFrameOnItsPage) {
   for (const Case& c : cases) {
     RValue r = CallWith(F_sprite_get_uvs, nullptr, {N(s->index), N(c.frame)});
     EXPECT_EQ(Reals(r), c.uvs) << c.frame;
-    Value_ReleaseIfRef(&r);
+    RValue_ReleaseIfRef(&r);
   }
   // -1 is the calling instance's current frame.
   auto* inst = new CInstance(0, 0, 420001, -1, false);
   inst->imageIndex = 1.7f;
   RValue r = CallWith(F_sprite_get_uvs, inst, {N(s->index), N(-1)});
   EXPECT_EQ(Reals(r), (std::vector<double>{0.5, 0.25, 0.5625, 0.28125, 0, 0, 1, 1}));
-  Value_ReleaseIfRef(&r);
+  RValue_ReleaseIfRef(&r);
   // Frames of their own textures have no region on a page.
   CSprite* own = TextureSprite(4, 4, 0, 0, {Solid(4, 4, kRed)});
   r = CallWith(F_sprite_get_uvs, nullptr, {N(own->index), N(0)});
   EXPECT_EQ(Reals(r), (std::vector<double>{0, 0, 1, 1, 0, 0, 1, 1}));
-  Value_ReleaseIfRef(&r);
+  RValue_ReleaseIfRef(&r);
 }
 
 TEST_F(SpriteInfo, KindsWithoutTexturesAreReported) {
@@ -96,14 +96,14 @@ TEST_F(SpriteInfo, KindsWithoutTexturesAreReported) {
     EXPECT_EQ(r.Kind(), uint32_t(KIND_REAL));
     EXPECT_EQ(r.real, -1.0);
     // The direct form still hands out the pointer once the report returns.
-    Draw_Direct_sprite_get_texture(r, skeleton->index, 0);
+    Direct_sprite_get_texture(r, skeleton->index, 0);
     EXPECT_EQ(r.Kind(), uint32_t(KIND_PTR));
   }
   EXPECT_EQ(ErrorOf([&] {
               RValue r;
               r.flags = 0;
               Value_InitUndefined(&r);
-              Draw_Direct_sprite_get_texture(r, 9999, 0);
+              Direct_sprite_get_texture(r, 9999, 0);
             }),
             "Trying to get texture from non-existing sprite.");
 }
@@ -118,11 +118,11 @@ TEST_F(SpriteInfo, TextureHandlesWorkWithTheTextureBuiltins) {
   EXPECT_EQ(t.ptr, s->frames[0]);
   RValue uvs = CallWith(F_texture_get_uvs, nullptr, {t});
   EXPECT_EQ(Reals(uvs), (std::vector<double>{0.25, 0, 0.375, 0.25, 0, 0, 1, 1}));
-  Value_ReleaseIfRef(&uvs);
+  RValue_ReleaseIfRef(&uvs);
   RValue direct;
   direct.flags = 0;
   Value_InitUndefined(&direct);
-  Draw_Direct_sprite_get_texture(direct, s->index, 0);
+  Direct_sprite_get_texture(direct, s->index, 0);
   EXPECT_EQ(direct.ptr, t.ptr);
   CSprite* own = TextureSprite(4, 4, 0, 0, {Solid(4, 4, kRed)});
   RValue index = CallWith(F_sprite_get_texture, nullptr, {N(own->index), N(0)});
@@ -163,7 +163,7 @@ TEST_F(SpriteInfo, InfoDescribesABitmapSprite) {
   EXPECT_EQ(Member(info, "nineslice")->Kind(), uint32_t(KIND_UNDEFINED));
   EXPECT_EQ(Member(info, "messages")->Kind(), uint32_t(KIND_UNDEFINED));
   EXPECT_EQ(Member(info, "frame_info")->Kind(), uint32_t(KIND_UNDEFINED));
-  Value_ReleaseIfRef(&info);
+  RValue_ReleaseIfRef(&info);
 }
 
 // A sequence's message store with no keyframes gives the real 0; a sprite-frames track lists its
@@ -197,7 +197,7 @@ TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   EXPECT_EQ(Member(frames->arr->elements[0], "duration")->real, 3);
   EXPECT_EQ(Member(frames->arr->elements[0], "image_index")->real, 1);
   s->sequence = nullptr;
-  Value_ReleaseIfRef(&info);
+  RValue_ReleaseIfRef(&info);
 }
 
 // Skeleton members follow the data's order; a slot lists every skin's attachment names once,
@@ -237,7 +237,7 @@ TEST_F(SpriteInfo, InfoDescribesASkeletonSprite) {
   EXPECT_EQ(Text(names->arr->elements[0]), "body");
   EXPECT_EQ(Text(names->arr->elements[1]), "hand");
   EXPECT_EQ(Text(names->arr->elements[2]), "ring");
-  Value_ReleaseIfRef(&info);
+  RValue_ReleaseIfRef(&info);
 }
 
 }  // namespace sprite_info_cases

@@ -32,7 +32,7 @@ void TrackEvalNode::ResetValues() {
 bool TrackEvalNode::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
   const auto mark = [this](VxObjectBase* o) {
-    if (o != nullptr) bw::Value_GCMarkObject(o, false, this);
+    if (o != nullptr) bw::GC_MarkObject(o, false, this);
   };
   mark(track);
   if (track != nullptr && track->type == 7) mark(sequence);
@@ -47,14 +47,14 @@ void bw::Sequence_TrackEvalNodeBuildLocalMatrix(Matrix4* matrix, float posx, flo
   Matrix4 step, product;
   if (xorigin != 0 || yorigin != 0) {
     Graphics_MatrixBuildTranslation(&step, -xorigin, -yorigin, 0);
-    Graphics_MatrixMultiply(&product, matrix, &step);
+    Matrix_Multiply(&product, matrix, &step);
     *matrix = product;
   }
   Graphics_MatrixBuildScale(&step, scalex, scaley, 1);
-  Graphics_MatrixMultiply(&product, matrix, &step);
-  Graphics_MatrixBuildRotationZ(&step, rotation);
-  Graphics_MatrixMultiply(matrix, &product, &step);
+  Matrix_Multiply(&product, matrix, &step);
+  Matrix_BuildRotationZ(&step, rotation);
+  Matrix_Multiply(matrix, &product, &step);
   Graphics_MatrixBuildTranslation(&step, posx, posy, 0);
-  Graphics_MatrixMultiply(&product, matrix, &step);
+  Matrix_Multiply(&product, matrix, &step);
   *matrix = product;
 }

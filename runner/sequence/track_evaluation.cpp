@@ -204,13 +204,13 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
     if (parent != nullptr && (parentTrack == nullptr || (parentTrack->traits & 1) == 0)) {
       Matrix4 shift, product;
       Graphics_MatrixBuildTranslation(&shift, parent->xorigin, parent->yorigin, 0);
-      Graphics_MatrixMultiply(&product, &n->matrix, &shift);
+      Matrix_Multiply(&product, &n->matrix, &shift);
       n->matrix = product;
     }
     if (parent != nullptr) Inherit(n, parent);
   }
   Matrix4 w;
-  Graphics_MatrixMultiply(&w, &n->matrix, &world);
+  Matrix_Multiply(&w, &n->matrix, &world);
   switch (t->type) {
     case kAudio: Sequence_AudioTrackEvaluate(ctx, sequence, n, w, t, head, previousHead, direction); break;
     case kSequence: Sequence_TrackEvaluate(ctx, sequence, n, w, t, head, previousHead, direction, true, changed); break;
@@ -259,13 +259,13 @@ void bw::Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequ
     if (n == nullptr) {
       n = new TrackEvalNode();
       n->parent = parent;
-      if (parent != nullptr) bw::Value_GCWriteBarrier(parent, n);
+      if (parent != nullptr) bw::GC_WriteBarrier(parent, n);
       *slot = n;
-      if (owner != nullptr) bw::Value_GCWriteBarrier(owner, n);
+      if (owner != nullptr) bw::GC_WriteBarrier(owner, n);
     }
     if (n->track != t) {
       n->track = t;
-      bw::Value_GCWriteBarrier(n, t);
+      bw::GC_WriteBarrier(n, t);
     }
     EvaluateOne(ctx, sequence, n, parent, world, parentTrack, t, head, previousHead, direction, force);
     slot = &n->next;

@@ -52,7 +52,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
 CInstance* MakeDriven(CSequenceInstance* instance, int32_t object, int32_t layerId) {
   CInstance* made = layerId == -1 ? Instance_CreateAtDepth(object, 0, 0, 0, instance, nullptr)
                                   : Instance_CreateOnLayerId(object, 0, 0, layerId, instance, nullptr);
-  if (made != nullptr) Value_GCWriteBarrier(instance, made);
+  if (made != nullptr) GC_WriteBarrier(instance, made);
   return made;
 }
 
@@ -66,7 +66,7 @@ void KeyInstances(CSequenceInstance* instance, CInstanceTrackKey* key, int32_t f
   SequenceDrivenInstance* e = slot >= 0 ? &instance->instanceMap.At(slot).record : nullptr;
   if (filter == -3 || filter == object) {
     if (e != nullptr) {
-      CInstance* old = e->created ? Base_InstanceFindById(e->instanceId) : nullptr;
+      CInstance* old = e->created ? Instance_FindById(e->instanceId) : nullptr;
       instance->instanceMap.EraseAt(slot);
       if (old != nullptr) Instance_RunDestroyEvents(old);
     }
@@ -256,7 +256,7 @@ void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* paren
         continue;
       }
       node->sequence = nested;
-      bw::Value_GCWriteBarrier(node, nested);
+      bw::GC_WriteBarrier(node, nested);
       node->sequenceID = nested->index;
       float f = 1;
       if (parent->playbackSpeed != 0) {
@@ -297,12 +297,12 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
       if (key == nullptr) continue;
       bw::SequenceEvalStackScope onKey(key);
       const SequenceDrivenInstance* e = instance->instanceMap.Find(bw::Sequence_EvalStackItems(), bw::Sequence_EvalStackDepth());
-      CInstance* inst = e != nullptr && e->instanceId >= 0 ? Base_InstanceFindById(e->instanceId) : nullptr;
+      CInstance* inst = e != nullptr && e->instanceId >= 0 ? Instance_FindById(e->instanceId) : nullptr;
       if (inst == nullptr) continue;
       inst->instanceFlags |= bw::kTrackHandlersDriven;
       if (inst->sequenceInstance != instance) {
         inst->sequenceInstance = instance;
-        bw::Value_GCWriteBarrier(inst, instance);
+        bw::GC_WriteBarrier(inst, instance);
       }
       if (i != cur) {
         inst->instanceFlags &= ~bw::INSTANCE_VISIBLE;
@@ -321,17 +321,17 @@ void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CS
   const int32_t system = bw::Sequence_TrackParticleMapGet(ctx.instance->particleMap, track->id);
   PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr) return;
-  Draw_PartSystemSetMatrix(system, world.m);
+  PartSystem_SetMatrix(system, world.m);
   if (ctx.instance->wrappedThisStep) {
     for (int32_t i = 0; i < static_cast<int32_t>(s->emitters.size()); ++i) {
       PartEmitter* e = s->emitters[i];
       if (e == nullptr) continue;
-      Draw_PartEmitterRerollDelay(*e);
+      PartEmitter_RerollDelay(*e);
       if (e->enabled && e->exists && e->mode == kEmitBurst && e->delayCountdown <= 0)
-        Draw_PartEmitterBurst(system, i, e->type, e->number);
+        PartEmitter_Burst(system, i, e->type, e->number);
     }
   }
-  Draw_PartSystemUpdate(system);
+  PartSystem_Update(system);
 }
 
 void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length) {

@@ -8,8 +8,8 @@
 
 bool CCurveDrivenKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
-  if (CAnimCurve* listed = bw::Sequence_AnimCurveGet(curveIndex)) bw::Value_GCMarkObject(listed, false, this);
-  if (embeddedCurve != nullptr) bw::Value_GCMarkObject(embeddedCurve, false, this);
+  if (CAnimCurve* listed = bw::Sequence_AnimCurveGet(curveIndex)) bw::GC_MarkObject(listed, false, this);
+  if (embeddedCurve != nullptr) bw::GC_MarkObject(embeddedCurve, false, this);
   return true;
 }
 
@@ -26,7 +26,7 @@ void CCurveDrivenKey::ClearCurve() {
 
 bool CSequenceTrackKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
-  if (CSequence* s = bw::Sequence_Get(sequence)) bw::Value_GCMarkObject(s, false, this);
+  if (CSequence* s = bw::Sequence_Get(sequence)) bw::GC_MarkObject(s, false, this);
   return true;
 }
 

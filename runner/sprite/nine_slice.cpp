@@ -21,8 +21,8 @@ CNineSliceData* Self(CInstance* self) { return static_cast<CNineSliceData*>(bw::
 int32_t IndexArg(RValue* v) { return v ? static_cast<int32_t>(v->i64) : INT32_MIN; }
 
 RValue& Real(RValue& result, double value) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, value);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
   return result;
 }
 
@@ -32,12 +32,12 @@ int32_t SetterIndex(RValue** args) { return IndexArg(args[1]); }
 
 bool RefuseIndex(int32_t index) {
   if (index == INT32_MIN) return false;
-  Value_RuntimeReportError("trying to index a property which is not an array");
+  Runtime_ReportError("trying to index a property which is not an array");
   return true;
 }
 bool RefuseModeIndex(int32_t index) {
   if (index >= 0 && index < 5) return false;
-  Value_RuntimeReportError("trying to access index %d from an array with %d elements", index, 5);
+  Runtime_ReportError("trying to access index %d from an array with %d elements", index, 5);
   return true;
 }
 
@@ -58,7 +58,7 @@ RValue& GetMargin(CInstance* self, CInstance*, RValue& result, int argc, RValue*
 template <int32_t CNineSliceData::*Field>
 RValue& SetMargin(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self(self)->*Field = Value_ToInt32(args[0]);
+  Self(self)->*Field = RValue_ToInt32(args[0]);
   Self(self)->cacheDirty = true;
   return result;
 }
@@ -69,17 +69,17 @@ RValue& GetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue
 // The cache does not depend on the switch: it is left as it is.
 RValue& SetEnabled(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self(self)->enabled = Value_ToBool(args[0]);
+  Self(self)->enabled = RValue_ToBool(args[0]);
   return result;
 }
 RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   const int32_t index = GetterIndex(argc, args);
   CNineSliceData* n = Self(self);
   if (index == INT32_MIN) {
-    ScriptArray* array = Value_ScriptArrayCreate();
+    ScriptArray* array = ScriptArray_Create();
     Value_ScriptArrayResize(array, 5);
-    for (int i = 0; i < 5; ++i) Value_InitReal(&array->elements[i], n->tileModes[i]);
-    Value_ReleaseIfRef(&result);
+    for (int i = 0; i < 5; ++i) RValue_InitReal(&array->elements[i], n->tileModes[i]);
+    RValue_ReleaseIfRef(&result);
     result.arr = array;
     result.kind = KIND_ARRAY;
     result.flags = 0;
@@ -96,18 +96,18 @@ RValue& SetTileMode(CInstance* self, CInstance*, RValue& result, int, RValue** a
     if (v->Kind() != KIND_ARRAY || v->arr == nullptr) return result;
     const ScriptArray* array = v->arr;
     if (array->length > 0 && array->elements == nullptr) {
-      Value_RuntimeReportError("Invalid array passed to tilemode property");
+      Runtime_ReportError("Invalid array passed to tilemode property");
       return result;
     }
     if (array->length < 5) {
-      Value_RuntimeReportError(
+      Runtime_ReportError(
           "Array passed to tilemode property is too small - should have %d elements", 5);
       return result;
     }
-    for (int i = 0; i < 5; ++i) n->tileModes[i] = CheckedMode(Value_ToInt32(&array->elements[i]));
+    for (int i = 0; i < 5; ++i) n->tileModes[i] = CheckedMode(RValue_ToInt32(&array->elements[i]));
   } else {
     if (RefuseModeIndex(index)) return result;
-    n->tileModes[index] = CheckedMode(Value_ToInt32(args[0]));
+    n->tileModes[index] = CheckedMode(RValue_ToInt32(args[0]));
   }
   n->cacheDirty = true;
   return result;

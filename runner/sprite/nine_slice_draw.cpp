@@ -37,7 +37,7 @@ bool FrameImageOf(const CSprite* sprite, int32_t frame, FrameImage* out) {
   if (sprite->frames != nullptr) {
     const TexturePageEntry* entry = sprite->frames[frame];
     if (entry == nullptr) return false;
-    out->texture = Graphics_TextureGet(entry->textureIndex, false, false, false, true);
+    out->texture = GR_Texture_Get(entry->textureIndex, false, false, false, true);
     out->cropWidth = entry->targetWidth;
     out->cropHeight = entry->targetHeight;
     out->xOffset = entry->xOffset;
@@ -50,7 +50,7 @@ bool FrameImageOf(const CSprite* sprite, int32_t frame, FrameImage* out) {
     if (!(out->scaleY > 0)) out->scaleY = 1;
   } else {
     if (sprite->textures == nullptr || frame >= sprite->textureCount) return false;
-    out->texture = Graphics_TextureGet(sprite->textures[frame], false, false, false, true);
+    out->texture = GR_Texture_Get(sprite->textures[frame], false, false, false, true);
     out->cropWidth = float(sprite->width);
     out->cropHeight = float(sprite->height);
   }
@@ -139,7 +139,7 @@ struct Placement {
       return;
     }
     Matrix4 r;
-    Graphics_MatrixBuildRotationZ(&r, angle);
+    Matrix_BuildRotationZ(&r, angle);
     rotated = true;
     m0 = r.m[0], m1 = r.m[1], m4 = r.m[4], m5 = r.m[5];
     px = pivotX, py = pivotY;

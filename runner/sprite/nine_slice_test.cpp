@@ -70,19 +70,19 @@ class NineSlice : public SpriteDrawTest {
   // Property access as compiled code does it: the accessor in the prototype, with an index or
   // ARRAY_INDEX_NONE. Gives the reported error text ("<none>").
   static std::string Get(CNineSliceData* n, const char* name, int32_t index, RValue* out) {
-    RValue* slot = n->prototype->FindMapSlot(Value_VariableGetOrAddId(name));
-    return ErrorOf([&] { Value_CopyOrGetProperty(out, slot, n, index); });
+    RValue* slot = n->prototype->FindMapSlot(Variable_GetOrAddId(name));
+    return ErrorOf([&] { RValue_CopyOrGetProperty(out, slot, n, index); });
   }
   static std::string Set(CNineSliceData* n, const char* name, const RValue& value, int32_t index) {
-    RValue* slot = n->prototype->FindMapSlot(Value_VariableGetOrAddId(name));
-    return ErrorOf([&] { Value_AssignOrSetProperty(slot, &value, n, index); });
+    RValue* slot = n->prototype->FindMapSlot(Variable_GetOrAddId(name));
+    return ErrorOf([&] { RValue_AssignOrSetProperty(slot, &value, n, index); });
   }
   static RValue Array(const std::vector<double>& values) {
     RValue v;
     v.flags = 0;
-    ScriptArray* array = Value_ScriptArrayCreate();
+    ScriptArray* array = ScriptArray_Create();
     Value_ScriptArrayResize(array, static_cast<int32_t>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) Value_InitReal(&array->elements[i], values[i]);
+    for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
     v.arr = array;
     v.kind = KIND_ARRAY;
     return v;
@@ -214,13 +214,13 @@ TEST_F(NineSlice, TheCacheIsRebuiltOnlyWhenItsKeysOrSettingsChange) {
   Discard();
   RValue off;
   off.flags = 0;
-  Value_InitReal(&off, 0);
+  RValue_InitReal(&off, 0);
   EXPECT_EQ(Set(n, "enabled", off, ARRAY_INDEX_NONE), "<none>");
   n->Render(0, 0, 40, 40, 0, -1, 1, 0, s, false);
   EXPECT_TRUE(marked()) << "the switch does not touch the cache";
   RValue nine;
   nine.flags = 0;
-  Value_InitReal(&nine, 9);
+  RValue_InitReal(&nine, 9);
   EXPECT_EQ(Set(n, "right", nine, ARRAY_INDEX_NONE), "<none>");
   EXPECT_TRUE(n->cacheDirty);
   n->Render(0, 0, 40, 40, 0, -1, 1, 0, s, false);
@@ -361,15 +361,15 @@ TEST_F(NineSlice, PropertiesAndTheirErrors) {
   auto* n = new CNineSliceData();
   RValue out;
   out.flags = 0;
-  Value_InitReal(&out, -7);
+  RValue_InitReal(&out, -7);
   const std::string notArray = "trying to index a property which is not an array";
   for (const char* name : {"left", "top", "right", "bottom", "enabled"}) {
-    Value_InitReal(&out, -7);
+    RValue_InitReal(&out, -7);
     EXPECT_EQ(Get(n, name, 0, &out), notArray) << name;
     EXPECT_EQ(out.real, -7) << "the result is left as it was";
     RValue three;
     three.flags = 0;
-    Value_InitReal(&three, 3);
+    RValue_InitReal(&three, 3);
     EXPECT_EQ(Set(n, name, three, 2), notArray) << name;
     EXPECT_EQ(Get(n, name, ARRAY_INDEX_NONE, &out), "<none>");
     EXPECT_EQ(out.real, 0) << name << " unchanged";
@@ -385,7 +385,7 @@ TEST_F(NineSlice, PropertiesAndTheirErrors) {
   EXPECT_FALSE(n->cacheDirty);
   RValue number;
   number.flags = 0;
-  Value_InitReal(&number, 2);
+  RValue_InitReal(&number, 2);
   EXPECT_EQ(Set(n, "tilemode", number, ARRAY_INDEX_NONE), "<none>");
   EXPECT_FALSE(n->cacheDirty) << "a number changes nothing";
   RValue hollow = Array({});
@@ -403,7 +403,7 @@ TEST_F(NineSlice, PropertiesAndTheirErrors) {
   EXPECT_TRUE(n->cacheDirty);
   RValue seven;
   seven.flags = 0;
-  Value_InitReal(&seven, 7);
+  RValue_InitReal(&seven, 7);
   ConsoleText().clear();
   EXPECT_EQ(Set(n, "tilemode", seven, 3), "<none>");
   EXPECT_EQ(n->tileModes[3], 0);
@@ -419,8 +419,8 @@ TEST_F(NineSlice, PropertiesAndTheirErrors) {
   ASSERT_EQ(whole.Kind(), KIND_ARRAY);
   ASSERT_EQ(whole.arr->length, 5);
   EXPECT_EQ(whole.arr->elements[2].real, 3);
-  Value_ReleaseIfRef(&whole);
-  for (RValue* v : {&small, &hollow, &modes}) Value_ReleaseIfRef(v);
+  RValue_ReleaseIfRef(&whole);
+  for (RValue* v : {&small, &hollow, &modes}) RValue_ReleaseIfRef(v);
 }
 
 }  // namespace nine_slice_cases

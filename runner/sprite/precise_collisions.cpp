@@ -609,7 +609,7 @@ bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, b
 
 }  // namespace bw
 
-bool bw::Sprite_TileMaskCollidesWithRectangle(const bw::MaskSubject& tileset, const TileQuad& room,
+bool bw::TileMask_CollidesWithRectangle(const bw::MaskSubject& tileset, const TileQuad& room,
                                               const TileQuad& image, float left, float top, float right,
                                               float bottom) {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
@@ -617,7 +617,7 @@ bool bw::Sprite_TileMaskCollidesWithRectangle(const bw::MaskSubject& tileset, co
                        [](float, float) { return true; });
 }
 
-bool bw::Sprite_TileMaskCollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad& room,
+bool bw::TileMask_CollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad& room,
                                             const TileQuad& image, float left, float top, float right,
                                             float bottom) {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
@@ -628,7 +628,7 @@ bool bw::Sprite_TileMaskCollidesWithEllipse(const bw::MaskSubject& tileset, cons
   });
 }
 
-bool bw::Sprite_TileMaskCollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
+bool bw::TileMask_CollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
                                          const TileQuad& image, float x1, float y1, float x2, float y2) {
   const bw::TileMap map(room, image);
   // Inclusive image bounds; a coordinate on the far edge reads the last pixel inside.
@@ -675,7 +675,7 @@ float QuadCeil(float v) { return Sprite_CentreGridCeil(v); }
 }  // namespace
 }  // namespace bw
 
-bool bw::Sprite_CollisionEllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
+bool bw::Collision_EllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   const float left = quad.corner[0].x, top = quad.corner[0].y;
   const float right = quad.corner[2].x, bottom = quad.corner[2].y;
@@ -696,7 +696,7 @@ bool bw::Sprite_CollisionEllipseHitsQuad(const TileQuad& quad, float x1, float y
   return false;
 }
 
-bool bw::Sprite_CollisionLineHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
+bool bw::Collision_LineHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
   const float left = quad.corner[0].x, top = quad.corner[0].y;
   const float right = quad.corner[1].x, bottom = quad.corner[2].y;
   const float dx = x2 - x1, dy = y2 - y1;

@@ -67,17 +67,17 @@ float Sprite_CentreGridCeil(float v);
 
 // The tile tests read the tileset's first mask through the tile's corners in the tileset image;
 // a tileset without a mask is solid.
-bool Sprite_TileMaskCollidesWithRectangle(const bw::MaskSubject& tileset, const TileQuad& room,
+bool TileMask_CollidesWithRectangle(const bw::MaskSubject& tileset, const TileQuad& room,
                                           const TileQuad& image, float left, float top, float right,
                                           float bottom);
-bool Sprite_TileMaskCollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad& room,
+bool TileMask_CollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad& room,
                                         const TileQuad& image, float left, float top, float right,
                                         float bottom);
-bool Sprite_TileMaskCollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
+bool TileMask_CollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
                                      const TileQuad& image, float x1, float y1, float x2, float y2);
 
 // Geometric tests of an ellipse (its enclosing rectangle) or a segment against one tile's
 // rectangle, for the tilemap queries.
-bool Sprite_CollisionEllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2);
-bool Sprite_CollisionLineHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2);
+bool Collision_EllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2);
+bool Collision_LineHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2);
 }  // namespace bw

@@ -344,21 +344,21 @@ TEST(TileMask, TilesetWithoutMaskIsSolidInsideTheTile) {
   bw::MaskSubject solid = tileset.subject;
   solid.mask = bw::MaskView{};
   const TileQuad room = Quad(100, 50, 116, 66), image = Quad(16, 0, 32, 16);
-  EXPECT_TRUE(Sprite_TileMaskCollidesWithRectangle(solid, room, image, 110, 60, 112, 62));
-  EXPECT_FALSE(Sprite_TileMaskCollidesWithRectangle(solid, room, image, 120, 60, 130, 62));
-  EXPECT_TRUE(Sprite_TileMaskCollidesWithLine(solid, room, image, 90, 58, 130, 58));
+  EXPECT_TRUE(TileMask_CollidesWithRectangle(solid, room, image, 110, 60, 112, 62));
+  EXPECT_FALSE(TileMask_CollidesWithRectangle(solid, room, image, 120, 60, 130, 62));
+  EXPECT_TRUE(TileMask_CollidesWithLine(solid, room, image, 90, 58, 130, 58));
   // With a mask: only tileset pixel (20, 3) is set; room (104.5, 53.5) maps to it.
   tileset.Set(20, 3);
   tileset.Refresh();
-  EXPECT_TRUE(Sprite_TileMaskCollidesWithRectangle(tileset.subject, room, image, 104, 53, 105, 54));
-  EXPECT_FALSE(Sprite_TileMaskCollidesWithRectangle(tileset.subject, room, image, 106, 53, 110, 54));
-  EXPECT_TRUE(Sprite_TileMaskCollidesWithEllipse(tileset.subject, room, image, 103, 52, 106, 55));
-  EXPECT_TRUE(Sprite_TileMaskCollidesWithLine(tileset.subject, room, image, 100, 53.5f, 115, 53.5f));
-  EXPECT_FALSE(Sprite_TileMaskCollidesWithLine(tileset.subject, room, image, 100, 57.5f, 115, 57.5f));
+  EXPECT_TRUE(TileMask_CollidesWithRectangle(tileset.subject, room, image, 104, 53, 105, 54));
+  EXPECT_FALSE(TileMask_CollidesWithRectangle(tileset.subject, room, image, 106, 53, 110, 54));
+  EXPECT_TRUE(TileMask_CollidesWithEllipse(tileset.subject, room, image, 103, 52, 106, 55));
+  EXPECT_TRUE(TileMask_CollidesWithLine(tileset.subject, room, image, 100, 53.5f, 115, 53.5f));
+  EXPECT_FALSE(TileMask_CollidesWithLine(tileset.subject, room, image, 100, 57.5f, 115, 57.5f));
   // Mirrored: the image quad runs right to left, so room x 104 reads image x 27.
   const TileQuad mirrored{{{32, 0}, {16, 0}, {16, 16}, {32, 16}}};
-  EXPECT_FALSE(Sprite_TileMaskCollidesWithRectangle(tileset.subject, room, mirrored, 104, 53, 105, 54));
-  EXPECT_TRUE(Sprite_TileMaskCollidesWithRectangle(tileset.subject, room, mirrored, 111, 53, 112, 54));
+  EXPECT_FALSE(TileMask_CollidesWithRectangle(tileset.subject, room, mirrored, 104, 53, 105, 54));
+  EXPECT_TRUE(TileMask_CollidesWithRectangle(tileset.subject, room, mirrored, 111, 53, 112, 54));
 }
 
 TEST(TileMask, SpriteAgainstTile) {
@@ -380,8 +380,8 @@ TEST(TileMask, SpriteAgainstTile) {
 
 TEST(QuadTests, EllipseAndLineAgainstATile) {
   const TileQuad tile = Quad(4, 4, 6, 6);
-  EXPECT_TRUE(bw::Sprite_CollisionEllipseHitsQuad(tile, 0, 0, 10, 10));
-  EXPECT_FALSE(bw::Sprite_CollisionEllipseHitsQuad(Quad(0, 0, 1, 1), 2, 2, 10, 10));
+  EXPECT_TRUE(bw::Collision_EllipseHitsQuad(tile, 0, 0, 10, 10));
+  EXPECT_FALSE(bw::Collision_EllipseHitsQuad(Quad(0, 0, 1, 1), 2, 2, 10, 10));
   struct Case {
     float x1, y1, x2, y2;
     bool hit;
@@ -395,7 +395,7 @@ TEST(QuadTests, EllipseAndLineAgainstATile) {
       {0, 3, 3, 0, false},
   };
   for (const Case& c : lines)
-    EXPECT_EQ(bw::Sprite_CollisionLineHitsQuad(tile, c.x1, c.y1, c.x2, c.y2), c.hit)
+    EXPECT_EQ(bw::Collision_LineHitsQuad(tile, c.x1, c.y1, c.x2, c.y2), c.hit)
         << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
 }
 

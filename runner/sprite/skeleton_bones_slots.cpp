@@ -22,10 +22,10 @@ namespace bw {
 namespace {
 
 // Stores the number of the map's entry for the key into *out when the key is present.
-bool Sprite_DsMapReadFloat(CDS_Dictionary* map, const char* key, float* out) {
+bool DsMap_ReadFloat(CDS_Dictionary* map, const char* key, float* out) {
   const DsMapEntry* e = map != nullptr ? map->FindText(key) : nullptr;
   if (e == nullptr) return false;
-  *out = static_cast<float>(bw::Value_ToReal(&e->value));
+  *out = static_cast<float>(bw::RValue_ToReal(&e->value));
   return true;
 }
 
@@ -43,7 +43,7 @@ void Rotate(double degrees, double X, double Y, double wx, double wy, double* ox
 bool SkeletonState::GetBoneData(const char* bone, int32_t map) {
   bw::DsLock lock;
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
-  CDS_Dictionary* m = bw::Ds_MapGet(map);
+  CDS_Dictionary* m = bw::DsMap_Get(map);
   if (b == nullptr || m == nullptr) return false;
   const bw::kit::BoneData& d = b->data;
   m->Clear();
@@ -60,23 +60,23 @@ bool SkeletonState::GetBoneData(const char* bone, int32_t map) {
 bool SkeletonState::SetBoneData(const char* bone, int32_t map) {
   bw::DsLock lock;
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
-  CDS_Dictionary* m = bw::Ds_MapGet(map);
+  CDS_Dictionary* m = bw::DsMap_Get(map);
   if (b == nullptr || m == nullptr) return false;
   // Setup data belongs to the sprite: every instance of it sees the change.
   bw::kit::BoneData& d = b->data;
-  bw::Sprite_DsMapReadFloat(m, "length", &d.length);
-  bw::Sprite_DsMapReadFloat(m, "x", &d.x);
-  bw::Sprite_DsMapReadFloat(m, "y", &d.y);
-  bw::Sprite_DsMapReadFloat(m, "angle", &d.rotation);
-  bw::Sprite_DsMapReadFloat(m, "xscale", &d.scaleX);
-  bw::Sprite_DsMapReadFloat(m, "yscale", &d.scaleY);
+  bw::DsMap_ReadFloat(m, "length", &d.length);
+  bw::DsMap_ReadFloat(m, "x", &d.x);
+  bw::DsMap_ReadFloat(m, "y", &d.y);
+  bw::DsMap_ReadFloat(m, "angle", &d.rotation);
+  bw::DsMap_ReadFloat(m, "xscale", &d.scaleX);
+  bw::DsMap_ReadFloat(m, "yscale", &d.scaleY);
   return true;
 }
 
 bool SkeletonState::GetBoneState(CInstance* inst, const char* bone, int32_t map) {
   bw::DsLock lock;
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
-  CDS_Dictionary* m = bw::Ds_MapGet(map);
+  CDS_Dictionary* m = bw::DsMap_Get(map);
   if (b == nullptr || m == nullptr) return false;
   const double imageAngle = inst != nullptr ? inst->angle : 0.0;
   double wx, wy;
@@ -102,24 +102,24 @@ bool SkeletonState::GetBoneState(CInstance* inst, const char* bone, int32_t map)
 bool SkeletonState::SetBoneState(CInstance* inst, const char* bone, int32_t map) {
   bw::DsLock lock;
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
-  CDS_Dictionary* m = bw::Ds_MapGet(map);
+  CDS_Dictionary* m = bw::DsMap_Get(map);
   if (b == nullptr || m == nullptr) return false;
-  bw::Sprite_DsMapReadFloat(m, "angle", &b->rotation);
-  bw::Sprite_DsMapReadFloat(m, "xscale", &b->scaleX);
-  bw::Sprite_DsMapReadFloat(m, "yscale", &b->scaleY);
+  bw::DsMap_ReadFloat(m, "angle", &b->rotation);
+  bw::DsMap_ReadFloat(m, "xscale", &b->scaleX);
+  bw::DsMap_ReadFloat(m, "yscale", &b->scaleY);
   const double imageAngle = inst != nullptr ? inst->angle : 0.0;
   double wx, wy;
   bw::Rotate(imageAngle, skeleton->x, skeleton->y, b->worldX,
                                           b->worldY, &wx, &wy);
   float fx = static_cast<float>(wx), fy = static_cast<float>(wy);
-  bw::Sprite_DsMapReadFloat(m, "worldX", &fx);
-  bw::Sprite_DsMapReadFloat(m, "worldY", &fy);
+  bw::DsMap_ReadFloat(m, "worldX", &fx);
+  bw::DsMap_ReadFloat(m, "worldY", &fy);
   double ux, uy;
   bw::Rotate(-imageAngle, skeleton->x, skeleton->y, fx, fy, &ux,
                                           &uy);
   if (std::fabs(ux - b->worldX) <= 0.01 && std::fabs(uy - b->worldY) <= 0.01) {
-    bw::Sprite_DsMapReadFloat(m, "x", &b->x);
-    bw::Sprite_DsMapReadFloat(m, "y", &b->y);
+    bw::DsMap_ReadFloat(m, "x", &b->x);
+    bw::DsMap_ReadFloat(m, "y", &b->y);
   } else {
     const bw::kit::Bone* space = b->parent != nullptr ? b->parent : b;
     float lx, ly;
@@ -166,17 +166,17 @@ const char* SkeletonState::GetSlotAttachmentName(const char* slot) const {
 }
 
 void SkeletonState::ListSlotStates(int32_t list) const {
-  CDS_List* l = bw::Ds_ListGet(list);
+  CDS_List* l = bw::DsList_Get(list);
   if (l == nullptr || skeleton == nullptr) return;
   for (const auto& s : skeleton->slots) {
     const char* attachment =
         s->attachment != nullptr ? s->attachment->name.c_str() : "(none)";
     const int32_t map =
-        bw::Ds_MapCreateFromTriples(3, "name", 0.0, s->data.name.c_str(), "bone", 0.0,
+        bw::DsMap_CreateFromTriples(3, "name", 0.0, s->data.name.c_str(), "bone", 0.0,
                                     s->bone.data.name.c_str(), "attachment", 0.0, attachment);
     RValue v;
     v.flags = 0;
-    bw::Value_InitReal(&v, map);
+    bw::RValue_InitReal(&v, map);
     l->Add(&v);
   }
 }

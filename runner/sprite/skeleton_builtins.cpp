@@ -39,17 +39,17 @@ namespace {
 using bw::Value_ResultSetBool;
 using bw::Value_ResultSetReal;
 
-void SetString(RValue& result, const char* text) { Value_AssignString(&result, text); }
+void SetString(RValue& result, const char* text) { RValue_AssignString(&result, text); }
 
 void SetArray(RValue& result, ScriptArray* array) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = array;
 }
 
 ScriptArray* NewArray(int32_t length) {
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, length);
   return array;
 }
@@ -57,7 +57,7 @@ ScriptArray* NewArray(int32_t length) {
 // self's skeleton state after the instance check; null when self is not an instance or its
 // sprite is not a skeleton sprite.
 SkeletonState* SelfState(CInstance* self) {
-  Value_BuiltinRequireInstance(self);
+  Builtin_RequireInstance(self);
   if (!bw::Value_IsInstanceObject(self)) return nullptr;
   return Sprite_InstanceGetSkeletonInstance(self);
 }
@@ -66,16 +66,16 @@ SkeletonState* SelfState(CInstance* self) {
 SkeletonSpriteData* SpriteData(const RValue* args, const char* error) {
   CSprite* sprite = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (sprite == nullptr || sprite->kind != 2 || sprite->skeleton == nullptr) {
-    Value_RuntimeReportErrorText(error);
+    Runtime_ReportErrorText(error);
     return nullptr;
   }
   return sprite->skeleton;
 }
 
-// A ds_list index that names an existing list (Ds_ListGet reports the error).
+// A ds_list index that names an existing list (DsList_Get reports the error).
 bool ListArg(const RValue* args, int index, int32_t* list) {
-  *list = Value_ArgGetInt32(args, index);
-  return Ds_ListGet(*list) != nullptr;
+  *list = Arg_GetInt32(args, index);
+  return DsList_Get(*list) != nullptr;
 }
 
 // Frames before the wrap, image index after: the frame reset of a failed animation change. The
@@ -92,8 +92,8 @@ void F_skeleton_animation_set(RValue& result, CInstance* self, CInstance*, int a
   Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const bool loop = argc > 1 ? Value_ArgGetBool(args, 1) : true;
-  if (!s->SetAnimation(Value_ArgGetString(args, 0), loop, self)) ResetFrame(self, s);
+  const bool loop = argc > 1 ? Arg_GetBool(args, 1) : true;
+  if (!s->SetAnimation(Arg_GetString(args, 0), loop, self)) ResetFrame(self, s);
   Value_ResultSetReal(result, 1);
 }
 
@@ -102,9 +102,9 @@ void F_skeleton_animation_set_ext(RValue& result, CInstance* self, CInstance*, i
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const char* name = Value_ArgGetString(args, 0);
-  const int32_t track = Value_ArgGetInt32(args, 1);
-  const bool loop = argc > 2 ? Value_ArgGetBool(args, 2) : true;
+  const char* name = Arg_GetString(args, 0);
+  const int32_t track = Arg_GetInt32(args, 1);
+  const bool loop = argc > 2 ? Arg_GetBool(args, 2) : true;
   if (!s->SetAnimationOnTrack(name, track, loop, self) && track == 0) ResetFrame(self, s);
   Value_ResultSetReal(result, 1);
 }
@@ -113,7 +113,7 @@ void F_skeleton_animation_get(RValue& result, CInstance* self, CInstance*, int a
   SetString(result, "");
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = argc == 1 ? Value_ArgGetInt32(args, 0) : 0;
+  const int32_t track = argc == 1 ? Arg_GetInt32(args, 0) : 0;
   SetString(result, s->GetTrackAnimationName(track));
 }
 
@@ -121,7 +121,7 @@ void F_skeleton_animation_mix(RValue& result, CInstance* self, CInstance*, int, 
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  s->SetMix(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), Value_ArgGetFloat(args, 2));
+  s->SetMix(Arg_GetString(args, 0), Arg_GetString(args, 1), Arg_GetFloat(args, 2));
   Value_ResultSetReal(result, 1);
 }
 
@@ -130,9 +130,9 @@ void F_skeleton_animation_clear(RValue& result, CInstance* self, CInstance*, int
   Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Value_ArgGetInt32(args, 0);
-  const bool toEmpty = argc > 1 ? Value_ArgGetBool(args, 1) : false;
-  const float mix = argc > 2 ? Value_ArgGetFloat(args, 2) : 0.0f;
+  const int32_t track = Arg_GetInt32(args, 0);
+  const bool toEmpty = argc > 1 ? Arg_GetBool(args, 1) : false;
+  const float mix = argc > 2 ? Arg_GetFloat(args, 2) : 0.0f;
   s->ClearTrack(track, toEmpty, mix);
 }
 
@@ -141,7 +141,7 @@ void F_skeleton_animation_get_duration(RValue& result, CInstance* self, CInstanc
   Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Value_ResultSetReal(result, s->GetAnimationDuration(Value_ArgGetString(args, 0)));
+  Value_ResultSetReal(result, s->GetAnimationDuration(Arg_GetString(args, 0)));
 }
 
 void F_skeleton_animation_get_frames(RValue& result, CInstance* self, CInstance*, int,
@@ -149,7 +149,7 @@ void F_skeleton_animation_get_frames(RValue& result, CInstance* self, CInstance*
   Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Value_ResultSetReal(result, s->GetAnimationFrames(Value_ArgGetString(args, 0)));
+  Value_ResultSetReal(result, s->GetAnimationFrames(Arg_GetString(args, 0)));
 }
 
 void F_skeleton_animation_get_frame(RValue& result, CInstance* self, CInstance*, int,
@@ -157,7 +157,7 @@ void F_skeleton_animation_get_frame(RValue& result, CInstance* self, CInstance*,
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Value_ArgGetInt32(args, 0);
+  const int32_t track = Arg_GetInt32(args, 0);
   s->SyncWithInstance(self);
   Value_ResultSetReal(result, s->GetTrackFrame(track));
 }
@@ -167,7 +167,7 @@ void F_skeleton_animation_set_frame(RValue& result, CInstance* self, CInstance*,
   Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  s->SetTrackFrame(Value_ArgGetInt32(args, 0), Value_ArgGetFloat(args, 1));
+  s->SetTrackFrame(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1));
 }
 
 void F_skeleton_animation_get_position(RValue& result, CInstance* self, CInstance*, int,
@@ -175,7 +175,7 @@ void F_skeleton_animation_get_position(RValue& result, CInstance* self, CInstanc
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Value_ArgGetInt32(args, 0);
+  const int32_t track = Arg_GetInt32(args, 0);
   s->SyncWithInstance(self);
   const int32_t n = static_cast<int32_t>(s->GetTrackFrameCount(nullptr, track));
   if (n == 0) return;
@@ -188,8 +188,8 @@ void F_skeleton_animation_set_position(RValue& result, CInstance* self, CInstanc
   Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Value_ArgGetInt32(args, 0);
-  double p = Value_ArgGetReal(args, 1);
+  const int32_t track = Arg_GetInt32(args, 0);
+  double p = Arg_GetReal(args, 1);
   p -= std::trunc(p);
   if (p < 0) p += 1;
   const int32_t n = static_cast<int32_t>(s->GetTrackFrameCount(nullptr, track));
@@ -205,7 +205,7 @@ void F_skeleton_animation_is_finished(RValue& result, CInstance* self, CInstance
   Value_ResultSetBool(result, false);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Value_ArgGetInt32(args, 0);
+  const int32_t track = Arg_GetInt32(args, 0);
   s->SyncWithInstance(self);
   Value_ResultSetBool(result, s->IsTrackFinished(track));
 }
@@ -215,22 +215,22 @@ void F_skeleton_animation_is_looping(RValue& result, CInstance* self, CInstance*
   Value_ResultSetBool(result, false);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Value_ResultSetBool(result, s->IsTrackLooping(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetBool(result, s->IsTrackLooping(Arg_GetInt32(args, 0)));
 }
 
 void F_skeleton_animation_get_event_frames(RValue& result, CInstance* self, CInstance*, int,
                                            RValue* args) {
   ScriptArray* array = NewArray(1);
-  Value_InitReal(&array->elements[0], -1);
+  RValue_InitReal(&array->elements[0], -1);
   SetArray(result, array);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   std::vector<float> frames;
-  if (!s->GetEventFrames(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), &frames) ||
+  if (!s->GetEventFrames(Arg_GetString(args, 0), Arg_GetString(args, 1), &frames) ||
       frames.empty())
     return;
   array = NewArray(static_cast<int32_t>(frames.size()));
-  for (size_t i = 0; i < frames.size(); ++i) Value_InitReal(&array->elements[i], frames[i]);
+  for (size_t i = 0; i < frames.size(); ++i) RValue_InitReal(&array->elements[i], frames[i]);
   SetArray(result, array);
 }
 
@@ -299,20 +299,20 @@ void F_skeleton_skin_set(RValue& result, CInstance* self, CInstance*, int, RValu
     s->SetSkinObject(static_cast<CSkeletonSkin*>(v.obj));
     return;
   }
-  s->SetSkinByName(Value_ArgGetString(args, 0));
+  s->SetSkinByName(Arg_GetString(args, 0));
   Value_ResultSetReal(result, 1);
 }
 
 void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string name = Value_ArgGetString(args, 0);
+  const std::string name = Arg_GetString(args, 0);
   const RValue& list = args[1];
   if (list.Kind() != KIND_ARRAY) {
-    Value_RuntimeReportError("skeleton_skin_create argument 2 incorrect type (%s) expecting an Array",
-                             Value_KindName(&list));
+    Runtime_ReportError("skeleton_skin_create argument 2 incorrect type (%s) expecting an Array",
+                             RValue_KindName(&list));
     return;
   }
   std::vector<std::string> skins;
@@ -320,10 +320,10 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
   for (int32_t i = 0; i < length; ++i) {
     const RValue& e = list.arr->elements[i];
     if (e.Kind() != KIND_STRING) {
-      Value_RuntimeReportError(
+      Runtime_ReportError(
           "skeleton_skin_create argument 2 [array element %d] incorrect type (%s) expecting a "
           "String",
-          i, Value_KindName(&e));
+          i, RValue_KindName(&e));
       continue;
     }
     const char* text = Value_StringText(&e);
@@ -331,7 +331,7 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
   }
   CSkeletonSkin* skin = s->CreateSkin(name.c_str(), skins);
   if (skin == nullptr) return;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.obj = skin;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -341,19 +341,19 @@ void F_skeleton_attachment_get(RValue& result, CInstance* self, CInstance*, int,
   SetString(result, "");
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  SetString(result, s->GetSlotAttachmentName(Value_ArgGetString(args, 0)));
+  SetString(result, s->GetSlotAttachmentName(Arg_GetString(args, 0)));
 }
 
 void F_skeleton_attachment_set(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string slot = Value_ArgGetString(args, 0);
+  const std::string slot = Arg_GetString(args, 0);
   const RValue& a = args[1];
   std::string name;
   bool empty = false;
   if (a.Kind() == KIND_STRING) {
-    name = Value_ArgGetString(args, 1);
+    name = Arg_GetString(args, 1);
   } else if ((a.Kind() == KIND_REAL && a.real == -1) || (a.Kind() == KIND_INT32 && a.i32 == -1) ||
              (a.Kind() == KIND_INT64 && a.i64 == -1)) {
     empty = true;
@@ -376,21 +376,21 @@ void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool colour
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string name = Value_ArgGetString(args, 0);
+  const std::string name = Arg_GetString(args, 0);
   CSprite* sprite = Sprite_Get(Sprite_ArgUnranged(args, 1));
-  const int32_t frame = Value_ArgGetInt32(args, 2);
+  const int32_t frame = Arg_GetInt32(args, 2);
   if (sprite == nullptr || frame < 0) return;
   if (sprite->kind != 0) {
-    Value_ConsoleDebugPrintf(
+    Console_DebugPrintf(
         "ERROR: Sprite '%s' is not valid for use as an attachment (must be a bitmap)\n",
         sprite->name != nullptr ? sprite->name : "");
     return;
   }
-  const float x = Value_ArgGetFloat(args, 3), y = Value_ArgGetFloat(args, 4);
-  const float xs = Value_ArgGetFloat(args, 5), ys = Value_ArgGetFloat(args, 6);
-  const float rotation = Value_ArgGetFloat(args, 7);
-  const uint32_t colour = coloured ? Value_ArgGetUInt32(args, 8) : 0xFFFFFFu;
-  const float alpha = coloured ? Value_ArgGetFloat(args, 9) : 1.0f;
+  const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
+  const float xs = Arg_GetFloat(args, 5), ys = Arg_GetFloat(args, 6);
+  const float rotation = Arg_GetFloat(args, 7);
+  const uint32_t colour = coloured ? Arg_GetUInt32(args, 8) : 0xFFFFFFu;
+  const float alpha = coloured ? Arg_GetFloat(args, 9) : 1.0f;
   s->CreateAttachmentFromSprite(name.c_str(), sprite, frame, x, y, xs, ys, rotation, colour, alpha,
                                 replace);
   Value_ResultSetReal(result, 1);
@@ -413,11 +413,11 @@ void F_skeleton_attachment_replace_colour(RValue& result, CInstance* self, CInst
 
 void F_skeleton_attachment_destroy(RValue& result, CInstance* self, CInstance*, int,
                                    RValue* args) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const char* name = Value_ArgGetString(args, 0);
+  const char* name = Arg_GetString(args, 0);
   if (!s->DestroyCustomAttachment(name))
     Value_MainConsolePrintf(
         "skeleton_attachment_destroy: Attempted to destroy non-existant attachment '%s'\n", name);
@@ -425,11 +425,11 @@ void F_skeleton_attachment_destroy(RValue& result, CInstance* self, CInstance*, 
 
 void F_skeleton_attachment_exists(RValue& result, CInstance* self, CInstance*, int,
                                   RValue* args) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Value_ResultSetBool(result, s->FindAttachment(nullptr, Value_ArgGetString(args, 0), true) != nullptr);
+  Value_ResultSetBool(result, s->FindAttachment(nullptr, Arg_GetString(args, 0), true) != nullptr);
 }
 
 // ---- slots and bones: colours as 0xBBGGRR words, bone values through ds_maps ----
@@ -438,16 +438,16 @@ void F_skeleton_slot_colour_get(RValue& result, CInstance* self, CInstance*, int
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Value_ResultSetReal(result, static_cast<double>(s->GetSlotColour(Value_ArgGetString(args, 0))));
+  Value_ResultSetReal(result, static_cast<double>(s->GetSlotColour(Arg_GetString(args, 0))));
 }
 
 void F_skeleton_slot_colour_set(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string slot = Value_ArgGetString(args, 0);
-  const uint32_t colour = Value_ArgGetUInt32(args, 1);
-  const float alpha = Value_ArgGetFloat(args, 2);
+  const std::string slot = Arg_GetString(args, 0);
+  const uint32_t colour = Arg_GetUInt32(args, 1);
+  const float alpha = Arg_GetFloat(args, 2);
   s->SetSlotColour(slot.c_str(), colour);
   s->SetSlotAlpha(slot.c_str(), alpha);
   Value_ResultSetReal(result, 1);
@@ -457,7 +457,7 @@ void F_skeleton_slot_alpha_get(RValue& result, CInstance* self, CInstance*, int,
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Value_ResultSetReal(result, s->GetSlotAlpha(Value_ArgGetString(args, 0)));
+  Value_ResultSetReal(result, s->GetSlotAlpha(Arg_GetString(args, 0)));
 }
 
 // The four bone map routines: 1 on success, 0 otherwise.
@@ -466,16 +466,16 @@ void BoneData(RValue& result, CInstance* self, RValue* args) {
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string bone = Value_ArgGetString(args, 0);
-  Value_ResultSetReal(result, (s->*Map)(bone.c_str(), Value_ArgGetInt32(args, 1)) ? 1 : 0);
+  const std::string bone = Arg_GetString(args, 0);
+  Value_ResultSetReal(result, (s->*Map)(bone.c_str(), Arg_GetInt32(args, 1)) ? 1 : 0);
 }
 template <bool (SkeletonState::*Map)(CInstance*, const char*, int32_t)>
 void BoneState(RValue& result, CInstance* self, RValue* args) {
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string bone = Value_ArgGetString(args, 0);
-  Value_ResultSetReal(result, (s->*Map)(self, bone.c_str(), Value_ArgGetInt32(args, 1)) ? 1 : 0);
+  const std::string bone = Arg_GetString(args, 0);
+  Value_ResultSetReal(result, (s->*Map)(self, bone.c_str(), Arg_GetInt32(args, 1)) ? 1 : 0);
 }
 void F_skeleton_bone_data_get(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   BoneData<&SkeletonState::GetBoneData>(result, self, args);
@@ -495,7 +495,7 @@ void F_skeleton_collision_draw_set(RValue& result, CInstance* self, CInstance*, 
   Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  s->drawCollision = Value_ArgGetBool(args, 0);
+  s->drawCollision = Arg_GetBool(args, 0);
   Value_ResultSetReal(result, 1);
 }
 
@@ -507,7 +507,7 @@ void F_skeleton_get_minmax(RValue& result, CInstance* self, CInstance*, int, RVa
   if (s != nullptr && !s->GetBoundsMinMax(&box[0], &box[1], &box[2], &box[3]))
     box[0] = box[1] = box[2] = box[3] = 0;
   ScriptArray* array = NewArray(4);
-  for (int i = 0; i < 4; ++i) Value_InitReal(&array->elements[i], box[i]);
+  for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], box[i]);
   SetArray(result, array);
 }
 
@@ -520,32 +520,32 @@ void F_skeleton_get_num_bounds(RValue& result, CInstance* self, CInstance*, int,
 
 void F_skeleton_get_bounds(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   ScriptArray* array = NewArray(2);
-  Value_InitReal(&array->elements[0], 0);
-  Value_InitString(&array->elements[1], "");
+  RValue_InitReal(&array->elements[0], 0);
+  RValue_InitString(&array->elements[1], "");
   SetArray(result, array);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   std::string name;
   int32_t count = 0;
   std::vector<float> vertices;
-  if (!s->GetBoundsPolygon(Value_ArgGetInt32(args, 0), &name, &count, &vertices)) return;
+  if (!s->GetBoundsPolygon(Arg_GetInt32(args, 0), &name, &count, &vertices)) return;
   array = NewArray(2 + 2 * count);
-  Value_InitReal(&array->elements[0], count);
-  Value_InitString(&array->elements[1], name.c_str());
+  RValue_InitReal(&array->elements[0], count);
+  RValue_InitString(&array->elements[1], name.c_str());
   for (int32_t i = 0; i < 2 * count && static_cast<size_t>(i) < vertices.size(); ++i)
-    Value_InitReal(&array->elements[2 + i], vertices[i]);
+    RValue_InitReal(&array->elements[2 + i], vertices[i]);
   SetArray(result, array);
 }
 
 void F_skeleton_find_slot(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   // The list is the output; the result is an array value with no array behind it.
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = nullptr;
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const float px = Value_ArgGetFloat(args, 0), py = Value_ArgGetFloat(args, 1);
+  const float px = Arg_GetFloat(args, 0), py = Arg_GetFloat(args, 1);
   int32_t list;
   if (!ListArg(args, 2, &list)) return;
   if (CSprite* sprite = Sprite_Get(self->spriteIndex))
@@ -567,14 +567,14 @@ void F_draw_skeleton(RValue& result, CInstance* self, CInstance*, int, RValue* a
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
-  const std::string animation = Value_ArgGetString(args, 1);
-  const std::string skin = Value_ArgGetString(args, 2);
+  const std::string animation = Arg_GetString(args, 1);
+  const std::string skin = Arg_GetString(args, 2);
   CInstance* owner =
       bw::Value_IsInstanceObject(self) && self->spriteIndex == sprite->index ? self : nullptr;
-  data->DrawAnimation(animation.c_str(), skin.c_str(), Value_ArgGetFloat(args, 3),
-                      Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6),
-                      Value_ArgGetFloat(args, 7), Value_ArgGetFloat(args, 8), Value_ArgGetUInt32(args, 9),
-                      Value_ArgGetFloat(args, 10), owner, sprite);
+  data->DrawAnimation(animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3),
+                      Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
+                      Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), Arg_GetUInt32(args, 9),
+                      Arg_GetFloat(args, 10), owner, sprite);
 }
 
 void F_draw_skeleton_time(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -582,11 +582,11 @@ void F_draw_skeleton_time(RValue& result, CInstance*, CInstance*, int, RValue* a
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
-  const std::string animation = Value_ArgGetString(args, 1);
-  const std::string skin = Value_ArgGetString(args, 2);
-  data->DrawAtTime(animation.c_str(), skin.c_str(), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
-                   Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
-                   Value_ArgGetFloat(args, 8), Value_ArgGetUInt32(args, 9), Value_ArgGetFloat(args, 10));
+  const std::string animation = Arg_GetString(args, 1);
+  const std::string skin = Arg_GetString(args, 2);
+  data->DrawAtTime(animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                   Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+                   Arg_GetFloat(args, 8), Arg_GetUInt32(args, 9), Arg_GetFloat(args, 10));
 }
 
 void F_draw_skeleton_collision(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -594,10 +594,10 @@ void F_draw_skeleton_collision(RValue& result, CInstance*, CInstance*, int, RVal
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
-  const std::string animation = Value_ArgGetString(args, 1);
-  data->DrawCollision(animation.c_str(), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
-                      Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6),
-                      Value_ArgGetFloat(args, 7), Value_ArgGetUInt32(args, 8), sprite);
+  const std::string animation = Arg_GetString(args, 1);
+  data->DrawCollision(animation.c_str(), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                      Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
+                      Arg_GetFloat(args, 7), Arg_GetUInt32(args, 8), sprite);
 }
 
 // Registered with four arguments but reads eleven: a call that passes fewer has nothing to read
@@ -605,8 +605,8 @@ void F_draw_skeleton_collision(RValue& result, CInstance*, CInstance*, int, RVal
 void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetReal(result, -1);
   if (argc < 11) return;
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  CInstance* inst = Base_InstanceFindById(id);
+  const int32_t id = Arg_GetInt32(args, 0);
+  CInstance* inst = Instance_FindById(id);
   if (inst == nullptr) {
     Value_MainConsolePrintf("skeleton_draw_instance: could not find specified instance %d\n", id);
     return;
@@ -619,69 +619,69 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
   }
   CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite == nullptr || sprite->kind != 2 || sprite->skeleton == nullptr) return;
-  const std::string animation = Value_ArgGetString(args, 1);
-  const std::string skin = Value_ArgGetString(args, 2);
-  sprite->skeleton->DrawInstance(state, animation.c_str(), skin.c_str(), Value_ArgGetFloat(args, 3),
-                                 Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5),
-                                 Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
-                                 Value_ArgGetFloat(args, 8), Value_ArgGetUInt32(args, 9),
-                                 Value_ArgGetFloat(args, 10));
+  const std::string animation = Arg_GetString(args, 1);
+  const std::string skin = Arg_GetString(args, 2);
+  sprite->skeleton->DrawInstance(state, animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3),
+                                 Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
+                                 Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+                                 Arg_GetFloat(args, 8), Arg_GetUInt32(args, 9),
+                                 Arg_GetFloat(args, 10));
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Sprite_SkeletonBuiltinsRegister() {
-  Value_FunctionAdd("skeleton_animation_set", F_skeleton_animation_set, 1);
-  Value_FunctionAdd("skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2);
-  Value_FunctionAdd("skeleton_animation_get", F_skeleton_animation_get, 0);
-  Value_FunctionAdd("skeleton_animation_get_ext", F_skeleton_animation_get, 1);
-  Value_FunctionAdd("skeleton_animation_mix", F_skeleton_animation_mix, 3);
-  Value_FunctionAdd("skeleton_animation_clear", F_skeleton_animation_clear, 1);
-  Value_FunctionAdd("skeleton_animation_get_duration", F_skeleton_animation_get_duration, 1);
-  Value_FunctionAdd("skeleton_animation_get_frames", F_skeleton_animation_get_frames, 1);
-  Value_FunctionAdd("skeleton_animation_get_frame", F_skeleton_animation_get_frame, 1);
-  Value_FunctionAdd("skeleton_animation_set_frame", F_skeleton_animation_set_frame, 2);
-  Value_FunctionAdd("skeleton_animation_get_position", F_skeleton_animation_get_position, 1);
-  Value_FunctionAdd("skeleton_animation_set_position", F_skeleton_animation_set_position, 2);
-  Value_FunctionAdd("skeleton_animation_is_finished", F_skeleton_animation_is_finished, 1);
-  Value_FunctionAdd("skeleton_animation_is_looping", F_skeleton_animation_is_looping, 1);
-  Value_FunctionAdd("skeleton_animation_get_event_frames", F_skeleton_animation_get_event_frames, 2);
-  Value_FunctionAdd("skeleton_animation_list", F_skeleton_animation_list, 2);
-  Value_FunctionAdd("skeleton_skin_list", F_skeleton_skin_list, 2);
-  Value_FunctionAdd("skeleton_bone_list", F_skeleton_bone_list, 2);
-  Value_FunctionAdd("skeleton_slot_list", F_skeleton_slot_list, 2);
-  Value_FunctionAdd("skeleton_slot_data", F_skeleton_slot_data, 2);
-  Value_FunctionAdd("skeleton_slot_data_instance", F_skeleton_slot_data_instance, 1);
-  Value_FunctionAdd("skeleton_skin_get", F_skeleton_skin_get, 2);
-  Value_FunctionAdd("skeleton_skin_set", F_skeleton_skin_set, 2);
-  Value_FunctionAdd("skeleton_skin_create", F_skeleton_skin_create, 2);
-  Value_FunctionAdd("skeleton_attachment_get", F_skeleton_attachment_get, 2);
-  Value_FunctionAdd("skeleton_attachment_set", F_skeleton_attachment_set, 2);
-  Value_FunctionAdd("skeleton_attachment_create", F_skeleton_attachment_create, 8);
-  Value_FunctionAdd("skeleton_attachment_create_colour", F_skeleton_attachment_create_colour, 10);
-  Value_FunctionAdd("skeleton_attachment_create_color", F_skeleton_attachment_create_colour, 10);
-  Value_FunctionAdd("skeleton_attachment_replace", F_skeleton_attachment_replace, 8);
-  Value_FunctionAdd("skeleton_attachment_replace_colour", F_skeleton_attachment_replace_colour, 10);
-  Value_FunctionAdd("skeleton_attachment_replace_color", F_skeleton_attachment_replace_colour, 10);
-  Value_FunctionAdd("skeleton_attachment_destroy", F_skeleton_attachment_destroy, 1);
-  Value_FunctionAdd("skeleton_attachment_exists", F_skeleton_attachment_exists, 1);
-  Value_FunctionAdd("skeleton_slot_colour_get", F_skeleton_slot_colour_get, 1);
-  Value_FunctionAdd("skeleton_slot_color_get", F_skeleton_slot_colour_get, 1);
-  Value_FunctionAdd("skeleton_slot_colour_set", F_skeleton_slot_colour_set, 3);
-  Value_FunctionAdd("skeleton_slot_color_set", F_skeleton_slot_colour_set, 3);
-  Value_FunctionAdd("skeleton_slot_alpha_get", F_skeleton_slot_alpha_get, 1);
-  Value_FunctionAdd("skeleton_bone_data_get", F_skeleton_bone_data_get, 2);
-  Value_FunctionAdd("skeleton_bone_data_set", F_skeleton_bone_data_set, 2);
-  Value_FunctionAdd("skeleton_bone_state_get", F_skeleton_bone_state_get, 2);
-  Value_FunctionAdd("skeleton_bone_state_set", F_skeleton_bone_state_set, 2);
-  Value_FunctionAdd("skeleton_collision_draw_set", F_skeleton_collision_draw_set, 1);
-  Value_FunctionAdd("skeleton_get_minmax", F_skeleton_get_minmax, 0);
-  Value_FunctionAdd("skeleton_get_num_bounds", F_skeleton_get_num_bounds, 0);
-  Value_FunctionAdd("skeleton_get_bounds", F_skeleton_get_bounds, 1);
-  Value_FunctionAdd("skeleton_find_slot", F_skeleton_find_slot, 3);
-  Value_FunctionAdd("draw_skeleton", F_draw_skeleton, 11);
-  Value_FunctionAdd("draw_skeleton_time", F_draw_skeleton_time, 11);
-  Value_FunctionAdd("draw_skeleton_collision", F_draw_skeleton_collision, 9);
-  Value_FunctionAdd("draw_skeleton_instance", F_draw_skeleton_instance, 4);
+  Function_Add("skeleton_animation_set", F_skeleton_animation_set, 1);
+  Function_Add("skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2);
+  Function_Add("skeleton_animation_get", F_skeleton_animation_get, 0);
+  Function_Add("skeleton_animation_get_ext", F_skeleton_animation_get, 1);
+  Function_Add("skeleton_animation_mix", F_skeleton_animation_mix, 3);
+  Function_Add("skeleton_animation_clear", F_skeleton_animation_clear, 1);
+  Function_Add("skeleton_animation_get_duration", F_skeleton_animation_get_duration, 1);
+  Function_Add("skeleton_animation_get_frames", F_skeleton_animation_get_frames, 1);
+  Function_Add("skeleton_animation_get_frame", F_skeleton_animation_get_frame, 1);
+  Function_Add("skeleton_animation_set_frame", F_skeleton_animation_set_frame, 2);
+  Function_Add("skeleton_animation_get_position", F_skeleton_animation_get_position, 1);
+  Function_Add("skeleton_animation_set_position", F_skeleton_animation_set_position, 2);
+  Function_Add("skeleton_animation_is_finished", F_skeleton_animation_is_finished, 1);
+  Function_Add("skeleton_animation_is_looping", F_skeleton_animation_is_looping, 1);
+  Function_Add("skeleton_animation_get_event_frames", F_skeleton_animation_get_event_frames, 2);
+  Function_Add("skeleton_animation_list", F_skeleton_animation_list, 2);
+  Function_Add("skeleton_skin_list", F_skeleton_skin_list, 2);
+  Function_Add("skeleton_bone_list", F_skeleton_bone_list, 2);
+  Function_Add("skeleton_slot_list", F_skeleton_slot_list, 2);
+  Function_Add("skeleton_slot_data", F_skeleton_slot_data, 2);
+  Function_Add("skeleton_slot_data_instance", F_skeleton_slot_data_instance, 1);
+  Function_Add("skeleton_skin_get", F_skeleton_skin_get, 2);
+  Function_Add("skeleton_skin_set", F_skeleton_skin_set, 2);
+  Function_Add("skeleton_skin_create", F_skeleton_skin_create, 2);
+  Function_Add("skeleton_attachment_get", F_skeleton_attachment_get, 2);
+  Function_Add("skeleton_attachment_set", F_skeleton_attachment_set, 2);
+  Function_Add("skeleton_attachment_create", F_skeleton_attachment_create, 8);
+  Function_Add("skeleton_attachment_create_colour", F_skeleton_attachment_create_colour, 10);
+  Function_Add("skeleton_attachment_create_color", F_skeleton_attachment_create_colour, 10);
+  Function_Add("skeleton_attachment_replace", F_skeleton_attachment_replace, 8);
+  Function_Add("skeleton_attachment_replace_colour", F_skeleton_attachment_replace_colour, 10);
+  Function_Add("skeleton_attachment_replace_color", F_skeleton_attachment_replace_colour, 10);
+  Function_Add("skeleton_attachment_destroy", F_skeleton_attachment_destroy, 1);
+  Function_Add("skeleton_attachment_exists", F_skeleton_attachment_exists, 1);
+  Function_Add("skeleton_slot_colour_get", F_skeleton_slot_colour_get, 1);
+  Function_Add("skeleton_slot_color_get", F_skeleton_slot_colour_get, 1);
+  Function_Add("skeleton_slot_colour_set", F_skeleton_slot_colour_set, 3);
+  Function_Add("skeleton_slot_color_set", F_skeleton_slot_colour_set, 3);
+  Function_Add("skeleton_slot_alpha_get", F_skeleton_slot_alpha_get, 1);
+  Function_Add("skeleton_bone_data_get", F_skeleton_bone_data_get, 2);
+  Function_Add("skeleton_bone_data_set", F_skeleton_bone_data_set, 2);
+  Function_Add("skeleton_bone_state_get", F_skeleton_bone_state_get, 2);
+  Function_Add("skeleton_bone_state_set", F_skeleton_bone_state_set, 2);
+  Function_Add("skeleton_collision_draw_set", F_skeleton_collision_draw_set, 1);
+  Function_Add("skeleton_get_minmax", F_skeleton_get_minmax, 0);
+  Function_Add("skeleton_get_num_bounds", F_skeleton_get_num_bounds, 0);
+  Function_Add("skeleton_get_bounds", F_skeleton_get_bounds, 1);
+  Function_Add("skeleton_find_slot", F_skeleton_find_slot, 3);
+  Function_Add("draw_skeleton", F_draw_skeleton, 11);
+  Function_Add("draw_skeleton_time", F_draw_skeleton_time, 11);
+  Function_Add("draw_skeleton_collision", F_draw_skeleton_collision, 9);
+  Function_Add("draw_skeleton_instance", F_draw_skeleton_instance, 4);
 }

@@ -200,7 +200,7 @@ namespace {
 // Allocates the mesh's world vertices per call (a script query, not a per-frame path). A point
 // counts as inside only for triangles wound one way in y-down room space (every edge test < 0),
 // so a triangle of the other winding, or one on its edge, never contains it.
-bool Sprite_SkeletonMeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
+bool Skeleton_MeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
   auto* mesh = static_cast<bw::kit::MeshAttachment*>(slot->attachment);
   std::vector<float> world(size_t(std::max(mesh->worldVerticesLength, 0)));
   if (world.empty()) return false;
@@ -226,7 +226,7 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
                                      float f, float x, float y, float xscale, float yscale,
                                      float angle, float px, float py, int32_t list) {
   namespace k = bw::kit;
-  CDS_List* out = bw::Ds_ListGet(list);
+  CDS_List* out = bw::DsList_Get(list);
   if (out == nullptr) return;
   out->Clear();
   k::Bone::SetYDown(true);
@@ -266,22 +266,22 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
           hit = bw::EdgeSide(&world[2 * e], &world[2 * ((e + 1) % n)], px, py) > 0;
       }
     } else if (a->type == k::AttachmentType::Mesh) {
-      hit = bw::Sprite_SkeletonMeshContainsPoint(slot, px, py);
+      hit = bw::Skeleton_MeshContainsPoint(slot, px, py);
     }
     if (hit) hits.push_back(&slot->data.name);
   }
   for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
     RValue v;
     v.flags = 0;
-    bw::Value_InitString(&v, (*it)->c_str());
+    bw::RValue_InitString(&v, (*it)->c_str());
     out->Add(&v);
-    bw::Value_Release(&v);
+    bw::RValue_Release(&v);
   }
 }
 
 bool CSprite::FindSkeletonSlotsAt(CInstance* instance, float x, float y, int32_t list) {
   if (instance == nullptr || kind != SpriteKind::Skeleton || skeleton == nullptr ||
-      bw::Ds_ListGet(list) == nullptr)
+      bw::DsList_Get(list) == nullptr)
     return false;
   const SkeletonState* state = bw::Sprite_InstanceGetSkeletonInstance(instance);
   const float n = state != nullptr ? state->GetTrackFrameCount(this, 0) : 0.0f;

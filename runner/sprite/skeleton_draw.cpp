@@ -56,7 +56,7 @@ uint8_t ColourByte(double v) { return static_cast<uint8_t>(static_cast<int32_t>(
 // Grows the scratch to the next power of two of (x, y) pairs, 128-byte aligned; allocates only
 // when a bigger attachment than any before is drawn. On allocation failure the scratch is null
 // and the callers skip the attachment.
-void Sprite_SkeletonEnsureVertexScratch(size_t pairs) {
+void Skeleton_EnsureVertexScratch(size_t pairs) {
   if (bw::g_scratchPairs >= pairs) return;
   const size_t capacity = bw::Io_NextPowerOfTwo(pairs);
   std::free(bw::g_scratch);
@@ -75,7 +75,7 @@ bool Sprite_SkeletonBlendModesEnabled() { return g_blendModes; }
 namespace bw {
 namespace {
 
-void Sprite_SkeletonDrawBoundsLine(float x1, float y1, float x2, float y2) {
+void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
   if (bw::Graphics_ShaderCurrent() == nullptr) {
     // The shapes' own line, a floor above (Sprite_Hooks).
     if (bw::Sprite_Hooks().drawLine != nullptr) bw::Sprite_Hooks().drawLine(x1, y1, x2, y2);
@@ -84,26 +84,26 @@ void Sprite_SkeletonDrawBoundsLine(float x1, float y1, float x2, float y2) {
   auto* v = static_cast<bw::Graphics::TexturedVertex*>(
       bw::Graphics::AllocVerts(2, nullptr, bw::Graphics::kFormatTextured, 2));
   if (v == nullptr) return;
-  const uint32_t colour = bw::Base_DrawGetColour();
+  const uint32_t colour = bw::Draw_GetColour();
   const float z = bw::Base_DrawGetDepth();
   v[0] = {0, 0, colour, x1, y1, z};
   v[1] = {0, 0, colour, x2, y2, z};
 }
 
 // The box, then every bounding polygon, as lines in the current draw colour.
-void Sprite_SkeletonDrawBounds(SkeletonSpriteData*, bw::kit::SkeletonBounds* bounds) {
+void Skeleton_DrawBounds(SkeletonSpriteData*, bw::kit::SkeletonBounds* bounds) {
   if (bounds == nullptr) return;
   const float l = bounds->minX, t = bounds->minY, r = bounds->maxX, b = bounds->maxY;
-  Sprite_SkeletonDrawBoundsLine(l, t, l, b);
-  Sprite_SkeletonDrawBoundsLine(l, b, r, b);
-  Sprite_SkeletonDrawBoundsLine(r, b, r, t);
-  Sprite_SkeletonDrawBoundsLine(r, t, l, t);
+  Skeleton_DrawBoundsLine(l, t, l, b);
+  Skeleton_DrawBoundsLine(l, b, r, b);
+  Skeleton_DrawBoundsLine(r, b, r, t);
+  Skeleton_DrawBoundsLine(r, t, l, t);
   for (int i = 0; i < bounds->Count(); ++i) {
     const bw::kit::SkeletonBounds::Polygon& p = bounds->GetPolygon(i);
     const int n = p.count / 2;
     for (int k = 0; k < n; ++k) {
       const int next = (k + 1) % n;
-      Sprite_SkeletonDrawBoundsLine(p.vertices[size_t(2 * k)], p.vertices[size_t(2 * k + 1)],
+      Skeleton_DrawBoundsLine(p.vertices[size_t(2 * k)], p.vertices[size_t(2 * k + 1)],
                                     p.vertices[size_t(2 * next)], p.vertices[size_t(2 * next + 1)]);
     }
   }
@@ -177,7 +177,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
     if (attachment->type == k::AttachmentType::Region) {
       auto* r = static_cast<k::RegionAttachment*>(attachment);
       attachmentColour = r->color;
-      bw::Sprite_SkeletonEnsureVertexScratch(4);
+      bw::Skeleton_EnsureVertexScratch(4);
       if (bw::g_scratch == nullptr) {
         endSlot(*slot);
         continue;
@@ -192,7 +192,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       auto* m = static_cast<k::MeshAttachment*>(attachment);
       attachmentColour = m->color;
       const int32_t pairs = m->worldVerticesLength / 2;
-      bw::Sprite_SkeletonEnsureVertexScratch(size_t(pairs > 0 ? pairs : 1));
+      bw::Skeleton_EnsureVertexScratch(size_t(pairs > 0 ? pairs : 1));
       if (bw::g_scratch == nullptr) {
         endSlot(*slot);
         continue;
@@ -243,7 +243,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
     }
 
     const int32_t texture = region != nullptr ? bw::Sprite_SkeletonPageTexture(region->page) : -1;
-    TextureEntry* entry = texture >= 0 ? bw::Graphics_TextureGet(texture, false, false, false, true) : nullptr;
+    TextureEntry* entry = texture >= 0 ? bw::GR_Texture_Get(texture, false, false, false, true) : nullptr;
     if (vertexCount > 0 && triangleCount > 0 && entry != nullptr) {
       auto* out = static_cast<bw::Graphics::TexturedVertex*>(
           bw::Graphics::AllocVerts(4, entry->texture, bw::Graphics::kFormatTextured, triangleCount));
@@ -281,7 +281,7 @@ void SkeletonSpriteData::Draw(float f, float x, float y, float xscale, float ysc
       state->UpdateToFrame(f, x, y, xscale, yscale, angle, inst, sprite);
       RenderSkeleton(this, state->skeleton.get(), colour, alpha, angle, state->skeleton->x,
                      state->skeleton->y);
-      if (state->drawCollision) bw::Sprite_SkeletonDrawBounds(this, state->bounds.get());
+      if (state->drawCollision) bw::Skeleton_DrawBounds(this, state->bounds.get());
     }
     return;
   }
@@ -358,7 +358,7 @@ void SkeletonSpriteData::DrawInstance(SkeletonState* source, const char* animati
     if (skin != nullptr || !name.empty()) {
       if (copy.skeleton->skin == nullptr || copy.skeleton->skin->name != name) {
         copy.skeleton->SetSkinByName(name);
-        bw::Sprite_SkeletonSetSlotsToSetupPose(copy.skeleton.get());
+        bw::Skeleton_SetSlotsToSetupPose(copy.skeleton.get());
       }
     }
   }
@@ -405,5 +405,5 @@ void SkeletonSpriteData::DrawCollision(const char* animation, float f, float x, 
   if (animation != nullptr || (skeletonData != nullptr && !skeletonData->animations.empty()))
     state.SetAnimation(animation, true, nullptr);
   state.UpdateToFrame(f, x, y, xscale, yscale, angle, nullptr, sprite);
-  bw::Sprite_SkeletonDrawBounds(this, state.bounds.get());
+  bw::Skeleton_DrawBounds(this, state.bounds.get());
 }

@@ -126,12 +126,12 @@ void ParseJob(void* context) {
 
 void ReadText(SpriteImageRequest* r, const std::string& name, bool atlas) {
   int32_t size = 0;
-  if (Io_LoadSaveSaveFileExists(name.c_str())) {
-    uint8_t* data = Io_LoadSaveReadSaveFile(name.c_str(), &size);
+  if (LoadSave_SaveFileExists(name.c_str())) {
+    uint8_t* data = LoadSave_ReadSaveFile(name.c_str(), &size);
     StoreText(SkeletonFileRequestsIdContext(r->id), data, size, atlas);
-  } else if (!Io_LoadSaveBundleFileExists(name.c_str()) ||
-             !Io_LoadSaveReadBundleFileAsync(
-                 name.c_str(), atlas ? &Sprite_SkeletonLoadOnAtlasFileRead : &Sprite_SkeletonLoadOnJsonFileRead,
+  } else if (!LoadSave_BundleFileExists(name.c_str()) ||
+             !LoadSave_ReadBundleFileAsync(
+                 name.c_str(), atlas ? &SkeletonLoad_OnAtlasFileRead : &SkeletonLoad_OnJsonFileRead,
                  SkeletonFileRequestsIdContext(r->id))) {
     // In neither place: the parse job finds the text missing and fails the request.
     r->pending.fetch_sub(1);
@@ -141,11 +141,11 @@ void ReadText(SpriteImageRequest* r, const std::string& name, bool atlas) {
 }  // namespace
 }  // namespace bw
 
-void bw::Sprite_SkeletonLoadOnAtlasFileRead(uint8_t* data, int32_t size, void* context) {
+void bw::SkeletonLoad_OnAtlasFileRead(uint8_t* data, int32_t size, void* context) {
   bw::StoreText(context, data, size, true);
 }
 
-void bw::Sprite_SkeletonLoadOnJsonFileRead(uint8_t* data, int32_t size, void* context) {
+void bw::SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context) {
   bw::StoreText(context, data, size, false);
 }
 
@@ -185,7 +185,7 @@ void Sprite_SkeletonPagesRecordForRequest(void* request, kit::AtlasPage* page, c
 namespace bw {
 namespace {
 
-void Sprite_SkeletonLoadOnPageFileRead(uint8_t* data, int32_t size, void* context) {
+void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context) {
   auto* c = static_cast<bw::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
@@ -205,7 +205,7 @@ void Sprite_SkeletonLoadOnPageFileRead(uint8_t* data, int32_t size, void* contex
   r->pending.fetch_sub(1);
 }
 
-void Sprite_SkeletonLoadOnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context) {
+void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context) {
   auto* c = static_cast<bw::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
@@ -240,11 +240,11 @@ int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
     auto* context = new bw::PageContext{r->id, static_cast<int32_t>(i)};
     const char* path = r->pagePaths[i].c_str();
     int32_t size = 0;
-    if (Io_LoadSaveSaveFileExists(path)) {
-      Sprite_SkeletonLoadOnPageFileRead(Io_LoadSaveReadSaveFile(path, &size), size, context);
-    } else if (Io_LoadSaveBundleFileExists(path)) {
-      if (!Io_LoadSaveReadBundleFileAsync(path, &Sprite_SkeletonLoadOnPageFileRead, context))
-        Sprite_SkeletonLoadOnPageFileRead(Io_LoadSaveReadBundleFile(path, &size), size, context);
+    if (LoadSave_SaveFileExists(path)) {
+      SkeletonLoad_OnPageFileRead(LoadSave_ReadSaveFile(path, &size), size, context);
+    } else if (LoadSave_BundleFileExists(path)) {
+      if (!LoadSave_ReadBundleFileAsync(path, &SkeletonLoad_OnPageFileRead, context))
+        SkeletonLoad_OnPageFileRead(LoadSave_ReadBundleFile(path, &size), size, context);
     } else {
       delete context;
       r->pending.fetch_sub(1);
@@ -269,16 +269,16 @@ int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
     bool queued = false;
     switch (Graphics_ImageDetectFormat(bytes, size)) {
       case bw::ImageFormat::Png:
-        queued = Graphics_PNGDecodeAsync(bytes, size, &Sprite_SkeletonLoadOnPageDecoded, context, token, true);
+        queued = PNG_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Qoif:
-        queued = Graphics_QoifDecodeAsync(bytes, size, &Sprite_SkeletonLoadOnPageDecoded, context, token, true);
+        queued = Qoif_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Gif:
-        queued = Graphics_GIFDecodeAsync(bytes, size, &Sprite_SkeletonLoadOnPageDecoded, context, token, true);
+        queued = GIF_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Jpeg:
-        queued = Graphics_JPEGDecodeAsync(bytes, size, &Sprite_SkeletonLoadOnPageDecoded, context, token, true);
+        queued = JPEG_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
       default:
         break;
@@ -292,7 +292,7 @@ int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
   return submitted ? 5 : 14;
 }
 
-bool bw::Sprite_SkeletonLoadCreatePageTextures(int32_t requestId) {
+bool bw::SkeletonLoad_CreatePageTextures(int32_t requestId) {
   SpriteImageRequest* r = bw::Find(requestId);
   if (r == nullptr || r->skeleton == nullptr || r->skeleton->atlas == nullptr ||
       r->skeleton->atlas->rendererObject != r)
@@ -306,7 +306,7 @@ bool bw::Sprite_SkeletonLoadCreatePageTextures(int32_t requestId) {
     int32_t texture = -1;
     if (r->decodePages != 0 && pixels != nullptr && w > 0 && h > 0) {
       // Decoded on a worker: the texture is made from those pixels, nothing is decoded here.
-      texture = bw::Graphics_TextureCreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels),
+      texture = bw::GR_Texture_CreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels),
                                                    uint32_t(w) * uint32_t(h) * 4, 6);
       if (texture >= 0) {
         page->width = w;

@@ -16,13 +16,13 @@ void Sprite_SkeletonPagesRecordForRequest(void* request, kit::AtlasPage* page, c
 
 // Gives every recorded page of the request its texture (main thread); false when the request
 // has no record or its pages were already processed.
-bool Sprite_SkeletonLoadCreatePageTextures(int32_t requestId);
+bool SkeletonLoad_CreatePageTextures(int32_t requestId);
 // Frees the request's skeleton texts, pages and (unless the sprite took it) its record.
 void Sprite_SkeletonLoadFreeRequest(SpriteImageRequest* request);
 // The manager's skeleton steps: read every recorded page image (state 2), decode them (state 4).
 // Each returns the request's next state.
 int32_t Sprite_SkeletonLoadReadPages(SpriteImageRequest* request);
 int32_t Sprite_SkeletonLoadDecodePages(SpriteImageRequest* request);
-void Sprite_SkeletonLoadOnAtlasFileRead(uint8_t* data, int32_t size, void* context);
-void Sprite_SkeletonLoadOnJsonFileRead(uint8_t* data, int32_t size, void* context);
+void SkeletonLoad_OnAtlasFileRead(uint8_t* data, int32_t size, void* context);
+void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context);
 }  // namespace bw

@@ -41,7 +41,7 @@ int32_t Sprite_SkeletonPagesTextureFromFile(kit::AtlasPage* page, const uint8_t*
   const uint32_t tag = SkeletonPageTexturesWord(bytes);
   if (tag == 0x5CA1AB13u) {
     // The engine's own raw image: the texture module takes the bytes as they are.
-    return Graphics_TextureCreateFromData(page->width, page->height, bytes, static_cast<uint32_t>(size),
+    return GR_Texture_CreateFromData(page->width, page->height, bytes, static_cast<uint32_t>(size),
                                           6);
   }
   CBitmap32 image;
@@ -59,7 +59,7 @@ int32_t Sprite_SkeletonPagesTextureFromFile(kit::AtlasPage* page, const uint8_t*
              !Graphics_ImageDecode(bytes, static_cast<size_t>(size), &image) || image.Empty()) {
     return -1;
   }
-  const int32_t texture = Graphics_TextureCreateFromBitmap(&image);
+  const int32_t texture = GR_Texture_CreateFromBitmap(&image);
   if (texture < 0) return -1;
   page->width = image.width;
   page->height = image.height;
@@ -81,18 +81,18 @@ SkeletonAtlasDisposal::~SkeletonAtlasDisposal() { --g_disposing; }
 void Sprite_SkeletonPagesInstallHooks() {
   // Parse jobs read the hooks on workers: once installed they are never written again.
   const kit::AtlasPageHooks& installed = kit::Atlas_PageHooks();
-  if (installed.createTexture == &Sprite_SkeletonAtlasCreatePageTexture &&
-      installed.disposeTexture == &Sprite_SkeletonAtlasDisposePageTexture)
+  if (installed.createTexture == &SkeletonAtlas_CreatePageTexture &&
+      installed.disposeTexture == &SkeletonAtlas_DisposePageTexture)
     return;
   kit::AtlasPageHooks hooks;
-  hooks.createTexture = &Sprite_SkeletonAtlasCreatePageTexture;
-  hooks.disposeTexture = &Sprite_SkeletonAtlasDisposePageTexture;
+  hooks.createTexture = &SkeletonAtlas_CreatePageTexture;
+  hooks.disposeTexture = &SkeletonAtlas_DisposePageTexture;
   kit::Atlas_SetPageHooks(hooks);
 }
 
 }  // namespace bw
 
-void bw::Sprite_SkeletonAtlasCreatePageTexture(bw::kit::AtlasPage* page, const char* path) {
+void bw::SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path) {
   if (page == nullptr) return;
   if (page->atlas != nullptr && page->atlas->rendererObject != nullptr) {
     // Parsing for an image request: only note the page; its texture is made when the sprite is.
@@ -117,11 +117,11 @@ void bw::Sprite_SkeletonAtlasCreatePageTexture(bw::kit::AtlasPage* page, const c
   if (bw::g_cursor + 1 < bw::g_table.size()) ++bw::g_cursor;
 }
 
-void bw::Sprite_SkeletonAtlasDisposePageTexture(bw::kit::AtlasPage* page) {
+void bw::SkeletonAtlas_DisposePageTexture(bw::kit::AtlasPage* page) {
   if (bw::g_disposing == 0 || page == nullptr) return;
   auto* record = static_cast<SkeletonPageRecord*>(page->rendererObject);
   if (record == nullptr) return;
-  if (record->texture != -1 && record->notOwned == 0) bw::Graphics_TextureFree(record->texture);
+  if (record->texture != -1 && record->notOwned == 0) bw::GR_Texture_Free(record->texture);
   delete record;
   page->rendererObject = nullptr;
 }

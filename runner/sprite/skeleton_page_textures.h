@@ -23,8 +23,8 @@ namespace bw {
 int32_t Sprite_SkeletonPageTexture(const bw::kit::AtlasPage* page);
 
 // The kit's page hooks (installed by Sprite_SkeletonPagesInstallHooks).
-void Sprite_SkeletonAtlasCreatePageTexture(bw::kit::AtlasPage* page, const char* path);
-void Sprite_SkeletonAtlasDisposePageTexture(bw::kit::AtlasPage* page);
+void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path);
+void SkeletonAtlas_DisposePageTexture(bw::kit::AtlasPage* page);
 
 void Sprite_SkeletonPagesInstallHooks();
 

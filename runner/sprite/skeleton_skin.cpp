@@ -35,9 +35,9 @@ void CSkeletonSkin::PrepareRelease() {
 }
 
 void CSkeletonSkin::AddUse() {
-  if (useCount++ == 0) bw::Value_GlobalObjectContainerAdd(this);
+  if (useCount++ == 0) bw::GlobalObjectContainer_Add(this);
 }
 
 void CSkeletonSkin::ReleaseUse() {
-  if (useCount > 0 && --useCount == 0) bw::Value_GlobalObjectContainerRemove(this);
+  if (useCount > 0 && --useCount == 0) bw::GlobalObjectContainer_Remove(this);
 }

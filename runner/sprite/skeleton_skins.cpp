@@ -94,7 +94,7 @@ void SkeletonState::SetSkinObject(CSkeletonSkin* object) {
   skinObject = object;
   object->AddUse();
   skeleton->SetSkin(object->skin);
-  bw::Sprite_SkeletonSetSlotsToSetupPose(skeleton.get());
+  bw::Skeleton_SetSlotsToSetupPose(skeleton.get());
 }
 
 // Null names the data's default skin. A change puts the slots back to their setup attachments,
@@ -108,7 +108,7 @@ void SkeletonState::SetSkinByName(const char* name) {
   else return;
   if (skeleton->skin != nullptr && skeleton->skin->name == wanted) return;
   skeleton->SetSkinByName(wanted);
-  bw::Sprite_SkeletonSetSlotsToSetupPose(skeleton.get());
+  bw::Skeleton_SetSlotsToSetupPose(skeleton.get());
 }
 
 const char* SkeletonState::GetSkinName() const {
@@ -125,7 +125,7 @@ void SkeletonState::CreateCustomAttachment(const char* name, const char* pageNam
   for (size_t i = 0; i < customAttachments.size(); ++i) {
     if (customAttachments[i]->name != attachmentName) continue;
     if (!replace) {
-      bw::Value_RuntimeReportError("Custom attachment with name '%s' already exists",
+      bw::Runtime_ReportError("Custom attachment with name '%s' already exists",
                                    attachmentName.c_str());
       return;
     }
@@ -134,7 +134,7 @@ void SkeletonState::CreateCustomAttachment(const char* name, const char* pageNam
   }
   auto atlas = std::make_unique<bw::kit::Atlas>();
   bw::kit::AtlasPage* page = atlas->AddPage(pageName != nullptr ? pageName : "");
-  if (const TextureEntry* e = bw::Graphics_TextureGetEntry(texture); e != nullptr) {
+  if (const TextureEntry* e = bw::GR_Texture_GetEntry(texture); e != nullptr) {
     page->width = e->textureWidth;
     page->height = e->textureHeight;
   }
@@ -194,11 +194,11 @@ void SkeletonState::CreateAttachmentFromSprite(const char* name, const CSprite* 
   const char* spriteName = sprite != nullptr && sprite->name != nullptr ? sprite->name : "";
   bw::FrameRegion r;
   if (sprite == nullptr || !bw::SpriteFrameRegion(sprite, frame, &r)) {
-    bw::Value_ConsoleDebugPrintf("ERROR: Sprite '%s' is not valid for use as an attachment\n", spriteName);
+    bw::Console_DebugPrintf("ERROR: Sprite '%s' is not valid for use as an attachment\n", spriteName);
     return;
   }
   float texelW = 0, texelH = 0;
-  if (const TextureEntry* e = bw::Graphics_TextureGetEntry(r.texture); e != nullptr) {
+  if (const TextureEntry* e = bw::GR_Texture_GetEntry(r.texture); e != nullptr) {
     texelW = e->texelWidth;
     texelH = e->texelHeight;
   }

@@ -33,15 +33,15 @@ uint32_t SkeletonSpriteDataWord(const uint8_t* p) {
 void AddString(CDS_List* list, const std::string& text) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, text.c_str());
+  RValue_InitString(&v, text.c_str());
   list->Add(&v);
-  Value_Release(&v);
+  RValue_Release(&v);
 }
 
 void AddReal(CDS_List* list, double value) {
   RValue v;
   v.flags = 0;
-  Value_InitReal(&v, value);
+  RValue_InitReal(&v, value);
   list->Add(&v);
 }
 
@@ -243,37 +243,37 @@ std::vector<std::string> SkeletonSpriteData::GetSlotAttachmentNames(const char* 
 }
 
 void SkeletonSpriteData::ListAnimationNames(int32_t list) const {
-  CDS_List* l = bw::Ds_ListGet(list);
+  CDS_List* l = bw::DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
   for (const auto& a : skeletonData->animations)
     bw::AddString(l, a->name);
 }
 
 void SkeletonSpriteData::ListBoneNames(int32_t list) const {
-  CDS_List* l = bw::Ds_ListGet(list);
+  CDS_List* l = bw::DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
   for (const auto& b : skeletonData->bones) bw::AddString(l, b->name);
 }
 
 void SkeletonSpriteData::ListSkinNames(int32_t list) const {
-  CDS_List* l = bw::Ds_ListGet(list);
+  CDS_List* l = bw::DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
   for (const auto& s : skeletonData->skins) bw::AddString(l, s->name);
 }
 
 void SkeletonSpriteData::ListSlotNames(int32_t list) const {
-  CDS_List* l = bw::Ds_ListGet(list);
+  CDS_List* l = bw::DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
   for (const auto& s : skeletonData->slots) bw::AddString(l, s->name);
 }
 
 void SkeletonSpriteData::ListSlotData(int32_t list) const {
-  CDS_List* l = bw::Ds_ListGet(list);
+  CDS_List* l = bw::DsList_Get(list);
   if (l == nullptr || skeletonData == nullptr) return;
   for (const auto& s : skeletonData->slots) {
     const char* bone = s->boneData != nullptr ? s->boneData->name.c_str() : "";
     const char* attachment = s->attachmentName.empty() ? "(none)" : s->attachmentName.c_str();
-    const int32_t map = bw::Ds_MapCreateFromTriples(3, "name", 0.0, s->name.c_str(), "bone", 0.0, bone,
+    const int32_t map = bw::DsMap_CreateFromTriples(3, "name", 0.0, s->name.c_str(), "bone", 0.0, bone,
                                                     "attachment", 0.0, attachment);
     bw::AddReal(l, map);
   }

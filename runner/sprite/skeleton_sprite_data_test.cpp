@@ -36,7 +36,7 @@ class SkeletonSpriteDataTest : public sprite_test::SpriteTest {
   }
   static std::vector<std::string> ListTexts(int32_t list) {
     std::vector<std::string> out;
-    CDS_List* l = Ds_ListGet(list);
+    CDS_List* l = DsList_Get(list);
     for (int32_t i = 0; l != nullptr && i < l->Size(); ++i) {
       const char* t = Value_StringText(l->GetItem(i));
       out.push_back(t != nullptr ? t : "<not text>");
@@ -224,23 +224,23 @@ TEST_F(SkeletonSpriteDataTest, SlotAttachmentNamesAreDistinctAndSorted) {
 TEST_F(SkeletonSpriteDataTest, ListsFollowTheDataOrder) {
   auto data = skeleton_test::Load();
   ASSERT_TRUE(data->IsValid()) << data->GetError();
-  const int32_t list = Ds_ListCreate();
+  const int32_t list = DsList_Create();
   data->ListAnimationNames(list);
   EXPECT_EQ(ListTexts(list), (std::vector<std::string>{"walk", "run", "still"}));
-  Ds_ListClear(list);
+  DsList_Clear(list);
   data->ListBoneNames(list);
   EXPECT_EQ(ListTexts(list), (std::vector<std::string>{"root", "arm"}));
-  Ds_ListClear(list);
+  DsList_Clear(list);
   data->ListSkinNames(list);
   EXPECT_EQ(ListTexts(list), (std::vector<std::string>{"default", "alt"}));
-  Ds_ListClear(list);
+  DsList_Clear(list);
   data->ListSlotNames(list);
   EXPECT_EQ(ListTexts(list), (std::vector<std::string>{"body", "hand", "hit"}));
-  Ds_ListClear(list);
+  DsList_Clear(list);
   data->ListSlotData(list);
-  CDS_List* l = Ds_ListGet(list);
+  CDS_List* l = DsList_Get(list);
   ASSERT_EQ(l->Size(), 3);
-  CDS_Dictionary* hand = Ds_MapGet(static_cast<int32_t>(l->GetItem(1)->real));
+  CDS_Dictionary* hand = DsMap_Get(static_cast<int32_t>(l->GetItem(1)->real));
   ASSERT_NE(hand, nullptr);
   EXPECT_STREQ(Value_StringText(&hand->FindText("bone")->value), "arm");
   EXPECT_STREQ(Value_StringText(&hand->FindText("attachment")->value), "hand");

@@ -48,13 +48,13 @@ class SkeletonSpriteFiles : public sprite_test::SpriteTest {
   static RValue Str(const char* t) {
     RValue v;
     v.flags = 0;
-    Value_InitString(&v, t);
+    RValue_InitString(&v, t);
     return v;
   }
   static RValue Real(double d) {
     RValue v;
     v.flags = 0;
-    Value_InitReal(&v, d);
+    RValue_InitReal(&v, d);
     return v;
   }
   static sprite_test::Outcome Add(const char* name) {

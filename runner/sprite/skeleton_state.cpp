@@ -66,7 +66,7 @@ double bw::Sprite_SkeletonSecondsPerFrame(const CSprite* sprite) {
   return 1.0 / bw::Base_FrameTime().rate;
 }
 
-void bw::Sprite_SkeletonSetSlotsToSetupPose(bw::kit::Skeleton* skeleton) {
+void bw::Skeleton_SetSlotsToSetupPose(bw::kit::Skeleton* skeleton) {
   if (skeleton == nullptr) return;
   skeleton->drawOrder.clear();
   for (const auto& slot : skeleton->slots) skeleton->drawOrder.push_back(slot.get());
@@ -383,7 +383,7 @@ void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::Eve
     return;
   const char* text = event->hasString ? event->stringValue.c_str()
                                       : event->data->stringValue.c_str();
-  const int32_t map = bw::Ds_MapCreateFromTriples(
+  const int32_t map = bw::DsMap_CreateFromTriples(
       5, "name", 0.0, event->data->name.c_str(), "track",
       static_cast<double>(entry != nullptr ? entry->trackIndex : 0), nullptr, "integer",
       static_cast<double>(event->intValue), nullptr, "float",
@@ -393,7 +393,7 @@ void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::Eve
   {
     bw::DsLock lock;
     const int32_t held = bw::g_gameVars.eventDataMap;
-    if (held >= 0 && bw::Ds_MapGet(held) != nullptr) bw::Ds_MapDestroyIndex(held);
+    if (held >= 0 && bw::DsMap_Get(held) != nullptr) bw::Ds_MapDestroyIndex(held);
   }
   bw::g_gameVars.eventDataMap = -1;
 }
@@ -414,7 +414,7 @@ void SkeletonState::CopyFrom(const SkeletonState& source) {
     if (name != nullptr) {
       if (skeleton->skin == nullptr || skeleton->skin->name != *name)
         skeleton->SetSkinByName(*name);
-      bw::Sprite_SkeletonSetSlotsToSetupPose(skeleton.get());
+      bw::Skeleton_SetSlotsToSetupPose(skeleton.get());
     }
   }
   for (size_t i = 0; i < source.customAttachments.size(); ++i) {

@@ -177,7 +177,7 @@ namespace bw {
 // Seconds per frame of a sprite: its own speed unless it counts frames per game frame, else the
 // game speed's.
 double Sprite_SkeletonSecondsPerFrame(const CSprite* sprite);
-void Sprite_SkeletonSetSlotsToSetupPose(bw::kit::Skeleton* skeleton);
+void Skeleton_SetSlotsToSetupPose(bw::kit::Skeleton* skeleton);
 }  // namespace bw
 
 namespace bw::kit {

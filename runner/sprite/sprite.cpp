@@ -31,7 +31,7 @@ CSprite::~CSprite() { Free(); }
 void CSprite::FreeTextures() {
   for (int32_t i = 0; i < textureCount; ++i)
     if (textures[i] >= 0) {
-      bw::Graphics_TextureFree(textures[i]);
+      bw::GR_Texture_Free(textures[i]);
       textures[i] = -1;
     }
 }
@@ -53,7 +53,7 @@ void CSprite::Free() {
   // freed object; with the collector off it is freed here, through the collector's own immediate
   // free, which also gives back its collector slot.
   if (sequence != nullptr) {
-    bw::Value_GlobalObjectContainerRemove(sequence);
+    bw::GlobalObjectContainer_Remove(sequence);
     if (!bw::Value_GCIsEnabled()) sequence->FreeImmediately(false);
     sequence = nullptr;
   }

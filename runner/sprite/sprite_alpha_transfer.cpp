@@ -9,12 +9,12 @@ void CSprite::SetAlphaFromSprite(const CSprite* source) {
   if (source == nullptr || source->frameCount <= 0) return;
   // Frames on the game's texture pages have no bitmaps to change.
   if (frames != nullptr && !ownsFrames) {
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated");
     return;
   }
   if (source->frames != nullptr && !source->ownsFrames) {
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated");
     return;
   }

@@ -27,25 +27,25 @@ void bw::Sprite_MarkInstancesDirty(int32_t sprite) {
 namespace bw {
 
 int32_t Sprite_ArgStrict(const RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
                                    false, false);
 }
 int32_t Sprite_ArgUnranged(const RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
                                    true, false);
 }
 int32_t Sprite_ArgSilent(const RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
                                    true, true);
 }
 
 void Sprite_ResultReal(RValue& result, double value) {
-  Value_ReleaseIfRef(&result);
-  Value_InitReal(&result, value);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
 }
 
 void Sprite_ResultSpriteRef(RValue& result, int32_t index) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitRef(&result, bw::kHandleSprite, index);
 }
 
@@ -73,12 +73,12 @@ double BBoxBottom(const CSprite* s) { return s->bbox[3]; }
 CSprite* StrictOrReport(const RValue* args, int32_t* index) {
   *index = Sprite_ArgStrict(args, 0);
   CSprite* s = Sprite_Get(*index);
-  if (s == nullptr) Value_ConsoleDebugPrintf("Sprite id %d not found\n", *index);
+  if (s == nullptr) Console_DebugPrintf("Sprite id %d not found\n", *index);
   return s;
 }
 
 void ResultStruct(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -92,8 +92,8 @@ void F_sprite_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void F_sprite_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Sprite_GetName(Sprite_ArgUnranged(args, 0));
-  Value_ReleaseIfRef(&result);
-  Value_InitString(&result, name);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitString(&result, name);
 }
 
 void F_sprite_get_number(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
@@ -144,8 +144,8 @@ void F_sprite_get_speed_type(RValue& result, CInstance*, CInstance*, int, RValue
 void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
   CSprite* s = StrictOrReport(args, &index);
-  const float speed = Value_ArgGetFloat(args, 1);
-  const int32_t type = Value_ArgGetInt32(args, 2);
+  const float speed = Arg_GetFloat(args, 1);
+  const int32_t type = Arg_GetInt32(args, 2);
   if (s == nullptr) return;
   s->playbackSpeed = speed;
   s->speedType = type;
@@ -158,7 +158,7 @@ void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Sprite_ResultReal(result, -1.0);
   if (argc != 1) {
-    Value_RuntimeReportError("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
+    Runtime_ReportError("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
     return;
   }
   int32_t index;
@@ -171,7 +171,7 @@ void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
 void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Sprite_ResultReal(result, -1.0);
   if (argc != 2) {
-    Value_RuntimeReportError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
+    Runtime_ReportError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
     return;
   }
   int32_t index;
@@ -180,10 +180,10 @@ void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
   const RValue& v = args[1];
   if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_NINESLICE) {
     s->SetNineSliceObject(static_cast<CNineSliceData*>(v.obj));
-  } else if (v.Kind() != KIND_OBJECT && Value_ArgGetInt32(args, 1) == -1) {
+  } else if (v.Kind() != KIND_OBJECT && Arg_GetInt32(args, 1) == -1) {
     s->SetNineSliceObject(nullptr);
   } else {
-    Value_ConsoleDebugPrintf(
+    Console_DebugPrintf(
         "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
   }
 }
@@ -196,13 +196,13 @@ void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   Sprite_ResultReal(result, 0.0);
   Sprite_ArgStrict(args, 0);
   if (argc < 2 || args[1].Kind() != KIND_REAL)
-    Value_RuntimeReportError("%s argument %d should be a Real!", Value_BuiltinFunctionName(Value_CurrentBuiltin()), 1);
+    Runtime_ReportError("%s argument %d should be a Real!", BuiltinFunction_Name(Value_CurrentBuiltin()), 1);
 }
 
 void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  const int32_t x = Value_ArgGetInt32(args, 1);
-  const int32_t y = Value_ArgGetInt32(args, 2);
+  const int32_t x = Arg_GetInt32(args, 1);
+  const int32_t y = Arg_GetInt32(args, 2);
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
   s->xOrigin = x;
@@ -213,8 +213,8 @@ void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_sprite_set_bbox(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  const float rect[4] = {Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
-                         Value_ArgGetFloat(args, 4)};
+  const float rect[4] = {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                         Arg_GetFloat(args, 4)};
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
   s->SetManualBBox(rect);
@@ -223,11 +223,11 @@ void F_sprite_set_bbox(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  const int32_t mode = Value_ArgGetInt32(args, 1);
+  const int32_t mode = Arg_GetInt32(args, 1);
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
   if (s->kind == 2 && mode == 0) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "sprite_set_bbox_mode: bboxmode_automatic cannot be set on Spine sprites (except via the IDE)");
     return;
   }
@@ -241,12 +241,12 @@ void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) 
 // The tolerance is an alpha level, moved into the alpha byte of the pixels it is compared with.
 void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  const bool separate = Value_ArgGetInt32(args, 1) > 0;
-  const int32_t mode = Value_ArgGetInt32(args, 2);
-  float left = Value_ArgGetFloat(args, 3), top = Value_ArgGetFloat(args, 4);
-  float right = Value_ArgGetFloat(args, 5), bottom = Value_ArgGetFloat(args, 6);
-  const int32_t kind = Value_ArgGetInt32(args, 7);
-  const int32_t tolerance = Value_ArgGetInt32(args, 8);
+  const bool separate = Arg_GetInt32(args, 1) > 0;
+  const int32_t mode = Arg_GetInt32(args, 2);
+  float left = Arg_GetFloat(args, 3), top = Arg_GetFloat(args, 4);
+  float right = Arg_GetFloat(args, 5), bottom = Arg_GetFloat(args, 6);
+  const int32_t kind = Arg_GetInt32(args, 7);
+  const int32_t tolerance = Arg_GetInt32(args, 8);
   if (bottom < top) std::swap(top, bottom);
   if (left > right) std::swap(left, right);
   CSprite* s = Sprite_Get(index);
@@ -254,19 +254,19 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
   const float rect[4] = {left, top, right, bottom};
   if (s->kind == 0) {
     if (kind == 4)
-      Value_RuntimeReportError("sprite_collision_mask: kind cannot be bboxkind_spine for bitmap sprites");
+      Runtime_ReportError("sprite_collision_mask: kind cannot be bboxkind_spine for bitmap sprites");
     s->collisionKind = kind == 1 ? 0 : 1;
     s->SetCollisionMask(separate, mode, left, top, right, bottom, kind,
                         static_cast<uint32_t>(tolerance) << 24);
     Sprite_MarkInstancesDirty(index);
   } else if (s->kind == 2) {
     if (mode != 1 && mode != 2) {
-      Value_RuntimeReportError(
+      Runtime_ReportError(
           "sprite_collision_mask: bboxmode must be bboxmode_fullimage or bboxmode_manual for Spine sprites");
       return;
     }
     if (kind != 1 && kind != 4) {
-      Value_RuntimeReportError(
+      Runtime_ReportError(
           "sprite_collision_mask: kind must be bboxkind_rectangular or bboxkind_spine for Spine sprites");
       return;
     }
@@ -276,7 +276,7 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
     s->collisionKind = kind == 1 ? 0 : 3;
     Sprite_MarkInstancesDirty(index);
   } else {
-    Value_RuntimeReportError("sprite_collision_mask: not supported for this sprite type");
+    Runtime_ReportError("sprite_collision_mask: not supported for this sprite type");
   }
 }
 
@@ -285,12 +285,12 @@ void F_sprite_set_alpha_from_sprite(RValue&, CInstance*, CInstance*, int, RValue
   const CSprite* source = Sprite_Get(Sprite_ArgStrict(args, 1));
   if (s == nullptr || source == nullptr) return;
   if (s->kind != 0) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector sprite");
     return;
   }
   if (source->kind != 0) {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive transparency from is a vector sprite");
     return;
   }

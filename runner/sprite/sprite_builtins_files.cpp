@@ -47,23 +47,23 @@ bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t
 // The first refusal that applies, in the order the copy built-ins check them.
 bool RefuseCopy(const CSprite* dst, const CSprite* src, const char* missing, const char* name) {
   if (dst == nullptr || src == nullptr) {
-    Value_RuntimeReportErrorText(missing);
+    Runtime_ReportErrorText(missing);
     return true;
   }
   if (Sprite_IsVector(dst)) {
-    Value_RuntimeReportError("%s: not supported for vector sprites - destination sprite is a vector sprite", name);
+    Runtime_ReportError("%s: not supported for vector sprites - destination sprite is a vector sprite", name);
     return true;
   }
   if (Sprite_IsVector(src)) {
-    Value_RuntimeReportError("%s: not supported for vector sprites - source sprite is a vector sprite", name);
+    Runtime_ReportError("%s: not supported for vector sprites - source sprite is a vector sprite", name);
     return true;
   }
   if (dst->kind == 2) {
-    Value_RuntimeReportError("%s: not supported for skeleton based sprites - destination sprite is a skeleton sprite", name);
+    Runtime_ReportError("%s: not supported for skeleton based sprites - destination sprite is a skeleton sprite", name);
     return true;
   }
   if (src->kind == 2) {
-    Value_RuntimeReportError("%s: not supported for skeleton based sprites - source sprite is a skeleton sprite", name);
+    Runtime_ReportError("%s: not supported for skeleton based sprites - source sprite is a skeleton sprite", name);
     return true;
   }
   return false;
@@ -72,31 +72,31 @@ bool RefuseCopy(const CSprite* dst, const CSprite* src, const char* missing, con
 }  // namespace
 
 void F_sprite_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  std::string name = Value_ArgGetString(args, 0);
-  const int32_t frames = Value_ArgGetInt32(args, 1);
-  const bool removeBackground = Value_ArgGetInt32(args, 2) > 0;
-  const bool smooth = Value_ArgGetInt32(args, 3) > 0;
-  const int32_t x = Value_ArgGetInt32(args, 4);
-  const int32_t y = Value_ArgGetInt32(args, 5);
+  std::string name = Arg_GetString(args, 0);
+  const int32_t frames = Arg_GetInt32(args, 1);
+  const bool removeBackground = Arg_GetInt32(args, 2) > 0;
+  const bool smooth = Arg_GetInt32(args, 3) > 0;
+  const int32_t x = Arg_GetInt32(args, 4);
+  const int32_t y = Arg_GetInt32(args, 5);
   Sprite_ResultSpriteRef(result,
                    Sprite_Add(name.c_str(), frames, false, removeBackground, smooth, x, y));
 }
 
 void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  std::string name = Value_ArgGetString(args, 0);
-  const int32_t frames = Value_ArgGetInt32(args, 1);
-  const int32_t x = Value_ArgGetInt32(args, 2);
-  const int32_t y = Value_ArgGetInt32(args, 3);
-  const bool prefetch = Value_ArgGetBool(args, 4);
+  std::string name = Arg_GetString(args, 0);
+  const int32_t frames = Arg_GetInt32(args, 1);
+  const int32_t x = Arg_GetInt32(args, 2);
+  const int32_t y = Arg_GetInt32(args, 3);
+  const bool prefetch = Arg_GetBool(args, 4);
   Sprite_ResultSpriteRef(result, Sprite_AddExt(name.c_str(), frames, x, y, prefetch));
 }
 
 // The slot is made before the surface is read: a surface that cannot be read (not 8-bit RGBA, or
 // gone) still gives the new index, of an empty sprite.
 void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t surface = Value_ArgGetHandle(args, 0, bw::kHandleSurface, false);
+  const int32_t surface = Arg_GetHandle(args, 0, bw::kHandleSurface, false);
   int32_t v[8];
-  for (int i = 0; i < 8; ++i) v[i] = Value_ArgGetInt32(args, i + 1);
+  for (int i = 0; i < 8; ++i) v[i] = Arg_GetInt32(args, i + 1);
   if (v[2] <= 0 || v[3] <= 0) return Sprite_ResultSpriteRef(result, -1);
   const int32_t index = Sprite_AddNew();
   Sprite_ResultSpriteRef(result, index);
@@ -109,16 +109,16 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
 
 void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
-  const int32_t surface = Value_ArgGetHandle(args, 1, bw::kHandleSurface, false);
+  const int32_t surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
   int32_t v[6];
-  for (int i = 0; i < 6; ++i) v[i] = Value_ArgGetInt32(args, i + 2);
+  for (int i = 0; i < 6; ++i) v[i] = Arg_GetInt32(args, i + 2);
   if (s == nullptr) return;
   if (s->kind != 0) {
-    Value_RuntimeReportError("sprite_add_from_surface: not supported with vector sprites");
+    Runtime_ReportError("sprite_add_from_surface: not supported with vector sprites");
     return;
   }
   if (s->bitmapCount == 0) {
-    Value_RuntimeReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated");
+    Runtime_ReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated");
     return;
   }
   CBitmap32 region;
@@ -130,12 +130,12 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
 
 void F_sprite_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  std::string name = Value_ArgGetString(args, 1);
-  const int32_t frames = Value_ArgGetInt32(args, 2);
-  const bool removeBackground = Value_ArgGetInt32(args, 3) > 0;
-  const bool smooth = Value_ArgGetInt32(args, 4) > 0;
-  const int32_t x = Value_ArgGetInt32(args, 5);
-  const int32_t y = Value_ArgGetInt32(args, 6);
+  std::string name = Arg_GetString(args, 1);
+  const int32_t frames = Arg_GetInt32(args, 2);
+  const bool removeBackground = Arg_GetInt32(args, 3) > 0;
+  const bool smooth = Arg_GetInt32(args, 4) > 0;
+  const int32_t x = Arg_GetInt32(args, 5);
+  const int32_t y = Arg_GetInt32(args, 6);
   if (!Sprite_Exists(index)) return Sprite_ResultSpriteRef(result, -1);
   const bool ok = Sprite_Replace(index, name.c_str(), frames, true, removeBackground, smooth, x, y);
   Sprite_MarkInstancesDirty(index);
@@ -152,11 +152,11 @@ void F_sprite_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const int32_t index = Sprite_ArgStrict(args, 0);
   const CSprite* s = Sprite_Get(index);
   if (s != nullptr && Sprite_IsVector(s)) {
-    Value_RuntimeReportError("sprite_duplicate: not supported for vector sprites");
+    Runtime_ReportError("sprite_duplicate: not supported for vector sprites");
     return;
   }
   if (s != nullptr && s->kind == 2) {
-    Value_RuntimeReportError("sprite_duplicate: not supported for skeleton based sprites");
+    Runtime_ReportError("sprite_duplicate: not supported for skeleton based sprites");
     return;
   }
   Sprite_ResultSpriteRef(result, s ? Sprite_Duplicate(index) : -1);
@@ -170,7 +170,7 @@ void F_sprite_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (RefuseCopy(dst, src, "Cannot assign to or from non-existing sprite", "sprite_assign"))
     return;
   if (!dst->Assign(src)) {
-    Value_RuntimeReportError("Error assigning a sprite.");
+    Runtime_ReportError("Error assigning a sprite.");
     return;
   }
   Sprite_MarkInstancesDirty(to);
@@ -186,30 +186,30 @@ void F_sprite_merge(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
-  const int32_t frame = Value_ArgGetInt32(args, 1);
-  std::string name = Value_ArgGetString(args, 2);
+  const int32_t frame = Arg_GetInt32(args, 1);
+  std::string name = Arg_GetString(args, 2);
   if (s == nullptr) return;
   if (s->kind != 0) {
-    Value_RuntimeReportError("sprite_save: not supported for vector sprites");
+    Runtime_ReportError("sprite_save: not supported for vector sprites");
     return;
   }
   std::unique_ptr<TBitmap> bitmap(s->GetFrameTBitmap(frame));
   if (bitmap == nullptr) {
-    Value_ConsoleDebugPrintf("sprite_save() failed - no bitmap data available\n");
+    Console_DebugPrintf("sprite_save() failed - no bitmap data available\n");
     return;
   }
   CBitmap32 out = CBitmap32::CreateFrom32BitBitmap(bitmap.get(), false, false).Resized(s->width, s->height);
-  Graphics_WritePNGFile(name.c_str(), reinterpret_cast<const uint8_t*>(out.pixels.data()), out.width, out.height);
+  write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(out.pixels.data()), out.width, out.height);
 }
 
 // The frames side by side at the sprite's size on opaque black; any frame without readable pixels
 // stops the save with a console line, writing nothing.
 void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
-  std::string name = Value_ArgGetString(args, 1);
+  std::string name = Arg_GetString(args, 1);
   if (s == nullptr) return;
   if (s->kind != 0) {
-    Value_RuntimeReportError("sprite_save_strip: not supported for vector sprites");
+    Runtime_ReportError("sprite_save_strip: not supported for vector sprites");
     return;
   }
   if (s->frameCount <= 0 || s->width <= 0 || s->height <= 0) return;
@@ -219,7 +219,7 @@ void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
     const std::unique_ptr<CBitmap32> frame(
         bitmap ? new CBitmap32(CBitmap32::CreateFrom32BitBitmap(bitmap.get(), false, false)) : nullptr);
     if (frame == nullptr) {
-      Value_ConsoleDebugPrintf("sprite_save_strip() failed - Missing bitmap data\n");
+      Console_DebugPrintf("sprite_save_strip() failed - Missing bitmap data\n");
       return;
     }
     const int32_t w = std::min(frame->width, s->width), h = std::min(frame->height, s->height);
@@ -227,7 +227,7 @@ void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
       std::memcpy(strip.Row(y) + static_cast<size_t>(i) * s->width, frame->Row(y),
                   static_cast<size_t>(w) * sizeof(uint32_t));
   }
-  Graphics_WritePNGFile(name.c_str(), reinterpret_cast<const uint8_t*>(strip.pixels.data()), strip.width, strip.height);
+  write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(strip.pixels.data()), strip.width, strip.height);
 }
 
 }  // namespace bw

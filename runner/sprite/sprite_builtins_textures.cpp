@@ -20,13 +20,13 @@ namespace {
 
 // One prefetch or flush of one texture id; returns the group the prefetch remembers (-1 none).
 int32_t Prefetch(int32_t id, int32_t remembered) {
-  TextureEntry* e = Graphics_TextureGet(id, false, true, true, true);
+  TextureEntry* e = GR_Texture_Get(id, false, true, true, true);
   if (e == nullptr || e->borrowed) return remembered;
   Graphics::PrepareTexture(e->texture);
   return e->textureGroup;
 }
 void Flush(int32_t id) {
-  TextureEntry* e = Graphics_TextureGetEntry(id);
+  TextureEntry* e = GR_Texture_GetEntry(id);
   if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
 
@@ -36,23 +36,23 @@ enum class Outcome { Done, Missing, Vector, Skeleton };
 // built-in name only.
 Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name) {
   if (Sprite_IsVector(s)) {
-    Value_ConsoleDebugPrintf("%s: not supported for vector sprites (sprite id %d)\n", name, index);
+    Console_DebugPrintf("%s: not supported for vector sprites (sprite id %d)\n", name, index);
     return Outcome::Vector;
   }
   if (s->kind == 2) {
     if (s->skeleton == nullptr) {
-      Value_ConsoleDebugPrintf("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
+      Console_DebugPrintf("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
       return Outcome::Skeleton;
     }
     for (int32_t page = 0; page < s->skeleton->GetAtlasPageCount(); ++page) {
       const int32_t id = s->skeleton->GetAtlasPageTexture(page);
       if (id == -1) {
-        Value_ConsoleDebugPrintf("%s: spine sprite atlas texture not valid (sprite id %d)\n", name, index);
+        Console_DebugPrintf("%s: spine sprite atlas texture not valid (sprite id %d)\n", name, index);
         continue;
       }
       if (prefetch) {
         const int32_t group = Prefetch(id, -1);
-        Graphics_TextureGroupRefreshStatus(group);
+        TextureGroup_RefreshStatus(group);
       } else {
         Flush(id);
       }
@@ -65,7 +65,7 @@ Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name
     if (prefetch) group = Prefetch(id, group);
     else Flush(id);
   }
-  if (prefetch) Graphics_TextureGroupRefreshStatus(group);
+  if (prefetch) TextureGroup_RefreshStatus(group);
   return Outcome::Done;
 }
 
@@ -75,7 +75,7 @@ void Single(RValue& result, RValue* args, bool prefetch) {
   const int32_t index = Sprite_ArgStrict(args, 0);
   const CSprite* s = Sprite_Get(index);
   if (s == nullptr) {
-    Value_ConsoleDebugPrintf("%s: Sprite id %d not found\n", name, index);
+    Console_DebugPrintf("%s: Sprite id %d not found\n", name, index);
     return Sprite_ResultReal(result, 0.0);
   }
   if (!prefetch) Graphics::FlushBatch();
@@ -86,12 +86,12 @@ void Multi(RValue& result, RValue* args, bool prefetch) {
   const char* name = prefetch ? "sprite_prefetch_multi" : "sprite_flush_multi";
   Sprite_ResultReal(result, -1.0);
   if (args[0].Kind() != KIND_ARRAY) {
-    Value_ConsoleDebugPrintf("%s: parameter should be array of sprite indices\n", name);
+    Console_DebugPrintf("%s: parameter should be array of sprite indices\n", name);
     return;
   }
   const ScriptArray* array = args[0].arr;
   if (array == nullptr || array->elements == nullptr) {
-    Value_ConsoleDebugPrintf("%s: array parameter invalid\n", name);
+    Console_DebugPrintf("%s: array parameter invalid\n", name);
     return;
   }
   if (!prefetch) Graphics::FlushBatch();
@@ -99,7 +99,7 @@ void Multi(RValue& result, RValue* args, bool prefetch) {
     const int32_t index = Sprite_ArgStrict(array->elements, i);
     const CSprite* s = Sprite_Get(index);
     if (s == nullptr) {
-      Value_ConsoleDebugPrintf("%s: Sprite id %d not found\n", name, index);
+      Console_DebugPrintf("%s: Sprite id %d not found\n", name, index);
       continue;
     }
     if (Process(s, index, prefetch, name) != Outcome::Done) return;

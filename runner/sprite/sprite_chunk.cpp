@@ -148,7 +148,7 @@ void ReadSequence(CSprite* s, const ChunkView& c, uint32_t at) {
   const SpriteHooks& hooks = Sprite_Hooks();
   if (hooks.readSequence == nullptr) return;
   CSequence* sequence = new CSequence();
-  Value_GlobalObjectContainerAdd(sequence);
+  GlobalObjectContainer_Add(sequence);
   s->sequence = sequence;
   hooks.readSequence(sequence, c.Image() + at + 4, &c);
   s->xOrigin = Value_TruncateToInt32(sequence->xorigin);

@@ -127,8 +127,8 @@ void PlainFrame(CSprite* s, int32_t frame, float x, float y, const char* pageRef
                 const char* textureRefused) {
   const float left = x - float(s->xOrigin), top = y - float(s->yOrigin);
   if (s->frames != nullptr) {
-    if (!Graphics_TPEDrawSimple(Entry(s, frame), left, top, Base_DrawGetAlpha())) Failed(pageRefused, s);
-  } else if (!Graphics_TextureDrawSimple(Texture(s, frame), left, top, Base_DrawGetAlpha())) {
+    if (!GR_TPE_DrawSimple(Entry(s, frame), left, top, Draw_GetAlpha())) Failed(pageRefused, s);
+  } else if (!GR_Texture_DrawSimple(Texture(s, frame), left, top, Draw_GetAlpha())) {
     Failed(textureRefused, s);
   }
 }
@@ -140,9 +140,9 @@ void TransformedFrame(CSprite* s, int32_t frame, float x, float y, float xs, flo
   const float radians = angle * 3.1415927f / 180.0f;
   const float xo = float(s->xOrigin), yo = float(s->yOrigin);
   if (s->frames != nullptr) {
-    if (!Graphics_TPEDraw(Entry(s, frame), xo, yo, x, y, xs, ys, radians, uint32_t(colour), alpha))
+    if (!GR_TPE_Draw(Entry(s, frame), xo, yo, x, y, xs, ys, radians, uint32_t(colour), alpha))
       Failed(pageRefused, s);
-  } else if (!Graphics_TextureDraw(Texture(s, frame), xo, yo, x, y, xs, ys, radians, uint32_t(colour),
+  } else if (!GR_Texture_Draw(Texture(s, frame), xo, yo, x, y, xs, ys, radians, uint32_t(colour),
                                    alpha)) {
     Failed(textureRefused, s);
   }
@@ -170,7 +170,7 @@ bool bw::Sprite_SphereVisible(const float* point, float radius) {
   const float px = x * m[0] + y * m[4] + z * m[8] + m[12];
   const float py = x * m[1] + y * m[5] + z * m[9] + m[13];
   const float pz = x * m[2] + y * m[6] + z * m[10] + m[14];
-  const Frustum& f = bw::Graphics_GetFrustum();
+  const Frustum& f = bw::GR_GetFrustum();
   for (const auto& p : f.planes) {
     if (p[0] * px + p[1] * py + p[2] * pz + p[3] < -(s * radius)) return false;
   }
@@ -304,10 +304,10 @@ void CSprite::RenderStretched(float subimg, float x, float y, float w, float h, 
     return;
   }
   if (frames != nullptr) {
-    if (!bw::Graphics_TPEDraw(spd::Entry(this, frame), 0, 0, x, y, xscale, yscale, 0, uint32_t(colour),
+    if (!bw::GR_TPE_Draw(spd::Entry(this, frame), 0, 0, x, y, xscale, yscale, 0, uint32_t(colour),
                               alpha))
       spd::Failed("Error attempting to draw sprite (10) %s\n", this);
-  } else if (!bw::Graphics_TextureDraw(spd::Texture(this, frame), 0, 0, x, y, xscale, yscale, 0,
+  } else if (!bw::GR_Texture_Draw(spd::Texture(this, frame), 0, 0, x, y, xscale, yscale, 0,
                                        uint32_t(colour), alpha)) {
     spd::Failed("Error attempting to draw sprite (11) %s\n", this);
   }
@@ -326,15 +326,15 @@ void CSprite::RenderTiled(float subimg, float x, float y, float xscale, float ys
   }
   if (kind == SpriteKind::Skeleton) return;
   if (NineSliceEnabled()) {
-    bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);
+    bw::Runtime_ReportError("%s", spd::kNineSliceRefused);
     return;
   }
   if (frames != nullptr) {
-    if (!bw::Graphics_TPEDrawTiled(spd::Entry(this, frame), float(xOrigin), float(yOrigin), x, y, xscale,
+    if (!bw::GR_TPE_DrawTiled(spd::Entry(this, frame), float(xOrigin), float(yOrigin), x, y, xscale,
                                    yscale, tileX, tileY, areaLeft, areaTop, areaWidth, areaHeight,
                                    uint32_t(colour), alpha))
       spd::Failed("Error attempting to draw sprite (16) %s\n", this);
-  } else if (!bw::Graphics_TextureDrawTiled(spd::Texture(this, frame), float(xOrigin), float(yOrigin), x,
+  } else if (!bw::GR_Texture_DrawTiled(spd::Texture(this, frame), float(xOrigin), float(yOrigin), x,
                                             y, xscale, yscale, tileX, tileY, areaLeft, areaTop, areaWidth,
                                             areaHeight, uint32_t(colour), alpha)) {
     spd::Failed("Error attempting to draw sprite (17) %s\n", this);
@@ -346,14 +346,14 @@ void CSprite::RenderPart(float subimg, float left, float top, float w, float h, 
   if (!spd::Drawable(this, subimg) || kind != SpriteKind::Bitmap) return;
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
   if (NineSliceEnabled()) {
-    bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);
+    bw::Runtime_ReportError("%s", spd::kNineSliceRefused);
     return;
   }
   if (frames != nullptr) {
-    if (!bw::Graphics_TPEDrawPart(spd::Entry(this, frame), left, top, w, h, x, y, xscale, yscale, 0,
+    if (!bw::GR_TPE_DrawPart(spd::Entry(this, frame), left, top, w, h, x, y, xscale, yscale, 0,
                                   uint32_t(colour), alpha))
       spd::Failed("Error attempting to draw sprite (12) %s\n", this);
-  } else if (!bw::Graphics_TextureDrawPart(spd::Texture(this, frame), left, top, w, h, x, y, xscale, yscale,
+  } else if (!bw::GR_Texture_DrawPart(spd::Texture(this, frame), left, top, w, h, x, y, xscale, yscale,
                                            0, uint32_t(colour), alpha)) {
     spd::Failed("Error attempting to draw sprite (13) %s\n", this);
   }
@@ -375,15 +375,15 @@ void CSprite::RenderGeneral(float subimg, float left, float top, float w, float 
     if (!bw::Sprite_SphereVisible(centre, std::sqrt(f * f + g * g) / 2)) return;
   }
   if (NineSliceEnabled()) {
-    bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);
+    bw::Runtime_ReportError("%s", spd::kNineSliceRefused);
     return;
   }
   if (frames != nullptr) {
-    if (!bw::Graphics_TPEDrawGeneral(spd::Entry(this, frame), left, top, w, h, x, y, xscale, yscale,
+    if (!bw::GR_TPE_DrawGeneral(spd::Entry(this, frame), left, top, w, h, x, y, xscale, yscale,
                                      radians, uint32_t(colour1), uint32_t(colour2), uint32_t(colour3),
                                      uint32_t(colour4), alpha))
       spd::Failed("Error attempting to draw sprite (14) %s\n", this);
-  } else if (!bw::Graphics_TextureDrawGeneral(spd::Texture(this, frame), left, top, w, h, x, y, xscale,
+  } else if (!bw::GR_Texture_DrawGeneral(spd::Texture(this, frame), left, top, w, h, x, y, xscale,
                                               yscale, radians, uint32_t(colour1), uint32_t(colour2),
                                               uint32_t(colour3), uint32_t(colour4), alpha)) {
     spd::Failed("Error attempting to draw sprite (15) %s\n", this);
@@ -395,12 +395,12 @@ void CSprite::RenderPos(float subimg, float x1, float y1, float x2, float y2, fl
   if (!spd::Drawable(this, subimg)) return;
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
   if (NineSliceEnabled()) {
-    bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);
+    bw::Runtime_ReportError("%s", spd::kNineSliceRefused);
     return;
   }
   // Only bitmap frames on texture pages can be drawn through four corners.
   if (kind != SpriteKind::Bitmap || frames == nullptr) return;
-  if (!bw::Graphics_TPEDrawPos(spd::Entry(this, frame), x1, y1, x2, y2, x3, y3, x4, y4, uint32_t(colour),
+  if (!bw::GR_TPE_DrawPos(spd::Entry(this, frame), x1, y1, x2, y2, x3, y3, x4, y4, uint32_t(colour),
                                alpha))
     spd::Failed("Error attempting to draw sprite (5) %s\n", this);
 }

@@ -24,17 +24,17 @@ class SpriteDraw : public SpriteDrawTest {
   // gpu_set_sprite_cull through its built-in.
   static void SetCulling(bool on) {
     int id = -1;
-    if (!Value_FunctionFind("gpu_set_sprite_cull", &id)) {
-      Graphics_GpuFunctionsRegister();
-      ASSERT_TRUE(Value_FunctionFind("gpu_set_sprite_cull", &id));
+    if (!Function_Find("gpu_set_sprite_cull", &id)) {
+      GpuFunctions_Register();
+      ASSERT_TRUE(Function_Find("gpu_set_sprite_cull", &id));
     }
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &name, &routine, &argc);
+    Function_GetInfo(id, &name, &routine, &argc);
     RValue result, arg;
     result.flags = arg.flags = 0;
-    Value_InitReal(&arg, on ? 1 : 0);
+    RValue_InitReal(&arg, on ? 1 : 0);
     routine(result, nullptr, nullptr, 1, &arg);
   }
   void TearDown() override {
@@ -102,7 +102,7 @@ TEST_F(SpriteDraw, InstanceFormsPickTheirFrames) {
 
 TEST_F(SpriteDraw, ScaledRotatedTintedAndFadedDraws) {
   CSprite* s = StripSprite(8, 4, 4, 2, {kWhite});
-  bw::Base_DrawSetDepth(0.5f);
+  bw::Draw_SetDepth(0.5f);
   s->RenderExt(0, 32, 32, 2, 3, 0, 0x00ff00, 1);
   auto v = Pending();
   ASSERT_EQ(v.size(), 6u);
@@ -113,7 +113,7 @@ TEST_F(SpriteDraw, ScaledRotatedTintedAndFadedDraws) {
   EXPECT_FLOAT_EQ(v[0].z, 0.5f);
   EXPECT_EQ(Pixel(30, 30), 0x00ff00u) << "white tinted green";
   Discard();
-  bw::Base_DrawSetDepth(0);
+  bw::Draw_SetDepth(0);
 
   // 90 degrees counter-clockwise on screen: the right edge turns upward.
   s->RenderExt(0, 32, 32, 1, 1, 90, -1, 1);
@@ -250,7 +250,7 @@ TEST_F(SpriteDraw, NothingIsDrawnWithoutFramesOrBelowASequencesStart) {
 
 TEST_F(SpriteDraw, AFrameThatCannotBeDrawnCostsOneConsoleLine) {
   CSprite* textured = TextureSprite(8, 8, 0, 0, {Solid(8, 8, kGreen)});
-  Graphics_TextureFree(textured->textures[0]);
+  GR_Texture_Free(textured->textures[0]);
   CSprite* paged = PageSprite(8, 8, 0, 0, 9999, {{0, 0, 8, 8, 0, 0, 8, 8}});
   Sprite_Get(paged->index);
   struct Case {

@@ -70,7 +70,7 @@ void CSprite::SetTextureCount(int32_t n) {
   int32_t* grown = n > 0 ? new int32_t[n] : nullptr;
   for (int32_t i = 0; i < n; ++i) grown[i] = i < textureCount ? textures[i] : -1;
   for (int32_t i = n; i < textureCount; ++i)
-    if (textures[i] >= 0) bw::Graphics_TextureFree(textures[i]);
+    if (textures[i] >= 0) bw::GR_Texture_Free(textures[i]);
   delete[] textures;
   textures = grown;
   textureCount = n;
@@ -88,11 +88,11 @@ CBitmap32* bw::Sprite_GenerateBitmapDataForFrame(const CSprite* sprite, int32_t 
   const TexturePageEntry* e = ft.entry;
   using bw::kLargestSide;
   if (e == nullptr) return nullptr;
-  const TextureEntry* t = bw::Graphics_TextureGet(e->textureIndex, true, false, true, false);
+  const TextureEntry* t = bw::GR_Texture_Get(e->textureIndex, true, false, true, false);
   if (t == nullptr || t->borrowed || t->texture == nullptr) return nullptr;
   if (t->texture->format != bw::kFormatRgba8) {
-    bw::Value_RuntimeReportError("GenerateBitmapDataForFrame() - can't use texture with format %s, must be %s",
-                                 bw::Graphics_SurfaceFormatName(t->texture->format), "surface_rgba8unorm");
+    bw::Runtime_ReportError("GenerateBitmapDataForFrame() - can't use texture with format %s, must be %s",
+                                 bw::Surface_FormatName(t->texture->format), "surface_rgba8unorm");
     return nullptr;
   }
   const int32_t rw = e->width, rh = e->height;
@@ -159,11 +159,11 @@ void CSprite::MakeTexturesFromBitmaps(bool raw) {
   for (int32_t i = 0; i < textureCount; ++i) {
     const CBitmap32* b = i < bitmapCount ? bitmaps[i] : nullptr;
     if (b == nullptr || b->Empty()) continue;
-    textures[i] = raw ? bw::Graphics_TextureCreateFromData(
+    textures[i] = raw ? bw::GR_Texture_CreateFromData(
                             b->width, b->height, reinterpret_cast<const uint8_t*>(b->pixels.data()),
                             static_cast<uint32_t>(b->pixels.size() * 4), bw::kFormatRgba8)
-                      : bw::Graphics_TextureCreateFromBitmap(b);
-    if (preload && textures[i] >= 0) bw::Graphics_TexturePreload(textures[i]);
+                      : bw::GR_Texture_CreateFromBitmap(b);
+    if (preload && textures[i] >= 0) bw::GR_Texture_Preload(textures[i]);
   }
 }
 
@@ -209,7 +209,7 @@ void CSprite::LoadStrip(IBitmapLoader* loader, bool removeBackground, bool smoot
 bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32_t n, bool precise,
                              bool removeBackground, bool smoothArg, int32_t xOriginArg,
                              int32_t yOriginArg, bool raw) {
-  std::unique_ptr<BitmapLoader> loader(bw::Graphics_BitmapLoaderCreateFromPixels(pixels, w, h));
+  std::unique_ptr<BitmapLoader> loader(bw::BitmapLoader_CreateFromPixels(pixels, w, h));
   LoadStrip(loader.get(), removeBackground, smoothArg, n, raw);
   loader.reset();
   bboxMode = 0;
@@ -226,11 +226,11 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32
 bool CSprite::LoadFromPNG(const uint8_t* data, int32_t size, int32_t n, bool precise,
                           bool removeBackground, bool smoothArg, int32_t xo, int32_t yo, bool raw) {
   int32_t w = -1, h = -1;
-  std::vector<uint32_t> pixels = bw::Graphics_PNGDecode(data, size > 0 ? size_t(size) : 0, &w, &h, false);
+  std::vector<uint32_t> pixels = bw::PNG_Decode(data, size > 0 ? size_t(size) : 0, &w, &h, false);
   if (pixels.empty()) return false;
   const bool ok = LoadFromPixels(pixels.data(), w, h, n, precise, removeBackground, smoothArg, xo,
                                  yo, raw);
-  bw::Graphics_PNGFreeDecoded(&pixels);
+  bw::PNG_FreeDecoded(&pixels);
   return ok;
 }
 

@@ -125,7 +125,7 @@ TEST_F(SpriteFrames, ImageFilesLoadByTheirFirstBytes) {
   ASSERT_EQ(s.textureCount, 1);
   EXPECT_GE(s.textures[0], 0);
   // The texture was made from the file's first 24 bytes, header included.
-  const GPUTexture* g = Graphics_TextureGetEntry(s.textures[0])->texture;
+  const GPUTexture* g = GR_Texture_GetEntry(s.textures[0])->texture;
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->width, 2);
   EXPECT_EQ(g->height, 3);
@@ -251,7 +251,7 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
   std::vector<uint32_t> pixels(32 * 32);
   for (int32_t y = 0; y < 32; ++y)
     for (int32_t x = 0; x < 32; ++x) pixels[size_t(y) * 32 + x] = 0xFF000000u | uint32_t(y) << 8 | uint32_t(x);
-  const int32_t page = Graphics_TextureCreateFromData(32, 32, reinterpret_cast<const uint8_t*>(pixels.data()),
+  const int32_t page = GR_Texture_CreateFromData(32, 32, reinterpret_cast<const uint8_t*>(pixels.data()),
                                                       32 * 32 * 4, 6);
   ASSERT_GE(page, 0);
   struct Case {
@@ -319,7 +319,7 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
   EXPECT_EQ(c->frames[0]->width, 32);
   EXPECT_GE(c->textures[0], 0);
   EXPECT_FALSE(c->fromGameData);
-  Graphics_TextureFreeAll();
+  GR_Texture_FreeAll();
   Window_Destroy();
 }
 

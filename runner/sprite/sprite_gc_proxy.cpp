@@ -11,13 +11,13 @@
 Sprite_GCProxy::Sprite_GCProxy(CSprite* owner) : VxObjectBase(0, KIND_UNSET), sprite(owner) {
   RegisterWithCollector();
   objectKind = OBJECT_KIND_CONTAINER;
-  bw::Value_GlobalObjectContainerAdd(this);
+  bw::GlobalObjectContainer_Add(this);
 }
 
 bool Sprite_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   const bool marked = VxObjectBase::GCMarkTree(bits, bitCount);
   if (marked && sprite != nullptr && sprite->nineSlice != nullptr) {
-    bw::Value_GCMarkObject(sprite->nineSlice, false, this);
+    bw::GC_MarkObject(sprite->nineSlice, false, this);
   }
   return marked;
 }
@@ -40,10 +40,10 @@ void CSprite::SetNineSliceObject(CNineSliceData* object) {
   nineSlice = object;
   if (object != nullptr) {
     if (scriptObject == nullptr) scriptObject = new Sprite_GCProxy(this);
-    bw::Value_GCWriteBarrier(scriptObject, object);
+    bw::GC_WriteBarrier(scriptObject, object);
   } else if (scriptObject != nullptr) {
     scriptObject->sprite = nullptr;
-    bw::Value_GlobalObjectContainerRemove(scriptObject);
+    bw::GlobalObjectContainer_Remove(scriptObject);
     scriptObject = nullptr;
   }
 }

@@ -103,16 +103,16 @@ void bw::Sprite_DecodeRequestData(SpriteImageRequest* r) {
   bool started = false;
   if (b != nullptr && n >= 4 && std::memcmp(b, "GIF8", 4) == 0) {
     kind = "GIF";
-    started = bw::Graphics_GIFDecodeAsync(b, n, bw::OnDecoded, user, -1, true);
+    started = bw::GIF_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0) {
     kind = "PNG";
-    started = bw::Graphics_PNGDecodeAsync(b, n, bw::OnDecoded, user, -1, true);
+    started = bw::PNG_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 4 && (std::memcmp(b, "fioq", 4) == 0 || std::memcmp(b, "2zoq", 4) == 0)) {
     kind = "QIOF";
-    started = bw::Graphics_QoifDecodeAsync(b, n, bw::OnDecoded, user, -1, true);
+    started = bw::Qoif_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
     kind = "JPEG";
-    started = bw::Graphics_JPEGDecodeAsync(b, n, bw::OnDecoded, user, -1, true);
+    started = bw::JPEG_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   }
   if (started) return;
   if (kind != nullptr) bw::Value_MainConsolePrintf("sprite_add_ext() - couldn't decompress %s\n", kind);
@@ -182,7 +182,7 @@ int32_t bw::Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, 
   return -1;
 }
 
-void bw::Sprite_RequestIdFree(HTTP_REQ_CONTEXT* record) {
+void bw::SpriteRequestId_Free(HTTP_REQ_CONTEXT* record) {
   delete static_cast<int32_t*>(record->m_pUserData);
   record->m_pUserData = nullptr;
 }
@@ -203,10 +203,10 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
     r->skeleton->LoadFromFiles(name, id);
     return true;
   }
-  if (fromGameFiles && bw::Io_LoadSaveReadBundleFileAsync(name, bw::OnRead, bw::SpriteImageRequestsIdContext(id))) return true;
+  if (fromGameFiles && bw::LoadSave_ReadBundleFileAsync(name, bw::OnRead, bw::SpriteImageRequestsIdContext(id))) return true;
   // The save area is read at once, and so are the game's files when no worker can read them.
   int32_t size = 0;
-  uint8_t* bytes = fromGameFiles ? bw::Io_LoadSaveReadBundleFile(name, &size) : bw::Io_LoadSaveReadSaveFile(name, &size);
+  uint8_t* bytes = fromGameFiles ? bw::LoadSave_ReadBundleFile(name, &size) : bw::LoadSave_ReadSaveFile(name, &size);
   bw::Sprite_OnRequestFileRead(bytes, size, id);
   return true;
 }
@@ -222,7 +222,7 @@ bool CSprite::ApplyImageRequest(SpriteImageRequest* r) {
     Free();
     index = keepIndex;
     name = keepName;
-    bw::Sprite_SkeletonLoadCreatePageTextures(r->id);
+    bw::SkeletonLoad_CreatePageTextures(r->id);
     if (!r->skeleton->IsValid()) return false;
     // The sprite owns the record from now on; the request no longer frees it.
     bw::Sprite_SkeletonSpriteAdopt(this, std::exchange(r->skeleton, nullptr));

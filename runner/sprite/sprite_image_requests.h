@@ -17,7 +17,7 @@ void Sprite_DecodeRequestData(SpriteImageRequest* request);
 // The web response of a sprite_add_ext request (the user data holds the request's id): no event
 // of its own, the loading manager posts it.
 int32_t Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, int32_t* map);
-void Sprite_RequestIdFree(HTTP_REQ_CONTEXT* record);
+void SpriteRequestId_Free(HTTP_REQ_CONTEXT* record);
 
 // Before the draw: one step of every texture loader request (TextureLoadManager::Update).
 void Sprite_TextureLoaderStep();

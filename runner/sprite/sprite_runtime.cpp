@@ -47,21 +47,21 @@ bool IsWebAddress(const char* name) {
 // A local name is looked for in the save area first, then among the game's own files.
 enum class Where { Nowhere, SaveArea, GameFiles };
 Where Locate(const char* name) {
-  if (Io_LoadSaveSaveFileExists(name)) return Where::SaveArea;
-  if (Io_LoadSaveBundleFileExists(name)) return Where::GameFiles;
+  if (LoadSave_SaveFileExists(name)) return Where::SaveArea;
+  if (LoadSave_BundleFileExists(name)) return Where::GameFiles;
   return Where::Nowhere;
 }
 
 // A vector sprite file is known by its extension alone, in any case.
 bool IsVectorFile(const char* name) {
-  char* extension = Io_PathGetExtension(name);
+  char* extension = Path_GetExtension(name);
   const bool vector = strcasecmp(extension, ".vxs") == 0;
   std::free(extension);
   return vector;
 }
 
 void PostLoadFailed(const char* name, double status) {
-  const int32_t map = Ds_MapCreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr,
+  const int32_t map = DsMap_CreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr,
                                               "http_status", 0.0, nullptr, "status", status,
                                               nullptr);
   Async_PostEvent(map, 60);
@@ -71,12 +71,12 @@ int32_t Flags(bool precise, bool removeBackground, bool smooth) {
   return (precise ? 1 : 0) | (removeBackground ? 2 : 0) | (smooth ? 4 : 0);
 }
 
-// The request owns the record until its free callback (Sprite_LoadRecordFree) runs.
+// The request owns the record until its free callback (SpriteLoadRecord_Free) runs.
 void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigin,
                   int32_t yOrigin, int32_t flags) {
   auto* record = new SpriteLoadRecord{index, frames, xOrigin, yOrigin, flags};
   Async_HttpMarkUsed();
-  Async_HttpGet(url, Sprite_OnHttpImageLoaded, Sprite_LoadRecordFree, record,
+  LoadSave_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record,
                 Async_HttpConnectTimeout());
 }
 
@@ -84,15 +84,15 @@ void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigi
 // be read.
 int32_t CopyTexture(int32_t index) {
   if (index < 0) return -1;
-  const TextureEntry* e = Graphics_TextureGet(index, true, false, true, false);
+  const TextureEntry* e = GR_Texture_Get(index, true, false, true, false);
   if (e == nullptr || e->borrowed || e->texture == nullptr) return -1;
   GPUTexture* g = e->texture;
-  const int32_t bpp = Io_SurfaceFormatBytesPerPixel(g->format);
+  const int32_t bpp = Surface_FormatBytesPerPixel(g->format);
   const size_t need = size_t(std::max(g->width, 0)) * size_t(std::max(g->height, 0)) * size_t(std::max(bpp, 0));
   if (need == 0) return -1;
   const std::vector<uint8_t> pixels = Graphics::ReadTextureRect(g, 0, 0, g->width, g->height);
   if (pixels.size() < need) return -1;
-  return Graphics_TextureCreateFromData(g->width, g->height, pixels.data(), uint32_t(need), g->format);
+  return GR_Texture_CreateFromData(g->width, g->height, pixels.data(), uint32_t(need), g->format);
 }
 
 // The position of `texture` among the sprite's textures, -1 when absent.
@@ -181,7 +181,7 @@ int32_t bw::Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t 
     auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
     m->ProcessImageRequest(request, true);
     bw::Async_HttpMarkUsed();
-    bw::Async_HttpGet(name, Sprite_OnHttpImageRequest, Sprite_RequestIdFree,
+    bw::LoadSave_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
                       new int32_t(request->id), bw::Async_HttpConnectTimeout());
     bw::Sprite_TableRegisterName(index);
     return index;
@@ -311,8 +311,8 @@ bool CSprite::Assign(const CSprite* source) {
       SetTextureCount(frameCount);
       for (int32_t i = 0; i < frameCount; ++i) {
         const CBitmap32* b = i < bitmapCount ? bitmaps[i] : nullptr;
-        textures[i] = b != nullptr && !b->Empty() ? bw::Graphics_TextureCreateFromBitmap(b) : -1;
-        if (preload && textures[i] >= 0) bw::Graphics_TexturePreload(textures[i]);
+        textures[i] = b != nullptr && !b->Empty() ? bw::GR_Texture_CreateFromBitmap(b) : -1;
+        if (preload && textures[i] >= 0) bw::GR_Texture_Preload(textures[i]);
       }
     }
     if (source->frames == nullptr || source->ownsFrames) MakeFrameEntriesFromBitmaps();
@@ -343,7 +343,7 @@ void CSprite::AddFromSprite(const CSprite* source) {
     height = source->height;
   }
   if (fromGameData) {
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "sprite_merge() requires the destination sprite to have been either duplicated or loaded "
         "dynamically");
     return;
@@ -403,9 +403,9 @@ void CSprite::AddFromSurfaceBitmap(TBitmap* b, bool removeBackground, bool smoot
   FreeOwnedFrames();
   last->Resize(width, height);
   SetTextureCount(frameCount);
-  if (textures[frameCount - 1] >= 0) bw::Graphics_TextureFree(textures[frameCount - 1]);
-  textures[frameCount - 1] = bw::Graphics_TextureCreateFromBitmap(last);
-  if (preload && textures[frameCount - 1] >= 0) bw::Graphics_TexturePreload(textures[frameCount - 1]);
+  if (textures[frameCount - 1] >= 0) bw::GR_Texture_Free(textures[frameCount - 1]);
+  textures[frameCount - 1] = bw::GR_Texture_CreateFromBitmap(last);
+  if (preload && textures[frameCount - 1] >= 0) bw::GR_Texture_Preload(textures[frameCount - 1]);
   MakeFrameEntriesFromBitmaps();
   if (bboxMode == 0) {
     float opaque[4];

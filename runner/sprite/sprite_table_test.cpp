@@ -62,12 +62,12 @@ TEST_F(SpriteTable, InitEmptiesTheTableAndItsNames) {
 TEST_F(SpriteTable, FreeAllFreesTheSpritesTextures) {
   const int32_t index = BitmapSprite(2, 2, {0xFFFFFFFF, 0xFF0000FF});
   const int32_t texture = Sprite_Get(index)->textures[1];
-  ASSERT_NE(Graphics_TextureGetEntry(texture), nullptr);
+  ASSERT_NE(GR_Texture_GetEntry(texture), nullptr);
   Sprite_FreeAll();
   EXPECT_EQ(Sprite_TableSize(), 0);
   EXPECT_EQ(Sprite_FindByName("__newsprite0"), -1);
-  EXPECT_TRUE(Graphics_TextureGetEntry(texture) == nullptr ||
-              Graphics_TextureGetEntry(texture)->texture == nullptr);
+  EXPECT_TRUE(GR_Texture_GetEntry(texture) == nullptr ||
+              GR_Texture_GetEntry(texture)->texture == nullptr);
 }
 
 TEST_F(SpriteTable, AFreedRecordIsTheEmptySprite) {

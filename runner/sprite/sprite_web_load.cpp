@@ -26,7 +26,7 @@ int32_t bw::Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* user, int3
   const uint8_t* body = request->m_pData;
   const int32_t size = body != nullptr ? request->m_Received : 0;
   const char* address = request->m_pName ? request->m_pName : "";
-  *asyncLoad = bw::Ds_MapCreateFromTriples(
+  *asyncLoad = bw::DsMap_CreateFromTriples(
       4, "filename", 0.0, address, "id", static_cast<double>(record ? record->index : -1), nullptr,
       "http_status", static_cast<double>(request->m_HttpStatus), nullptr, "status",
       size > 0 ? 0.0 : -1.0, nullptr);
@@ -54,7 +54,7 @@ int32_t bw::Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* user, int3
   return 60;
 }
 
-void bw::Sprite_LoadRecordFree(HTTP_REQ_CONTEXT* request) {
+void bw::SpriteLoadRecord_Free(HTTP_REQ_CONTEXT* request) {
   delete static_cast<SpriteLoadRecord*>(request->m_pUserData);
   request->m_pUserData = nullptr;
 }

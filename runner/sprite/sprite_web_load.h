@@ -26,5 +26,5 @@ SpriteLoadRecord* Sprite_CreateForExtension(int32_t* index, int32_t xOrigin, int
 // the status is 200 and a body arrived; returns 60.
 int32_t Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* record, int32_t* asyncLoad);
 // The cleanup callback: frees the record.
-void Sprite_LoadRecordFree(HTTP_REQ_CONTEXT* request);
+void SpriteLoadRecord_Free(HTTP_REQ_CONTEXT* request);
 }  // namespace bw

@@ -38,18 +38,18 @@ bool EntryReady(const TextureEntry* e) {
 
 // Fetches a texture with loading and creates its device texture now.
 void TextureGroupPrefetch(int32_t id) {
-  TextureEntry* e = Graphics_TextureGet(id, false, true, true, true);
+  TextureEntry* e = GR_Texture_Get(id, false, true, true, true);
   if (e != nullptr && !e->borrowed) Graphics::PrepareTexture(e->texture);
 }
 void TextureGroupFlush(int32_t id) {
-  TextureEntry* e = Graphics_TextureGetEntry(id);
+  TextureEntry* e = GR_Texture_GetEntry(id);
   if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
 
 // The group a string argument names, or null after the built-in's console line.
 TextureGroup* GroupOrReport(const char* name, int32_t* index, const char* format) {
-  TextureGroup* g = Graphics_TextureGroupFind(name, index);
-  if (g == nullptr) Value_ConsoleDebugPrintf(format, name);
+  TextureGroup* g = TextureGroup_Find(name, index);
+  if (g == nullptr) Console_DebugPrintf(format, name);
   return g;
 }
 
@@ -58,10 +58,10 @@ void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
                 const char* needsName) {
   if (argc != 1) {
     Value_ResultSetReal(result, -1);
-    Value_RuntimeReportErrorText(needsName);
+    Runtime_ReportErrorText(needsName);
     return;
   }
-  const TextureGroup* g = Graphics_TextureGroupFind(Value_ArgGetString(args, 0), nullptr);
+  const TextureGroup* g = TextureGroup_Find(Arg_GetString(args, 0), nullptr);
   if (g == nullptr) {
     Value_ResultSetNewArray(result, 0);
     return;
@@ -83,11 +83,11 @@ void F_texture_is_ready(RValue& result, CInstance*, CInstance*, int, RValue* arg
                                                 "texture_is_ready(): Texture group %s not found\n");
     if (g == nullptr) return;
     for (int32_t id : g->textures)
-      if (!EntryReady(Graphics_TextureGetEntry(id))) return;
+      if (!EntryReady(GR_Texture_GetEntry(id))) return;
     Value_ResultSetReal(result, 1);
     return;
   }
-  Value_ResultSetReal(result, EntryReady(Graphics_TextureGetEntry(Value_ArgGetInt32(args, 0))) ? 1 : 0);
+  Value_ResultSetReal(result, EntryReady(GR_Texture_GetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
 }
 
 void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -98,13 +98,13 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
                                                 "texture_prefetch(): Texture group %s not found\n");
     if (g == nullptr) return;
     for (int32_t id : g->textures) TextureGroupPrefetch(id);
-    Graphics_TextureGroupRefreshStatus(index);
+    TextureGroup_RefreshStatus(index);
     return;
   }
-  const int32_t id = Value_ArgGetInt32(args, 0);
+  const int32_t id = Arg_GetInt32(args, 0);
   TextureGroupPrefetch(id);
-  const TextureEntry* e = Graphics_TextureGetEntry(id);
-  Graphics_TextureGroupRefreshStatus(e != nullptr ? e->textureGroup : -1);
+  const TextureEntry* e = GR_Texture_GetEntry(id);
+  TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
 }
 
 // Loads still queued for the textures are cancelled first, so one finishing later does not put a
@@ -121,7 +121,7 @@ void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     for (int32_t id : g->textures) TextureGroupFlush(id);
     return;
   }
-  const int32_t id = Value_ArgGetInt32(args, 0);
+  const int32_t id = Arg_GetInt32(args, 0);
   if (loader != nullptr) loader->CancelTexture(id, true);
   TextureGroupFlush(id);
 }
@@ -129,7 +129,7 @@ void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 void F_texturegroup_load(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetReal(result, -1);
   if (!IsString(args[0])) return;
-  const bool prefetch = argc >= 2 ? Value_ArgGetBool(args, 1) : true;
+  const bool prefetch = argc >= 2 ? Arg_GetBool(args, 1) : true;
   int32_t index = -1;
   if (GroupOrReport(TextOf(args[0]), &index,
                           "texturegroup_load(): Texture group \"%s\" not found\n") == nullptr)
@@ -158,9 +158,9 @@ void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RVal
   if (GroupOrReport(name, &index, "texturegroup_load(): Texture group %s not found\n") ==
       nullptr)
     return;
-  const int32_t status = Graphics_TextureLoaderGet() != nullptr ? Graphics_TextureGroupGetStatus(index) : -1;
+  const int32_t status = Graphics_TextureLoaderGet() != nullptr ? TextureGroup_GetStatus(index) : -1;
   if (status < 0) {
-    Value_ConsoleDebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
+    Console_DebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
     return;
   }
   Value_ResultSetReal(result, status);
@@ -170,21 +170,21 @@ void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, R
   Value_ResultSetReal(result, -1);
   TextureLoadManager* loader = Graphics_TextureLoaderGet();
   if (argc >= 1) {
-    const bool explicitLoading = Value_ArgGetBool(args, 0);
+    const bool explicitLoading = Arg_GetBool(args, 0);
     if (loader != nullptr) loader->automaticLoading = !explicitLoading;
   }
   if (argc >= 2) {
     uint32_t& overlay = Base_DebugFlags();
-    if (Value_ArgGetBool(args, 1)) {
+    if (Arg_GetBool(args, 1)) {
       overlay |= kDebugTextureGroupText | kDebugOverlayOpen;
     } else {
       overlay &= ~kDebugTextureGroupText;
     }
   }
   if (argc >= 3) {
-    int32_t sprite = Value_ArgGetInt32(args, 2);
+    int32_t sprite = Arg_GetInt32(args, 2);
     if (Sprite_Get(sprite) == nullptr) {
-      Value_ConsoleDebugPrintf(
+      Console_DebugPrintf(
           "texturegroup_mode: Specified sprite %d does not exist, switching back to default\n",
           sprite);
       sprite = -1;
@@ -199,7 +199,7 @@ void F_texturegroup_get_names(RValue& result, CInstance*, CInstance*, int, RValu
   ScriptArray* a = Value_ResultSetNewArray(result, count);
   for (int32_t i = count; i-- > 0;) {
     const char* name = Graphics_TextureGroupsAt(i)->name;
-    Value_InitString(&a->elements[i], name != nullptr ? name : "");
+    RValue_InitString(&a->elements[i], name != nullptr ? name : "");
   }
 }
 
@@ -221,7 +221,7 @@ void F_texturegroup_get_tilesets(RValue& result, CInstance*, CInstance*, int arg
 }
 
 void F_texture_debug_messages(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Graphics_TextureDebugSetLevel(Value_ArgGetInt32(args, 0));
+  Graphics_TextureDebugSetLevel(Arg_GetInt32(args, 0));
   Value_ResultSetReal(result, -1);
 }
 

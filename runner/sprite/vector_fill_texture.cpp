@@ -29,7 +29,7 @@ void ApplyAlpha(std::vector<uint32_t>* pixels, const uint8_t* alpha, uint32_t al
   packed.WriteInt32(static_cast<int32_t>(alphaLength));
   if (alphaLength > 0) packed.Write(alpha, alphaLength);
   packed.Seek(0, 0);
-  ByteStream* plane = Io_ByteStreamZDecompress(&packed);
+  ByteStream* plane = ByteStream_ZDecompress(&packed);
   if (plane == nullptr) return;
   const size_t n = std::min(pixels->size(), static_cast<size_t>(plane->GetSize()));
   for (size_t i = 0; i < n; ++i)
@@ -100,7 +100,7 @@ void CSprite::CreateFillTexture(VectorBitmapItem* item, int32_t format, int32_t 
       if (ok && format == 2) f::ApplyAlpha(&pixels, alpha, alphaLength);
       break;
     case 3:
-      pixels = bw::Graphics_PNGDecode(image, imageLength, &w, &h, false);
+      pixels = bw::PNG_Decode(image, imageLength, &w, &h, false);
       ok = !pixels.empty();
       break;
     case 4:
@@ -122,16 +122,16 @@ void CSprite::CreateFillTexture(VectorBitmapItem* item, int32_t format, int32_t 
       break;
   }
   if (!ok || w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
-    if (format == 3) bw::Graphics_PNGFreeDecoded(&pixels);
+    if (format == 3) bw::PNG_FreeDecoded(&pixels);
     return;
   }
-  item->texture = bw::Graphics_TextureCreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels.data()),
+  item->texture = bw::GR_Texture_CreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels.data()),
                                                      static_cast<uint32_t>(size_t(w) * size_t(h) * 4),
                                                      f::kRgba8);
-  if (TextureEntry* e = bw::Graphics_TextureGet(item->texture, false, false, false, true)) {
+  if (TextureEntry* e = bw::GR_Texture_Get(item->texture, false, false, false, true)) {
     item->gpuTexture = e->texture;
   }
   item->width = w;
   item->height = h;
-  if (format == 3) bw::Graphics_PNGFreeDecoded(&pixels);
+  if (format == 3) bw::PNG_FreeDecoded(&pixels);
 }

@@ -3,7 +3,7 @@
 
 #include "runner/sprite/vector_sprite.h"
 
-uint32_t bw::Sprite_VectorGradientColourAt(const VectorGradientFill* gradient, int32_t ratio) {
+uint32_t bw::VectorGradient_ColourAt(const VectorGradientFill* gradient, int32_t ratio) {
   if (gradient == nullptr || gradient->stops.empty()) return 0;
   const std::vector<VectorGradientStop>& s = gradient->stops;
   ratio = ratio < 0 ? 0 : (ratio > 255 ? 255 : ratio);

@@ -144,7 +144,7 @@ void Copies(const Matrix4& m, const VectorPoint* points, const std::vector<Vecto
 
 Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
   Matrix4 out;
-  Graphics_MatrixMultiply(&out, &a, &b);
+  Matrix_Multiply(&out, &a, &b);
   return out;
 }
 Matrix4 ScaleTranslate(float sx, float sy, float tx, float ty) {
@@ -169,7 +169,7 @@ FillOutcome PrepareTextureFill(const CSprite* sprite, const VectorFillStyle* sty
     const auto* g = static_cast<const VectorGradientFill*>(style);
     if (g->frameEntry >= 0) {
       const TexturePageEntry* entry = FrameEntry(sprite, g->frameEntry);
-      TextureEntry* t = entry ? Graphics_TextureGet(entry->textureIndex, false, false, false, true) : nullptr;
+      TextureEntry* t = entry ? GR_Texture_Get(entry->textureIndex, false, false, false, true) : nullptr;
       if (t == nullptr || t->textureWidth <= 0 || t->textureHeight <= 0) return FillOutcome::SkipSubShape;
       const float tw = t->textureWidth, th = t->textureHeight;
       *uv = Mul(Mul(g->matrix, gradientBase),
@@ -177,7 +177,7 @@ FillOutcome PrepareTextureFill(const CSprite* sprite, const VectorFillStyle* sty
       e->texture = t->texture;
     } else {
       if (g->rampTexture < 0) return FillOutcome::Skipped;
-      TextureEntry* t = Graphics_TextureGet(g->rampTexture, false, false, false, true);
+      TextureEntry* t = GR_Texture_Get(g->rampTexture, false, false, false, true);
       if (t == nullptr) return FillOutcome::Skipped;
       *uv = Mul(g->matrix, gradientBase);
       e->texture = t->texture;
@@ -193,7 +193,7 @@ FillOutcome PrepareTextureFill(const CSprite* sprite, const VectorFillStyle* sty
   const auto* bitmap = static_cast<const VectorBitmapItem*>(item);
   if (bitmap->frameEntry >= 0) {
     const TexturePageEntry* entry = FrameEntry(sprite, bitmap->frameEntry);
-    TextureEntry* t = entry ? Graphics_TextureGet(entry->textureIndex, false, false, false, true) : nullptr;
+    TextureEntry* t = entry ? GR_Texture_Get(entry->textureIndex, false, false, false, true) : nullptr;
     if (t == nullptr || t->textureWidth <= 0 || t->textureHeight <= 0 || entry->width <= 0 ||
         entry->height <= 0 || entry->boundingWidth <= 0 || entry->boundingHeight <= 0)
       return FillOutcome::SkipSubShape;
@@ -205,7 +205,7 @@ FillOutcome PrepareTextureFill(const CSprite* sprite, const VectorFillStyle* sty
     e->texture = t->texture;
   } else {
     if (bitmap->texture < 0 || bitmap->width <= 0 || bitmap->height <= 0) return FillOutcome::Skipped;
-    TextureEntry* t = Graphics_TextureGet(bitmap->texture, false, false, false, true);
+    TextureEntry* t = GR_Texture_Get(bitmap->texture, false, false, false, true);
     if (t == nullptr) return FillOutcome::Skipped;
     *uv = Mul(b->matrix, ScaleTranslate(1.0f / bitmap->width, 1.0f / bitmap->height, 0, 0));
     e->texture = t->texture;
@@ -302,7 +302,7 @@ void Sprite_VectorSubShapesRender(const CSprite* sprite, const std::vector<Vecto
 
 }  // namespace bw
 
-void bw::Sprite_VectorShapeItemRender(const CSprite* sprite, const VectorItem* item, const Matrix4& matrix,
+void bw::VectorShapeItem_Render(const CSprite* sprite, const VectorItem* item, const Matrix4& matrix,
                                       float fringeScale, bool antiAlias, bool textured,
                                       const Matrix4& gradientBase, const int32_t colour[4],
                                       const int32_t fringeColour[4], const int32_t multiply[4],

@@ -14,7 +14,7 @@ struct VectorSubShape;
 
 namespace bw {
 // Draws every mesh of a shape item (type 1; other items draw nothing).
-void Sprite_VectorShapeItemRender(const CSprite* sprite, const VectorItem* item, const Matrix4& matrix,
+void VectorShapeItem_Render(const CSprite* sprite, const VectorItem* item, const Matrix4& matrix,
                                   float fringeScale, bool antiAlias, bool textured,
                                   const Matrix4& gradientBase, const int32_t colour[4],
                                   const int32_t fringeColour[4], const int32_t multiply[4],

@@ -178,5 +178,5 @@ bool Sprite_VectorShapeParse(const uint8_t* data, size_t size, VectorDataContent
                        std::string* error);
 
 // A gradient's colour at a ratio (0-255): stops blended in integer arithmetic.
-uint32_t Sprite_VectorGradientColourAt(const VectorGradientFill* gradient, int32_t ratio);
+uint32_t VectorGradient_ColourAt(const VectorGradientFill* gradient, int32_t ratio);
 }  // namespace bw

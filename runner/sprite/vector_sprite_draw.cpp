@@ -21,7 +21,7 @@ namespace bw::vector_sprite_draw {
 
 Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
   Matrix4 out;
-  Graphics_MatrixMultiply(&out, &a, &b);
+  Matrix_Multiply(&out, &a, &b);
   return out;
 }
 
@@ -32,7 +32,7 @@ Matrix4 DrawMatrix(float ox, float oy, float xs, float ys, float angle, float x,
   t.m[12] = -ox, t.m[13] = -oy;
   Graphics_MatrixIdentity(&s);
   s.m[0] = xs, s.m[5] = ys;
-  Graphics_MatrixBuildRotationZ(&r, angle);
+  Matrix_BuildRotationZ(&r, angle);
   Graphics_MatrixIdentity(&t2);
   t2.m[12] = x, t2.m[13] = y;
   return Mul(Mul(Mul(t, s), r), t2);
@@ -88,7 +88,7 @@ bool SpriteTexture(const CSprite* s, GPUTexture** texture, float* su, float* sv)
   *su = *sv = 0;
   if (s->frames == nullptr || s->frameEntryCount <= 0 || s->frames[0] == nullptr) return false;
   const TexturePageEntry* entry = s->frames[0];
-  TextureEntry* t = Graphics_TextureGet(entry->textureIndex, false, false, false, true);
+  TextureEntry* t = GR_Texture_Get(entry->textureIndex, false, false, false, true);
   if (t == nullptr || t->textureWidth <= 0 || t->textureHeight <= 0) return false;
   *texture = t->texture;
   *su = entry->x / static_cast<float>(t->textureWidth);
@@ -209,7 +209,7 @@ void CSprite::RenderVectorPlacement(const VectorPlacement* placement, const Matr
   const bool textured = d::SpriteTexture(this, &texture, &su, &sv) && bw::Graphics_ShaderCurrent() != nullptr;
   if (placement->w0 == 0) return;
   if (placement->itemIndex < 0 || placement->itemIndex >= vectorItemCount) return;
-  bw::Sprite_VectorShapeItemRender(this, vectorItems[placement->itemIndex], pm, f, antiAlias, textured,
+  bw::VectorShapeItem_Render(this, vectorItems[placement->itemIndex], pm, f, antiAlias, textured,
                                    gradientBase, colour, fringeColour, placement->multiply, placement->add,
                                    placement->fringeAdd, texture, su, sv);
 }

@@ -81,7 +81,7 @@ class VectorSpriteDraw : public ::testing::Test {
   }
   void TearDown() override {
     Graphics::FlushBatch();
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
     return device_test_support::BackBufferPixel(x, y) | 0xff000000u;
@@ -130,7 +130,7 @@ TEST_F(VectorSpriteDraw, SolidColoursAndPositionsOnTheVertices) {
   VectorPlacementDesc q = Place(0, 2);
   q.multiply[0] = 128, q.add[1] = 300;  // half red, green past the top
   ASSERT_NO_FATAL_FAILURE(Load(&s, Timeline({ShapeItem(1, {sub})}, {Frame({p}), Frame({q})})));
-  Base_DrawSetDepth(0.5f);
+  Draw_SetDepth(0.5f);
   s.RenderVector(0, 10, 0, 7, 3, 1, 1, 0, 0xffffff, 1);
   int32_t n = 0;
   auto* v = static_cast<const Graphics::ColourVertex*>(Graphics_VertexBatchPending(&n));
@@ -147,7 +147,7 @@ TEST_F(VectorSpriteDraw, SolidColoursAndPositionsOnTheVertices) {
   // red ((255*255)>>8)*128>>8 = 127, green clamped to 255, alpha (255*127)>>8 = 126.
   EXPECT_EQ(v[0].colour, 0x7e00ff7fu);
   Graphics::FlushBatch();
-  Base_DrawSetDepth(0);
+  Draw_SetDepth(0);
 }
 
 TEST_F(VectorSpriteDraw, FramesWrapAndPlaceTheirOwnItems) {

@@ -24,7 +24,7 @@ void MakeRamp(VectorGradientFill* g) {
   if (g->gradientKind == 0) {
     w = 256, h = 1;
     pixels.resize(256);
-    for (int32_t i = 0; i < 256; ++i) pixels[static_cast<size_t>(i)] = Sprite_VectorGradientColourAt(g, i);
+    for (int32_t i = 0; i < 256; ++i) pixels[static_cast<size_t>(i)] = VectorGradient_ColourAt(g, i);
   } else if (g->gradientKind == 1) {
     w = 64, h = 64;
     pixels.resize(64 * 64);
@@ -32,14 +32,14 @@ void MakeRamp(VectorGradientFill* g) {
       for (int32_t k = 0; k < 64; ++k) {
         const float x = static_cast<float>(k - 31), y = static_cast<float>(r - 31);
         const int32_t ratio = static_cast<int32_t>(std::sqrt(x * x + y * y) / 31.0f * 255.0f);
-        pixels[static_cast<size_t>(r * 64 + k)] = Sprite_VectorGradientColourAt(g, ratio);
+        pixels[static_cast<size_t>(r * 64 + k)] = VectorGradient_ColourAt(g, ratio);
       }
   } else {
     return;
   }
-  g->rampTexture = Graphics_TextureCreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels.data()),
+  g->rampTexture = GR_Texture_CreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels.data()),
                                                   static_cast<uint32_t>(w * h * 4), kRgba8);
-  if (TextureEntry* e = Graphics_TextureGet(g->rampTexture, false, false, false, true)) {
+  if (TextureEntry* e = GR_Texture_Get(g->rampTexture, false, false, false, true)) {
     g->rampGPUTexture = e->texture;
   }
 }

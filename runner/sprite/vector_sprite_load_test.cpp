@@ -34,7 +34,7 @@ VectorDataDesc Bounded(int32_t l, int32_t t, int32_t r, int32_t b) {
 
 // The pixels a texture of the table keeps, as 0xAABBGGRR words.
 std::vector<uint32_t> TexturePixels(int32_t index) {
-  const TextureEntry* e = Graphics_TextureGetEntry(index);
+  const TextureEntry* e = GR_Texture_GetEntry(index);
   if (e == nullptr || e->texture == nullptr || e->texture->pixelBlock == nullptr) return {};
   const GPUTexture* t = e->texture;
   std::vector<uint32_t> out(size_t(t->width) * size_t(t->height));
@@ -107,17 +107,17 @@ TEST(VectorSpriteLoad, PreciseWhenMasksComeWithTheData) {
 
 TEST(VectorGradient, ColourAtRatios) {
   VectorGradientFill g;
-  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 10), 0u) << "no stops";
-  EXPECT_EQ(Sprite_VectorGradientColourAt(nullptr, 10), 0u);
+  EXPECT_EQ(VectorGradient_ColourAt(&g, 10), 0u) << "no stops";
+  EXPECT_EQ(VectorGradient_ColourAt(nullptr, 10), 0u);
   g.stops = {{0, 0x00000000u}, {255, 0xffffffffu}};
-  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 128), 0x7f7f7f7fu);
-  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 400), 0xffffffffu) << "clamped to 255";
-  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, -5), 0u);
+  EXPECT_EQ(VectorGradient_ColourAt(&g, 128), 0x7f7f7f7fu);
+  EXPECT_EQ(VectorGradient_ColourAt(&g, 400), 0xffffffffu) << "clamped to 255";
+  EXPECT_EQ(VectorGradient_ColourAt(&g, -5), 0u);
   g.stops = {{128, 0xff112233u}};
-  for (int32_t r : {0, 127, 128, 200, 255}) EXPECT_EQ(Sprite_VectorGradientColourAt(&g, r), 0xff112233u) << r;
+  for (int32_t r : {0, 127, 128, 200, 255}) EXPECT_EQ(VectorGradient_ColourAt(&g, r), 0xff112233u) << r;
   g.stops = {{10, 0xff0000ffu}, {10, 0xffff0000u}, {20, 0xff00ff00u}};
-  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 10), 0xff0000ffu) << "equal ratios: t = 0";
-  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 30), 0xff00ff00u) << "past the last stop";
+  EXPECT_EQ(VectorGradient_ColourAt(&g, 10), 0xff0000ffu) << "equal ratios: t = 0";
+  EXPECT_EQ(VectorGradient_ColourAt(&g, 30), 0xff00ff00u) << "past the last stop";
 }
 
 TEST(VectorGradient, RampsAreMadeAtLoad) {
@@ -218,7 +218,7 @@ class VectorSpriteFile : public sprite_test::SpriteTest {};
 
 TEST_F(VectorSpriteFile, ReadsFromTheSaveAreaOrTheGameFiles) {
   const std::vector<uint8_t> bytes = VectorData_Write(Bounded(0, 0, 12, 6));
-  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("shape.vxs", bytes.data(), int32_t(bytes.size())));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("shape.vxs", bytes.data(), int32_t(bytes.size())));
   CSprite s;
   ASSERT_TRUE(s.LoadVectorFile("shape.vxs", 2, 3));
   EXPECT_EQ(s.kind, SpriteKind::Vector);
@@ -228,7 +228,7 @@ TEST_F(VectorSpriteFile, ReadsFromTheSaveAreaOrTheGameFiles) {
   EXPECT_FALSE(missing.LoadVectorFile("nothing.vxs", 0, 0));
   EXPECT_EQ(missing.kind, SpriteKind::Bitmap);
   const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 12);
-  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
   CSprite damaged;
   EXPECT_FALSE(damaged.LoadVectorFile("cut.vxs", 0, 0));
   EXPECT_EQ(damaged.kind, SpriteKind::Bitmap);
@@ -240,7 +240,7 @@ std::vector<double> TakeImageLoadedStatuses() {
   std::vector<double> out;
   while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
     AsyncRequestList = r->m_pNext;
-    if (r->m_Process == Async_EventInfoProcess) {
+    if (r->m_Process == AsyncEventInfo_Process) {
       auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
       double status = -99;
       if (info->subtype == 60 && testing_io::MapNumber(info->map, "status", &status))
@@ -257,9 +257,9 @@ std::vector<double> TakeImageLoadedStatuses() {
 TEST_F(VectorSpriteFile, AddedVxsFilesLoadAtOnceAsTimelineSprites) {
   const std::vector<uint8_t> bytes = VectorData_Write(Bounded(0, 0, 12, 6));
   const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 12);
-  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("ship.vxs", bytes.data(), int32_t(bytes.size())));
-  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("SHIP.VXS", bytes.data(), int32_t(bytes.size())));
-  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("ship.vxs", bytes.data(), int32_t(bytes.size())));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("SHIP.VXS", bytes.data(), int32_t(bytes.size())));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
   TakeImageLoadedStatuses();
   struct Case {
     const char* name;

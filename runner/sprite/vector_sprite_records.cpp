@@ -4,9 +4,9 @@
 #include "runner/sprite/vector_sprite.h"
 
 VectorGradientFill::~VectorGradientFill() {
-  if (rampTexture >= 0) bw::Graphics_TextureFree(rampTexture);
+  if (rampTexture >= 0) bw::GR_Texture_Free(rampTexture);
 }
 
 VectorBitmapItem::~VectorBitmapItem() {
-  if (texture >= 0) bw::Graphics_TextureFree(texture);
+  if (texture >= 0) bw::GR_Texture_Free(texture);
 }

@@ -14,7 +14,7 @@ std::vector<const char*> g_tilesetNames;
 }  // namespace bw::tiles
 
 namespace bw {
-void Tiles_BackgroundsInit() {
+void Backgrounds_Init() {
   Tiles_TilemapCellsForget();
   for (auto& t : tiles::g_tilesets) {
     if (t) t->FreeTexture();
@@ -35,7 +35,7 @@ void Tiles_TilesetPutForTests(int index, TilesetAsset tileset) {
   g_tilesetNames[index] = "";
 }
 
-void Tiles_BackgroundsLoadChunk(const ChunkView& c) {
+void Backgrounds_LoadChunk(const ChunkView& c) {
   using namespace tiles;
   const uint32_t n = c.ListCount();
   Tiles_TilemapCellsForget();
@@ -57,29 +57,29 @@ void Tiles_BackgroundsLoadChunk(const ChunkView& c) {
   }
 }
 
-void Tiles_BackgroundsFree() { Tiles_BackgroundsInit(); }
-void Tiles_TilesetInitTextures() {
+void Backgrounds_Free() { Backgrounds_Init(); }
+void Tileset_InitTextures() {
   for (auto& t : bw::tiles::g_tilesets) {
     if (!t) continue;
     t->CreateTexture();
     t->MakeImageEntry();
   }
 }
-bool Tiles_TilesetExists(int i) { return Tiles_TilesetGet(i) != nullptr; }
-const char* Tiles_TilesetGetName(int i) {
+bool Tileset_Exists(int i) { return Tileset_Get(i) != nullptr; }
+const char* Tileset_GetName(int i) {
   auto& n = bw::tiles::g_tilesetNames;
   if (i < 0 || static_cast<size_t>(i) >= n.size() || !n[i]) return "<undefined>";
   return n[i];
 }
-int Tiles_TilesetFindByName(const char* name) {
+int Tileset_FindByName(const char* name) {
   auto& n = bw::tiles::g_tilesetNames;
   for (size_t i = 0; i < n.size(); ++i) {
-    if (Tiles_TilesetExists(static_cast<int>(i)) && n[i] != nullptr && std::strcmp(n[i], name) == 0)
+    if (Tileset_Exists(static_cast<int>(i)) && n[i] != nullptr && std::strcmp(n[i], name) == 0)
       return static_cast<int>(i);
   }
   return -1;
 }
-void Tiles_TilesetsCollectIndices(std::vector<int>& out) {
+void Tilesets_CollectIndices(std::vector<int>& out) {
   auto& t = bw::tiles::g_tilesets;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i]) out.push_back(static_cast<int>(i));

@@ -40,7 +40,7 @@ void Tiles_TilemapCellsRemember(const CRoom* room, TilemapElement* map) {
       map->id == d::kNotTruncated || map->width < 0 || map->height < 0 ||
       int64_t{map->width} * map->height > kMaxTilemapCells)
     return;
-  const TilesetAsset* ts = Tiles_TilesetGet(map->tileset);
+  const TilesetAsset* ts = Tileset_Get(map->tileset);
   constexpr uint32_t kBit31 = 0x80000000u;
   // Another kept map with the same id (a room holding two) gives way, so one id names one record.
   for (TilemapCellCache& c : g_tilemapCells)

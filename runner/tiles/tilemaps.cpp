@@ -11,15 +11,15 @@ void bw::Tiles_TilemapResetGlobalMask() {
   Tiles_TilemapCellsForget();
 }
 
-TilemapElement* bw::Tiles_TilemapFind(int32_t elementId, bool needLayer) {
-  CRoom* room = Base_LayerGetTargetRoom();
+TilemapElement* bw::Tilemap_Find(int32_t elementId, bool needLayer) {
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return nullptr;
-  LayerElement* e = Base_RoomLayersFindElement(room, elementId, nullptr);
+  LayerElement* e = RoomLayers_FindElement(room, elementId, nullptr);
   if (e == nullptr || e->kind != kElementTilemap || (needLayer && e->layer == nullptr)) return nullptr;
   return static_cast<TilemapElement*>(e);
 }
 
-bool bw::Tiles_TilemapCellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tw, int32_t th,
+bool bw::Tilemap_CellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tw, int32_t th,
                              float px, float py, int32_t* column, int32_t* row) {
   const float ox = map->x + (layer != nullptr ? layer->xoffset : 0.0f);
   const float oy = map->y + (layer != nullptr ? layer->yoffset : 0.0f);

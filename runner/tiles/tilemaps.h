@@ -22,11 +22,11 @@ void Tiles_TilemapResetGlobalMask();
 
 // The tilemap with that element id in the layer target room; null when there is none, it is of
 // another kind, or (needLayer) it has no owning layer.
-TilemapElement* Tiles_TilemapFind(int32_t elementId, bool needLayer);
+TilemapElement* Tilemap_Find(int32_t elementId, bool needLayer);
 // The same, answering inline when the current room's last found element is that tilemap.
 inline TilemapElement* Tiles_TilemapFindFast(int32_t elementId, bool needLayer);
 // The cell under a room pixel; false when the point lies outside the map.
-bool Tiles_TilemapCellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tileWidth,
+bool Tilemap_CellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tileWidth,
                               int32_t tileHeight, float px, float py, int32_t* column, int32_t* row);
 // The own cell word at column cx, row cy (row-major, width words a row), or null outside the
 // map. Every read and write of one cell addresses it through here; the map has its own cells.
@@ -36,7 +36,7 @@ inline uint32_t* Tiles_TilemapCell(TilemapElement* map, int32_t cx, int32_t cy) 
     return nullptr;
   return map->cells + (cx + int64_t{cy} * map->width);
 }
-inline uint32_t Tiles_TileWordEffective(const TilemapElement* map, uint32_t word) {
+inline uint32_t TileWord_Effective(const TilemapElement* map, uint32_t word) {
   return word & map->mask & TileGlobalMask;
 }
 inline TilemapElement* Tiles_TilemapFindFast(int32_t elementId, bool needLayer) {
@@ -45,6 +45,6 @@ inline TilemapElement* Tiles_TilemapFindFast(int32_t elementId, bool needLayer) 
     if (e != nullptr && e->id == elementId && e->kind == kElementTilemap && (!needLayer || e->layer != nullptr))
       return static_cast<TilemapElement*>(e);
   }
-  return Tiles_TilemapFind(elementId, needLayer);
+  return Tilemap_Find(elementId, needLayer);
 }
 }  // namespace bw

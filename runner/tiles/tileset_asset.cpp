@@ -27,7 +27,7 @@ void TilesetAsset::Clear() {
 }
 
 void TilesetAsset::FreeTexture() {
-  if (textureId >= 0) bw::Graphics_TextureFree(textureId);
+  if (textureId >= 0) bw::GR_Texture_Free(textureId);
   textureId = -1;
 }
 
@@ -62,8 +62,8 @@ void TilesetAsset::LoadFromChunk(const bw::ChunkView& c, uint32_t r) {
 void TilesetAsset::CreateTexture() {
   FreeTexture();
   if (image == nullptr) return;
-  textureId = bw::Graphics_TextureCreateFromBitmap(image.get());
-  if (preload && textureId >= 0) bw::Graphics_TexturePreload(textureId);
+  textureId = bw::GR_Texture_CreateFromBitmap(image.get());
+  if (preload && textureId >= 0) bw::GR_Texture_Preload(textureId);
 }
 
 void TilesetAsset::MakeImageEntry() {
@@ -93,14 +93,14 @@ bool TilesetAsset::DrawPart(float left, float top, float w, float h, float x, fl
     // Entries inside the file need not be aligned: draw from a copy.
     TexturePageEntry e;
     std::memcpy(&e, pageEntry, sizeof e);
-    return bw::Graphics_TPEDrawGeneral(&e, left, top, w, h, x, y, xscale, yscale, radians, c1, c2, c3, c4,
+    return bw::GR_TPE_DrawGeneral(&e, left, top, w, h, x, y, xscale, yscale, radians, c1, c2, c3, c4,
                                        alpha);
   }
-  return bw::Graphics_TextureDrawGeneral(textureId, left, top, w, h, x, y, xscale, yscale, radians, c1, c2,
+  return bw::GR_Texture_DrawGeneral(textureId, left, top, w, h, x, y, xscale, yscale, radians, c1, c2,
                                          c3, c4, alpha);
 }
 
-void bw::Tiles_TilesetAssetDelete(TilesetAsset* tileset) {
+void bw::TilesetAsset_Delete(TilesetAsset* tileset) {
   if (tileset == nullptr) return;
   tileset->Clear();
   delete tileset;

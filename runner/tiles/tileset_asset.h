@@ -59,5 +59,5 @@ struct TilesetAsset {
 
 namespace bw {
 // Clears and frees a record.
-void Tiles_TilesetAssetDelete(TilesetAsset* tileset);
+void TilesetAsset_Delete(TilesetAsset* tileset);
 }  // namespace bw

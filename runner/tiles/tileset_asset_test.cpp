@@ -79,13 +79,13 @@ class TilesetAssetDrawing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64)); }
   static void TearDownTestSuite() {
-    Tiles_BackgroundsInit();
+    Backgrounds_Init();
     device_test_support::CloseDevice();
   }
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64)); }
   void TearDown() override {
     Graphics::FlushBatch();
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
     return device_test_support::BackBufferPixel(x, y) & 0xffffffu;
@@ -102,13 +102,13 @@ class TilesetAssetDrawing : public ::testing::Test {
 // The table makes the texture and its page entry when the device starts; a part of the image is
 // drawn with the corner colours, and it follows a texture made again.
 TEST_F(TilesetAssetDrawing, RunTimeImagesDrawTheirParts) {
-  Tiles_BackgroundsInit();
+  Backgrounds_Init();
   TilesetAsset t;
   t.image = Halves();
   t.preload = true;
   Tiles_TilesetPutForTests(0, std::move(t));
-  Tiles_TilesetInitTextures();
-  TilesetAsset* ts = Tiles_TilesetGet(0);
+  Tileset_InitTextures();
+  TilesetAsset* ts = Tileset_Get(0);
   ASSERT_GE(ts->textureId, 0);
   ASSERT_NE(ts->ownedEntry, nullptr);
   EXPECT_EQ(ts->ownedEntry->textureIndex, ts->textureId);
@@ -116,7 +116,7 @@ TEST_F(TilesetAssetDrawing, RunTimeImagesDrawTheirParts) {
   EXPECT_EQ(Pixel(11, 11), 0x00ff00u);
   EXPECT_EQ(Pixel(17, 17), 0x00ff00u);
   EXPECT_EQ(Pixel(19, 11), 0u);
-  Tiles_TilesetInitTextures();
+  Tileset_InitTextures();
   EXPECT_NE(ts->textureId, -1);
   EXPECT_EQ(ts->ownedEntry->textureIndex, ts->textureId);
   // Yellow corners keep the red half red; a quarter turn (counter-clockwise on screen) about
@@ -131,7 +131,7 @@ TEST_F(TilesetAssetDrawing, PageRecordsDrawFromTheirPage) {
   std::vector<uint32_t> page(16 * 8, 0xffff0000u);  // blue
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 8; x < 16; ++x) page[size_t(y * 16 + x)] = 0xffffffffu;
-  const int32_t texture = Graphics_TextureCreateFromData(16, 8, reinterpret_cast<const uint8_t*>(page.data()),
+  const int32_t texture = GR_Texture_CreateFromData(16, 8, reinterpret_cast<const uint8_t*>(page.data()),
                                                          uint32_t(page.size() * 4), 6);
   const TexturePageEntry entry{8, 0, 8, 8, 0, 0, 8, 8, 8, 8, static_cast<int16_t>(texture)};
   TilesetAsset t;

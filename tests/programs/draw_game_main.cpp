@@ -20,8 +20,8 @@ void CameraDrawGui(CInstance* self, CInstance* other) {
   if (Base_FrameTiming().frameNumber != 2) return;
   RValue name = Text("frame.png");
   CallDropping(self, other, g_screenSave, {&name});
-  Value_ReleaseIfRef(&name);
-  Room_GameEnd();
+  RValue_ReleaseIfRef(&name);
+  Game_End();
 }
 
 CompiledRoutineEntry g_routines[] = {

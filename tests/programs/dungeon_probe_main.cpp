@@ -429,7 +429,7 @@ void UserMenuCreateProbe(CInstance* self, CInstance* other) {
 
 // The tilemap element behind a TMID entry, or null.
 TilemapElement* Tilemap(const Value& id) {
-  LayerElement* e = Base_RoomLayersFindElement(g_currentRoom, id.Int(), nullptr);
+  LayerElement* e = RoomLayers_FindElement(g_currentRoom, id.Int(), nullptr);
   if (e == nullptr || e->kind != kElementTilemap) return nullptr;
   auto* map = static_cast<TilemapElement*>(e);
   Room_TilemapEnsureOwnCells(map);
@@ -822,12 +822,12 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   g_roomCreation(self, other);
   if (PopulatedProbe_Enabled()) {
     PopulatedProbe_Run(f, g_options.seed);
-    Room_GameEnd();
+    Game_End();
     return;
   }
   if (CensusProbe_Asked()) {
     CensusProbe_Run(f, g_options.seed);
-    Room_GameEnd();
+    Game_End();
     return;
   }
 
@@ -980,7 +980,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   }
   // The game-over picture stands still once it has slid in.
   if (g_gameOverAt >= 0 && frame == g_gameOverAt + 70) SaveFrame(f, "gameover.png", frame);
-  if (frame >= g_options.frames) Room_GameEnd();
+  if (frame >= g_options.frames) Game_End();
   if (g_framesDropped) GlNoRaster_SetEnabled(g_drawnFrames.count(frame + 1) == 0);
 }
 
@@ -1005,7 +1005,7 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
           Num(f.Call(tilemap_get_at_pixel, f.Global(TMID_Floor_Upper), px, py)));
   }
   Base_ConsoleMain()->Output("probe saved frame %d\n", kSavedFrame);
-  Room_GameEnd();
+  Game_End();
 }
 
 std::vector<CompiledRoutineEntry> g_table;
@@ -1040,7 +1040,7 @@ RValue& RoomActivateProbe(CInstance* self, CInstance* other, RValue& result, int
 // The bags hold a Pendant of Revival (class 34, index 3), whatever the inventory says.
 RValue& PendantInTheBags(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   if (argc >= 2 && Value(*args[0]) == 34 && Value(*args[1]) == 3) {
-    Value_Assign(&result, Value(true).Raw());
+    RValue_Assign(&result, Value(true).Raw());
     return result;
   }
   return g_itemExists(self, other, result, argc, args);
@@ -1049,7 +1049,7 @@ RValue& PendantInTheBags(CInstance* self, CInstance* other, RValue& result, int 
 // The random special objects of every room fail, as a room where a required object cannot be placed.
 RValue& FailingSpecialObjects(CInstance*, CInstance*, RValue& result, int, RValue**) {
   ++g_specialObjectTries;
-  Value_Assign(&result, Value(false).Raw());
+  RValue_Assign(&result, Value(false).Raw());
   return result;
 }
 

@@ -53,11 +53,11 @@ template <class Body>
 void With(CInstance* self, CInstance* other, double target, Body body) {
   RValue t = Real(target);
   WithIterator it;
-  if (Instance_WithIteratorBegin(&it, &self, &other, &t) > 0) {
+  if (WithIterator_Begin(&it, &self, &other, &t) > 0) {
     do body(self);
-    while (Instance_WithIteratorNext(&it, &self));
+    while (WithIterator_Next(&it, &self));
   }
-  Instance_WithIteratorEnd(&it, &self, &other);
+  WithIterator_End(&it, &self, &other);
 }
 
 void PrintVisits(CInstance* self, CInstance* other, const char* label, double target) {
@@ -69,16 +69,16 @@ void PrintVisits(CInstance* self, CInstance* other, const char* label, double ta
 
 void CallLater(CInstance* self, CInstance* other, double frames, CompiledRoutine routine) {
   RValue period = Real(frames), units = Real(1), callback;  // units: time_source_units_frames
-  Value_MethodCreateFromRoutine(&callback, routine, nullptr);
+  Method_CreateFromRoutine(&callback, routine, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback});
-  Value_ReleaseIfRef(&callback);
+  RValue_ReleaseIfRef(&callback);
 }
 
 RValue& AfterLoad(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
   PrintVisits(self, other, "after load, all", -3);
   PrintVisits(self, other, "after load, object 0", 0);
 
-  Room_GameEnd();
+  Game_End();
   return result;
 }
 
@@ -86,28 +86,28 @@ void SaveChangeLoad(CInstance* self, CInstance* other) {
   PrintVisits(self, other, "before save", -3);
   RValue name;
   name.flags = 0;
-  Value_InitString(&name, "events.sav");
+  RValue_InitString(&name, "events.sav");
   CallDropping(self, other, g_gameSave, {&name});
   With(self, other, -3, [](CInstance* inst) { inst->x += 1000; });
   PrintVisits(self, other, "changed", -3);
   CallDropping(self, other, g_gameLoad, {&name});  // applied at the start of the next frame
-  Value_ReleaseIfRef(&name);
+  RValue_ReleaseIfRef(&name);
   CallLater(self, other, 2, &AfterLoad);
 }
 
 RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
   Base_ConsoleMain()->Output("timeout\n");
-  Room_GameEnd();
+  Game_End();
   return result;
 }
 
 void StartTimeline(CInstance* self, CInstance* other) {
-  const int32_t index = Value_BuiltinVariableFind("timeline_index");
-  const int32_t running = Value_BuiltinVariableFind("timeline_running");
+  const int32_t index = BuiltinVariable_Find("timeline_index");
+  const int32_t running = BuiltinVariable_Find("timeline_running");
   With(self, other, 0, [&](CInstance* inst) {
     RValue zero = Real(0), on = Real(1);
-    Value_VariableSetOnObject(Value_AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
-    Value_VariableSetOnObject(Value_AsObject(inst), running, ARRAY_INDEX_NONE, &on);
+    Variable_SetOnObject(Value_AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
+    Variable_SetOnObject(Value_AsObject(inst), running, ARRAY_INDEX_NONE, &on);
   });
   CallLater(self, other, 60, &Timeout);  // a game whose moments never run still ends
 }
@@ -122,7 +122,7 @@ void Moment(CInstance* self, CInstance*) {
 
 void LastMoment(CInstance* self, CInstance* other) {
   Moment(self, other);
-  Room_GameEnd();
+  Game_End();
 }
 
 void PrintLife(CInstance* self, CInstance* other, const char* label) {
@@ -136,7 +136,7 @@ void PrintLife(CInstance* self, CInstance* other, const char* label) {
 
 RValue& AfterDestroy(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
   PrintLife(self, other, "after destroy");
-  Room_GameEnd();
+  Game_End();
   return result;
 }
 
@@ -169,9 +169,9 @@ class ScopedWith {
  public:
   ScopedWith(CInstance*& self, CInstance*& other, double target) : self_(self), other_(other) {
     RValue t = Real(target);
-    started_ = Instance_WithIteratorBegin(&it_, &self_, &other_, &t);
+    started_ = WithIterator_Begin(&it_, &self_, &other_, &t);
   }
-  ~ScopedWith() { Instance_WithIteratorEnd(&it_, &self_, &other_); }
+  ~ScopedWith() { WithIterator_End(&it_, &self_, &other_); }
   ScopedWith(const ScopedWith&) = delete;
   ScopedWith& operator=(const ScopedWith&) = delete;
   bool Next() {
@@ -179,7 +179,7 @@ class ScopedWith {
       first_ = false;
       return started_ > 0;
     }
-    return started_ > 0 && Instance_WithIteratorNext(&it_, &self_);
+    return started_ > 0 && WithIterator_Next(&it_, &self_);
   }
 
  private:
@@ -191,7 +191,7 @@ class ScopedWith {
 };
 
 RValue& EndGame(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Room_GameEnd();
+  Game_End();
   return result;
 }
 
@@ -206,11 +206,11 @@ void CreateBars(CInstance* self, CInstance* other) {
 void ErrorInsideWith(CInstance* self, CInstance* other) {
   for (ScopedWith w(self, other, 1); w.Next();) {
     Base_ConsoleMain()->Output("reading instance %d\n", static_cast<int>(self->id));
-    Value_RuntimeReportError("Variable %s.EnergyMax not set before reading it.", self->object->name);
+    Runtime_ReportError("Variable %s.EnergyMax not set before reading it.", self->object->name);
   }
 }
 
-void ErrorOutsideWith(CInstance*, CInstance*) { Value_RuntimeReportError("plain error"); }
+void ErrorOutsideWith(CInstance*, CInstance*) { Runtime_ReportError("plain error"); }
 
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rSave_Create", AsCompiledRoutine(&SaveChangeLoad), nullptr},

@@ -142,7 +142,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
     PrintGame(f, "saves");
     f.Call(instance_create_layer, 0, 0, "System", asset::oSave);
   }
-  if (step >= g_options.endAt) Room_GameEnd();
+  if (step >= g_options.endAt) Game_End();
   // Started with the frame's drawing dropped, the probe draws whole the steps whose pictures it
   // saves: the -picture step, and the one before the title's, whose draw left the application
   // surface it saves.

@@ -49,9 +49,9 @@ std::string Show(const Value& v) {
 Value GlobalNamed(const char* name) {
   RValue out;
   out.flags = 0;
-  Value_InitUnset(&out);
-  const int32_t id = Value_VariableFindId(name);
-  if (id >= 0) Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &out, false, false);
+  RValue_InitUnset(&out);
+  const int32_t id = Variable_FindId(name);
+  if (id >= 0) GlobalVariable_Get(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);
 }
 
@@ -82,7 +82,7 @@ void PostDrawProbe(CInstance* self, CInstance* other) {
   Print("epsilon 1 == 1.0000005", Value(Value(1) == Value(1.0000005)));
   Print("epsilon 1 == 1.00001", Value(Value(1) == Value(1.00001)));
   Print("fullscreen", f.Call(window_get_fullscreen));
-  Room_GameEnd();
+  Game_End();
 }
 
 std::vector<CompiledRoutineEntry> g_table;

@@ -78,7 +78,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
                            !view.IsUndefined() && f.Call(dbg_view_exists, view).Truthy() ? 1 : 0,
                            desc.Text() != nullptr ? desc.Text() : "", face.Text() != nullptr ? face.Text() : "");
   }
-  if (step >= g_endAt) Room_GameEnd();
+  if (step >= g_endAt) Game_End();
 }
 
 // The dungeon room's creation code only says the room was entered: its controllers need a built

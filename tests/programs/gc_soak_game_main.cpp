@@ -39,15 +39,15 @@ uint32_t g_rng = 1;
 // owner stack while the value is copied, so the copy runs the write barrier.
 void Store(VxObjectBase* container, int32_t id, const RValue* value) {
   RValue* slot = container->GetVarSlotForWrite(id);
-  Value_GCRootsPush(container);
-  Value_Release(slot);
-  Value_CopyOver(slot, value);
-  Value_GCRootsPopOne();
+  GCRoots_Push(container);
+  RValue_Release(slot);
+  RValue_CopyOver(slot, value);
+  GCRoots_PopOne();
 }
 
 RValue NewStruct(double tag) {
   RValue v;
-  Value_InitNewStruct(&v);
+  RValue_InitNewStruct(&v);
   RValue real = Real(tag);
   Store(v.obj, kFirstMember, &real);
   return v;
@@ -62,7 +62,7 @@ RValue& EveryFrame(CInstance*, CInstance*, RValue& result, int, RValue**) {
       RValue* oldSlot = g_keep->FindMapSlot(kFirstMember + old);
       Store(oldSlot->obj, kFirstMember + 1 + static_cast<int32_t>((g_rng >> 4) % 8), &made);
     }
-    Value_Release(&made);
+    RValue_Release(&made);
   }
   ++g_frames;
   if (g_frames % 600 == 0) {
@@ -78,7 +78,7 @@ RValue& EveryFrame(CInstance*, CInstance*, RValue& result, int, RValue**) {
         gc.generations[1].rememberedSet.count, gc.generations[2].rememberedSet.count,
         gc.generations[3].rememberedSet.count);
   }
-  if (g_endAfter >= 0 && g_frames >= g_endAfter) Room_GameEnd();
+  if (g_endAfter >= 0 && g_frames >= g_endAfter) Game_End();
   return result;
 }
 
@@ -87,16 +87,16 @@ void RoomCreate(CInstance* self, CInstance* other) {
   RValue keep = NewStruct(-1.0);
   g_keep = keep.obj;
   Store(Value_GlobalObject(), kFirstMember, &keep);
-  Value_Release(&keep);
+  RValue_Release(&keep);
   for (int32_t i = 0; i < kOld; ++i) {
     RValue old = NewStruct(static_cast<double>(i));
     Store(g_keep, kFirstMember + i, &old);
-    Value_Release(&old);
+    RValue_Release(&old);
   }
   RValue period = Real(1), units = Real(1), loop = Real(1), callback;  // units: frames
-  Value_MethodCreateFromRoutine(&callback, &EveryFrame, nullptr);
+  Method_CreateFromRoutine(&callback, &EveryFrame, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback, &loop});
-  Value_ReleaseIfRef(&callback);
+  RValue_ReleaseIfRef(&callback);
 }
 
 CompiledRoutineEntry g_routines[] = {

@@ -97,7 +97,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   if (step >= g_endAt) {
     const Value exported = f.Call(input_profile_export, "keyboard", 0, true, false);
     Base_ConsoleMain()->Output("probe keyboard profile %s\n", exported.Text() != nullptr ? exported.Text() : "(none)");
-    Room_GameEnd();
+    Game_End();
   }
 }
 

@@ -59,7 +59,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
     Base_ConsoleMain()->Output("probe destroys the controller at step %d\n", step);
     f.Call(instance_destroy);
   }
-  if (step >= g_endAt) Room_GameEnd();
+  if (step >= g_endAt) Game_End();
 }
 
 void DungeonCreationProbe(CInstance*, CInstance*) { Base_ConsoleMain()->Output("probe entered the dungeon room\n"); }

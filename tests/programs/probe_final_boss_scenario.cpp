@@ -186,7 +186,7 @@ void TitleCreateProbe(CInstance* self, CInstance* other) {
   g_titleCreate(self, other);
   if (!dungeon_probe::Probe_DungeonEntered()) return;
   Say("probe finalboss title at frame " + std::to_string(dungeon_probe::ProbeFrame()));
-  Room_GameEnd();
+  Game_End();
 }
 
 void Wrap(std::vector<CompiledRoutineEntry>& table) {

@@ -103,7 +103,7 @@ RoomCorner Corner(RoutineFrame& f) {
 }
 
 TilemapElement* Tilemap(const Value& id) {
-  LayerElement* e = Base_RoomLayersFindElement(g_currentRoom, id.Int(), nullptr);
+  LayerElement* e = RoomLayers_FindElement(g_currentRoom, id.Int(), nullptr);
   if (e == nullptr || e->kind != kElementTilemap) return nullptr;
   auto* map = static_cast<TilemapElement*>(e);
   Room_TilemapEnsureOwnCells(map);

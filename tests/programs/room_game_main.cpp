@@ -41,7 +41,7 @@ bool g_boxLoaded = false;
 long long FrameNumber() { return static_cast<long long>(Base_FrameTiming().frameNumber); }
 
 void SetVariable(CInstance* inst, const char* name, RValue* value) {
-  Value_VariableSetOnObject(Value_AsObject(inst), Value_BuiltinVariableFind(name), ARRAY_INDEX_NONE, value);
+  Variable_SetOnObject(Value_AsObject(inst), BuiltinVariable_Find(name), ARRAY_INDEX_NONE, value);
 }
 
 void Created(CInstance* self, CInstance* other) {
@@ -49,7 +49,7 @@ void Created(CInstance* self, CInstance* other) {
     g_boxLoaded = true;
     RValue file = Text("box.png"), frames = Real(1), no = Real(0), origin = Real(0);
     g_boxSprite = Call(self, other, g_spriteAdd, {&file, &frames, &no, &no, &origin, &origin});
-    Value_ReleaseIfRef(&file);
+    RValue_ReleaseIfRef(&file);
   }
   SetVariable(self, "sprite_index", &g_boxSprite);
   RValue speed = Real(self->x < 50 ? 10 : self->x < 150 ? -10 : 0);
@@ -75,7 +75,7 @@ void EndStep(CInstance* self, CInstance*) {
                          FrameNumber(), static_cast<int>(self->id), static_cast<double>(self->x),
                          static_cast<double>(self->xprevious),
                          static_cast<int>(g_currentRoom->instanceCount));
-  if (FrameNumber() == 7) Room_GameEnd();
+  if (FrameNumber() == 7) Game_End();
 }
 
 void RoomStart(CInstance* self, CInstance* other) {

@@ -22,11 +22,11 @@ namespace bw::test_routines {
 inline RValue Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
                    std::initializer_list<RValue*> args) {
   RValue result;
-  Value_InitUnset(&result);
+  RValue_InitUnset(&result);
   RValue* list[8] = {};
   int n = 0;
   for (RValue* a : args) list[n++] = a;
-  Value_BuiltinCall(self, other, result, n, fn.id, list);
+  Builtin_Call(self, other, result, n, fn.id, list);
   return result;
 }
 
@@ -34,32 +34,32 @@ inline RValue Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
 inline void CallDropping(CInstance* self, CInstance* other, const CompiledNameRef& fn,
                          std::initializer_list<RValue*> args) {
   RValue result = Call(self, other, fn, args);
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
 }
 
 inline RValue Real(double v) {
   RValue r;
-  Value_InitReal(&r, v);
+  RValue_InitReal(&r, v);
   return r;
 }
 
 inline RValue Text(const char* t) {
   RValue r;
   r.flags = 0;
-  Value_InitString(&r, t);
+  RValue_InitString(&r, t);
   return r;
 }
 
 inline std::string AsText(RValue v) {
   const char* t = Value_StringText(&v);
   std::string out = t != nullptr ? t : "<not a string>";
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
   return out;
 }
 
 inline double AsReal(RValue v) {
-  const double out = Value_ToReal(&v);
-  Value_ReleaseIfRef(&v);
+  const double out = RValue_ToReal(&v);
+  RValue_ReleaseIfRef(&v);
   return out;
 }
 

@@ -37,7 +37,7 @@ double Play(CInstance* self, CInstance* other, double sound) {
 
 RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
   Base_ConsoleMain()->Output("timeout\n");
-  Room_GameEnd();
+  Game_End();
   return result;
 }
 
@@ -47,9 +47,9 @@ void RoomStart(CInstance* self, CInstance* other) {
   Base_ConsoleMain()->Output("played sound 0 as voice %g, playing %g\n", voice,
                          AsReal(Call(self, other, g_isPlaying, {&playing})));
   RValue period = Real(300), units = Real(1), callback;
-  Value_MethodCreateFromRoutine(&callback, &Timeout, nullptr);
+  Method_CreateFromRoutine(&callback, &Timeout, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback});
-  Value_ReleaseIfRef(&callback);
+  RValue_ReleaseIfRef(&callback);
 }
 
 void PlaybackEnded(CInstance* self, CInstance* other) {
@@ -61,7 +61,7 @@ void PlaybackEnded(CInstance* self, CInstance* other) {
     Base_ConsoleMain()->Output("group 1 load started %g\n",
                            AsReal(Call(self, other, g_groupLoad, {&group})));
   }
-  if (asset == 1) Room_GameEnd();
+  if (asset == 1) Game_End();
 }
 
 void GroupLoaded(CInstance* self, CInstance* other) {

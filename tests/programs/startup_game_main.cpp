@@ -35,8 +35,8 @@ CompiledNameRef* g_variables[] = {nullptr};
 void AddScore(CInstance* self, CInstance* other, const char* name, double value) {
   RValue n = Text(name), v = Real(value);
   RValue done = Call(self, other, g_highscoreAdd, {&n, &v});
-  Value_ReleaseIfRef(&done);
-  Value_ReleaseIfRef(&n);
+  RValue_ReleaseIfRef(&done);
+  RValue_ReleaseIfRef(&n);
 }
 
 void RoomCreate(CInstance* self, CInstance* other) {

@@ -48,7 +48,7 @@ RValue& Ticked(CInstance*, CInstance*, RValue& result, int, RValue**) {
 RValue& Fired(CInstance*, CInstance*, RValue& result, int, RValue**) {
   Base_ConsoleMain()->Output("call_later fired in frame %lld\n",
                          static_cast<long long>(Base_FrameTiming().frameNumber));
-  Room_GameEnd();
+  Game_End();
   return result;
 }
 
@@ -69,32 +69,32 @@ void PrintAssets(CInstance* self, CInstance* other) {
   RValue x0 = Real(0), y0 = Real(0), x1 = Real(30), y1 = Real(40), speed = Real(100);
   RValue a = Call(self, other, g_pathAddPoint, {&path, &x0, &y0, &speed});
   RValue b = Call(self, other, g_pathAddPoint, {&path, &x1, &y1, &speed});
-  Value_ReleaseIfRef(&a);
-  Value_ReleaseIfRef(&b);
+  RValue_ReleaseIfRef(&a);
+  RValue_ReleaseIfRef(&b);
   Base_ConsoleMain()->Output("path length %g\n", AsReal(Call(self, other, g_pathGetLength, {&path})));
-  Value_ReleaseIfRef(&path);
-  Value_ReleaseIfRef(&name);
-  Value_ReleaseIfRef(&missingName);
+  RValue_ReleaseIfRef(&path);
+  RValue_ReleaseIfRef(&name);
+  RValue_ReleaseIfRef(&missingName);
 }
 
 void RoomCreate(CInstance* self, CInstance* other) {
   PrintAssets(self, other);
 
   RValue game = Real(1), oneFrame = Real(1), frames = Real(1), ticked;
-  Value_MethodCreateFromRoutine(&ticked, &Ticked, nullptr);
+  Method_CreateFromRoutine(&ticked, &Ticked, nullptr);
   RValue source = Call(self, other, g_timeSourceCreate, {&game, &oneFrame, &frames, &ticked});
   RValue started = Call(self, other, g_timeSourceStart, {&source});
-  Value_ReleaseIfRef(&started);
+  RValue_ReleaseIfRef(&started);
 
   RValue period = Real(3), units = Real(1), callback;  // units: time_source_units_frames
-  Value_MethodCreateFromRoutine(&callback, &Fired, nullptr);
+  Method_CreateFromRoutine(&callback, &Fired, nullptr);
   RValue asked = Call(self, other, g_callLater, {&period, &units, &callback});
   Base_ConsoleMain()->Output("call_later asked in frame %lld\n",
                          static_cast<long long>(Base_FrameTiming().frameNumber));
-  Value_ReleaseIfRef(&asked);
-  Value_ReleaseIfRef(&callback);
-  Value_ReleaseIfRef(&ticked);
-  Value_ReleaseIfRef(&source);
+  RValue_ReleaseIfRef(&asked);
+  RValue_ReleaseIfRef(&callback);
+  RValue_ReleaseIfRef(&ticked);
+  RValue_ReleaseIfRef(&source);
 }
 
 CompiledRoutineEntry g_routines[] = {

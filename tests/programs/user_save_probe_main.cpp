@@ -72,7 +72,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   if (g_steps++ == 0) {
     if (g_check) {
       Check(f);
-      Room_GameEnd();
+      Game_End();
       return;
     }
     Value users = f.Call(array_create, 0);

@@ -18,7 +18,7 @@ namespace {
 class NameRegistryEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) bw::Variable_InitNameTables(0, 0);
   }
 };
 

@@ -36,10 +36,10 @@ inline bool LoadShippedData(std::vector<uint8_t>* file, std::vector<uint8_t>* im
     return false;
   }
   *image = *file;
-  Main_GameDataFree();
+  GameData_Free();
   Value_CodeTableClear();
-  Main_GameDataPreScan(image->data(), static_cast<uint32_t>(image->size()));
-  if (!Main_GameDataProcessChunks(image->data(), static_cast<uint32_t>(image->size()))) {
+  GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));
+  if (!GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size()))) {
     *why = "the runner does not load data.win";
     return false;
   }
@@ -49,10 +49,10 @@ inline bool LoadShippedData(std::vector<uint8_t>* file, std::vector<uint8_t>* im
 // Frees what LoadShippedData loaded.
 inline void UnloadShippedData() {
   Sequence_TableReset();
-  Room_TableFree();
+  Rooms_Free();
   Value_CodeTableClear();
-  Value_ScriptFree();
-  Main_GameDataFree();
+  Script_Free();
+  GameData_Free();
 }
 
 // Page `page` of the file's texture chunk, decoded.

@@ -102,17 +102,17 @@ TEST(ExtensionChunk, RoundTripThroughTheRunnersReader) {
   EXPECT_EQ(f.ArgKind(20), 2);
   EXPECT_FALSE(packages[2]);
   // The first package's f wins; an empty package is still found.
-  EXPECT_EQ(Extensions_FindFunctionId("f"), 4);
-  EXPECT_EQ(Extensions_FindFunctionId("g"), 7);
-  EXPECT_EQ(Extensions_FindFunctionId("h"), -1);
-  EXPECT_EQ(Extensions_FindByName("Empty"), 3);
-  EXPECT_EQ(Extensions_FindByName("alpha"), -1);
+  EXPECT_EQ(Extension_FindFunctionId("f"), 4);
+  EXPECT_EQ(Extension_FindFunctionId("g"), 7);
+  EXPECT_EQ(Extension_FindFunctionId("h"), -1);
+  EXPECT_EQ(Extension_FindByName("Empty"), 3);
+  EXPECT_EQ(Extension_FindByName("alpha"), -1);
   // Script files have no native side.
   RValue result;
   result.flags = 0;
-  Value_InitReal(&result, 77);
-  EXPECT_FALSE(Extensions_Call(nullptr, nullptr, 4, 0, nullptr, &result));
-  EXPECT_FALSE(Extensions_Call(nullptr, nullptr, 100, 0, nullptr, &result));
+  RValue_InitReal(&result, 77);
+  EXPECT_FALSE(Extension_Call(nullptr, nullptr, 4, 0, nullptr, &result));
+  EXPECT_FALSE(Extension_Call(nullptr, nullptr, 100, 0, nullptr, &result));
   EXPECT_EQ(result.real, 77);
   Extensions_ExtensionClear();
 }
@@ -123,27 +123,27 @@ TEST(ExtensionChunk, OptionValuesDecodeByType) {
                                    static_cast<uint32_t>(w.file.size())));
   RValue v;
   v.flags = 0;
-  Extensions_GetOptionValue(0, "enabled", &v);
+  Extension_GetOptionValue(0, "enabled", &v);
   EXPECT_EQ(v.Kind(), KIND_BOOL);
   EXPECT_EQ(v.real, 1.0);
-  Extensions_GetOptionValue(0, "lower", &v);
+  Extension_GetOptionValue(0, "lower", &v);
   EXPECT_EQ(v.real, 0.0);
-  Extensions_GetOptionValue(0, "ratio", &v);
+  Extension_GetOptionValue(0, "ratio", &v);
   EXPECT_EQ(v.Kind(), KIND_REAL);
   EXPECT_EQ(v.real, 12.5);
-  Extensions_GetOptionValue(0, "title", &v);
+  Extension_GetOptionValue(0, "title", &v);
   EXPECT_EQ(Text(v), "Hi there");
-  Value_Release(&v);
-  Extensions_GetOptionValue(0, "missing", &v);
+  RValue_Release(&v);
+  Extension_GetOptionValue(0, "missing", &v);
   EXPECT_EQ(v.Kind(), KIND_UNDEFINED);
-  Extensions_GetOptionValue(9, "title", &v);
+  Extension_GetOptionValue(9, "title", &v);
   EXPECT_EQ(v.Kind(), KIND_UNDEFINED);
-  Extensions_GetOptionCount(0, &v);
+  Extension_GetOptionCount(0, &v);
   EXPECT_EQ(v.real, 4);
-  EXPECT_EQ(Extensions_GetVersionText("Alpha"), "1.2.3");
-  EXPECT_EQ(Extensions_GetVersionText("Nope"), "undefined");
-  EXPECT_EQ(Extensions_GetOptionText("Alpha", "enabled"), "1");
-  EXPECT_EQ(Extensions_GetOptionReal("Alpha", "ratio"), 12.5);
+  EXPECT_EQ(Extension_GetVersionText("Alpha"), "1.2.3");
+  EXPECT_EQ(Extension_GetVersionText("Nope"), "undefined");
+  EXPECT_EQ(Extension_GetOptionText("Alpha", "enabled"), "1");
+  EXPECT_EQ(Extension_GetOptionReal("Alpha", "ratio"), 12.5);
   Extensions_ExtensionClear();
 }
 

@@ -147,7 +147,7 @@ int32_t FontRaster::DrawText(CBitmap32& p, int32_t x, int32_t y, const std::stri
   const int32_t baseline = y + static_cast<int32_t>(face->size->metrics.ascender >> 6);
   int32_t pen = x;
   for (const char* s = text.c_str(); *s != 0;) {
-    const char32_t c = static_cast<char32_t>(Base_Utf8GetChar(&s));
+    const char32_t c = static_cast<char32_t>(Utf8_GetChar(&s));
     if (!Render(face, c)) continue;
     Blit(p, face->glyph, pen, baseline, colour);
     pen += static_cast<int32_t>(face->glyph->advance.x >> 6);
@@ -159,7 +159,7 @@ int32_t FontRaster::TextWidth(const std::string& text, int32_t pixels) {
   if (face_ == nullptr || !SizeFace(face_->face, pixels, &face_->sizedFor)) return 0;
   int32_t width = 0;
   for (const char* s = text.c_str(); *s != 0;) {
-    const FT_UInt index = FT_Get_Char_Index(face_->face, static_cast<FT_ULong>(Base_Utf8GetChar(&s)));
+    const FT_UInt index = FT_Get_Char_Index(face_->face, static_cast<FT_ULong>(Utf8_GetChar(&s)));
     if (index != 0 && FT_Load_Glyph(face_->face, index, FT_LOAD_TARGET_MONO) == 0)
       width += static_cast<int32_t>(face_->face->glyph->advance.x >> 6);
   }
@@ -174,7 +174,7 @@ FontRaster* LoadOnce(const char* file, std::unique_ptr<FontRaster>* slot, std::s
     std::vector<uint8_t> bytes;
     auto raster = std::make_unique<FontRaster>();
     std::string why;
-    if (!Draw_FontReadSystemFile(file, &bytes)) {
+    if (!Font_ReadSystemFile(file, &bytes)) {
       *failure = std::string("cannot find the font ") + file +
                  " in the system font folders (the Debian package fonts-dejavu-core installs it)";
     } else if (!raster->Load(std::move(bytes), &why)) {

@@ -143,7 +143,7 @@ void Extensions(Writer& w, json_object* arr) {
         json_object* ox = json_object_array_get_idx(options, k);
         const std::string value = Str(ox, "value");
         std::vector<char> encoded(4 * (value.size() / 3 + 1) + 1, 0);
-        Io_Base64Encode(reinterpret_cast<const uint8_t*>(value.data()), static_cast<int32_t>(value.size()),
+        Base64_Encode(reinterpret_cast<const uint8_t*>(value.data()), static_cast<int32_t>(value.size()),
                         encoded.data(), static_cast<int32_t>(encoded.size()));
         p.options.push_back({Str(ox, "name"), encoded.data(), static_cast<int32_t>(Int(ox, "type", 2))});
       }

@@ -67,7 +67,7 @@ std::vector<uint8_t> MaskOf(const CBitmap32& p) {
 
 std::u32string Utf8ToCodes(const std::string& s) {
   std::u32string out;
-  for (const char* p = s.c_str(); *p != 0;) out.push_back(Base_Utf8GetChar(&p));
+  for (const char* p = s.c_str(); *p != 0;) out.push_back(Utf8_GetChar(&p));
   return out;
 }
 

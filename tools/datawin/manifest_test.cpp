@@ -59,9 +59,9 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }
 
 bool Load(std::vector<uint8_t>& file) {
-  Main_GameDataFree();
-  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
-  return Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+  GameData_Free();
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  return GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
 }
 
 TEST(DatawinManifest, SampleBuildsAndLoads) {
@@ -84,7 +84,7 @@ TEST(DatawinManifest, SampleBuildsAndLoads) {
       file.data() + g_GameData.codeOffsets[0]);
   EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + entry[0]), "bws_Room_rSample_Create");
   EXPECT_EQ(g_GameData.codeCount, 1u);
-  Room_TableFree();
+  Rooms_Free();
 }
 
 TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
@@ -137,23 +137,23 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_EQ(Draw_PartTypeGet(em->type)->colour[0], 0x80FFFFFFu);
   EXPECT_EQ(Draw_PartTypeGet(em->type)->colour[1], 0xFFFFFFFFu) << "colours left out stay opaque white";
   Draw_PartSystemAssetsFree();
-  Draw_PartTypeFreeAll();
-  ASSERT_NE(Instance_TimelineGet(0), nullptr);
-  EXPECT_EQ(Instance_TimelineGet(0)->GetMomentTime(1), 30);
-  EXPECT_EQ(Instance_TimelineGet(1), nullptr);
-  EXPECT_FALSE(Base_PathExists(0));
-  ASSERT_NE(Base_PathAssetGet(1), nullptr);
-  EXPECT_EQ(Base_PathFind("pA"), 1);
-  EXPECT_EQ(Base_PathAssetGet(1)->GetKind(), 1);
-  EXPECT_FALSE(Base_PathAssetGet(1)->IsClosed());
-  EXPECT_EQ(Base_PathAssetGet(1)->GetPoint(1).speed, 50);
-  EXPECT_EQ(Base_PathAssetGet(1)->GetPoint(0).speed, 100);
-  EXPECT_EQ(Instance_ObjectTableFindByName("oB"), 2);
-  EXPECT_FALSE(Instance_ObjectTableExists(1));
-  ASSERT_NE(Instance_ObjectTableFind(2), nullptr);
-  EXPECT_TRUE(Instance_ObjectTableFind(2)->HasEvent(3, 0)) << "inherited from oA";
-  EXPECT_EQ(Instance_ObjectTableFind(2)->depth, -7);
-  EXPECT_EQ(Instance_ObjectTableFind(2)->flags & 1u, 1u);
+  PartType_FreeAll();
+  ASSERT_NE(Timeline_Get(0), nullptr);
+  EXPECT_EQ(Timeline_Get(0)->GetMomentTime(1), 30);
+  EXPECT_EQ(Timeline_Get(1), nullptr);
+  EXPECT_FALSE(Path_Exists(0));
+  ASSERT_NE(PathAsset_Get(1), nullptr);
+  EXPECT_EQ(Path_Find("pA"), 1);
+  EXPECT_EQ(PathAsset_Get(1)->GetKind(), 1);
+  EXPECT_FALSE(PathAsset_Get(1)->IsClosed());
+  EXPECT_EQ(PathAsset_Get(1)->GetPoint(1).speed, 50);
+  EXPECT_EQ(PathAsset_Get(1)->GetPoint(0).speed, 100);
+  EXPECT_EQ(ObjectTable_FindByName("oB"), 2);
+  EXPECT_FALSE(ObjectTable_Exists(1));
+  ASSERT_NE(ObjectTable_Find(2), nullptr);
+  EXPECT_TRUE(ObjectTable_Find(2)->HasEvent(3, 0)) << "inherited from oA";
+  EXPECT_EQ(ObjectTable_Find(2)->depth, -7);
+  EXPECT_EQ(ObjectTable_Find(2)->flags & 1u, 1u);
   const char* red[] = {"red"};
   EXPECT_TRUE(TagManager::HasTags(1, 3, red, 1, true));
   ASSERT_EQ(g_GameData.featureCount, 1u);
@@ -162,19 +162,19 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   ASSERT_EQ(tint->parameters.size(), 1u);
   EXPECT_EQ(tint->parameters[0].defaults, std::vector<double>{2});
   EXPECT_EQ(EffectsManager::GetDescription("effect_rain")->kind, EffectDescription::kEffect);
-  EXPECT_FALSE(Draw_ShaderExists(0));
-  EXPECT_EQ(Draw_ShaderFindByName("shA"), 1);
-  ASSERT_NE(Draw_ShaderGet(1), nullptr);
-  EXPECT_EQ(Draw_ShaderGet(1)->sourceLanguage, 3);
-  EXPECT_STREQ(Draw_ShaderGet(1)->vertexText, "v");
-  EXPECT_STREQ(Draw_ShaderGet(1)->pixelText, "f");
-  ASSERT_EQ(Draw_ShaderGet(1)->attributeNames.size(), 1u);
-  EXPECT_STREQ(Draw_ShaderGet(1)->attributeNames[0], "in_Position");
-  ASSERT_NE(Draw_ShaderGet(2), nullptr);
-  EXPECT_EQ(Draw_ShaderGet(2)->errorText, "0:1 error") << "the lone stage's text is its error";
-  EXPECT_EQ(Draw_ShaderGet(2)->errorInPixel, 1);
+  EXPECT_FALSE(Shader_Exists(0));
+  EXPECT_EQ(Shader_FindByName("shA"), 1);
+  ASSERT_NE(Shader_Get(1), nullptr);
+  EXPECT_EQ(Shader_Get(1)->sourceLanguage, 3);
+  EXPECT_STREQ(Shader_Get(1)->vertexText, "v");
+  EXPECT_STREQ(Shader_Get(1)->pixelText, "f");
+  ASSERT_EQ(Shader_Get(1)->attributeNames.size(), 1u);
+  EXPECT_STREQ(Shader_Get(1)->attributeNames[0], "in_Position");
+  ASSERT_NE(Shader_Get(2), nullptr);
+  EXPECT_EQ(Shader_Get(2)->errorText, "0:1 error") << "the lone stage's text is its error";
+  EXPECT_EQ(Shader_Get(2)->errorInPixel, 1);
   Draw_ShaderSelectionReset();
-  Room_TableFree();
+  Rooms_Free();
 }
 
 // A manifest of generated assets, split over files and extended by a second one, built against a
@@ -252,25 +252,25 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_EQ(hero->collisionKind, 1);
 
   // The generated tileset: columns x rows tiles, the image on a page of its own size.
-  ASSERT_NE(Tiles_TilesetGet(0), nullptr);
-  EXPECT_EQ(Tiles_TilesetGet(0)->tileCount, 12);
-  EXPECT_EQ(Tiles_TilesetGet(0)->columns, 4);
-  EXPECT_EQ(Tiles_TilesetGet(0)->GetWidth(), 32);
-  EXPECT_EQ(Tiles_TilesetGet(0)->GetHeight(), 24);
+  ASSERT_NE(Tileset_Get(0), nullptr);
+  EXPECT_EQ(Tileset_Get(0)->tileCount, 12);
+  EXPECT_EQ(Tileset_Get(0)->columns, 4);
+  EXPECT_EQ(Tileset_Get(0)->GetWidth(), 32);
+  EXPECT_EQ(Tileset_Get(0)->GetHeight(), 24);
 
   // Objects by name, parents by name, events from the routine table by their names.
-  EXPECT_EQ(Instance_ObjectTableFindByName("oChild"), 3);
-  EXPECT_STREQ(Instance_ObjectTableFind(4)->name, "object4");
-  EXPECT_EQ(Instance_ObjectTableFind(3)->parentIndex, 2);
-  ASSERT_TRUE(Instance_ObjectTableFind(5)->HasEvent(8, 77));
-  EXPECT_EQ(Instance_ObjectTableFind(5)->GetEvent(8, 77)->code->index, 5);
-  EXPECT_EQ(Instance_ObjectTableFind(2)->GetEvent(3, 1)->code->index, 1);
-  EXPECT_TRUE(Instance_ObjectTableFind(3)->HasEvent(3, 1)) << "inherited from oParent";
+  EXPECT_EQ(ObjectTable_FindByName("oChild"), 3);
+  EXPECT_STREQ(ObjectTable_Find(4)->name, "object4");
+  EXPECT_EQ(ObjectTable_Find(3)->parentIndex, 2);
+  ASSERT_TRUE(ObjectTable_Find(5)->HasEvent(8, 77));
+  EXPECT_EQ(ObjectTable_Find(5)->GetEvent(8, 77)->code->index, 5);
+  EXPECT_EQ(ObjectTable_Find(2)->GetEvent(3, 1)->code->index, 1);
+  EXPECT_TRUE(ObjectTable_Find(3)->HasEvent(3, 1)) << "inherited from oParent";
 
   // Scripts: one slot per script routine; the global scripts listed first, the rest after.
-  ASSERT_EQ(Value_ScriptCount(), 1);
-  EXPECT_STREQ(Value_ScriptGet(0)->name, "Make");
-  EXPECT_EQ(Value_ScriptGet(0)->codeNumber, 3u | 0x80000000u) << "a constructor";
+  ASSERT_EQ(Script_Count(), 1);
+  EXPECT_STREQ(Script_Get(0)->name, "Make");
+  EXPECT_EQ(Script_Get(0)->codeNumber, 3u | 0x80000000u) << "a constructor";
   ASSERT_EQ(g_GameData.globalCodeCount, 2u);
   EXPECT_EQ(g_GameData.globalCodes[0], 4u);
   EXPECT_EQ(g_GameData.globalCodes[1], 0u);
@@ -290,7 +290,7 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_EQ(Room_Get(1)->views[1].xport, 5);
   EXPECT_EQ(Room_Get(1)->storedInstances[0]->id, 100003);
   EXPECT_GE(g_GameData.lastInstanceId, 100003u) << "the header's counter covers every id";
-  Room_TableFree();
+  Rooms_Free();
 
   // Sounds: the music group's in a file of its own beside the data file, a tune that streams:
   // an Ogg Vorbis image of the sound's length, stored as kept compressed and decoded while
@@ -306,7 +306,7 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   std::memcpy(&length, music.data() + offset, 4);
   ASSERT_LE(offset + 4u + length, music.size());
   StreamInfo tune;
-  ASSERT_TRUE(Audio_VorbisReadMemoryInfo(music.data() + offset + 4, length, &tune));
+  ASSERT_TRUE(Vorbis_ReadMemoryInfo(music.data() + offset + 4, length, &tune));
   EXPECT_EQ(tune.channels, 2);
   EXPECT_NEAR(tune.duration, 0.25, 0.001) << "an entry without seconds lasts a quarter second";
   uint32_t body = 0, size = 0;
@@ -354,7 +354,7 @@ TEST(DatawinManifest, AProportionalSpriteFontSpacesByEachGlyphsInk) {
   ASSERT_TRUE(Load(file));
   const CSprite* sheet = Sprite_Get(0);
   ASSERT_NE(sheet, nullptr);
-  const CFontBw* font = Draw_FontGet(Draw_FontAddSprite(0, 32, true, 0));
+  const CFontBw* font = Font_Get(Font_AddSprite(0, 32, true, 0));
   ASSERT_NE(font, nullptr);
   auto width = [font](const char* text) {
     std::vector<uint32_t> codes(text, text + std::strlen(text));
@@ -382,8 +382,8 @@ TEST_F(GeneratedManifest, AVariantExtendsItsBase) {
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(Room_First(), 1) << "the variant's room order";
   EXPECT_EQ(g_GameData.gameName, "Generated") << "the rest of the header from the base";
-  EXPECT_EQ(Instance_ObjectTableFindByName("oInit"), 5);
-  Room_TableFree();
+  EXPECT_EQ(ObjectTable_FindByName("oInit"), 5);
+  Rooms_Free();
 }
 
 // A glyph sheet's page entries span each letter's ink and the gap after it, so a proportional
@@ -414,7 +414,7 @@ TEST_F(GeneratedManifest, AGlyphSheetsEntriesSpanEachLettersInkAndItsGap) {
   }
   // The gap: one clear column after the ink, none where the font asks for none.
   EXPECT_EQ(Sprite_Get(1)->frames[1]->width, Sprite_Get(2)->frames[1]->width + 1);
-  Room_TableFree();
+  Rooms_Free();
 }
 
 // A collision box asked for as "drawn" is the box round the opaque pixels of every frame: a
@@ -446,7 +446,7 @@ TEST_F(GeneratedManifest, ADrawnCollisionBoxIsTheBoxRoundWhatTheFramesDraw) {
   // Pointing right, the spear reaches the picture's right edge and no further back than its middle.
   EXPECT_EQ(Sprite_Get(1)->bbox[2], 15);
   EXPECT_GE(Sprite_Get(1)->bbox[0], 4);
-  Room_TableFree();
+  Rooms_Free();
 }
 
 TEST_F(GeneratedManifest, MistakesAreReported) {
@@ -526,22 +526,22 @@ TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
   EXPECT_EQ(f.functions[0]->ArgKind(0), 1);
   EXPECT_EQ(f.functions[1]->externalName, "Read") << "the external name defaults to the name";
   EXPECT_EQ(f.functions[1]->returnKind, 1);
-  EXPECT_EQ(Extensions_FindFunctionId("Start"), 0);
-  EXPECT_EQ(Extensions_FindFunctionId("Read"), 1);
-  EXPECT_EQ(Extensions_FindFunctionId("Late"), 40);
+  EXPECT_EQ(Extension_FindFunctionId("Start"), 0);
+  EXPECT_EQ(Extension_FindFunctionId("Read"), 1);
+  EXPECT_EQ(Extension_FindFunctionId("Late"), 40);
   RValue mode;
   mode.flags = 0;
-  Extensions_GetOptionValue(0, "Mode", &mode);
+  Extension_GetOptionValue(0, "Mode", &mode);
   ASSERT_EQ(mode.Kind(), KIND_STRING);
   EXPECT_STREQ(bw::Value_StringText(&mode), "fast");
-  Value_Release(&mode);
+  RValue_Release(&mode);
   RValue on;
   on.flags = 0;
-  Extensions_GetOptionValue(0, "On", &on);
+  Extension_GetOptionValue(0, "On", &on);
   EXPECT_EQ(on.Kind(), KIND_BOOL);
   EXPECT_EQ(on.real, 1);
   Extensions_ExtensionClear();
-  Main_GameDataFree();
+  GameData_Free();
 }
 
 TEST(DatawinManifest, UnreadableManifestIsAnError) {
@@ -600,7 +600,7 @@ TEST(DatawinManifest, CurvesAndSequencesRoundTrip) {
   ASSERT_NE(curved->embeddedCurve, nullptr);
   EXPECT_EQ(curved->embeddedCurve->channels.at(0)->points.size(), 2u);
   EXPECT_EQ(static_cast<const CRealTrackKey*>(scale->store->At(0)->channelMap.Find(1))->curveIndex, 1);
-  Main_GameDataFree();
+  GameData_Free();
   Sequence_AnimCurveDestroyAll();
   Sequence_TableReset();
 }

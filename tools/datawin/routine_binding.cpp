@@ -56,7 +56,7 @@ bool BindRoutines(const std::vector<std::string>& routines,
     std::string rest;
     if (StartsWith(name, "bws_Script_", &rest)) {
       if (rest.empty()) return fail(name, "names no script");
-      // Game code finds scripts by their own name (Value_FunctionFind: "INIT"), as it finds built-ins.
+      // Game code finds scripts by their own name (Function_Find: "INIT"), as it finds built-ins.
       out->scripts.push_back({rest, code});
     } else if (StartsWith(name, "bws_GlobalScript_", &rest)) {
       if (rest.empty()) return fail(name, "names no script asset");

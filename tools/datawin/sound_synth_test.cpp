@@ -162,7 +162,7 @@ TEST(SoundSynth, ATuneInOggVorbisKeepsItsLengthAndJoinsItsEndToItsStart) {
     ASSERT_GT(ogg.size(), 100u) << song;
     EXPECT_EQ(std::string(ogg.begin(), ogg.begin() + 4), "OggS");
     EXPECT_EQ(SamplesOgg(tune), ogg) << "the same bytes every time";
-    PcmBuffer* pcm = Audio_VorbisDecodeMemory(ogg.data(), int64_t(ogg.size()));
+    PcmBuffer* pcm = Vorbis_DecodeMemory(ogg.data(), int64_t(ogg.size()));
     ASSERT_NE(pcm, nullptr) << song;
     EXPECT_EQ(pcm->SampleRate(), int32_t(kSynthRate));
     const auto* s = reinterpret_cast<const int16_t*>(pcm->Data());

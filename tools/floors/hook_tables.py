@@ -175,7 +175,7 @@ def reference_accessors(files, table, header):
 def forwarded_fills(files, path):
     """Who fills through a file that calls a table's setter: the file itself, unless it is a
     forwarder, one whose header declares setters that take a table from their caller (a pointer
-    or reference to a const struct, like an interface's Audio_VxALSetMutexFunctions). A forwarder
+    or reference to a const struct, like an interface's VxAL_SetMutexFunctions). A forwarder
     installs only what its callers hand it, so its callers are the fillers."""
     own = path[:-4] + ".h" if path.endswith(".cpp") else None
     declared = re.findall(r"\b(\w*Set\w*)\s*\(\s*const\s+\w+\s*[*&]", files.get(own, "")) if own else []

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   const int kept = dup(STDERR_FILENO);
   const int nowhere = open("/dev/null", O_WRONLY);
   if (kept >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-  bw::Main_BuiltinsRegisterAll();
+  bw::Builtins_RegisterAll();
   std::fflush(stderr);
   if (kept >= 0) dup2(kept, STDERR_FILENO);
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int count = 0;
-    bw::Value_FunctionGetInfo(index, &name, &routine, &count);
+    bw::Function_GetInfo(index, &name, &routine, &count);
     if (name == nullptr) break;
     Row(out, "builtin", name, reinterpret_cast<const void*>(routine));
   }

@@ -9,7 +9,7 @@ code. This index can. For every name the game's routines declare with `BW_FUNCTI
   - a built-in: the routine that the built-in table holds under the name, as the runner's
     registration fills it (the table program beside this script prints each routine's address;
     the program's line tables give its file and line), and the line that registers the name (the
-    first `Value_FunctionAdd("name"`, table row `{"name",` or `X(name,` in the runner's sources);
+    first `Function_Add("name"`, table row `{"name",` or `X(name,` in the runner's sources);
   - a script of the game: the routine the game registers under the name (placed the same way,
     else the first `BW_SCRIPT(name)` of the game's files);
   - an extension function: its definition in `extensions/`.

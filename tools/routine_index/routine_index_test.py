@@ -24,7 +24,7 @@ TREE = {
     "game/hero/hero_step_test.cpp": "BW_FUNCTION(only_a_test_calls_this);\n",
     "runner/debug/debugger/evaluation_readers.cpp": "const char* kNames[] = {\"keyboard_check\", \"typeof\"};\n",
     "runner/input/input_check_builtins.cpp": (
-        "void F_keyboard_check() {\n}\n\nvoid Register() {\n  Value_FunctionAdd(\"keyboard_check\", F_keyboard_check, 1);\n}\n"),
+        "void F_keyboard_check() {\n}\n\nvoid Register() {\n  Function_Add(\"keyboard_check\", F_keyboard_check, 1);\n}\n"),
     "runner/builtins/ds_builtins.h": "#define DS_LIST(X) \\\n  X(ds_list_size, 1) X(ds_list_add, -1)\n",
     "runner/builtins/random_builtins.cpp": "void choose() {\n}\n",
     "runner/builtins/math_group_register.cpp": "void Register() {\n  BW_MATH_REG(choose, -1)\n}\n",

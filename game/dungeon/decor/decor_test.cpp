@@ -86,7 +86,7 @@ RValue& UsedSpaceForTests(CInstance*, CInstance*, RValue& result, int argc, RVal
   return result;
 }
 RValue& NotInSectionForTests(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitBool(&result, false);
+  RValue_InitBool(&result, false);
   return result;
 }
 RValue& WaterForTests(CInstance*, CInstance*, RValue& result, int, RValue** args) {
@@ -95,14 +95,14 @@ RValue& WaterForTests(CInstance*, CInstance*, RValue& result, int, RValue** args
 }
 // Template properties: the value of the named entry, -1 when there is none.
 RValue& PropertyForTests(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Value_InitReal(&result, -1);
+  RValue_InitReal(&result, -1);
   const Value list(*args[0]);
   if (list.Kind() != KIND_ARRAY) return result;
   for (int32_t i = 0; i < list.Raw()->arr->length; ++i) {
     const Value entry = list[i];
     if (VariableRef::OfTarget(entry, name).Get() == Value(*args[1])) {
       const Value v = VariableRef::OfTarget(entry, value).Get();
-      Value_Assign(&result, v.Raw());
+      RValue_Assign(&result, v.Raw());
     }
   }
   return result;

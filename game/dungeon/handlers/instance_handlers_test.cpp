@@ -31,7 +31,7 @@ std::vector<std::pair<bool, bool>> g_potDraws;
 constexpr int kPotClass = 17;
 RValue& RecordPotDraw(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_potDraws.push_back({argc > 0 && Value(*args[0]).Truthy(), argc > 1 && Value(*args[1]).Truthy()});
-  Value_InitReal(&result, kPotClass);
+  RValue_InitReal(&result, kPotClass);
   return result;
 }
 

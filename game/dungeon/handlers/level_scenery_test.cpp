@@ -18,7 +18,7 @@ std::vector<double> g_colors;                  // VuderedoMain_SetIndex's argume
 
 RValue& StyleForTests(CInstance*, CInstance*, RValue& result, int, RValue**) {
   ++g_styleCalls;
-  Value_InitReal(&result, g_style);
+  RValue_InitReal(&result, g_style);
   return result;
 }
 RValue& DressingForTests(CInstance*, CInstance*, RValue& result, int, RValue** args) {

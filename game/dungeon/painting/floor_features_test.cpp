@@ -265,12 +265,12 @@ TEST_F(PaintedFeatures, TheFullCarpetFitsToTheWallsAndAGapInThemStopsTheLevel) {
   CallScript("variable_global_set", {"SpawnedCarpets", false});
   walls(true);
   int id = -1;
-  ASSERT_TRUE(Value_FunctionFind("show_message", &id));
+  ASSERT_TRUE(Function_Find("show_message", &id));
   const auto shown = g_builtinFunctions.entries[id].routine;
-  Value_FunctionReplace("show_message", RecordBox);
+  Function_Replace("show_message", RecordBox);
   g_boxes.clear();
   Paint("Dungeon_Draw_CarpetsFull");
-  Value_FunctionReplace("show_message", shown);
+  Function_Replace("show_message", shown);
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0], "Error: Cannot generate level");
   EXPECT_FALSE(Global("SpawnedCarpets").Truthy());

@@ -43,8 +43,8 @@ RValue& Answer(const char* name, RValue& result, int argc, RValue** args) {
   g_calls.push_back(std::string(name) + "(" + Render(argc, args) + ")");
   const auto it = g_answers.find(name);
   const double answer = it == g_answers.end() ? 0 : it->second;
-  if (std::string(name) == "SpawnSwitch") Value_InitReal(&result, answer == 0 ? 3 : answer);
-  else Value_InitBool(&result, answer != 0);
+  if (std::string(name) == "SpawnSwitch") RValue_InitReal(&result, answer == 0 ? 3 : answer);
+  else RValue_InitBool(&result, answer != 0);
   return result;
 }
 #define BW_SPAWNER(Name)                                                                    \
@@ -73,7 +73,7 @@ BW_SPAWNER(SpawnSpikes)
 // A monument asked to hide something says it did, as the real one marks it.
 RValue& MonumentHides(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   Answer("SpawnMonuments", result, argc, args);
-  if (Value_ToBool(&result)) VariableRef::OfGlobal(SpawnedMonumentSpecialObj) = true;
+  if (RValue_ToBool(&result)) VariableRef::OfGlobal(SpawnedMonumentSpecialObj) = true;
   return result;
 }
 

@@ -70,7 +70,7 @@ std::string Render(int argc, RValue** args) {
 }
 RValue& Record(const char* name, RValue& result, int argc, RValue** args) {
   g_calls.push_back(std::string(name) + "(" + Render(argc, args) + ")");
-  Value_InitReal(&result, 0);
+  RValue_InitReal(&result, 0);
   return result;
 }
 #define BW_RECORDER(Name) \
@@ -84,7 +84,7 @@ BW_RECORDER(Warp)
 #undef BW_RECORDER
 // Item draws answer 100, 101, ... so that each pot's contents show which draw it got.
 RValue& ItemDraw(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitReal(&result, 100 + g_itemDraws++);
+  RValue_InitReal(&result, 100 + g_itemDraws++);
   return result;
 }
 class SpecialObjects : public test::PaintingWorld {

@@ -26,10 +26,10 @@ using bw::game::Value;
 
 Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
-  if (!bw::Value_FunctionFind(name, &id)) std::abort();
+  if (!bw::Function_Find(name, &id)) std::abort();
   RValue result;
   bw::Value_InitUndefined(&result);
-  bw::Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  bw::Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
 
@@ -39,7 +39,7 @@ std::vector<uint8_t> g_file;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
+  if (VariableNameMap == nullptr) bw::Variable_InitNameTables(0, 0);
   bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({}, nullptr, {"Data_CreateStruct_DoorCoordinate"}, &error);
@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Parsed files belong to the collector, which runs only between frames: collect now and then,
   // so a long run stays within its memory.
   static unsigned runs = 0;
-  if (++runs % 64 == 0) bw::Value_GCCollectAll();
+  if (++runs % 64 == 0) bw::GC_CollectAll();
   // The file is read as text up to its first NUL byte, as buffer_read reads a string.
   const std::string text(reinterpret_cast<const char*>(data), size);
   RValue parsed;
   parsed.flags = 0;
-  if (!bw::Json_ParseText(&parsed, text.c_str())) return 0;
+  if (!bw::JSON_ParseText(&parsed, text.c_str())) return 0;
   const Value file = Value::Adopt(parsed);
   const Value fault = Run("RoomTemplates_CheckFile", {file, "data_r"});
   if (fault.Text() == nullptr) std::abort();

@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("XDG_DATA_HOME", root, 1);
   if (chdir(root) != 0) std::abort();
   bw::Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
+  if (VariableNameMap == nullptr) bw::Variable_InitNameTables(0, 0);
   bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   bw::Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({"__Error"}, nullptr, {"Data_CreateStruct_DoorCoordinate"}, &error);
   if (!error.empty() || !bw::game::test::LoadRoutineTableFile(g_file)) std::abort();
-  bw::Value_FunctionReplace("show_message", RecordReport);
+  bw::Function_Replace("show_message", RecordReport);
   RunScript("math_set_epsilon", {0.000001});
   RunScript("Data_InitDoorCoordinates", {});
   // RoomSizeIndex[width][height] as start-up makes it.
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static unsigned runs = 0;
-  if (++runs % 64 == 0) bw::Value_GCCollectAll();
+  if (++runs % 64 == 0) bw::GC_CollectAll();
   if (size == 0) return 0;
   const bool plans = data[0] % 2 == 0;
   const char* name = plans ? "data_d" : "data_r";

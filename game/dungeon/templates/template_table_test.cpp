@@ -77,7 +77,7 @@ class TemplateTable : public test::GameWorld {
   static Value Parse(const std::string& text) {
     RValue out;
     out.flags = 0;
-    EXPECT_TRUE(Json_ParseText(&out, text.c_str())) << text;
+    EXPECT_TRUE(JSON_ParseText(&out, text.c_str())) << text;
     return Value::Adopt(out);
   }
   static std::string Check(const std::string& text) {

@@ -120,7 +120,7 @@ TEST_F(GuruBar, ItMakesItsBlockAndARowOfFourGurusTurningAtTheLevelsSpeed) {
     EXPECT_FALSE(Var(wall, BlockItems).Truthy());
     ASSERT_EQ(Ev(bar, "Destroy"), "");
     CallScript("instance_destroy", {bar->id, false});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
   EXPECT_EQ(Count(kGuru), 0);  // its Destroy took the gurus and the block with it
   EXPECT_EQ(Count(kWallObj), 0);
@@ -145,7 +145,7 @@ TEST_F(GuruBar, TheRowTurnsEachStepButNotWhilePausedOrFrozen) {
   ASSERT_EQ(Ev(GuruOf(bar, 2), "Step"), "");
   EXPECT_TRUE(Var(bar, DestroyGurus).Truthy());
   ASSERT_EQ(Ev(bar, "Step", 2), "");
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_EQ(Count(kGuru), 0);
   EXPECT_GE(Count(kPuffLarge), 1);
   EXPECT_EQ(Var(bar, GuruCount).Real(), 0);
@@ -218,7 +218,7 @@ TEST_F(GuruBar, TheFirstBeginStepTurnsTheTipClearOfDoorsAndTheWarpPoint) {
   ASSERT_EQ(Ev(bar, "Step", 1), "");  // once only
   EXPECT_EQ(Var(bar, Angle).Real(), 370);
   CallScript("instance_destroy", {door->id});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   // The warp point at the tip: the row moves on in 20-degree steps until the tip is 32 clear.
   SetLevel(1, 104 + 58, 72);
   CInstance* warped = Bar(0);
@@ -232,7 +232,7 @@ TEST_F(GuruBar, TheFirstBeginStepTurnsTheTipClearOfDoorsAndTheWarpPoint) {
   // A tip that is gone ends the search at once.
   CInstance* lost = Bar(0);
   CallScript("instance_destroy", {GuruOf(lost, 3)->id});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   ASSERT_EQ(Ev(lost, "Step", 1), "");
   EXPECT_EQ(Var(lost, Angle).Real(), 0);
   ASSERT_EQ(Ev(lost, "Step"), "");  // the others are still placed, the gone one skipped

@@ -124,7 +124,7 @@ TEST_F(Kyameron, OnceItsTimeIsOverItBurstsAtTheShoreLeavingTheEmitterAlone) {
   ASSERT_EQ(Ev(m, "Alarm", 0), "");
   EXPECT_TRUE(Var(m, Timeout).Truthy());
   for (int s = 0; s < 100 && Alive(m); ++s) ASSERT_EQ(StepOf(m), "");
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Alive(m));
   EXPECT_EQ(Count(kBurst), 1);
   EXPECT_EQ(AlarmOf(e, 0), 33);
@@ -137,7 +137,7 @@ TEST_F(Kyameron, StruckItBurstsAtOnceAndItsEmitterRestsAgain) {
   Var(m, State) = 10;
   Var(m, KnockBackTime) = 20;
   ASSERT_EQ(StepOf(m), "");
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Alive(m));
   EXPECT_EQ(Count(kBurst), 1);
   EXPECT_EQ(AlarmOf(e, 0), Var(e, IdleTime).Real());
@@ -146,7 +146,7 @@ TEST_F(Kyameron, StruckItBurstsAtOnceAndItsEmitterRestsAgain) {
   Var(lone, State) = 10;
   Var(lone, KnockBackTime) = 20;
   ASSERT_EQ(StepOf(lone), "");
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Alive(lone));
   EXPECT_EQ(Count(kBurst), 2);
 }

@@ -103,7 +103,7 @@ TEST_F(Medusa, AHitRemovesItsWallForGoodAndItsDestructionAnyLeft) {
   SwordHit(e);
   Steps(e, 1);
   ASSERT_TRUE(Var(e, Hit_Started).Truthy());
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_EQ(Walls(), 0);
   CallAs(e, "Enemy_UpdateState", {0});
   Steps(e, 3);
@@ -113,7 +113,7 @@ TEST_F(Medusa, AHitRemovesItsWallForGoodAndItsDestructionAnyLeft) {
   Steps(other, 1);
   ASSERT_EQ(Walls(), 1);
   CallScript("instance_destroy", {other->id});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_EQ(Walls(), 0);
 }
 

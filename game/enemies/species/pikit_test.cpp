@@ -205,7 +205,7 @@ class Pikit : public test::SpeciesWorld {
     if (t != nullptr && Alive(t)) Frames(t, 1);
     if (Alive(p)) { ASSERT_EQ(Run(p, "Step_2"), ""); }
     if (t != nullptr && Alive(t)) { ASSERT_EQ(Run(t, "Step_2"), ""); }
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
   // A tongue `dist` pixels out from a shooting Pikit at (170, 150) that touches the hero, after
   // its Step: what it took is on its tip.
@@ -229,7 +229,7 @@ class Pikit : public test::SpeciesWorld {
     const Value pikit = Var(t, ParentInst).Get();
     CallScript("instance_destroy", {t->id});
     CallScript("instance_destroy", {pikit});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
   // The calls that took something from the hero's bags or purse since the tongue's Step.
   static std::vector<std::string> LeftTheHero() {
@@ -413,7 +413,7 @@ TEST_F(Pikit, AKnockBackDropsTheTonguesItemWhereItIsAndAttacksAgainAfter) {
   CallAs(p, "Enemy_UpdateState", {10});
   Var(p, KnockBackTime) = 2;
   Steps(p, 1);
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Alive(t));
   EXPECT_FALSE(Alive(item));
   ASSERT_EQ(EnemyCallsOf("ItemSpawn"), 1);
@@ -475,7 +475,7 @@ TEST_F(Pikit, ItsDeathLetsOutWhatItSwallowedOrWhatItsTongueHeld) {
     Var(p, OnFireCounter) = 1;
     EnemyAnswers().calls.clear();
     Steps(p, 1);
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
     SCOPED_TRACE(testing::Message() << "swallowed=" << c.swallowed << " tongue=" << c.tongueItem);
     ASSERT_FALSE(Alive(p));
     EXPECT_EQ(EnemyCallsOf("ItemSpawn"), c.spawns);
@@ -489,7 +489,7 @@ TEST_F(Pikit, ItsDeathLetsOutWhatItSwallowedOrWhatItsTongueHeld) {
       EXPECT_EQ(Field(out, Index).Real(), c.tongueItem ? 0 : 1);
       if (cls == 40) { EXPECT_EQ(Field(out, ShowAmount).Truthy(), c.showAmount); }
       CallScript("instance_destroy", {out});
-      Instance_RoomApplyActivationChanges(room_.get());
+      Room_ApplyActivationChanges(room_.get());
     }
   }
 }
@@ -575,7 +575,7 @@ TEST_F(Pikit, ACoinOrArrowTakeLargerThanThePurseFallsBackToOne) {
     CallScript("instance_destroy", {Var(t, ItemInst).Get()});
     CallScript("instance_destroy", {t->id});
     CallScript("instance_destroy", {p->id});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
   EXPECT_EQ(coinAmounts, (std::set<double>{1}));
 }
@@ -659,7 +659,7 @@ TEST_F(Pikit, TheTongueGoesWithItsPikitAndIsDrawnAsFourPiecesAndATip) {
   ASSERT_EQ(Run(alone, "Create_0"), "");
   Var(alone, ParentInst) = p->id;
   CallScript("instance_destroy", {p->id});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   ASSERT_EQ(Run(alone, "Alarm_1"), "");
   EXPECT_FALSE(Alive(alone));
   ASSERT_EQ(Run(t, "Step_0"), "");

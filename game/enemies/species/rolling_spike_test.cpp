@@ -41,8 +41,8 @@ class RollingSpikeSpecies : public test::SpeciesLzWorld {
   }
   void TearDown() override {
     Graphics::FlushBatch();
-    Graphics_EndFrame(false);
-    Graphics_SurfaceFreeAll();
+    GR_EndFrame(false);
+    Surface_FreeAll();
     SpeciesLzWorld::TearDown();
   }
   // A spike as the spawner makes it: a horizontal mover (sprite 260) or a vertical one (261).

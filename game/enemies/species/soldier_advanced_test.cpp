@@ -183,7 +183,7 @@ TEST_F(AdvancedSoldier, AChargeIntoAWallSlidesAlongItTowardsTheHeroAndReAimsWher
   Var(s, vx) = 0;
   Var(s, vy) = -1;
   CInstance* wall = Wall(60, 70, 80, 18);  // its lower edge a few pixels above the soldier
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   for (int n = 0; n < 20 && !Var(s, Strafe).Truthy(); ++n) ASSERT_EQ(SoldierStep(s), "");
   ASSERT_TRUE(Var(s, Strafe).Truthy());
   EXPECT_EQ(Var(s, StrafeDir).Real(), kRight);
@@ -192,7 +192,7 @@ TEST_F(AdvancedSoldier, AChargeIntoAWallSlidesAlongItTowardsTheHeroAndReAimsWher
   EXPECT_EQ(Var(s, alarm)[1].Real(), 60);
   // Past the wall's end nothing blocks the way up: it aims at the hero again.
   CallScript("instance_destroy", {double(wall->id)});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   ASSERT_EQ(SoldierStep(s), "");
   EXPECT_FALSE(Var(s, Strafe).Truthy());
   EXPECT_EQ(Var(s, alarm)[1].Real(), 20);
@@ -249,7 +249,7 @@ TEST_F(AdvancedSoldier, ItsWeaponFollowsItsHandAndGoesWithIt) {
   EXPECT_EQ(Var(weapon, x).Real(), 107);
   // Gone before its soldier, it is passed over by the hand and by a turn.
   CallScript("instance_destroy", {double(weapon->id)});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   ASSERT_EQ(SoldierEndStep(s), "");
   Var(s, Dir) = kLeft;
   EXPECT_EQ(CallAs(s, "Soldier_UpdateWeaponSprite"), "");

@@ -136,7 +136,7 @@ TEST_F(SimpleSoldier, AWallAheadTurnsTheWalkOrTheRunAway) {
       ASSERT_EQ(CallAs(s, "Enemy_UpdateState", {4}), "");
     }
     CInstance* wall = Wall(80, 60, 8, 80);  // a few pixels left of its box
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
     bool met = false;
     for (int n = 0; n < 30 && !met; ++n) {
       ASSERT_EQ(SoldierStep(s), "");
@@ -146,7 +146,7 @@ TEST_F(SimpleSoldier, AWallAheadTurnsTheWalkOrTheRunAway) {
     EXPECT_NE(Var(s, Dir).Real(), kLeft);
     EXPECT_EQ(Var(s, State).Real(), state);
     CallScript("instance_destroy", {double(wall->id)});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 

@@ -66,7 +66,7 @@ TEST_F(SlasherSoldier, RunningIntoAWallItSlidesTowardsTheHeroAndReversesInACorne
   Var(s, vx) = -1.1;
   Var(s, vy) = 0;
   CInstance* wall = Wall(66, 60, 22, 80);  // its right edge a few pixels left of the soldier
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   for (int n = 0; n < 20 && !Var(s, Strafe).Truthy(); ++n) ASSERT_EQ(SoldierStep(s), "");
   ASSERT_TRUE(Var(s, Strafe).Truthy());
   EXPECT_EQ(Var(s, StrafeDir).Real(), kDown);
@@ -76,13 +76,13 @@ TEST_F(SlasherSoldier, RunningIntoAWallItSlidesTowardsTheHeroAndReversesInACorne
   EXPECT_EQ(Var(s, alarm)[0].Real(), -1);
   // A wall below as well: the slide turns back up.
   CInstance* floor = Wall(60, Var(s, y).Real() + 10, 80, 16);
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   for (int n = 0; n < 20 && Var(s, StrafeDir).Real() != kUp; ++n) ASSERT_EQ(SoldierStep(s), "");
   EXPECT_EQ(Var(s, StrafeDir).Real(), kUp);
   EXPECT_EQ(Var(s, vy).Real(), -1.1);
   // Both walls gone: the wall ahead has ended, it aims at the hero again.
   for (CInstance* w : {wall, floor}) CallScript("instance_destroy", {double(w->id)});
-  Instance_RoomApplyActivationChanges(room_.get());
+  Room_ApplyActivationChanges(room_.get());
   ASSERT_EQ(SoldierStep(s), "");
   EXPECT_FALSE(Var(s, Strafe).Truthy());
   EXPECT_EQ(Var(s, alarm)[1].Real(), 20);

@@ -79,7 +79,7 @@ TEST_F(Zarav, TheDecisionAfterAStandDependsOnTheHeroTheWallsAndTheBombs) {
     EXPECT_EQ(seen, c.states) << c.what;
     if (wall) CallScript("instance_destroy", {wall->id});
     for (CInstance* b : bombs) CallScript("instance_destroy", {b->id});
-    Instance_RoomApplyActivationChanges(room_.get());
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 

@@ -39,13 +39,13 @@ std::vector<uint8_t>& DataFile() {
 // A script by name with no self; a reported error comes back as the exception.
 Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
-  if (!bw::Value_FunctionFind(name, &id)) {
+  if (!bw::Function_Find(name, &id)) {
     std::fprintf(stderr, "no script %s in the data file\n", name);
     std::abort();
   }
   RValue result;
   bw::Value_InitUndefined(&result);
-  bw::Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  bw::Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
 
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerRegisterVariables();
   bw::Main_SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
   bw::Main_CompiledBindingCreate();
-  bw::Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+  bw::GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   try {
-    if (!bw::Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())) || !bw::Main_PrepareScripts()) {
+    if (!bw::GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())) || !bw::Main_PrepareScripts()) {
       std::fprintf(stderr, "the game's data file did not load\n");
       std::abort();
     }
@@ -107,6 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   static int runs = 0;
-  if (++runs % 64 == 0) bw::Value_GCCollectAll();
+  if (++runs % 64 == 0) bw::GC_CollectAll();
   return 0;
 }

@@ -135,7 +135,7 @@ class EntrySlots {
       return;
     }
     const Value value = flag ? Value(v != 0) : Value(v);
-    Value_Assign(s, value.Raw());
+    RValue_Assign(s, value.Raw());
   }
 
  private:

@@ -45,7 +45,7 @@ inline Value GamepadSelf(const RoutineFrame& f) {
 // a call through the built-in table; undefined when the struct lacks the field.
 inline Value FieldOf(const Value& record, const char* name) {
   if (record.Kind() != KIND_OBJECT || name == nullptr) return Value();
-  const int32_t id = Value_VariableFindId(name);
+  const int32_t id = Variable_FindId(name);
   if (id < 0) return Value();
   const RValue* slot = record.Raw()->obj->FindMapSlot(id);
   return slot != nullptr ? Value(*slot) : Value();

@@ -63,7 +63,7 @@ BW_SCRIPT(__input_class_gamepad) {
   for (GamepadMethodRegistration* m = GamepadMethodRegistration::Head(); m != nullptr; m = m->Next()) {
     RValue method;
     Value_InitUndefined(&method);
-    Value_InitMethod(&method, m->Routine(), Value_AsObject(self));
+    RValue_InitMethod(&method, m->Routine(), Value_AsObject(self));
     Self(m->Name()) = Value::Adopt(method);
   }
 

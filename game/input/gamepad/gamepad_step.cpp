@@ -107,7 +107,7 @@ BW_GAMEPAD_METHOD(__tick) {
     }
     RValue result;
     Value_InitUndefined(&result);
-    Value_MethodInvoke(entry.Raw()->obj, &result, method, 2, args[0].Raw());
+    Method_Invoke(entry.Raw()->obj, &result, method, 2, args[0].Raw());
     Value::Adopt(result);
   }
   if (zoned) Call(gamepad_set_axis_deadzone, index, deadzone);

@@ -297,7 +297,7 @@ TEST_F(InventoryScreen, TheMenuSkipsDisabledRowsAndCarriesOutTheSelectedOne) {
   Step({"down"});
   EXPECT_EQ(Selected(), "[5, 5]");
   CallScript("instance_destroy", {box});
-  Instance_RoomApplyActivationChanges(g_currentRoom);
+  Room_ApplyActivationChanges(g_currentRoom);
   Step();
   Step({"down"});
   EXPECT_EQ(Selected(), "[5, 10]");

@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("reading the high scores reported an error");
   }
   static int runs = 0;
-  if (++runs % 64 == 0) bw::Value_GCCollectAll();
+  if (++runs % 64 == 0) bw::GC_CollectAll();
   return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 
 void Object(RValue& result, VxObjectBase* object) {
   if (object == nullptr) return;
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.obj = object;
   result.kind = KIND_OBJECT;
@@ -38,26 +38,26 @@ void F_audio_bus_clear_emitters(RValue&, CInstance*, CInstance*, int, RValue* ar
   Audio_BusClearEmitters(BusArg(args, 0));
 }
 void F_audio_effect_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  const int32_t type = Value_ArgGetInt32(args, 0);
+  const int32_t type = Arg_GetInt32(args, 0);
   VxObjectBase* parameters = nullptr;
   if (argc > 1 && args[1].Kind() == KIND_OBJECT) parameters = args[1].obj;
   Object(result, Audio_EffectStructCreate(type, parameters));
 }
 void F_audio_emitter_bus(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EmitterSetBus(Value_ArgGetInt32(args, 0), BusArg(args, 1));
+  Audio_EmitterSetBus(Arg_GetInt32(args, 0), BusArg(args, 1));
 }
 void F_audio_emitter_get_bus(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Object(result, Audio_EmitterGetBus(Value_ArgGetInt32(args, 0)));
+  Object(result, Audio_EmitterGetBus(Arg_GetInt32(args, 0)));
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Audio_BusBuiltinsRegister() {
-  Value_FunctionAdd("audio_bus_create", F_audio_bus_create, 0);
-  Value_FunctionAdd("audio_bus_get_emitters", F_audio_bus_get_emitters, 1);
-  Value_FunctionAdd("audio_bus_clear_emitters", F_audio_bus_clear_emitters, 1);
-  Value_FunctionAdd("audio_effect_create", F_audio_effect_create, -1);
-  Value_FunctionAdd("audio_emitter_bus", F_audio_emitter_bus, 2);
-  Value_FunctionAdd("audio_emitter_get_bus", F_audio_emitter_get_bus, 1);
+  Function_Add("audio_bus_create", F_audio_bus_create, 0);
+  Function_Add("audio_bus_get_emitters", F_audio_bus_get_emitters, 1);
+  Function_Add("audio_bus_clear_emitters", F_audio_bus_clear_emitters, 1);
+  Function_Add("audio_effect_create", F_audio_effect_create, -1);
+  Function_Add("audio_emitter_bus", F_audio_emitter_bus, 2);
+  Function_Add("audio_emitter_get_bus", F_audio_emitter_get_bus, 1);
 }

@@ -20,15 +20,15 @@ class AudioBusStructs : public SoundEngineTest {
  protected:
   // The property's accessor, which the class's prototype holds.
   static RValue* Property(VxObjectBase* o, const char* name) {
-    return o->prototype->FindMapSlot(Value_VariableGetOrAddId(name));
+    return o->prototype->FindMapSlot(Variable_GetOrAddId(name));
   }
   static double Read(VxObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_NONE) {
     RValue out;
     out.flags = 0;
     Value_InitUndefined(&out);
-    Value_CopyOrGetProperty(&out, Property(o, name), o, index);
-    const double v = out.Kind() == KIND_OBJECT ? -2 : out.Kind() == KIND_UNDEFINED ? -3 : Value_ToReal(&out);
-    Value_ReleaseIfRef(&out);
+    RValue_CopyOrGetProperty(&out, Property(o, name), o, index);
+    const double v = out.Kind() == KIND_OBJECT ? -2 : out.Kind() == KIND_UNDEFINED ? -3 : RValue_ToReal(&out);
+    RValue_ReleaseIfRef(&out);
     return v;
   }
   // Writes a member; the runtime error it raised, empty when none.
@@ -36,11 +36,11 @@ class AudioBusStructs : public SoundEngineTest {
                            int32_t index = ARRAY_INDEX_NONE) {
     std::string error;
     try {
-      Value_AssignOrSetProperty(Property(o, name), &value, o, index);
+      RValue_AssignOrSetProperty(Property(o, name), &value, o, index);
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }
-    Value_ReleaseIfRef(&value);
+    RValue_ReleaseIfRef(&value);
     return error;
   }
   static RValue Obj(VxObjectBase* o) {
@@ -54,9 +54,9 @@ class AudioBusStructs : public SoundEngineTest {
 
 TEST_F(AudioBusStructs, ParametersAreClampedFlooredAndNarrowed) {
   Start();
-  AudioEffectStruct* crusher = Audio_EffectCreateStruct(0, nullptr);
-  AudioEffectStruct* lpf = Audio_EffectCreateStruct(4, nullptr);
-  AudioEffectStruct* gain = Audio_EffectCreateStruct(2, nullptr);
+  AudioEffectStruct* crusher = AudioEffect_CreateStruct(0, nullptr);
+  AudioEffectStruct* lpf = AudioEffect_CreateStruct(4, nullptr);
+  AudioEffectStruct* gain = AudioEffect_CreateStruct(2, nullptr);
   struct Case {
     AudioEffectStruct* effect;
     const char* name;
@@ -74,7 +74,7 @@ TEST_F(AudioBusStructs, ParametersAreClampedFlooredAndNarrowed) {
 
 TEST_F(AudioBusStructs, EqualiserBandsTakeTheirDefaults) {
   Start();
-  AudioEffectStruct* plain = Audio_EffectCreateStruct(10, nullptr);
+  AudioEffectStruct* plain = AudioEffect_CreateStruct(10, nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_NEAR(plain->bands[1]->values[3], 3.98, 0.01);   // loshelf +12 dB
   EXPECT_NEAR(plain->bands[2]->values[3], 0.063, 0.001);  // eq1 -24 dB
@@ -86,7 +86,7 @@ TEST_F(AudioBusStructs, EqualiserBandsTakeTheirDefaults) {
   locut->RegisterWithCollector();
   locut->SetReal("cutoff", 80, 0);
   params->SetObject("locut", locut, 0);
-  AudioEffectStruct* given = Audio_EffectCreateStruct(10, params);
+  AudioEffectStruct* given = AudioEffect_CreateStruct(10, params);
   EXPECT_EQ(given->bands[1]->values[3], 1.0);
   EXPECT_EQ(given->bands[2]->values[3], 1.0);
   EXPECT_EQ(given->bands[6]->values[3], 1.0);
@@ -99,14 +99,14 @@ TEST_F(AudioBusStructs, EffectsSlotsMakeLiveEffectsThatFollowChanges) {
   Start();
   AudioBusStruct* bus = Audio_BusCreate();
   ASSERT_NE(bus, nullptr);
-  AudioEffectStruct* delay = Audio_EffectCreateStruct(1, nullptr);
+  AudioEffectStruct* delay = AudioEffect_CreateStruct(1, nullptr);
   EXPECT_EQ(Write(bus, "effects", Obj(delay), 0), "");
   EXPECT_EQ(Write(bus, "effects", Obj(delay), 1), "");
   ASSERT_EQ(delay->live.size(), 2u);
   EXPECT_EQ(Write(delay, "mix", Num(0.5)), "");
   for (int32_t slot = 0; slot < 2; ++slot) {
     int32_t handle = -1;
-    EXPECT_EQ(Audio_VxALBusGetEffect(bus->busId, slot, &handle), 0);
+    EXPECT_EQ(VxAL_BusGetEffect(bus->busId, slot, &handle), 0);
     EXPECT_EQ(handle, delay->live[size_t(slot)]);
   }
   EXPECT_EQ(Write(bus, "effects", testing_io::Undef(), 1), "");
@@ -138,10 +138,10 @@ TEST_F(AudioBusStructs, AGainEffectOnTheMainBusScalesTheMixAfterARestart) {
   LoadSoundChunks({{"snd_dc", 101, "", 1.0f, 0, 0, 0.01f}}, {"audiogroup_default"},
                   {DcWav(16384, 16384, 480)});
   Start();
-  AudioBusStruct* main = Audio_BusGetMainStruct();
+  AudioBusStruct* main = AudioBus_GetMainStruct();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->busId, 0);
-  EXPECT_EQ(Write(main, "effects", Obj(Audio_EffectCreateStruct(2, nullptr)), 0), "");  // gain 0.5
+  EXPECT_EQ(Write(main, "effects", Obj(AudioEffect_CreateStruct(2, nullptr)), 0), "");  // gain 0.5
   Call("audio_play_sound", {Num(0), Num(0), Num(0)});
   Mix(64);  // the effect's parameters settle over its first block
   const std::vector<float> out = Mix(256);

@@ -14,7 +14,7 @@ namespace bw {
 namespace {
 
 void AudioEngineInt(RValue& result, int32_t value) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitInt32(&result, value);
 }
 
@@ -22,41 +22,41 @@ void F_audio_emitter_create(RValue& result, CInstance*, CInstance*, int, RValue*
   AudioEngineInt(result, Audio_EmitterCreate());
 }
 void F_audio_emitter_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EmitterFree(Value_ArgGetInt32(args, 0));
+  Audio_EmitterFree(Arg_GetInt32(args, 0));
 }
 void F_audio_emitter_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetBool(result, Audio_EmitterExists(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_EmitterExists(Arg_GetInt32(args, 0)));
 }
 void F_audio_emitter_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Value_ArgGetInt32(args, 0);
-  const double x = Value_ArgGetReal(args, 1), y = Value_ArgGetReal(args, 2), z = Value_ArgGetReal(args, 3);
+  const int32_t e = Arg_GetInt32(args, 0);
+  const double x = Arg_GetReal(args, 1), y = Arg_GetReal(args, 2), z = Arg_GetReal(args, 3);
   Audio_EmitterSetPosition(e, x, y, z);
 }
 void F_audio_emitter_velocity(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Value_ArgGetInt32(args, 0);
-  const double x = Value_ArgGetReal(args, 1), y = Value_ArgGetReal(args, 2), z = Value_ArgGetReal(args, 3);
+  const int32_t e = Arg_GetInt32(args, 0);
+  const double x = Arg_GetReal(args, 1), y = Arg_GetReal(args, 2), z = Arg_GetReal(args, 3);
   Audio_EmitterSetVelocity(e, x, y, z);
 }
 void F_audio_emitter_falloff(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Value_ArgGetInt32(args, 0);
-  const double r = Value_ArgGetReal(args, 1), m = Value_ArgGetReal(args, 2), f = Value_ArgGetReal(args, 3);
+  const int32_t e = Arg_GetInt32(args, 0);
+  const double r = Arg_GetReal(args, 1), m = Arg_GetReal(args, 2), f = Arg_GetReal(args, 3);
   Audio_EmitterSetFalloff(e, r, m, f);
 }
 void F_audio_emitter_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Value_ArgGetInt32(args, 0);
-  Audio_EmitterSetGain(e, Value_ArgGetReal(args, 1));
+  const int32_t e = Arg_GetInt32(args, 0);
+  Audio_EmitterSetGain(e, Arg_GetReal(args, 1));
 }
 void F_audio_emitter_pitch(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Value_ArgGetInt32(args, 0);
-  Audio_EmitterSetPitch(e, Value_ArgGetReal(args, 1));
+  const int32_t e = Arg_GetInt32(args, 0);
+  Audio_EmitterSetPitch(e, Arg_GetReal(args, 1));
 }
 // One component of the emitter's position (velocity when `velocity`); each is its own query.
 void Component(RValue& result, RValue* args, bool velocity, int which) {
   float v[3];
   if (velocity)
-    Audio_EmitterGetVelocity(Value_ArgGetInt32(args, 0), v);
+    Audio_EmitterGetVelocity(Arg_GetInt32(args, 0), v);
   else
-    Audio_EmitterGetPosition(Value_ArgGetInt32(args, 0), v);
+    Audio_EmitterGetPosition(Arg_GetInt32(args, 0), v);
   Value_ResultSetReal(result, v[which]);
 }
 void F_audio_emitter_get_x(RValue& r, CInstance*, CInstance*, int, RValue* a) { Component(r, a, false, 0); }
@@ -66,79 +66,79 @@ void F_audio_emitter_get_vx(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 void F_audio_emitter_get_vy(RValue& r, CInstance*, CInstance*, int, RValue* a) { Component(r, a, true, 1); }
 void F_audio_emitter_get_vz(RValue& r, CInstance*, CInstance*, int, RValue* a) { Component(r, a, true, 2); }
 void F_audio_emitter_get_gain(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_EmitterGetGain(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_EmitterGetGain(Arg_GetInt32(args, 0)));
 }
 void F_audio_emitter_get_pitch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_EmitterGetPitch(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_EmitterGetPitch(Arg_GetInt32(args, 0)));
 }
 void F_audio_emitter_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  AudioEngineInt(result, int32_t(Audio_EmitterGetListenerMask(Value_ArgGetInt32(args, 0))));
+  AudioEngineInt(result, int32_t(Audio_EmitterGetListenerMask(Arg_GetInt32(args, 0))));
 }
 void F_audio_emitter_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Value_ArgGetInt32(args, 0);
-  Audio_EmitterSetListenerMask(e, Value_ArgGetUInt32(args, 1));
+  const int32_t e = Arg_GetInt32(args, 0);
+  Audio_EmitterSetListenerMask(e, Arg_GetUInt32(args, 1));
 }
 
 void F_audio_listener_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const double x = Value_ArgGetReal(args, 0), y = Value_ArgGetReal(args, 1), z = Value_ArgGetReal(args, 2);
+  const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1), z = Arg_GetReal(args, 2);
   Audio_ListenerSetPosition(0, x, y, z);
 }
 void F_audio_listener_set_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t l = Value_ArgGetInt32(args, 0);
-  const double x = Value_ArgGetReal(args, 1), y = Value_ArgGetReal(args, 2), z = Value_ArgGetReal(args, 3);
+  const int32_t l = Arg_GetInt32(args, 0);
+  const double x = Arg_GetReal(args, 1), y = Arg_GetReal(args, 2), z = Arg_GetReal(args, 3);
   Audio_ListenerSetPosition(l, x, y, z);
 }
 void F_audio_listener_velocity(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const double x = Value_ArgGetReal(args, 0), y = Value_ArgGetReal(args, 1), z = Value_ArgGetReal(args, 2);
+  const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1), z = Arg_GetReal(args, 2);
   Audio_ListenerSetVelocity(0, x, y, z);
 }
 void F_audio_listener_set_velocity(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t l = Value_ArgGetInt32(args, 0);
-  const double x = Value_ArgGetReal(args, 1), y = Value_ArgGetReal(args, 2), z = Value_ArgGetReal(args, 3);
+  const int32_t l = Arg_GetInt32(args, 0);
+  const double x = Arg_GetReal(args, 1), y = Arg_GetReal(args, 2), z = Arg_GetReal(args, 3);
   Audio_ListenerSetVelocity(l, x, y, z);
 }
 void Orientation(int32_t listener, RValue* args, int first) {
   double v[6];
-  for (int i = 0; i < 6; ++i) v[i] = Value_ArgGetReal(args, first + i);
+  for (int i = 0; i < 6; ++i) v[i] = Arg_GetReal(args, first + i);
   Audio_ListenerSetOrientation(listener, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 void F_audio_listener_orientation(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Orientation(0, args, 0);
 }
 void F_audio_listener_set_orientation(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Orientation(Value_ArgGetInt32(args, 0), args, 1);
+  Orientation(Arg_GetInt32(args, 0), args, 1);
 }
 void F_audio_listener_get_data(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  AudioEngineInt(result, Audio_ListenerGetData(Value_ArgGetInt32(args, 0)));
+  AudioEngineInt(result, Audio_ListenerGetData(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_listener_count(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Value_ResultSetReal(result, Audio_ListenerGetCount());
 }
 void F_audio_get_listener_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_ListenerGetInfo(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_ListenerGetInfo(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue*) {
   AudioEngineInt(result, int32_t(Audio_ListenerGetGlobalMask()));
 }
 void F_audio_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_ListenerSetGlobalMask(Value_ArgGetUInt32(args, 0));
+  Audio_ListenerSetGlobalMask(Arg_GetUInt32(args, 0));
 }
 void F_audio_master_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_ListenerSetGain(0, float(Value_ArgGetReal(args, 0)));
+  Audio_ListenerSetGain(0, float(Arg_GetReal(args, 0)));
 }
 void F_audio_set_master_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t l = Value_ArgGetInt32(args, 0);
-  Audio_ListenerSetGain(l, float(Value_ArgGetReal(args, 1)));
+  const int32_t l = Arg_GetInt32(args, 0);
+  Audio_ListenerSetGain(l, float(Arg_GetReal(args, 1)));
 }
 void F_audio_get_master_gain(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_ListenerGetGain(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_ListenerGetGain(Arg_GetInt32(args, 0)));
 }
 
 void F_audio_channel_num(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EngineSetNumVoices(Value_ArgGetInt32(args, 0));
+  Audio_EngineSetNumVoices(Arg_GetInt32(args, 0));
 }
 void F_audio_falloff_set_model(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EngineSetFalloffModel(Value_ArgGetInt32(args, 0));
+  Audio_EngineSetFalloffModel(Arg_GetInt32(args, 0));
 }
 void F_audio_system(RValue& result, CInstance*, CInstance*, int, RValue*) { AudioEngineInt(result, 1); }
 void F_audio_system_is_available(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -148,61 +148,61 @@ void F_audio_system_is_initialised(RValue& result, CInstance*, CInstance*, int, 
   Value_ResultSetBool(result, true);
 }
 void F_audio_debug(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EngineDebug(Value_ArgGetBool(args, 0));
+  Audio_EngineDebug(Arg_GetBool(args, 0));
 }
 void F_audio_throw_on_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SetThrowOnError(Value_ArgGetBool(args, 0));
+  Audio_SetThrowOnError(Arg_GetBool(args, 0));
 }
 void F_db_to_lin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_DbToLin(Value_ArgGetReal(args, 0)));
+  Value_ResultSetReal(result, Audio_DbToLin(Arg_GetReal(args, 0)));
 }
 void F_lin_to_db(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_LinToDb(Value_ArgGetReal(args, 0)));
+  Value_ResultSetReal(result, Audio_LinToDb(Arg_GetReal(args, 0)));
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Audio_EngineBuiltinsRegister() {
-  Value_FunctionAdd("audio_emitter_create", F_audio_emitter_create, 0);
-  Value_FunctionAdd("audio_emitter_free", F_audio_emitter_free, 1);
-  Value_FunctionAdd("audio_emitter_exists", F_audio_emitter_exists, 1);
-  Value_FunctionAdd("audio_emitter_position", F_audio_emitter_position, 4);
-  Value_FunctionAdd("audio_emitter_velocity", F_audio_emitter_velocity, 4);
-  Value_FunctionAdd("audio_emitter_falloff", F_audio_emitter_falloff, 4);
-  Value_FunctionAdd("audio_emitter_gain", F_audio_emitter_gain, 2);
-  Value_FunctionAdd("audio_emitter_pitch", F_audio_emitter_pitch, 2);
-  Value_FunctionAdd("audio_emitter_get_x", F_audio_emitter_get_x, 1);
-  Value_FunctionAdd("audio_emitter_get_y", F_audio_emitter_get_y, 1);
-  Value_FunctionAdd("audio_emitter_get_z", F_audio_emitter_get_z, 1);
-  Value_FunctionAdd("audio_emitter_get_vx", F_audio_emitter_get_vx, 1);
-  Value_FunctionAdd("audio_emitter_get_vy", F_audio_emitter_get_vy, 1);
-  Value_FunctionAdd("audio_emitter_get_vz", F_audio_emitter_get_vz, 1);
-  Value_FunctionAdd("audio_emitter_get_gain", F_audio_emitter_get_gain, 1);
-  Value_FunctionAdd("audio_emitter_get_pitch", F_audio_emitter_get_pitch, 1);
-  Value_FunctionAdd("audio_emitter_get_listener_mask", F_audio_emitter_get_listener_mask, 1);
-  Value_FunctionAdd("audio_emitter_set_listener_mask", F_audio_emitter_set_listener_mask, 2);
-  Value_FunctionAdd("audio_listener_position", F_audio_listener_position, 3);
-  Value_FunctionAdd("audio_listener_set_position", F_audio_listener_set_position, 4);
-  Value_FunctionAdd("audio_listener_velocity", F_audio_listener_velocity, 3);
-  Value_FunctionAdd("audio_listener_set_velocity", F_audio_listener_set_velocity, 4);
-  Value_FunctionAdd("audio_listener_orientation", F_audio_listener_orientation, 6);
-  Value_FunctionAdd("audio_listener_set_orientation", F_audio_listener_set_orientation, 7);
-  Value_FunctionAdd("audio_listener_get_data", F_audio_listener_get_data, 1);
-  Value_FunctionAdd("audio_get_listener_count", F_audio_get_listener_count, 0);
-  Value_FunctionAdd("audio_get_listener_info", F_audio_get_listener_info, 0);
-  Value_FunctionAdd("audio_get_listener_mask", F_audio_get_listener_mask, 0);
-  Value_FunctionAdd("audio_set_listener_mask", F_audio_set_listener_mask, 1);
-  Value_FunctionAdd("audio_master_gain", F_audio_master_gain, 1);
-  Value_FunctionAdd("audio_set_master_gain", F_audio_set_master_gain, 2);
-  Value_FunctionAdd("audio_get_master_gain", F_audio_get_master_gain, 1);
-  Value_FunctionAdd("audio_channel_num", F_audio_channel_num, 1);
-  Value_FunctionAdd("audio_falloff_set_model", F_audio_falloff_set_model, 1);
-  Value_FunctionAdd("audio_system", F_audio_system, 0);
-  Value_FunctionAdd("audio_system_is_available", F_audio_system_is_available, 0);
-  Value_FunctionAdd("audio_system_is_initialised", F_audio_system_is_initialised, 0);
-  Value_FunctionAdd("audio_debug", F_audio_debug, 1);
-  Value_FunctionAdd("audio_throw_on_error", F_audio_throw_on_error, 1);
-  Value_FunctionAdd("db_to_lin", F_db_to_lin, 1);
-  Value_FunctionAdd("lin_to_db", F_lin_to_db, 1);
+  Function_Add("audio_emitter_create", F_audio_emitter_create, 0);
+  Function_Add("audio_emitter_free", F_audio_emitter_free, 1);
+  Function_Add("audio_emitter_exists", F_audio_emitter_exists, 1);
+  Function_Add("audio_emitter_position", F_audio_emitter_position, 4);
+  Function_Add("audio_emitter_velocity", F_audio_emitter_velocity, 4);
+  Function_Add("audio_emitter_falloff", F_audio_emitter_falloff, 4);
+  Function_Add("audio_emitter_gain", F_audio_emitter_gain, 2);
+  Function_Add("audio_emitter_pitch", F_audio_emitter_pitch, 2);
+  Function_Add("audio_emitter_get_x", F_audio_emitter_get_x, 1);
+  Function_Add("audio_emitter_get_y", F_audio_emitter_get_y, 1);
+  Function_Add("audio_emitter_get_z", F_audio_emitter_get_z, 1);
+  Function_Add("audio_emitter_get_vx", F_audio_emitter_get_vx, 1);
+  Function_Add("audio_emitter_get_vy", F_audio_emitter_get_vy, 1);
+  Function_Add("audio_emitter_get_vz", F_audio_emitter_get_vz, 1);
+  Function_Add("audio_emitter_get_gain", F_audio_emitter_get_gain, 1);
+  Function_Add("audio_emitter_get_pitch", F_audio_emitter_get_pitch, 1);
+  Function_Add("audio_emitter_get_listener_mask", F_audio_emitter_get_listener_mask, 1);
+  Function_Add("audio_emitter_set_listener_mask", F_audio_emitter_set_listener_mask, 2);
+  Function_Add("audio_listener_position", F_audio_listener_position, 3);
+  Function_Add("audio_listener_set_position", F_audio_listener_set_position, 4);
+  Function_Add("audio_listener_velocity", F_audio_listener_velocity, 3);
+  Function_Add("audio_listener_set_velocity", F_audio_listener_set_velocity, 4);
+  Function_Add("audio_listener_orientation", F_audio_listener_orientation, 6);
+  Function_Add("audio_listener_set_orientation", F_audio_listener_set_orientation, 7);
+  Function_Add("audio_listener_get_data", F_audio_listener_get_data, 1);
+  Function_Add("audio_get_listener_count", F_audio_get_listener_count, 0);
+  Function_Add("audio_get_listener_info", F_audio_get_listener_info, 0);
+  Function_Add("audio_get_listener_mask", F_audio_get_listener_mask, 0);
+  Function_Add("audio_set_listener_mask", F_audio_set_listener_mask, 1);
+  Function_Add("audio_master_gain", F_audio_master_gain, 1);
+  Function_Add("audio_set_master_gain", F_audio_set_master_gain, 2);
+  Function_Add("audio_get_master_gain", F_audio_get_master_gain, 1);
+  Function_Add("audio_channel_num", F_audio_channel_num, 1);
+  Function_Add("audio_falloff_set_model", F_audio_falloff_set_model, 1);
+  Function_Add("audio_system", F_audio_system, 0);
+  Function_Add("audio_system_is_available", F_audio_system_is_available, 0);
+  Function_Add("audio_system_is_initialised", F_audio_system_is_initialised, 0);
+  Function_Add("audio_debug", F_audio_debug, 1);
+  Function_Add("audio_throw_on_error", F_audio_throw_on_error, 1);
+  Function_Add("db_to_lin", F_db_to_lin, 1);
+  Function_Add("lin_to_db", F_lin_to_db, 1);
 }

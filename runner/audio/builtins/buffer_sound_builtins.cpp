@@ -15,115 +15,115 @@ namespace bw {
 namespace {
 
 void BufferSoundInt(RValue& result, int32_t value) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitInt32(&result, value);
 }
 
 // Recording is refused in a live wallpaper, but the call still goes on.
 void WallpaperCheck() {
   if (Base_GameDataLiveWallpaper())
-    Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n",
-                             Value_BuiltinFunctionName(Value_CurrentBuiltin()));
+    Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n",
+                             BuiltinFunction_Name(Value_CurrentBuiltin()));
 }
 
 void F_audio_create_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t buffer = Value_ArgGetInt32(args, 0);
-  const int32_t type = Value_ArgGetInt32(args, 1);
-  const int32_t rate = Value_ArgGetInt32(args, 2);
-  const int32_t offset = Value_ArgGetInt32(args, 3);
-  const int32_t length = Value_ArgGetInt32(args, 4);
-  const int32_t channels = Value_ArgGetInt32(args, 5);
+  const int32_t buffer = Arg_GetInt32(args, 0);
+  const int32_t type = Arg_GetInt32(args, 1);
+  const int32_t rate = Arg_GetInt32(args, 2);
+  const int32_t offset = Arg_GetInt32(args, 3);
+  const int32_t length = Arg_GetInt32(args, 4);
+  const int32_t channels = Arg_GetInt32(args, 5);
   Value_ResultSetRef(result, kHandleSound,
                 Audio_BufferSoundCreate(buffer, type, rate, offset, length, channels));
 }
 void F_audio_free_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetBool(result, Audio_BufferSoundFree(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_BufferSoundFree(Arg_GetInt32(args, 0)));
 }
 void F_audio_create_play_queue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t type = Value_ArgGetInt32(args, 0);
-  const int32_t rate = Value_ArgGetInt32(args, 1);
-  BufferSoundInt(result, Audio_QueueCreate(type, rate, Value_ArgGetInt32(args, 2), true));
+  const int32_t type = Arg_GetInt32(args, 0);
+  const int32_t rate = Arg_GetInt32(args, 1);
+  BufferSoundInt(result, Audio_QueueCreate(type, rate, Arg_GetInt32(args, 2), true));
 }
 void F_audio_free_play_queue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetBool(result, Audio_QueueFree(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_QueueFree(Arg_GetInt32(args, 0)));
 }
 void F_audio_queue_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t queue = Value_ArgGetInt32(args, 0);
-  const int32_t buffer = Value_ArgGetInt32(args, 1);
-  const int32_t offset = Value_ArgGetInt32(args, 2);
-  BufferSoundInt(result, Audio_QueueBuffer(queue, buffer, offset, Value_ArgGetInt32(args, 3)));
+  const int32_t queue = Arg_GetInt32(args, 0);
+  const int32_t buffer = Arg_GetInt32(args, 1);
+  const int32_t offset = Arg_GetInt32(args, 2);
+  BufferSoundInt(result, Audio_QueueBuffer(queue, buffer, offset, Arg_GetInt32(args, 3)));
 }
 void F_audio_start_recording(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
-  BufferSoundInt(result, Audio_InputStart(Value_ArgGetInt32(args, 0)));
+  BufferSoundInt(result, Audio_InputStart(Arg_GetInt32(args, 0)));
 }
 void F_audio_stop_recording(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
-  BufferSoundInt(result, Audio_InputStop(Value_ArgGetInt32(args, 0)));
+  BufferSoundInt(result, Audio_InputStop(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_recorder_count(RValue& result, CInstance*, CInstance*, int, RValue*) {
   BufferSoundInt(result, Base_GameDataLiveWallpaper() ? 0 : Audio_InputGetCount());
 }
 void F_audio_get_recorder_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
-  Value_ResultSetRef(result, kHandleDsMap, Audio_InputGetInfo(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetRef(result, kHandleDsMap, Audio_InputGetInfo(Arg_GetInt32(args, 0)));
 }
 void F_audio_create_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  BufferSoundInt(result, Audio_SyncGroupCreate(Value_ArgGetInt32(args, 0) > 0));
+  BufferSoundInt(result, Audio_SyncGroupCreate(Arg_GetInt32(args, 0) > 0));
 }
 void F_audio_destroy_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupFree(Value_ArgGetInt32(args, 0));
+  Audio_SyncGroupFree(Arg_GetInt32(args, 0));
 }
 void F_audio_play_in_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t group = Value_ArgGetInt32(args, 0);
-  const int32_t sound = Value_ArgGetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
+  const int32_t group = Arg_GetInt32(args, 0);
+  const int32_t sound = Arg_GetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
   BufferSoundInt(result, Audio_SyncGroupAddSound(group, sound));
 }
 void F_audio_start_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupPlay(Value_ArgGetInt32(args, 0));
+  Audio_SyncGroupPlay(Arg_GetInt32(args, 0));
 }
 void F_audio_pause_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupPause(Value_ArgGetInt32(args, 0));
+  Audio_SyncGroupPause(Arg_GetInt32(args, 0));
 }
 void F_audio_resume_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupResume(Value_ArgGetInt32(args, 0));
+  Audio_SyncGroupResume(Arg_GetInt32(args, 0));
 }
 void F_audio_stop_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupStop(Value_ArgGetInt32(args, 0));
+  Audio_SyncGroupStop(Arg_GetInt32(args, 0));
 }
 void F_audio_sync_group_get_track_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SyncGroupGetPlaybackPosition(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SyncGroupGetPlaybackPosition(Arg_GetInt32(args, 0)));
 }
 void F_audio_sync_group_debug(RValue&, CInstance*, CInstance*, int, RValue*) {}
 void F_audio_sync_group_is_playing(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetBool(result, Audio_SyncGroupIsPlaying(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_SyncGroupIsPlaying(Arg_GetInt32(args, 0)));
 }
 void F_audio_sync_group_is_paused(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetBool(result, Audio_SyncGroupIsPaused(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_SyncGroupIsPaused(Arg_GetInt32(args, 0)));
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Audio_BufferSoundBuiltinsRegister() {
-  Value_FunctionAdd("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
-  Value_FunctionAdd("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);
-  Value_FunctionAdd("audio_create_play_queue", F_audio_create_play_queue, 3);
-  Value_FunctionAdd("audio_free_play_queue", F_audio_free_play_queue, 0);
-  Value_FunctionAdd("audio_queue_sound", F_audio_queue_sound, 4);
-  Value_FunctionAdd("audio_start_recording", F_audio_start_recording, 1);
-  Value_FunctionAdd("audio_stop_recording", F_audio_stop_recording, 1);
-  Value_FunctionAdd("audio_get_recorder_count", F_audio_get_recorder_count, 0);
-  Value_FunctionAdd("audio_get_recorder_info", F_audio_get_recorder_info, 1);
-  Value_FunctionAdd("audio_create_sync_group", F_audio_create_sync_group, 1);
-  Value_FunctionAdd("audio_destroy_sync_group", F_audio_destroy_sync_group, 1);
-  Value_FunctionAdd("audio_play_in_sync_group", F_audio_play_in_sync_group, 4);
-  Value_FunctionAdd("audio_start_sync_group", F_audio_start_sync_group, 1);
-  Value_FunctionAdd("audio_pause_sync_group", F_audio_pause_sync_group, 1);
-  Value_FunctionAdd("audio_resume_sync_group", F_audio_resume_sync_group, 1);
-  Value_FunctionAdd("audio_stop_sync_group", F_audio_stop_sync_group, 1);
-  Value_FunctionAdd("audio_sync_group_get_track_pos", F_audio_sync_group_get_track_pos, 1);
-  Value_FunctionAdd("audio_sync_group_debug", F_audio_sync_group_debug, 1);
-  Value_FunctionAdd("audio_sync_group_is_playing", F_audio_sync_group_is_playing, 1);
-  Value_FunctionAdd("audio_sync_group_is_paused", F_audio_sync_group_is_paused, 1);
+  Function_Add("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
+  Function_Add("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);
+  Function_Add("audio_create_play_queue", F_audio_create_play_queue, 3);
+  Function_Add("audio_free_play_queue", F_audio_free_play_queue, 0);
+  Function_Add("audio_queue_sound", F_audio_queue_sound, 4);
+  Function_Add("audio_start_recording", F_audio_start_recording, 1);
+  Function_Add("audio_stop_recording", F_audio_stop_recording, 1);
+  Function_Add("audio_get_recorder_count", F_audio_get_recorder_count, 0);
+  Function_Add("audio_get_recorder_info", F_audio_get_recorder_info, 1);
+  Function_Add("audio_create_sync_group", F_audio_create_sync_group, 1);
+  Function_Add("audio_destroy_sync_group", F_audio_destroy_sync_group, 1);
+  Function_Add("audio_play_in_sync_group", F_audio_play_in_sync_group, 4);
+  Function_Add("audio_start_sync_group", F_audio_start_sync_group, 1);
+  Function_Add("audio_pause_sync_group", F_audio_pause_sync_group, 1);
+  Function_Add("audio_resume_sync_group", F_audio_resume_sync_group, 1);
+  Function_Add("audio_stop_sync_group", F_audio_stop_sync_group, 1);
+  Function_Add("audio_sync_group_get_track_pos", F_audio_sync_group_get_track_pos, 1);
+  Function_Add("audio_sync_group_debug", F_audio_sync_group_debug, 1);
+  Function_Add("audio_sync_group_is_playing", F_audio_sync_group_is_playing, 1);
+  Function_Add("audio_sync_group_is_paused", F_audio_sync_group_is_paused, 1);
 }

@@ -98,7 +98,7 @@ TEST_F(SoundBuiltins, ResultCodesBecomeConsoleLinesOrRuntimeErrors) {
                         Case{5, true, "", text}, Case{5, false, std::string("Error: ") + text, ""},
                         Case{7, true, "", text}, Case{9, true, "", unknown},
                         Case{9, false, "Error: " + unknown, ""}}) {
-    Audio_VxALSetLastError(c.code, "%s", text);
+    VxAL_SetLastError(c.code, "%s", text);
     Audio_SetThrowOnError(c.throwOn);
     Console().clear();
     std::string error;
@@ -290,8 +290,8 @@ TEST_F(SoundBuiltins, SyncGroupsStartTogetherAndPauseTogether) {
 TEST_F(SoundBuiltins, BufferSoundChecksAndUseCounts) {
   Start();
   std::vector<uint8_t> bytes(400, 0x10);
-  const int32_t fixed = Io_BufferCreateFromMemory(bytes.data(), 400, false, 0, 1);
-  const int32_t grow = Io_BufferCreateFromMemory(bytes.data(), 400, false, 1, 1);
+  const int32_t fixed = Buffer_CreateFromMemory(bytes.data(), 400, false, 0, 1);
+  const int32_t grow = Buffer_CreateFromMemory(bytes.data(), 400, false, 1, 1);
   struct Case {
     std::vector<double> args;  // buffer, data type, rate, offset, length, channels
     std::string error;
@@ -326,23 +326,23 @@ TEST_F(SoundBuiltins, BufferSoundChecksAndUseCounts) {
     EXPECT_GE(r.value.i32, 100000);
     made.push_back(r.value.i32);
   }
-  EXPECT_EQ(Io_BufferGet(fixed)->m_UserCount, 2);
+  EXPECT_EQ(Buffer_Get(fixed)->m_UserCount, 2);
   EXPECT_EQ(Io_BufferDeleteUnlessInUse(fixed), 2);
   for (int32_t id : made) EXPECT_EQ(Call("audio_free_buffer_sound", {Num(id)}).real(), 1);
-  EXPECT_EQ(Io_BufferGet(fixed)->m_UserCount, 0);
-  Io_BufferFree(fixed);
-  Io_BufferFree(grow);
+  EXPECT_EQ(Buffer_Get(fixed)->m_UserCount, 0);
+  Buffer_Free(fixed);
+  Buffer_Free(grow);
 }
 
 TEST_F(SoundBuiltins, FreeingAQueueReportsEveryRegionAtOnce) {
   Start();
   std::vector<uint8_t> bytes(300, 0);
-  const int32_t buffer = Io_BufferCreateFromMemory(bytes.data(), 300, false, 0, 1);
+  const int32_t buffer = Buffer_CreateFromMemory(bytes.data(), 300, false, 0, 1);
   const int32_t queue = Call("audio_create_play_queue", {Num(4), Num(48000), Num(0)}).value.i32;
   EXPECT_GE(queue, 200000);
   for (int i = 0; i < 3; ++i)
     EXPECT_GE(Call("audio_queue_sound", {Num(queue), Num(buffer), Num(100 * i), Num(100)}).value.i32, 0);
-  EXPECT_EQ(Io_BufferGet(buffer)->m_UserCount, 3);
+  EXPECT_EQ(Buffer_Get(buffer)->m_UserCount, 3);
   EXPECT_EQ(Call("audio_free_play_queue", {Num(queue)}).real(), 1);
   const std::vector<PostedAudioEvent> events = TakeEvents();
   ASSERT_EQ(events.size(), 3u);
@@ -352,10 +352,10 @@ TEST_F(SoundBuiltins, FreeingAQueueReportsEveryRegionAtOnce) {
     EXPECT_EQ(e.Number("buffer_id"), buffer);
     EXPECT_EQ(e.Number("queue_shutdown"), 1);
   }
-  EXPECT_EQ(Io_BufferGet(buffer)->m_UserCount, 0);
+  EXPECT_EQ(Buffer_Get(buffer)->m_UserCount, 0);
   EXPECT_EQ(Call("audio_create_play_queue", {Num(4), Num(48000), Num(3)}).error,
             "audio_create_play_queue: channels should be audio_mono, audio_stereo, or audio_3d");
-  Io_BufferFree(buffer);
+  Buffer_Free(buffer);
 }
 
 TEST_F(SoundBuiltins, EmittersListenersAndConversions) {

@@ -58,7 +58,7 @@ TEST_F(SoundChunks, RoundTripGivesNamesGroupsPathsAndPlayableData) {
   EXPECT_EQ(Call("audio_get_type", {Num(3)}).real(), 1);
   EXPECT_EQ(Call("audio_get_type", {Num(0)}).real(), 0);
   const char* path = nullptr;
-  ASSERT_EQ(Audio_VxALAudioGetFilePath(3, &path), 0);
+  ASSERT_EQ(VxAL_AudioGetFilePath(3, &path), 0);
   EXPECT_EQ(std::string(path), game_ + "music.ogg");
 
   // The WAV plays at its asset volume, channel by channel.
@@ -120,7 +120,7 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   // The library goes while the group still holds its image: it comes back to the engine at once.
   Audio_Quit();
   const void* left = nullptr;
-  EXPECT_EQ(Audio_VxALGroupNextReleasedData(&left), VxAL_NothingPending);
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&left), VxAL_NothingPending);
   EXPECT_EQ(Audio_GroupImageMappedCount(), 0);  // unmapped once the library let it go
 }
 
@@ -194,7 +194,7 @@ TEST_F(SoundChunks, LoadNoticesNoTickTookEndWithTheRun) {
   Start();  // group 0 counts as loaded: its notice waits for a tick
   Audio_Quit();
   int32_t group = -1;
-  EXPECT_EQ(Audio_VxALGroupNextLoaded(&group), VxAL_NothingPending);
+  EXPECT_EQ(VxAL_GroupNextLoaded(&group), VxAL_NothingPending);
 }
 
 TEST_F(SoundChunks, GroupLoadRefusals) {
@@ -215,7 +215,7 @@ TEST_F(SoundChunks, GroupLoadRefusals) {
     EXPECT_EQ(Console(), c.console) << c.group;
   }
   // -1 passes the index tests and fails in the state query, which is reported.
-  EXPECT_EQ(Call("audio_group_load", {Num(-1)}).error, Audio_VxALGetLastError());
+  EXPECT_EQ(Call("audio_group_load", {Num(-1)}).error, VxAL_GetLastError());
   for (int i = 0; i < 5; ++i) Tick();
   for (const PostedAudioEvent& e : TakeEvents())
     EXPECT_FALSE(e.subtype == 72 && e.Number("group_id") == 1);
@@ -246,7 +246,7 @@ TEST_F(SoundChunks, ReadersSkipTheirChunksWhileAudioIsDisabled) {
   EXPECT_FALSE(Audio_LoadGroups(c));
   EXPECT_FALSE(Audio_LoadSoundData(c, 0));
   int32_t count = -1;
-  Audio_VxALAudioGetCount(&count);
+  VxAL_AudioGetCount(&count);
   EXPECT_EQ(count, 0);
 }
 

@@ -21,7 +21,7 @@ namespace bw {
 namespace {
 
 int32_t SoundArg(RValue* args, int index) {
-  return Value_ArgGetHandleChecked(args, index, kHandleSound, nullptr, true, false);
+  return Arg_GetHandleChecked(args, index, kHandleSound, nullptr, true, false);
 }
 
 bool Given(const RValue* args, int index) { return args[index].Kind() != KIND_UNDEFINED; }
@@ -37,57 +37,57 @@ double ClampPitch(double pitch) { return pitch < DBL_MIN ? DBL_MIN : pitch; }
 void ReadOptional(SoundPlayRequest& r, int argc, RValue* args, int first) {
   const int extra = argc - first;
   if (extra < 1 || extra > 4) return;
-  if (extra == 4 && Given(args, first + 3)) r.listener_mask = Value_ArgGetUInt32(args, first + 3);
-  if (extra >= 3 && Given(args, first + 2)) r.pitch = ClampPitch(Value_ArgGetReal(args, first + 2));
-  if (extra >= 2 && Given(args, first + 1)) r.offset = ClampOffset(Value_ArgGetReal(args, first + 1));
-  if (Given(args, first)) r.gain = ClampGain(Value_ArgGetReal(args, first));
+  if (extra == 4 && Given(args, first + 3)) r.listener_mask = Arg_GetUInt32(args, first + 3);
+  if (extra >= 3 && Given(args, first + 2)) r.pitch = ClampPitch(Arg_GetReal(args, first + 2));
+  if (extra >= 2 && Given(args, first + 1)) r.offset = ClampOffset(Arg_GetReal(args, first + 1));
+  if (Given(args, first)) r.gain = ClampGain(Arg_GetReal(args, first));
 }
 
 void F_audio_play_sound(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 3) {
-    Value_RuntimeReportError("audio_play_sound requires at least 3 arguments");
+    Runtime_ReportError("audio_play_sound requires at least 3 arguments");
     return;
   }
   SoundPlayRequest r;
   r.kind = 0;
   r.sound = SoundArg(args, 0);
-  r.priority = Value_ArgGetReal(args, 1);
-  r.loop = Value_ArgGetBool(args, 2);
+  r.priority = Arg_GetReal(args, 1);
+  r.loop = Arg_GetBool(args, 2);
   ReadOptional(r, argc, args, 3);
   Value_ResultSetReal(result, Audio_SoundPlay(r));
 }
 
 void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 9) {
-    Value_RuntimeReportError("audio_play_sound_at requires at least 9 arguments");
+    Runtime_ReportError("audio_play_sound_at requires at least 9 arguments");
     return;
   }
   SoundPlayRequest r;
   r.kind = 1;
   r.sound = SoundArg(args, 0);
-  r.x = float(Value_ArgGetReal(args, 1));
-  r.y = float(Value_ArgGetReal(args, 2));
-  r.z = float(Value_ArgGetReal(args, 3));
-  r.falloff_reference = float(Value_ArgGetReal(args, 4));
-  r.falloff_maximum = float(Value_ArgGetReal(args, 5));
-  r.falloff_factor = float(Value_ArgGetReal(args, 6));
-  r.loop = Value_ArgGetBool(args, 7);
-  r.priority = Value_ArgGetReal(args, 8);
+  r.x = float(Arg_GetReal(args, 1));
+  r.y = float(Arg_GetReal(args, 2));
+  r.z = float(Arg_GetReal(args, 3));
+  r.falloff_reference = float(Arg_GetReal(args, 4));
+  r.falloff_maximum = float(Arg_GetReal(args, 5));
+  r.falloff_factor = float(Arg_GetReal(args, 6));
+  r.loop = Arg_GetBool(args, 7);
+  r.priority = Arg_GetReal(args, 8);
   ReadOptional(r, argc, args, 9);
   Value_ResultSetReal(result, Audio_SoundPlay(r));
 }
 
 void F_audio_play_sound_on(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) {
-    Value_RuntimeReportError("audio_play_sound_on requires at least 4 arguments");
+    Runtime_ReportError("audio_play_sound_on requires at least 4 arguments");
     return;
   }
   SoundPlayRequest r;
   r.kind = 2;
-  r.emitter = Value_ArgGetInt32(args, 0);
+  r.emitter = Arg_GetInt32(args, 0);
   r.sound = SoundArg(args, 1);
-  r.loop = Value_ArgGetBool(args, 2);
-  r.priority = Value_ArgGetReal(args, 3);
+  r.loop = Arg_GetBool(args, 2);
+  r.priority = Arg_GetReal(args, 3);
   if (Audio_EmitterExists(r.emitter)) r.listener_mask = Audio_EmitterGetListenerMask(r.emitter);
   ReadOptional(r, argc, args, 4);
   Value_ResultSetReal(result, Audio_SoundPlay(r));
@@ -101,107 +101,107 @@ const RValue* Member(VxObjectBase* object, const char* name) {
 
 void F_audio_play_sound_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() != KIND_OBJECT || args[0].obj == nullptr) {
-    Value_RuntimeReportError("Error: audio_play_sound_ext -> argument must be a struct");
+    Runtime_ReportError("Error: audio_play_sound_ext -> argument must be a struct");
     return;
   }
-  Value_ResultSetReal(result, Audio_SoundPlay(Audio_SoundPlayRequestFromStruct(args[0].obj)));
+  Value_ResultSetReal(result, Audio_SoundPlay(SoundPlayRequest_FromStruct(args[0].obj)));
 }
 
 void F_audio_stop_sound(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SoundStop(Value_ArgGetInt32(args, 0));
+  Audio_SoundStop(Arg_GetInt32(args, 0));
 }
 void F_audio_pause_sound(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SoundPause(Value_ArgGetInt32(args, 0));
+  Audio_SoundPause(Arg_GetInt32(args, 0));
 }
 void F_audio_resume_sound(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SoundResume(Value_ArgGetInt32(args, 0));
+  Audio_SoundResume(Arg_GetInt32(args, 0));
 }
 void F_audio_stop_all(RValue&, CInstance*, CInstance*, int, RValue*) { Audio_SoundStopAll(false); }
 void F_audio_pause_all(RValue&, CInstance*, CInstance*, int, RValue*) { Audio_SoundPauseAll(); }
 void F_audio_resume_all(RValue&, CInstance*, CInstance*, int, RValue*) { Audio_SoundResumeAll(); }
 
 void F_audio_is_playing(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SoundIsPlaying(Value_ArgGetInt32(args, 0)) ? 1 : 0);
+  Value_ResultSetReal(result, Audio_SoundIsPlaying(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 void F_audio_is_paused(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SoundIsPaused(Value_ArgGetInt32(args, 0)) ? 1 : 0);
+  Value_ResultSetReal(result, Audio_SoundIsPaused(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 void F_audio_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Value_ArgGetHandle(args, 0, kHandleSound, true);
+  const int32_t id = Arg_GetHandle(args, 0, kHandleSound, true);
   Value_ResultSetReal(result, Audio_SoundExists(id) ? 1 : 0);
 }
 void F_audio_sound_is_playable(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SoundExists(Value_ArgGetInt32(args, 0)) ? 1 : 0);
+  Value_ResultSetReal(result, Audio_SoundExists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 void F_audio_sound_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SoundGetDuration(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetDuration(Arg_GetInt32(args, 0)));
 }
 void F_audio_sound_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  const float gain = Value_ArgGetFloat(args, 1);
-  Audio_SoundSetGain(id, gain, Value_ArgGetInt32(args, 2));
+  const int32_t id = Arg_GetInt32(args, 0);
+  const float gain = Arg_GetFloat(args, 1);
+  Audio_SoundSetGain(id, gain, Arg_GetInt32(args, 2));
 }
 void F_audio_sound_get_gain(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SoundGetGain(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetGain(Arg_GetInt32(args, 0)));
 }
 void F_audio_sound_pitch(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  Audio_SoundSetPitch(id, Value_ArgGetFloat(args, 1));
+  const int32_t id = Arg_GetInt32(args, 0);
+  Audio_SoundSetPitch(id, Arg_GetFloat(args, 1));
 }
 void F_audio_sound_get_pitch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SoundGetPitch(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetPitch(Arg_GetInt32(args, 0)));
 }
 void F_audio_sound_set_track_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  Audio_SoundSetPlaybackPosition(id, Value_ArgGetFloat(args, 1));
+  const int32_t id = Arg_GetInt32(args, 0);
+  Audio_SoundSetPlaybackPosition(id, Arg_GetFloat(args, 1));
 }
 void F_audio_sound_get_track_position(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SoundGetPlaybackPosition(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetPlaybackPosition(Arg_GetInt32(args, 0)));
 }
 void F_audio_sound_loop(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  Audio_LoopSetState(id, Value_ArgGetBool(args, 1));
+  const int32_t id = Arg_GetInt32(args, 0);
+  Audio_LoopSetState(id, Arg_GetBool(args, 1));
 }
 void F_audio_sound_get_loop(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetBool(result, Audio_LoopGetState(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_LoopGetState(Arg_GetInt32(args, 0)));
 }
 void F_audio_sound_loop_start(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  Audio_LoopSetStart(id, Value_ArgGetReal(args, 1));
+  const int32_t id = Arg_GetInt32(args, 0);
+  Audio_LoopSetStart(id, Arg_GetReal(args, 1));
 }
 void F_audio_sound_get_loop_start(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_LoopGetStart(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_LoopGetStart(Arg_GetInt32(args, 0)));
 }
 void F_audio_sound_loop_end(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  Audio_LoopSetEnd(id, Value_ArgGetReal(args, 1));
+  const int32_t id = Arg_GetInt32(args, 0);
+  Audio_LoopSetEnd(id, Arg_GetReal(args, 1));
 }
 void F_audio_sound_get_loop_end(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_LoopGetEnd(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_LoopGetEnd(Arg_GetInt32(args, 0)));
 }
 void F_audio_sound_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Value_ArgGetInt32(args, 0);
-  Audio_SoundSetListenerMask(id, Value_ArgGetUInt32(args, 1));
+  const int32_t id = Arg_GetInt32(args, 0);
+  Audio_SoundSetListenerMask(id, Arg_GetUInt32(args, 1));
 }
 void F_audio_sound_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ReleaseIfRef(&result);
-  Value_InitInt32(&result, int32_t(Audio_SoundGetListenerMask(Value_ArgGetInt32(args, 0))));
+  RValue_ReleaseIfRef(&result);
+  Value_InitInt32(&result, int32_t(Audio_SoundGetListenerMask(Arg_GetInt32(args, 0))));
 }
 void F_audio_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Audio_SoundGetName(Value_ArgGetInt32(args, 0)));
+  Base_ResultSetString(result, Audio_SoundGetName(Arg_GetInt32(args, 0)));
 }
 void F_audio_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_SoundGetType(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetType(Arg_GetInt32(args, 0)));
 }
 void F_audio_sound_get_asset(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t sound = Audio_SoundGetIdFromVoice(Value_ArgGetInt32(args, 0));
+  const int32_t sound = Audio_SoundGetIdFromVoice(Arg_GetInt32(args, 0));
   if (sound != -1) Value_ResultSetRef(result, kHandleSound, sound);
 }
 void F_audio_create_stream(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetRef(result, kHandleSound, Audio_StreamCreate(Value_ArgGetString(args, 0)));
+  Value_ResultSetRef(result, kHandleSound, Audio_StreamCreate(Arg_GetString(args, 0)));
 }
 void F_audio_destroy_stream(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Audio_StreamFree(Value_ArgGetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_StreamFree(Arg_GetInt32(args, 0)));
 }
 
 void F_audio_play_music(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -229,28 +229,28 @@ void F_audio_music_is_playing(RValue& result, CInstance*, CInstance*, int, RValu
 
 SoundPlayRequest::SoundPlayRequest() = default;
 
-SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
+SoundPlayRequest bw::SoundPlayRequest_FromStruct(VxObjectBase* object) {
   using bw::Member;
   using bw::ClampGain;
   using bw::ClampOffset;
   using bw::ClampPitch;
   using bw::Member;
   SoundPlayRequest r;
-  if (const RValue* v = Member(object, "sound")) r.sound = bw::Value_ToInt32(v);
-  if (const RValue* v = Member(object, "priority")) r.priority = Value_ToReal(v);
-  if (const RValue* v = Member(object, "loop")) r.loop = Value_ToBool(v);
-  if (const RValue* v = Member(object, "gain")) r.gain = ClampGain(Value_ToReal(v));
-  if (const RValue* v = Member(object, "offset")) r.offset = ClampOffset(Value_ToReal(v));
-  if (const RValue* v = Member(object, "pitch")) r.pitch = ClampPitch(Value_ToReal(v));
+  if (const RValue* v = Member(object, "sound")) r.sound = bw::RValue_ToInt32(v);
+  if (const RValue* v = Member(object, "priority")) r.priority = RValue_ToReal(v);
+  if (const RValue* v = Member(object, "loop")) r.loop = RValue_ToBool(v);
+  if (const RValue* v = Member(object, "gain")) r.gain = ClampGain(RValue_ToReal(v));
+  if (const RValue* v = Member(object, "offset")) r.offset = ClampOffset(RValue_ToReal(v));
+  if (const RValue* v = Member(object, "pitch")) r.pitch = ClampPitch(RValue_ToReal(v));
   if (const RValue* v = Member(object, "emitter")) {
     r.kind = 2;
-    r.emitter = bw::Value_ToInt32(v);
+    r.emitter = bw::RValue_ToInt32(v);
     if (bw::Audio_EmitterExists(r.emitter)) r.listener_mask = bw::Audio_EmitterGetListenerMask(r.emitter);
   } else if (const RValue* p = Member(object, "position")) {
     r.kind = 1;
     if (p->Kind() == KIND_OBJECT && p->obj != nullptr) {
       auto f = [&](const char* key, float* out) {
-        if (const RValue* c = Member(p->obj, key)) *out = float(Value_ToReal(c));
+        if (const RValue* c = Member(p->obj, key)) *out = float(RValue_ToReal(c));
       };
       f("x", &r.x);
       f("y", &r.y);
@@ -260,49 +260,49 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
       f("falloff_fac", &r.falloff_factor);
     }
   }
-  if (const RValue* v = Member(object, "listener_mask")) r.listener_mask = uint32_t(bw::Value_ToInt32(v));
+  if (const RValue* v = Member(object, "listener_mask")) r.listener_mask = uint32_t(bw::RValue_ToInt32(v));
   return r;
 }
 
 void bw::Audio_SoundPlayBuiltinsRegister() {
-  Value_FunctionAdd("audio_play_sound", F_audio_play_sound, -1);
-  Value_FunctionAdd("audio_play_sound_at", F_audio_play_sound_at, -1);
-  Value_FunctionAdd("audio_play_sound_on", F_audio_play_sound_on, -1);
-  Value_FunctionAdd("audio_play_sound_ext", F_audio_play_sound_ext, 1);
-  Value_FunctionAdd("audio_stop_sound", F_audio_stop_sound, 1);
-  Value_FunctionAdd("audio_pause_sound", F_audio_pause_sound, 1);
-  Value_FunctionAdd("audio_resume_sound", F_audio_resume_sound, 1);
-  Value_FunctionAdd("audio_stop_all", F_audio_stop_all, 0);
-  Value_FunctionAdd("audio_pause_all", F_audio_pause_all, 0);
-  Value_FunctionAdd("audio_resume_all", F_audio_resume_all, 0);
-  Value_FunctionAdd("audio_is_playing", F_audio_is_playing, 1);
-  Value_FunctionAdd("audio_is_paused", F_audio_is_paused, 1);
-  Value_FunctionAdd("audio_exists", F_audio_exists, 1);
-  Value_FunctionAdd("audio_sound_is_playable", F_audio_sound_is_playable, 1);
-  Value_FunctionAdd("audio_sound_length", F_audio_sound_length, 1);
-  Value_FunctionAdd("audio_sound_gain", F_audio_sound_gain, 3);
-  Value_FunctionAdd("audio_sound_get_gain", F_audio_sound_get_gain, 1);
-  Value_FunctionAdd("audio_sound_pitch", F_audio_sound_pitch, 2);
-  Value_FunctionAdd("audio_sound_get_pitch", F_audio_sound_get_pitch, 1);
-  Value_FunctionAdd("audio_sound_set_track_position", F_audio_sound_set_track_position, 2);
-  Value_FunctionAdd("audio_sound_get_track_position", F_audio_sound_get_track_position, 1);
-  Value_FunctionAdd("audio_sound_loop", F_audio_sound_loop, 2);
-  Value_FunctionAdd("audio_sound_get_loop", F_audio_sound_get_loop, 1);
-  Value_FunctionAdd("audio_sound_loop_start", F_audio_sound_loop_start, 2);
-  Value_FunctionAdd("audio_sound_get_loop_start", F_audio_sound_get_loop_start, 1);
-  Value_FunctionAdd("audio_sound_loop_end", F_audio_sound_loop_end, 2);
-  Value_FunctionAdd("audio_sound_get_loop_end", F_audio_sound_get_loop_end, 1);
-  Value_FunctionAdd("audio_sound_set_listener_mask", F_audio_sound_set_listener_mask, 2);
-  Value_FunctionAdd("audio_sound_get_listener_mask", F_audio_sound_get_listener_mask, 1);
-  Value_FunctionAdd("audio_get_name", F_audio_get_name, 1);
-  Value_FunctionAdd("audio_get_type", F_audio_get_type, 1);
-  Value_FunctionAdd("audio_sound_get_asset", F_audio_sound_get_asset, 1);
-  Value_FunctionAdd("audio_create_stream", F_audio_create_stream, 1);
-  Value_FunctionAdd("audio_destroy_stream", F_audio_destroy_stream, 1);
-  Value_FunctionAdd("audio_play_music", F_audio_play_music, 2);
-  Value_FunctionAdd("audio_stop_music", F_audio_stop_music, 0);
-  Value_FunctionAdd("audio_pause_music", F_audio_pause_music, 0);
-  Value_FunctionAdd("audio_resume_music", F_audio_resume_music, 0);
-  Value_FunctionAdd("audio_music_gain", F_audio_music_gain, 2);
-  Value_FunctionAdd("audio_music_is_playing", F_audio_music_is_playing, 0);
+  Function_Add("audio_play_sound", F_audio_play_sound, -1);
+  Function_Add("audio_play_sound_at", F_audio_play_sound_at, -1);
+  Function_Add("audio_play_sound_on", F_audio_play_sound_on, -1);
+  Function_Add("audio_play_sound_ext", F_audio_play_sound_ext, 1);
+  Function_Add("audio_stop_sound", F_audio_stop_sound, 1);
+  Function_Add("audio_pause_sound", F_audio_pause_sound, 1);
+  Function_Add("audio_resume_sound", F_audio_resume_sound, 1);
+  Function_Add("audio_stop_all", F_audio_stop_all, 0);
+  Function_Add("audio_pause_all", F_audio_pause_all, 0);
+  Function_Add("audio_resume_all", F_audio_resume_all, 0);
+  Function_Add("audio_is_playing", F_audio_is_playing, 1);
+  Function_Add("audio_is_paused", F_audio_is_paused, 1);
+  Function_Add("audio_exists", F_audio_exists, 1);
+  Function_Add("audio_sound_is_playable", F_audio_sound_is_playable, 1);
+  Function_Add("audio_sound_length", F_audio_sound_length, 1);
+  Function_Add("audio_sound_gain", F_audio_sound_gain, 3);
+  Function_Add("audio_sound_get_gain", F_audio_sound_get_gain, 1);
+  Function_Add("audio_sound_pitch", F_audio_sound_pitch, 2);
+  Function_Add("audio_sound_get_pitch", F_audio_sound_get_pitch, 1);
+  Function_Add("audio_sound_set_track_position", F_audio_sound_set_track_position, 2);
+  Function_Add("audio_sound_get_track_position", F_audio_sound_get_track_position, 1);
+  Function_Add("audio_sound_loop", F_audio_sound_loop, 2);
+  Function_Add("audio_sound_get_loop", F_audio_sound_get_loop, 1);
+  Function_Add("audio_sound_loop_start", F_audio_sound_loop_start, 2);
+  Function_Add("audio_sound_get_loop_start", F_audio_sound_get_loop_start, 1);
+  Function_Add("audio_sound_loop_end", F_audio_sound_loop_end, 2);
+  Function_Add("audio_sound_get_loop_end", F_audio_sound_get_loop_end, 1);
+  Function_Add("audio_sound_set_listener_mask", F_audio_sound_set_listener_mask, 2);
+  Function_Add("audio_sound_get_listener_mask", F_audio_sound_get_listener_mask, 1);
+  Function_Add("audio_get_name", F_audio_get_name, 1);
+  Function_Add("audio_get_type", F_audio_get_type, 1);
+  Function_Add("audio_sound_get_asset", F_audio_sound_get_asset, 1);
+  Function_Add("audio_create_stream", F_audio_create_stream, 1);
+  Function_Add("audio_destroy_stream", F_audio_destroy_stream, 1);
+  Function_Add("audio_play_music", F_audio_play_music, 2);
+  Function_Add("audio_stop_music", F_audio_stop_music, 0);
+  Function_Add("audio_pause_music", F_audio_pause_music, 0);
+  Function_Add("audio_resume_music", F_audio_resume_music, 0);
+  Function_Add("audio_music_gain", F_audio_music_gain, 2);
+  Function_Add("audio_music_is_playing", F_audio_music_is_playing, 0);
 }

@@ -81,7 +81,7 @@ double Clamp(const AudioParamDescriptor& d, double v) {
 // unstable. 48 kHz is assumed while the library cannot say.
 double FilterLimit() {
   int32_t rate = 0;
-  if (Audio_VxALEngineGetSampleRate(&rate) != 0) rate = 48000;
+  if (VxAL_EngineGetSampleRate(&rate) != 0) rate = 48000;
   return 0.45 * rate;
 }
 
@@ -107,7 +107,7 @@ std::vector<int32_t>& DeadEffects() {
 AudioBusStruct* g_mainBus = nullptr;
 
 void SetObject(RValue& result, VxObjectBase* object) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   if (object == nullptr) {
     Value_InitUndefined(&result);
@@ -117,23 +117,23 @@ void SetObject(RValue& result, VxObjectBase* object) {
   result.kind = KIND_OBJECT;
 }
 int32_t IndexArg(const RValue* v) { return v != nullptr ? static_cast<int32_t>(v->i64) : INT32_MIN; }
-double ToReal(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); }
+double ToReal(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
 
 AudioEffectStruct* EffectSelf(CInstance* self) { return static_cast<AudioEffectStruct*>(Value_AsObject(self)); }
 AudioBusStruct* BusSelf(CInstance* self) { return static_cast<AudioBusStruct*>(Value_AsObject(self)); }
 
 RValue& GetType(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   Value_InitInt32(&result, EffectSelf(self)->type);
   return result;
 }
 RValue& GetBypass(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  Value_ReleaseIfRef(&result);
-  Value_InitBool(&result, EffectSelf(self)->values[0] != 0 ? 1 : 0);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitBool(&result, EffectSelf(self)->values[0] != 0 ? 1 : 0);
   return result;
 }
 RValue& SetBypass(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc >= 1) EffectSelf(self)->SetParam(0, Value_ToBool(args[0]) ? 1.0 : 0.0);
+  if (argc >= 1) EffectSelf(self)->SetParam(0, RValue_ToBool(args[0]) ? 1.0 : 0.0);
   return result;
 }
 template <int I>
@@ -181,12 +181,12 @@ const std::vector<NativeAccessorEntry>& Accessors(int32_t type) {
 VxObjectBase* g_effectPrototypes[12] = {};
 
 RValue& GetBusBypass(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  Value_ReleaseIfRef(&result);
-  Value_InitBool(&result, Audio_BusGetParameter(BusSelf(self), 0) != 0 ? 1 : 0);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitBool(&result, Audio_BusGetParameter(BusSelf(self), 0) != 0 ? 1 : 0);
   return result;
 }
 RValue& SetBusBypass(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc >= 1) BusSelf(self)->SetParam(0, Value_ToBool(args[0]) ? 1.0 : 0.0);
+  if (argc >= 1) BusSelf(self)->SetParam(0, RValue_ToBool(args[0]) ? 1.0 : 0.0);
   return result;
 }
 RValue& GetBusGain(CInstance* self, CInstance*, RValue& result, int, RValue**) {
@@ -201,7 +201,7 @@ RValue& GetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   AudioBusStruct* bus = BusSelf(self);
   const int32_t index = argc > 0 ? IndexArg(args[0]) : INT32_MIN;
   if (index == INT32_MIN) {
-    ScriptArray* array = Value_ScriptArrayCreate();
+    ScriptArray* array = ScriptArray_Create();
     Value_ScriptArrayResize(array, 8);
     for (int i = 0; i < 8; ++i) {
       array->elements[i].flags = 0;
@@ -212,14 +212,14 @@ RValue& GetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
         Value_InitUndefined(&array->elements[i]);
       }
     }
-    Value_ReleaseIfRef(&result);
+    RValue_ReleaseIfRef(&result);
     result.arr = array;
     result.kind = KIND_ARRAY;
     result.flags = 0;
     return result;
   }
   if (index > 7) {
-    Value_RuntimeReportError("Invalid index %d for array of size %d.", index, 8);
+    Runtime_ReportError("Invalid index %d for array of size %d.", index, 8);
     return result;
   }
   SetObject(result, index >= 0 ? bus->effects[index] : nullptr);
@@ -229,11 +229,11 @@ RValue& SetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   // The element index comes beside the value (INT32_MIN for the whole property).
   const int32_t index = argc > 0 ? IndexArg(args[1]) : INT32_MIN;
   if (index == INT32_MIN) {
-    Value_RuntimeReportError("Cannot overwrite Struct.AudioBus.effects - access elements by index.");
+    Runtime_ReportError("Cannot overwrite Struct.AudioBus.effects - access elements by index.");
     return result;
   }
   if (index > 7) {
-    Value_RuntimeReportError("Invalid index %d for array of size %d.", index, 8);
+    Runtime_ReportError("Invalid index %d for array of size %d.", index, 8);
     return result;
   }
   const RValue* v = argc > 0 ? args[0] : nullptr;
@@ -243,7 +243,7 @@ RValue& SetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   } else if (v != nullptr && v->Kind() == KIND_UNDEFINED) {
     BusSelf(self)->SetEffect(index, nullptr);
   } else {
-    Value_RuntimeReportError(
+    Runtime_ReportError(
         "Elements in AudioBus.effects must be either of type Struct.AudioEffect or undefined.");
   }
   return result;
@@ -274,7 +274,7 @@ const std::vector<AudioParamDescriptor>& AudioEffectStruct::GetParamDescriptors(
 bool AudioEffectStruct::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (AudioEffectStruct* band : bands)
-    if (band != nullptr) bw::Value_GCMarkObject(band, false, this);
+    if (band != nullptr) bw::GC_MarkObject(band, false, this);
   return true;
 }
 
@@ -308,16 +308,16 @@ void AudioEffectStruct::SetParam(int32_t index, double value) {
     value = bw::Clamp(d, value);
   }
   values[size_t(index)] = value;
-  for (int32_t handle : live) bw::Audio_ReportError(bw::Audio_VxALEffectSetParameter(handle, index, value), nullptr);
+  for (int32_t handle : live) bw::Audio_ReportError(bw::VxAL_EffectSetParameter(handle, index, value), nullptr);
 }
 
 int32_t AudioEffectStruct::Instantiate() {
   int32_t handle = -1;
-  if (bw::Audio_ReportError(bw::Audio_VxALEffectCreate(type, values.data(), &handle), nullptr) != 0) return handle;
+  if (bw::Audio_ReportError(bw::VxAL_EffectCreate(type, values.data(), &handle), nullptr) != 0) return handle;
   live.push_back(handle);
   if (type == 10) {
     for (int32_t b = 0; b < 8; ++b)
-      if (bands[b] != nullptr) bw::Audio_VxALEffectSetBand(handle, b, bands[b]->Instantiate());
+      if (bands[b] != nullptr) bw::VxAL_EffectSetBand(handle, b, bands[b]->Instantiate());
   }
   return handle;
 }
@@ -326,7 +326,7 @@ void AudioEffectStruct::ForgetInstance(int32_t handle) {
   for (size_t i = 0; i < live.size(); ++i)
     if (live[i] == handle) {
       live.erase(live.begin() + long(i));
-      bw::Audio_ReportError(bw::Audio_VxALEffectDestroy(handle), nullptr);
+      bw::Audio_ReportError(bw::VxAL_EffectDestroy(handle), nullptr);
       return;
     }
 }
@@ -340,7 +340,7 @@ AudioBusStruct::AudioBusStruct(int32_t id) : VxObjectBase(0, KIND_UNSET), busId(
 bool AudioBusStruct::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (AudioEffectStruct* effect : effects)
-    if (effect != nullptr) bw::Value_GCMarkObject(effect, false, this);
+    if (effect != nullptr) bw::GC_MarkObject(effect, false, this);
   return true;
 }
 
@@ -384,50 +384,50 @@ AudioEffectStruct* AudioBusStruct::GetEffect(int32_t slot) const {
 void AudioBusStruct::SetEffect(int32_t slot, AudioEffectStruct* effect) {
   if (slot < 0 || slot > 7) return;
   int32_t held = -1;
-  bw::Audio_ReportError(bw::Audio_VxALBusGetEffect(busId, slot, &held), nullptr);
+  bw::Audio_ReportError(bw::VxAL_BusGetEffect(busId, slot, &held), nullptr);
   if (held != -1) {
-    bw::Audio_ReportError(bw::Audio_VxALBusClearEffect(busId, slot), nullptr);
+    bw::Audio_ReportError(bw::VxAL_BusClearEffect(busId, slot), nullptr);
     if (effects[slot] != nullptr) effects[slot]->ForgetInstance(held);
   }
   effects[slot] = effect;
   if (effect != nullptr) {
-    bw::Value_GCWriteBarrier(this, effect);
-    bw::Audio_VxALBusSetEffect(busId, slot, effect->Instantiate());
+    bw::GC_WriteBarrier(this, effect);
+    bw::VxAL_BusSetEffect(busId, slot, effect->Instantiate());
   }
 }
 
 void AudioBusStruct::SetParam(int32_t index, double value) {
   if (index < 0 || index > 1) return;
-  value = bw::Clamp(bw::Audio_BusGetParamDescriptors()[size_t(index)], value);
+  value = bw::Clamp(bw::AudioBus_GetParamDescriptors()[size_t(index)], value);
   values[index] = value;
   bw::Audio_BusSetParameter(this, index, value);
 }
 
-const std::vector<AudioParamDescriptor>& bw::Audio_BusGetParamDescriptors() {
+const std::vector<AudioParamDescriptor>& bw::AudioBus_GetParamDescriptors() {
   static const std::vector<AudioParamDescriptor> table = {{"bypass", 0, 1, 0, true},
                                                           {"gain", 0, DBL_MAX, 1.0, false}};
   return table;
 }
 
-void bw::Audio_BusCreateMainStruct() {
+void bw::AudioBus_CreateMainStruct() {
   auto* bus = new AudioBusStruct(0);
-  Value_GlobalObjectContainerAdd(bus);
+  GlobalObjectContainer_Add(bus);
   bw::g_mainBus = bus;
   bw::g_gameVars.audioBusMain = bus;
 }
 
-AudioBusStruct* bw::Audio_BusGetMainStruct() { return bw::g_mainBus; }
+AudioBusStruct* bw::AudioBus_GetMainStruct() { return bw::g_mainBus; }
 
-AudioBusStruct* bw::Audio_BusCreateStruct() {
+AudioBusStruct* bw::AudioBus_CreateStruct() {
   int32_t handle = -1;
-  if (bw::Audio_ReportError(Audio_VxALBusCreate(&handle), nullptr) != 0) return nullptr;
+  if (bw::Audio_ReportError(VxAL_BusCreate(&handle), nullptr) != 0) return nullptr;
   auto* bus = new AudioBusStruct(handle);
   std::lock_guard<std::mutex> hold(bw::Lock());
   bw::BusMap()[handle] = bus;
   return bus;
 }
 
-AudioBusStruct* bw::Audio_BusFindStruct(int32_t busId) {
+AudioBusStruct* bw::AudioBus_FindStruct(int32_t busId) {
   if (bw::g_mainBus != nullptr && bw::g_mainBus->busId == busId) return bw::g_mainBus;
   std::lock_guard<std::mutex> hold(bw::Lock());
   auto it = bw::BusMap().find(busId);
@@ -436,7 +436,7 @@ AudioBusStruct* bw::Audio_BusFindStruct(int32_t busId) {
 
 // Values are rounded to float here as the accessors' setters round them (SetParamRoutine), so a
 // struct made with parameters holds the same values as one whose members are set afterwards.
-AudioEffectStruct* bw::Audio_EffectCreateStruct(int32_t type, VxObjectBase* parameters) {
+AudioEffectStruct* bw::AudioEffect_CreateStruct(int32_t type, VxObjectBase* parameters) {
   if (type < 0 || type > 11) return nullptr;
   auto* effect = new AudioEffectStruct(type);
   const bw::Table& table = bw::EffectTable(type);
@@ -456,9 +456,9 @@ AudioEffectStruct* bw::Audio_EffectCreateStruct(int32_t type, VxObjectBase* para
       const RValue* m = VxObjectBase::FindSlotByName(parameters, bw::kBandNames[b]);
       if (m != nullptr && m->Kind() == KIND_OBJECT) given = m->obj;
     }
-    AudioEffectStruct* band = Audio_EffectCreateStruct(bw::kBandTypes[b], given);
+    AudioEffectStruct* band = AudioEffect_CreateStruct(bw::kBandTypes[b], given);
     effect->bands[b] = band;
-    bw::Value_GCWriteBarrier(effect, band);
+    bw::GC_WriteBarrier(effect, band);
     if (given != nullptr) continue;
     // A band the script did not give takes its place in the spectrum (cut at 10 Hz, shelf at
     // 200 Hz, peaks at 500 to 3,000 Hz, shelf at 5 kHz, cut at the top). An equaliser made
@@ -499,13 +499,13 @@ AudioEffectStruct* bw::Audio_EffectCreateStruct(int32_t type, VxObjectBase* para
 
 AudioBusStruct* bw::Audio_BusCreate() {
   BW_AUDIO_GUARD(nullptr);
-  return Audio_BusCreateStruct();
+  return AudioBus_CreateStruct();
 }
 
 void bw::Audio_BusDestroy(AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
   if (bus == nullptr || bus == bw::g_mainBus) return;
-  Audio_ReportError(Audio_VxALBusDestroy(bus->busId), nullptr);
+  Audio_ReportError(VxAL_BusDestroy(bus->busId), nullptr);
   std::lock_guard<std::mutex> hold(bw::Lock());
   bw::BusMap().erase(bus->busId);
 }
@@ -513,47 +513,47 @@ void bw::Audio_BusDestroy(AudioBusStruct* bus) {
 double bw::Audio_BusGetParameter(AudioBusStruct* bus, int32_t index) {
   BW_AUDIO_GUARD(0.0);
   double value = 0.0;
-  if (bus != nullptr) Audio_ReportError(Audio_VxALBusGetParameter(bus->busId, index, &value), nullptr);
+  if (bus != nullptr) Audio_ReportError(VxAL_BusGetParameter(bus->busId, index, &value), nullptr);
   return value;
 }
 
 void bw::Audio_BusSetParameter(AudioBusStruct* bus, int32_t index, double value) {
   BW_AUDIO_GUARD();
-  if (bus != nullptr) Audio_ReportError(Audio_VxALBusSetParameter(bus->busId, index, value), nullptr);
+  if (bus != nullptr) Audio_ReportError(VxAL_BusSetParameter(bus->busId, index, value), nullptr);
 }
 
 std::vector<int32_t> bw::Audio_BusGetEmitterIds(AudioBusStruct* bus) {
   BW_AUDIO_GUARD({});
   std::vector<int32_t> ids;
   int32_t count = 0;
-  if (bus == nullptr || Audio_ReportError(Audio_VxALBusGetNumEmitters(bus->busId, &count), nullptr) != 0 ||
+  if (bus == nullptr || Audio_ReportError(VxAL_BusGetNumEmitters(bus->busId, &count), nullptr) != 0 ||
       count <= 0)
     return ids;
   ids.assign(size_t(count), 0);
-  if (Audio_ReportError(Audio_VxALBusGetEmitterIds(bus->busId, ids.data()), nullptr) != 0) ids.clear();
+  if (Audio_ReportError(VxAL_BusGetEmitterIds(bus->busId, ids.data()), nullptr) != 0) ids.clear();
   return ids;
 }
 
 void bw::Audio_BusClearEmitters(AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
-  if (bus != nullptr) Audio_ReportError(Audio_VxALBusClearEmitters(bus->busId), nullptr);
+  if (bus != nullptr) Audio_ReportError(VxAL_BusClearEmitters(bus->busId), nullptr);
 }
 
 AudioBusStruct* bw::Audio_EmitterGetBus(int32_t emitter) {
   BW_AUDIO_GUARD(nullptr);
   int32_t bus = -1;
-  if (Audio_ReportError(Audio_VxALEmitterGetBus(emitter, &bus), nullptr) != 0) return nullptr;
-  return Audio_BusFindStruct(bus);
+  if (Audio_ReportError(VxAL_EmitterGetBus(emitter, &bus), nullptr) != 0) return nullptr;
+  return AudioBus_FindStruct(bus);
 }
 
 void bw::Audio_EmitterSetBus(int32_t emitter, AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
-  if (bus != nullptr) Audio_ReportError(Audio_VxALEmitterSetBus(emitter, bus->busId), nullptr);
+  if (bus != nullptr) Audio_ReportError(VxAL_EmitterSetBus(emitter, bus->busId), nullptr);
 }
 
 AudioEffectStruct* bw::Audio_EffectStructCreate(int32_t type, VxObjectBase* parameters) {
   BW_AUDIO_GUARD(nullptr);
-  return Audio_EffectCreateStruct(type, parameters);
+  return AudioEffect_CreateStruct(type, parameters);
 }
 
 namespace bw {
@@ -564,7 +564,7 @@ void Audio_StructsReleasePending() {
     buses.swap(DeadBuses());
     effects.swap(DeadEffects());
   }
-  for (int32_t id : buses) Audio_VxALBusDestroy(id);
-  for (int32_t id : effects) Audio_VxALEffectDestroy(id);
+  for (int32_t id : buses) VxAL_BusDestroy(id);
+  for (int32_t id : effects) VxAL_EffectDestroy(id);
 }
 }  // namespace bw

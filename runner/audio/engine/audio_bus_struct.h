@@ -70,14 +70,14 @@ class AudioBusStruct : public VxObjectBase {
 };
 
 namespace bw {
-void Audio_BusCreateMainStruct();
-AudioBusStruct* Audio_BusGetMainStruct();
-AudioBusStruct* Audio_BusCreateStruct();
-AudioBusStruct* Audio_BusFindStruct(int32_t busId);
-const std::vector<AudioParamDescriptor>& Audio_BusGetParamDescriptors();
+void AudioBus_CreateMainStruct();
+AudioBusStruct* AudioBus_GetMainStruct();
+AudioBusStruct* AudioBus_CreateStruct();
+AudioBusStruct* AudioBus_FindStruct(int32_t busId);
+const std::vector<AudioParamDescriptor>& AudioBus_GetParamDescriptors();
 // An effect struct of type 0-11 from the parameter struct's members (or the defaults); null
 // for another type.
-AudioEffectStruct* Audio_EffectCreateStruct(int32_t type, VxObjectBase* parameters);
+AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* parameters);
 
 // The wrappers of the bus and effect entry points.
 AudioBusStruct* Audio_BusCreate();

@@ -29,7 +29,7 @@ bool Audio_Blocked(const char* wrapper) {
 
 const char* Audio_ErrorText(int32_t code) {
   if (code == VxAL_Ok || code == VxAL_NothingPending) return nullptr;
-  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return Audio_VxALGetLastError();
+  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return VxAL_GetLastError();
   return kUnknownError;
 }
 }  // namespace bw
@@ -46,7 +46,7 @@ int32_t bw::Audio_ReportError(int32_t code, const char*) {
   if (printOnly || !bw::g_throwOnError)
     bw::Value_MainConsolePrintf("Error: %s", text);
   else
-    Value_RuntimeReportError("%s", text);
+    Runtime_ReportError("%s", text);
   return code;
 }
 

@@ -36,8 +36,8 @@ std::unordered_set<int32_t>& StreamedSounds() {
 const char* Audio_AssetName(int32_t id) {
   int32_t exists = 0;
   const char* name = nullptr;
-  if (Audio_VxALAudioExists(id, &exists) != VxAL_Ok || exists == 0) return nullptr;
-  if (Audio_VxALAudioGetName(id, &name) != VxAL_Ok) return nullptr;
+  if (VxAL_AudioExists(id, &exists) != VxAL_Ok || exists == 0) return nullptr;
+  if (VxAL_AudioGetName(id, &name) != VxAL_Ok) return nullptr;
   return name;
 }
 
@@ -48,14 +48,14 @@ void Audio_StreamedSoundAdd(int32_t id) { StreamedSounds().insert(id); }
 void Audio_StreamedSoundRemove(int32_t id) { StreamedSounds().erase(id); }
 }  // namespace bw
 
-// The host services go in before the library starts, since Audio_VxALInit already allocates, locks
+// The host services go in before the library starts, since VxAL_Init already allocates, locks
 // and starts threads through them. The initialised mark is set whatever the library answered:
 // the wrappers then reach the library, which answers each call with its own code.
 void bw::Audio_Init() {
   if (bw::Audio_IsDisabled()) return;
-  Audio_ReportError(Audio_VxALInit(), nullptr);
+  Audio_ReportError(VxAL_Init(), nullptr);
   bw::Audio_SetInitialised(true);
-  Audio_BusCreateMainStruct();
+  AudioBus_CreateMainStruct();
 }
 
 namespace bw {
@@ -66,25 +66,25 @@ void FreeReleasedGroupData();
 
 void bw::Audio_Quit() {
   if (bw::Audio_Blocked("Audio_Quit")) return;
-  Audio_ReportError(Audio_VxALQuit(), nullptr);
+  Audio_ReportError(VxAL_Quit(), nullptr);
   bw::Audio_SetInitialised(false);
   // The groups still loaded hand their file images back as the library goes: they are the
   // engine's to free, and no later tick would take them. Load notices no tick took belong to
   // this run and must not become the next run's events.
   bw::FreeReleasedGroupData();
   int32_t group = -1;
-  while (Audio_VxALGroupNextLoaded(&group) == VxAL_Ok) {
+  while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
   }
 }
 
 void bw::Audio_SubTick() {
   if (bw::Audio_Blocked("Audio_SubTick")) return;
-  Audio_ReportError(Audio_VxALSubTick(), nullptr);
+  Audio_ReportError(VxAL_SubTick(), nullptr);
 }
 
 void bw::Audio_PostSystemStatus() {
   const bool available = Audio_EngineIsAvailable();
-  const int32_t map = bw::Ds_MapCreateFromTriples(2, "event_type", 0.0, "audio_system_status", "status",
+  const int32_t map = bw::DsMap_CreateFromTriples(2, "event_type", 0.0, "audio_system_status", "status",
                                                   0.0, available ? "available" : "unavailable");
   bw::Async_PostEvent(map, 75);
 }
@@ -93,8 +93,8 @@ namespace bw {
 namespace {
 void PostPlaybackEnded() {
   PlaybackEvent event;
-  while (Audio_VxALGetNextPlaybackEvent(&event) == VxAL_Ok) {
-    const int32_t map = Ds_MapCreateFromTriples(
+  while (VxAL_GetNextPlaybackEvent(&event) == VxAL_Ok) {
+    const int32_t map = DsMap_CreateFromTriples(
         3, "sound_id", double(event.sound_instance_id), nullptr, "asset_id",
         double(event.sound_asset_index), nullptr, "was_stopped", event.was_stopped ? 1.0 : 0.0,
         nullptr);
@@ -104,15 +104,15 @@ void PostPlaybackEnded() {
 
 void FreeReleasedGroupData() {
   const void* released = nullptr;
-  while (Audio_VxALGroupNextReleasedData(&released) == VxAL_Ok) Audio_GroupImageRelease(released);
+  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) Audio_GroupImageRelease(released);
 }
 
 void PostGroupEvents() {
-  Audio_GroupFileProcessPending();
+  AudioGroupFile_ProcessPending();
   int32_t group = -1;
-  while (Audio_VxALGroupNextLoaded(&group) == VxAL_Ok) {
+  while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
     Audio_GroupImageDropReadPages(group);
-    const int32_t map = Ds_MapCreateFromTriples(2, "type", 0.0, "audiogroup_load", "group_id",
+    const int32_t map = DsMap_CreateFromTriples(2, "type", 0.0, "audiogroup_load", "group_id",
                                                 double(group), nullptr);
     Async_PostEvent(map, 72);
   }
@@ -123,24 +123,24 @@ void PostGroupEvents() {
 // input per frame with data).
 void PostRecordings() {
   int32_t active = 0;
-  if (Audio_VxALInputGetNumActive(&active) != VxAL_Ok || active <= 0) return;
+  if (VxAL_InputGetNumActive(&active) != VxAL_Ok || active <= 0) return;
   // By handle, not by count: a stopped input's handle leaves a gap below the live ones.
   std::vector<int32_t> handles(static_cast<size_t>(active));
   if (Audio_VxALInputGetActiveHandles(handles.data(), active, &active) != VxAL_Ok) return;
   handles.resize(static_cast<size_t>(active));
   for (const int32_t i : handles) {
     int32_t bytes = 0;
-    if (Audio_VxALInputGetAvailable(i, &bytes) != VxAL_Ok || bytes <= 0) continue;
-    const int32_t index = Io_BufferCreate(bytes, 3, 0);
-    IBuffer* buffer = Io_BufferGet(index);
-    if (buffer == nullptr || Audio_VxALInputRead(i, buffer->m_pData, bytes) != VxAL_Ok) {
+    if (VxAL_InputGetAvailable(i, &bytes) != VxAL_Ok || bytes <= 0) continue;
+    const int32_t index = Buffer_Create(bytes, 3, 0);
+    IBuffer* buffer = Buffer_Get(index);
+    if (buffer == nullptr || VxAL_InputRead(i, buffer->m_pData, bytes) != VxAL_Ok) {
       Value_MainConsolePrintf("Error: Failed to fetch data for audio input handle %d\n", i);
-      if (buffer != nullptr) Io_BufferFree(index);
+      if (buffer != nullptr) Buffer_Free(index);
       return;
     }
     buffer->m_UsedSize = bytes < buffer->m_Size ? bytes : buffer->m_Size;
     const int32_t map =
-        Ds_MapCreateFromTriples(3, "buffer_id", double(index), nullptr, "channel_index", double(i),
+        DsMap_CreateFromTriples(3, "buffer_id", double(index), nullptr, "channel_index", double(i),
                                 nullptr, "data_len", double(bytes), nullptr);
     Async_PostEventWithBuffer(map, index, 73);
   }
@@ -153,7 +153,7 @@ void PostRecordings() {
 // the last tick, whose library objects may only go on the main thread.
 void bw::Audio_Tick() {
   if (bw::Audio_Blocked("Audio_Tick")) return;
-  Audio_ReportError(Audio_VxALTick(), nullptr);
+  Audio_ReportError(VxAL_Tick(), nullptr);
   bw::PostPlaybackEnded();
   Audio_GenerateQueueEvents();
   bw::PostGroupEvents();

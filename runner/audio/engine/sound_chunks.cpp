@@ -113,12 +113,12 @@ bool bw::Audio_LoadSounds(const bw::ChunkView& c) {
       desc.duration = c.F32(uint64_t{entry} + 36);
       if (desc.kind == 100) {
         const char* file = c.String(c.U32(uint64_t{entry} + 12));
-        bw::Io_LoadSaveResolveBundlePath(path, sizeof path, file != nullptr ? file : "");
+        bw::LoadSave_ResolveBundlePath(path, sizeof path, file != nullptr ? file : "");
         desc.file = path;
       }
     }
     int32_t index = -1;
-    Audio_ReportError(Audio_VxALAudioCreate(&desc, &index), nullptr);
+    Audio_ReportError(VxAL_AudioCreate(&desc, &index), nullptr);
   }
   return true;
 }
@@ -128,7 +128,7 @@ bool bw::Audio_LoadSoundData(const bw::ChunkView& c, int32_t group) {
   const uint32_t n = c.ListCount();
   for (uint32_t i = 0; i < n; ++i) {
     const uint8_t* block = bw::DataBlock(c, c.ListEntry(i));
-    Audio_ReportError(Audio_VxALGroupSetAssetData(group, int32_t(i), block), nullptr);
+    Audio_ReportError(VxAL_GroupSetAssetData(group, int32_t(i), block), nullptr);
   }
   return true;
 }
@@ -146,7 +146,7 @@ bool bw::Audio_LoadGroups(const bw::ChunkView& c) {
       name = c.String(c.U32(entry));
     }
     int32_t id = -1;
-    Audio_ReportError(Audio_VxALGroupCreate(name, &id), nullptr);
+    Audio_ReportError(VxAL_GroupCreate(name, &id), nullptr);
   }
   return true;
 }
@@ -206,7 +206,7 @@ bool Audio_GroupFileIsSound(const uint8_t* image, int32_t size) {
 }
 }  // namespace bw
 
-void bw::Audio_GroupFileProcessPending() {
+void bw::AudioGroupFile_ProcessPending() {
   using bw::AudioGroupFile;
   using bw::Word;
   AudioGroupFile** link = &bw::g_pending;
@@ -220,12 +220,12 @@ void bw::Audio_GroupFileProcessPending() {
       const uint32_t n = Word(image, 16);
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t at = Word(image, int32_t(20 + 4 * i));
-        bw::Audio_ReportError(Audio_VxALGroupSetAssetData(file->group, int32_t(i), at ? image + at : nullptr),
+        bw::Audio_ReportError(VxAL_GroupSetAssetData(file->group, int32_t(i), at ? image + at : nullptr),
                           nullptr);
       }
       // The library owns the image from here and hands it back when it lets it go; an image it
       // refuses is freed here rather than lost.
-      if (bw::Audio_ReportError(Audio_VxALGroupLoad(file->group, image), nullptr) != 0)
+      if (bw::Audio_ReportError(VxAL_GroupLoad(file->group, image), nullptr) != 0)
         bw::Audio_GroupImageRelease(file->image);
     } else {
       const uint32_t id = file->size >= 12 ? Word(image, 8) : 0;
@@ -242,13 +242,13 @@ void bw::Audio_GroupFileProcessPending() {
 bool bw::Audio_GroupLoad(int32_t group) {
   BW_AUDIO_GUARD(false);
   int32_t count = 0;
-  Audio_VxALGroupGetCount(&count);
+  VxAL_GroupGetCount(&count);
   if (group == 0 || group >= count) return false;
   int32_t state = 0;
-  if (Audio_ReportError(Audio_VxALGroupGetState(group, &state), nullptr) != 0) return false;
+  if (Audio_ReportError(VxAL_GroupGetState(group, &state), nullptr) != 0) return false;
   if (state != 0) {
     const char* name = "";
-    if (Audio_VxALGroupGetName(group, &name) != 0 || name == nullptr) name = "";
+    if (VxAL_GroupGetName(group, &name) != 0 || name == nullptr) name = "";
     const char* text = state == 1   ? "currently loading"
                        : state == 2 ? "already loaded"
                        : state == 3 ? "currently unloading"
@@ -276,6 +276,6 @@ bool bw::Audio_GroupLoad(int32_t group) {
   }
   file->next = bw::g_pending;
   bw::g_pending = file;
-  Audio_GroupFileProcessPending();
+  AudioGroupFile_ProcessPending();
   return true;
 }

@@ -12,7 +12,7 @@ bool Audio_LoadSounds(const bw::ChunkView& c);
 bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group);
 bool Audio_LoadGroups(const bw::ChunkView& c);
 // Hands every group file read into memory to the library (or discards a damaged one).
-void Audio_GroupFileProcessPending();
+void AudioGroupFile_ProcessPending();
 
 // Whether the group file image holds an AUDO table whose every block lies inside it.
 bool Audio_GroupFileIsSound(const uint8_t* image, int32_t size);

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       desc.name = "s";
       desc.index_in_group = i;
       int32_t id;
-      bw::Audio_VxALAudioCreate(&desc, &id);
+      bw::VxAL_AudioCreate(&desc, &id);
     }
   }
   try {
@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mode == 1) Audio_LoadGroups(chunk);
     if (mode == 2) Audio_LoadSoundData(chunk, 0);
     int32_t count = 0;
-    bw::Audio_VxALAudioGetCount(&count);
+    bw::VxAL_AudioGetCount(&count);
     for (int32_t i = 0; i < count; ++i) {
       const char* name = nullptr;
-      bw::Audio_VxALAudioGetName(i, &name);
+      bw::VxAL_AudioGetName(i, &name);
       if (name != nullptr && std::strlen(name) > image.size()) __builtin_trap();
     }
     // Every block a sound took lies inside the image, with its length.

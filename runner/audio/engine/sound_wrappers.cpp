@@ -22,276 +22,276 @@ int32_t bw::Audio_SoundPlay(const SoundPlayRequest& request) {
   // until it has been found once, and reports it missing; the play still goes to the library,
   // where the voice's decoding task fails and ends the voice.
   const char* path = nullptr;
-  Audio_Ok(Audio_VxALAudioGetFilePath(request.sound, &path));
+  Audio_Ok(VxAL_AudioGetFilePath(request.sound, &path));
   if (path != nullptr && !bw::Audio_StreamedSoundKnown(request.sound)) {
-    if (bw::Io_LoadSaveBundleFileExists(path))
+    if (bw::LoadSave_BundleFileExists(path))
       bw::Audio_StreamedSoundAdd(request.sound);
     else
-      Value_RuntimeReportError("Failed to find streamed sound with path '%s'\n", path);
+      Runtime_ReportError("Failed to find streamed sound with path '%s'\n", path);
   }
   int32_t voice = -1;
-  Audio_Ok(Audio_VxALAudioPlay(&request, &voice));
+  Audio_Ok(VxAL_AudioPlay(&request, &voice));
   return voice;
 }
 
 void bw::Audio_SoundStop(int32_t id) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioStop(id));
+  Audio_Ok(VxAL_AudioStop(id));
 }
 
 void bw::Audio_SoundStopAll(bool immediate) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioStopAll(immediate));
+  Audio_Ok(VxAL_AudioStopAll(immediate));
 }
 
 void bw::Audio_SoundPause(int32_t id) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioPause(id));
+  Audio_Ok(VxAL_AudioPause(id));
 }
 
 void bw::Audio_SoundPauseAll() {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioPauseAll());
+  Audio_Ok(VxAL_AudioPauseAll());
 }
 
 void bw::Audio_SoundResume(int32_t id) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioResume(id));
+  Audio_Ok(VxAL_AudioResume(id));
 }
 
 void bw::Audio_SoundResumeAll() {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioResumeAll());
+  Audio_Ok(VxAL_AudioResumeAll());
 }
 
 bool bw::Audio_SoundIsPlaying(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(Audio_VxALAudioIsPlaying(id, &flag));
+  Audio_Ok(VxAL_AudioIsPlaying(id, &flag));
   return flag != 0;
 }
 
 bool bw::Audio_SoundIsPaused(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(Audio_VxALAudioIsPaused(id, &flag));
+  Audio_Ok(VxAL_AudioIsPaused(id, &flag));
   return flag != 0;
 }
 
 bool bw::Audio_SoundExists(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(Audio_VxALAudioExists(id, &flag));
+  Audio_Ok(VxAL_AudioExists(id, &flag));
   return flag != 0;
 }
 
 float bw::Audio_SoundGetDuration(int32_t id) {
   BW_AUDIO_GUARD(-1.0f);
   float seconds = -1.0f;
-  Audio_Ok(Audio_VxALAudioGetDuration(id, &seconds));
+  Audio_Ok(VxAL_AudioGetDuration(id, &seconds));
   return seconds;
 }
 
 float bw::Audio_SoundGetGain(int32_t id) {
   BW_AUDIO_GUARD(0.0f);
   float gain = 0.0f;
-  Audio_Ok(Audio_VxALAudioGetGain(id, &gain));
+  Audio_Ok(VxAL_AudioGetGain(id, &gain));
   return gain;
 }
 
 void bw::Audio_SoundSetGain(int32_t id, double gain, double milliseconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioSetGain(id, gain, milliseconds));
+  Audio_Ok(VxAL_AudioSetGain(id, gain, milliseconds));
 }
 
 float bw::Audio_SoundGetPitch(int32_t id) {
   BW_AUDIO_GUARD(1.0f);
   float pitch = 1.0f;
-  Audio_Ok(Audio_VxALAudioGetPitch(id, &pitch));
+  Audio_Ok(VxAL_AudioGetPitch(id, &pitch));
   return pitch;
 }
 
 void bw::Audio_SoundSetPitch(int32_t id, double pitch) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioSetPitch(id, pitch));
+  Audio_Ok(VxAL_AudioSetPitch(id, pitch));
 }
 
 float bw::Audio_SoundGetPlaybackPosition(int32_t id) {
   BW_AUDIO_GUARD(0.0f);
   float seconds = 0.0f;
-  Audio_Ok(Audio_VxALAudioGetPlaybackPosition(id, &seconds));
+  Audio_Ok(VxAL_AudioGetPlaybackPosition(id, &seconds));
   return seconds;
 }
 
 void bw::Audio_SoundSetPlaybackPosition(int32_t id, double seconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioSetPlaybackPosition(id, seconds));
+  Audio_Ok(VxAL_AudioSetPlaybackPosition(id, seconds));
 }
 
 uint32_t bw::Audio_SoundGetListenerMask(int32_t id) {
   BW_AUDIO_GUARD(0u);
   uint32_t mask = 0;
-  Audio_Ok(Audio_VxALAudioGetListenerMask(id, &mask));
+  Audio_Ok(VxAL_AudioGetListenerMask(id, &mask));
   return mask;
 }
 
 void bw::Audio_SoundSetListenerMask(int32_t id, uint32_t mask) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALAudioSetListenerMask(id, mask));
+  Audio_Ok(VxAL_AudioSetListenerMask(id, mask));
 }
 
 const char* bw::Audio_SoundGetName(int32_t id) {
   BW_AUDIO_GUARD("<undefined>");
   const char* name = nullptr;
-  Audio_Ok(Audio_VxALAudioGetName(id, &name));
+  Audio_Ok(VxAL_AudioGetName(id, &name));
   return name != nullptr ? name : "<undefined>";
 }
 
 int32_t bw::Audio_SoundGetType(int32_t id) {
   BW_AUDIO_GUARD(-1);
   int32_t type = -1;
-  Audio_Ok(Audio_VxALAudioGetType(id, &type));
+  Audio_Ok(VxAL_AudioGetType(id, &type));
   return type;
 }
 
 int32_t bw::Audio_SoundGetGroupId(int32_t id) {
   BW_AUDIO_GUARD(-1);
   int32_t group = -1;
-  Audio_Ok(Audio_VxALAudioGetGroupId(id, &group));
+  Audio_Ok(VxAL_AudioGetGroupId(id, &group));
   return group;
 }
 
 int32_t bw::Audio_SoundGetIdFromVoice(int32_t voice) {
   BW_AUDIO_GUARD(-1);
   int32_t sound = -1;
-  Audio_Ok(Audio_VxALAudioGetIdFromVoice(voice, &sound));
+  Audio_Ok(VxAL_AudioGetIdFromVoice(voice, &sound));
   return sound;
 }
 
 void bw::Audio_SoundList(std::vector<int32_t>& list) {
   BW_AUDIO_GUARD();
   int32_t count = 0;
-  if (!Audio_Ok(Audio_VxALAudioGetCount(&count))) return;
+  if (!Audio_Ok(VxAL_AudioGetCount(&count))) return;
   list.assign(static_cast<size_t>(count), 0);
-  if (count > 0) Audio_Ok(Audio_VxALAudioList(list.data()));
+  if (count > 0) Audio_Ok(VxAL_AudioList(list.data()));
 }
 
 int32_t bw::Audio_Find(const char* name) {
   BW_AUDIO_GUARD(-1);
   int32_t index = -1;
-  Audio_VxALAudioFind(name, &index);
+  VxAL_AudioFind(name, &index);
   return index;
 }
 
 double bw::Audio_LoopGetStart(int32_t id) {
   BW_AUDIO_GUARD(0.0);
   double seconds = 0.0;
-  Audio_Ok(Audio_VxALLoopGetStart(id, &seconds));
+  Audio_Ok(VxAL_LoopGetStart(id, &seconds));
   return seconds;
 }
 
 void bw::Audio_LoopSetStart(int32_t id, double seconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALLoopSetStart(id, seconds));
+  Audio_Ok(VxAL_LoopSetStart(id, seconds));
 }
 
 double bw::Audio_LoopGetEnd(int32_t id) {
   BW_AUDIO_GUARD(0.0);
   double seconds = 0.0;
-  Audio_Ok(Audio_VxALLoopGetEnd(id, &seconds));
+  Audio_Ok(VxAL_LoopGetEnd(id, &seconds));
   return seconds;
 }
 
 void bw::Audio_LoopSetEnd(int32_t id, double seconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALLoopSetEnd(id, seconds));
+  Audio_Ok(VxAL_LoopSetEnd(id, seconds));
 }
 
 bool bw::Audio_LoopGetState(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(Audio_VxALLoopGetState(id, &flag));
+  Audio_Ok(VxAL_LoopGetState(id, &flag));
   return flag != 0;
 }
 
 void bw::Audio_LoopSetState(int32_t id, bool on) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALLoopSetState(id, on ? 1 : 0));
+  Audio_Ok(VxAL_LoopSetState(id, on ? 1 : 0));
 }
 
 int32_t bw::Audio_StreamCreate(const char* name) {
   BW_AUDIO_GUARD(-1);
   char path[1024] = {};
-  if (bw::Io_LoadSaveSaveFileExists(name)) {
-    bw::Io_LoadSaveResolveSavePath(path, sizeof path, name);
-  } else if (bw::Io_LoadSaveBundleFileExists(name)) {
-    bw::Io_LoadSaveResolveBundlePath(path, sizeof path, name);
+  if (bw::LoadSave_SaveFileExists(name)) {
+    bw::LoadSave_ResolveSavePath(path, sizeof path, name);
+  } else if (bw::LoadSave_BundleFileExists(name)) {
+    bw::LoadSave_ResolveBundlePath(path, sizeof path, name);
   } else {
-    Value_RuntimeReportError("audio_create_stream: could not find file '%s'\n", name);
+    Runtime_ReportError("audio_create_stream: could not find file '%s'\n", name);
     return -1;
   }
   int32_t id = -1;
-  if (Audio_ReportError(Audio_VxALStreamCreate(path, &id), nullptr) == 0)
+  if (Audio_ReportError(VxAL_StreamCreate(path, &id), nullptr) == 0)
     bw::Audio_StreamedSoundAdd(id);
   return id;
 }
 
 int32_t bw::Audio_StreamFree(int32_t id) {
   BW_AUDIO_GUARD(-1);
-  if (!Audio_Ok(Audio_VxALStreamFree(id))) return -1;
+  if (!Audio_Ok(VxAL_StreamFree(id))) return -1;
   bw::Audio_StreamedSoundRemove(id);
   return 1;
 }
 
 bool bw::Audio_GroupUnload(int32_t group) {
   BW_AUDIO_GUARD(false);
-  return Audio_Ok(Audio_VxALGroupUnload(group));
+  return Audio_Ok(VxAL_GroupUnload(group));
 }
 
 bool bw::Audio_GroupIsLoaded(int32_t group) {
   BW_AUDIO_GUARD(false);
   int32_t state = 0;
-  Audio_Ok(Audio_VxALGroupGetState(group, &state));
+  Audio_Ok(VxAL_GroupGetState(group, &state));
   return state == 2;
 }
 
 double bw::Audio_GroupGetLoadProgress(int32_t group) {
   BW_AUDIO_GUARD(0.0);
   double percent = 0.0;
-  Audio_Ok(Audio_VxALGroupGetLoadProgress(group, &percent));
+  Audio_Ok(VxAL_GroupGetLoadProgress(group, &percent));
   return percent;
 }
 
 const char* bw::Audio_GroupGetName(int32_t group) {
   BW_AUDIO_GUARD("<undefined>");
   const char* name = "<undefined>";
-  Audio_Ok(Audio_VxALGroupGetName(group, &name));
+  Audio_Ok(VxAL_GroupGetName(group, &name));
   return name != nullptr ? name : "<undefined>";
 }
 
 float bw::Audio_GroupGetGain(int32_t group) {
   BW_AUDIO_GUARD(0.0f);
   float gain = 0.0f;
-  Audio_Ok(Audio_VxALGroupGetGain(group, &gain));
+  Audio_Ok(VxAL_GroupGetGain(group, &gain));
   return gain;
 }
 
 void bw::Audio_GroupSetGain(int32_t group, double gain, double milliseconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALGroupSetGain(group, gain, milliseconds));
+  Audio_Ok(VxAL_GroupSetGain(group, gain, milliseconds));
 }
 
 void bw::Audio_GroupStopAll(int32_t group) {
   BW_AUDIO_GUARD();
-  Audio_Ok(Audio_VxALGroupStopAll(group));
+  Audio_Ok(VxAL_GroupStopAll(group));
 }
 
 std::vector<int32_t> bw::Audio_GroupGetAssetIds(int32_t group) {
   BW_AUDIO_GUARD({});
   int32_t count = 0;
   std::vector<int32_t> ids;
-  if (!Audio_Ok(Audio_VxALGroupGetNumAssets(group, &count)) || count <= 0) return ids;
+  if (!Audio_Ok(VxAL_GroupGetNumAssets(group, &count)) || count <= 0) return ids;
   ids.assign(static_cast<size_t>(count), 0);
-  if (!Audio_Ok(Audio_VxALGroupGetAssetIds(group, ids.data()))) ids.clear();
+  if (!Audio_Ok(VxAL_GroupGetAssetIds(group, ids.data()))) ids.clear();
   return ids;
 }

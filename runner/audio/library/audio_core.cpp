@@ -1,4 +1,4 @@
-// The library's core record (audio_core.h): made by Audio_VxALInit, destroyed by Audio_VxALQuit, main
+// The library's core record (audio_core.h): made by VxAL_Init, destroyed by VxAL_Quit, main
 // thread only.
 
 #include "runner/audio/library/audio_core.h"
@@ -20,14 +20,14 @@ std::unique_ptr<Core> g_core;
 
 using bw::audio_core::g_core;
 
-void bw::Audio_CoreCreate() {
+void bw::AudioCore_Create() {
   if (g_core) return;
   g_core = std::make_unique<bw::audio_core::Core>();
   g_core->queues = std::make_unique<BufferQueuePool>();
   g_core->decoders = std::make_unique<DecoderPool>(true);
 }
 
-void bw::Audio_CoreDestroy() {
+void bw::AudioCore_Destroy() {
   if (!g_core) return;
   g_core->decoders.reset();
   g_core->queues.reset();
@@ -35,9 +35,9 @@ void bw::Audio_CoreDestroy() {
 }
 
 bool bw::Audio_CoreEnabled() { return g_core != nullptr; }
-int32_t bw::Audio_CoreGetVoiceCount() { return g_core ? g_core->voice_count : 128; }
+int32_t bw::AudioCore_GetVoiceCount() { return g_core ? g_core->voice_count : 128; }
 
-void bw::Audio_CoreSetVoiceCount(int32_t count) {
+void bw::AudioCore_SetVoiceCount(int32_t count) {
   if (!g_core) return;
   count = std::max(count, 0);
   g_core->decoders->RemoveWorkers();
@@ -46,19 +46,19 @@ void bw::Audio_CoreSetVoiceCount(int32_t count) {
   g_core->voice_count = count;
 }
 
-BufferQueue* bw::Audio_CoreTakeBufferQueue() { return g_core ? g_core->queues->Acquire() : nullptr; }
+BufferQueue* bw::AudioCore_TakeBufferQueue() { return g_core ? g_core->queues->Acquire() : nullptr; }
 BufferQueuePool* bw::Audio_CoreGetBufferQueuePool() { return g_core ? g_core->queues.get() : nullptr; }
 
-void bw::Audio_CoreAddDecodingTask(DecodingTask* task) {
+void bw::AudioCore_AddDecodingTask(DecodingTask* task) {
   if (g_core) g_core->decoders->AddTask(task);
 }
 
-void bw::Audio_CorePostDecodingMessage(int32_t sound_instance_id, const DecodingMessage& message) {
+void bw::AudioCore_PostDecodingMessage(int32_t sound_instance_id, const DecodingMessage& message) {
   if (g_core) g_core->decoders->PostMessage(sound_instance_id, message);
 }
 
-DecoderPool* bw::Audio_CoreGetDecoderPool() { return g_core ? g_core->decoders.get() : nullptr; }
+DecoderPool* bw::AudioCore_GetDecoderPool() { return g_core ? g_core->decoders.get() : nullptr; }
 
 void bw::Audio_CoreDecoderPass() {
-  if (DecoderPool* pool = Audio_CoreGetDecoderPool()) pool->RunPassInline();
+  if (DecoderPool* pool = AudioCore_GetDecoderPool()) pool->RunPassInline();
 }

@@ -77,7 +77,7 @@ AudioEmitter* bw::Audio_VxALEmitterAt(int32_t index) {
   return emitters[static_cast<size_t>(index)].get();
 }
 
-AudioEmitter* bw::Audio_VxALFindEmitter(int32_t index) {
+AudioEmitter* bw::VxAL_FindEmitter(int32_t index) {
   AudioEmitter* e = bw::Audio_VxALEmitterAt(index);
   return e && e->in_use ? e : nullptr;
 }

@@ -44,7 +44,7 @@ class AudioEmitter : public AudioBusInput {
 
 namespace bw {
 // The emitter in use at the index; null for -1, an empty slot or an emitter not in use.
-AudioEmitter* Audio_VxALFindEmitter(int32_t index);
+AudioEmitter* VxAL_FindEmitter(int32_t index);
 // The emitter record at the index whether in use or not, null when none.
 AudioEmitter* Audio_VxALEmitterAt(int32_t index);
 

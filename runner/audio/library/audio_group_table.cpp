@@ -30,7 +30,7 @@ void LoadThread(void* arg) {
 
 using bw::audio_group_table::LogState;
 
-void bw::Audio_GroupLoadSounds(int32_t group_id) {
+void bw::AudioGroup_LoadSounds(int32_t group_id) {
   if (!bw::Audio_Groups().Find(group_id)) return;
   for (auto& s : bw::Audio_Sounds().assets)
     if (s && s->group_id == group_id) s->Prepare();

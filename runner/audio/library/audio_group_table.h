@@ -111,5 +111,5 @@ namespace bw {
 AudioGroupTable& Audio_Groups();
 
 // Prepares every sound of the group (its loading thread, and group 0 at start-up).
-void Audio_GroupLoadSounds(int32_t group_id);
+void AudioGroup_LoadSounds(int32_t group_id);
 }  // namespace bw

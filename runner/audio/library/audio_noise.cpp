@@ -18,7 +18,7 @@ constexpr const char* kNoiseFile = "VxAL/src/Audio_Noise";
 int32_t g_next_instance = 400001;
 
 void NoiseCheck(const char* step, const char* routine) {
-  Audio_VxALCheckError(step, kNoiseFile, routine, __LINE__);
+  VxAL_CheckError(step, kNoiseFile, routine, __LINE__);
 }
 }  // namespace audio_noise
 
@@ -27,8 +27,8 @@ int32_t Audio_NextInstanceId() { return audio_noise::g_next_instance++; }
 // The task is handed its loop and start before the pool sees it, so its first buffer already
 // holds the right frames. The source takes its reference on the queue here, the task the other.
 bool Audio_StartVoiceDecoding(AudioNoise* voice, AudioSound* sound) {
-  if (!Audio_CoreGetDecoderPool()) return false;
-  BufferQueue* queue = Audio_CoreTakeBufferQueue();
+  if (!AudioCore_GetDecoderPool()) return false;
+  BufferQueue* queue = AudioCore_TakeBufferQueue();
   if (!queue) return false;
   DecodingTask* task = DecodingTask::Create(sound, queue, voice->sound_instance_id);
   Audio_VxalSourcePointer(voice->source_id, AL_SOURCE_BUFFER_QUEUE, queue);
@@ -38,12 +38,12 @@ bool Audio_StartVoiceDecoding(AudioNoise* voice, AudioSound* sound) {
   task->Post({kDecodeSetLoopStart, voice->loop_start});
   task->Post({kDecodeSetLoopEnd, voice->loop_end});
   task->Post({kDecodeSeek, offset});
-  Audio_CoreAddDecodingTask(task);
+  AudioCore_AddDecodingTask(task);
   return true;
 }
 
 void Audio_PostVoiceMessage(AudioNoise* voice, int message, double value) {
-  if (voice && voice->compressed) Audio_CorePostDecodingMessage(voice->sound_instance_id, {message, value});
+  if (voice && voice->compressed) AudioCore_PostDecodingMessage(voice->sound_instance_id, {message, value});
 }
 }  // namespace bw
 

@@ -86,7 +86,7 @@ void AudioSound::Prepare() {
     compressed_length = length;
     device_buffer = DecodeMemoryStream();
     bw::Audio_VxalBufferOwnData(device_buffer);
-    bw::Audio_VxALCheckError("Flagging buffer", "VxAL/src/Audio_Sound", "Prepare", __LINE__);
+    bw::VxAL_CheckError("Flagging buffer", "VxAL/src/Audio_Sound", "Prepare", __LINE__);
     return;
   }
   if (compressed) {
@@ -94,8 +94,8 @@ void AudioSound::Prepare() {
     compressed_length = length;
     return;
   }
-  const int32_t buffer = bw::Audio_WavImageToBuffer(file_image + sizeof length, length);
-  if (bw::Audio_VxALCheckError("Creating buffer from image", "VxAL/src/Audio_Sound", "Prepare", __LINE__) !=
+  const int32_t buffer = bw::WavImage_ToBuffer(file_image + sizeof length, length);
+  if (bw::VxAL_CheckError("Creating buffer from image", "VxAL/src/Audio_Sound", "Prepare", __LINE__) !=
           0 ||
       buffer == 0) {
     bw::Audio_Hooks().logger(2, "Error: Failed to create AL buffer from file image\n");
@@ -111,14 +111,14 @@ int32_t AudioSound::DecodeMemoryStream() {
   bw::Audio_Hooks().logger(4, "Decoding %s...\n", name.c_str());
   int32_t buffer = 0;
   bw::Audio_VxalGenBuffers(1, &buffer);
-  bw::Audio_VxALCheckError("Generating buffer", kFile, "DecodeMemoryStream", __LINE__);
-  PcmBuffer* pcm = bw::Audio_VorbisDecodeMemory(compressed_data, compressed_length);
+  bw::VxAL_CheckError("Generating buffer", kFile, "DecodeMemoryStream", __LINE__);
+  PcmBuffer* pcm = bw::Vorbis_DecodeMemory(compressed_data, compressed_length);
   if (!pcm) {
     bw::Audio_VxalDeleteBuffers(1, &buffer);
     return 0;
   }
   bw::Audio_VxalBufferData(buffer, pcm->Format(), pcm->Data(), pcm->Used(), pcm->SampleRate());
-  if (bw::Audio_VxALCheckError("Buffering data", kFile, "DecodeMemoryStream", __LINE__) != 0) {
+  if (bw::VxAL_CheckError("Buffering data", kFile, "DecodeMemoryStream", __LINE__) != 0) {
     bw::Audio_Hooks().allocator.release(pcm->Data());
     delete pcm;
     bw::Audio_VxalDeleteBuffers(1, &buffer);
@@ -131,7 +131,7 @@ int32_t AudioSound::DecodeMemoryStream() {
 void AudioSound::FreeALBuffer() {
   if (device_buffer > 0 && bw::Audio_VxalIsBuffer(device_buffer)) {
     bw::Audio_VxalDeleteBuffers(1, &device_buffer);
-    bw::Audio_VxALCheckError("Deleting buffer", "VxAL/src/Audio_Sound", "FreeALBuffer", __LINE__);
+    bw::VxAL_CheckError("Deleting buffer", "VxAL/src/Audio_Sound", "FreeALBuffer", __LINE__);
     device_buffer = -1;
   }
 }

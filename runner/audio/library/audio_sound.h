@@ -5,7 +5,7 @@
 //
 // An id is its table's first id plus the slot (kAudioIdSpan apart), so a lookup is a division
 // and an index, and a table holds at most 100,000 assets. The tables change on the main thread;
-// a group's loading thread prepares the group's own assets (Audio_GroupLoadSounds).
+// a group's loading thread prepares the group's own assets (AudioGroup_LoadSounds).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -42,11 +42,11 @@ size_t DecoderWorker::Load() {
 void DecoderWorker::Loop(void* self) {
   auto* w = static_cast<DecoderWorker*>(self);
   while (!w->stop_.load()) {
-    const int64_t start = bw::Audio_ClockNowNs();
+    const int64_t start = bw::Clock_NowNs();
     w->Pass();
     std::unique_lock<std::mutex> lock(w->pool_->wake_mutex);
     for (;;) {
-      const int64_t left = start + bw::decoder_pool::kPassNs - bw::Audio_ClockNowNs();
+      const int64_t left = start + bw::decoder_pool::kPassNs - bw::Clock_NowNs();
       if (left <= 0 || w->stop_.load()) break;
       w->pool_->wake.wait_for(lock, std::chrono::nanoseconds(left));
     }

@@ -42,7 +42,7 @@ class DecodedVoiceTest : public VxalLibraryTest {
     d.kind = 102;
     d.duration = 2;
     int32_t id = -1;
-    EXPECT_EQ(Audio_VxALAudioCreate(&d, &id), VxAL_Ok);
+    EXPECT_EQ(VxAL_AudioCreate(&d, &id), VxAL_Ok);
     Audio_SoundFind(id)->file_image = image_.data();
     Audio_SoundFind(id)->Prepare();
     return id;
@@ -78,15 +78,15 @@ std::vector<float> Tone(int frames) {
 TEST_F(DecodedVoiceTest, StreamedVoiceMatchesTheWholeDecodeAndLoopsSeamlessly) {
   const std::vector<uint8_t> ogg = Audio_OggVorbisEncode(Tone(48000), 2, 48000);  // 1 s
   ASSERT_FALSE(ogg.empty());
-  PcmBuffer* ref = Audio_VorbisDecodeMemory(ogg.data(), int64_t(ogg.size()));
+  PcmBuffer* ref = Vorbis_DecodeMemory(ogg.data(), int64_t(ogg.size()));
   ASSERT_NE(ref, nullptr);
   const auto* r = reinterpret_cast<const int16_t*>(ref->Data());
   const int64_t total = ref->Used() / 4;
 
   // The asset loops between 0.05 s and 0.15 s; the voice takes the points when it starts.
   const int32_t sound = CompressedSound(ogg);
-  ASSERT_EQ(Audio_VxALLoopSetEnd(sound, 0.15), VxAL_Ok);
-  ASSERT_EQ(Audio_VxALLoopSetStart(sound, 0.05), VxAL_Ok);
+  ASSERT_EQ(VxAL_LoopSetEnd(sound, 0.15), VxAL_Ok);
+  ASSERT_EQ(VxAL_LoopSetStart(sound, 0.05), VxAL_Ok);
   const int64_t loop_start = 2400, loop_end = 7200;
   const int32_t voice = Play(sound, 5, true);
   ASSERT_NE(voice, -1);
@@ -120,14 +120,14 @@ TEST_F(DecodedVoiceTest, ACorruptSoundFailsItsTaskAndFreesTheVoice) {
   int32_t playing = 1;
   for (int i = 0; i < 500 && playing; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    Audio_VxALTick();
-    Audio_VxALAudioIsPlaying(voice, &playing);
+    VxAL_Tick();
+    VxAL_AudioIsPlaying(voice, &playing);
   }
   EXPECT_EQ(playing, 0);
   EXPECT_TRUE(Logged("error Error: "));
-  Audio_VxALTick();  // the stop is reported on the tick after it
+  VxAL_Tick();  // the stop is reported on the tick after it
   PlaybackEvent e;
-  ASSERT_EQ(Audio_VxALGetNextPlaybackEvent(&e), VxAL_Ok);
+  ASSERT_EQ(VxAL_GetNextPlaybackEvent(&e), VxAL_Ok);
   EXPECT_EQ(e.sound_instance_id, voice);
   EXPECT_TRUE(e.was_stopped);
 }
@@ -142,13 +142,13 @@ TEST_F(DecodedVoiceTest, FileStreamsPlayFromTheirFileAndFreeingStopsThem) {
   fwrite(ogg.data(), 1, ogg.size(), f);
   fclose(f);
   int32_t stream = 0;
-  ASSERT_EQ(Audio_VxALStreamCreate(path, &stream), VxAL_Ok);
+  ASSERT_EQ(VxAL_StreamCreate(path, &stream), VxAL_Ok);
   EXPECT_EQ(stream, 300000);
   float duration = 0;
-  Audio_VxALAudioGetDuration(stream, &duration);
+  VxAL_AudioGetDuration(stream, &duration);
   EXPECT_NEAR(duration, 0.5, 0.01);
   int32_t type = 0;
-  Audio_VxALAudioGetType(stream, &type);
+  VxAL_AudioGetType(stream, &type);
   EXPECT_EQ(type, 1);
   const int32_t voice = Play(stream);
   ASSERT_NE(voice, -1);
@@ -156,11 +156,11 @@ TEST_F(DecodedVoiceTest, FileStreamsPlayFromTheirFileAndFreeingStopsThem) {
   float peak = 0;
   for (float v : out) peak = std::max(peak, std::fabs(v));
   EXPECT_GT(peak, 0.1f);
-  ASSERT_EQ(Audio_VxALStreamFree(stream), VxAL_Ok);
+  ASSERT_EQ(VxAL_StreamFree(stream), VxAL_Ok);
   int32_t playing = 1;
-  Audio_VxALAudioIsPlaying(voice, &playing);
+  VxAL_AudioIsPlaying(voice, &playing);
   EXPECT_EQ(playing, 0);
-  EXPECT_EQ(Audio_VxALStreamFree(stream), VxAL_InvalidHandle);
+  EXPECT_EQ(VxAL_StreamFree(stream), VxAL_InvalidHandle);
   std::remove(path);
 }
 
@@ -176,7 +176,7 @@ TEST_F(DecodedVoiceTest, SoundsDecodedWhenPreparedPlayFromADeviceBuffer) {
   d.kind = 103;
   d.duration = 0.1f;
   int32_t id = -1;
-  ASSERT_EQ(Audio_VxALAudioCreate(&d, &id), VxAL_Ok);
+  ASSERT_EQ(VxAL_AudioCreate(&d, &id), VxAL_Ok);
   AudioSound* s = Audio_SoundFind(id);
   s->file_image = image_.data();
   s->Prepare();

@@ -43,7 +43,7 @@ class PlaybackEventQueueTest : public AudioContextTest {
   std::vector<PlaybackEvent> Take() {
     std::vector<PlaybackEvent> out;
     PlaybackEvent e;
-    while (Audio_VxALGetNextPlaybackEvent(&e) == VxAL_Ok) out.push_back(e);
+    while (VxAL_GetNextPlaybackEvent(&e) == VxAL_Ok) out.push_back(e);
     return out;
   }
 
@@ -67,7 +67,7 @@ TEST_F(PlaybackEventQueueTest, PlayedToTheEndIsReportedOnTheNextDrain) {
   EXPECT_EQ(events[0].sound_asset_index, 7);
   EXPECT_FALSE(events[0].was_stopped);
   PlaybackEvent e;
-  EXPECT_EQ(Audio_VxALGetNextPlaybackEvent(&e), VxAL_NothingPending);
+  EXPECT_EQ(VxAL_GetNextPlaybackEvent(&e), VxAL_NothingPending);
 }
 
 TEST_F(PlaybackEventQueueTest, FadedStopIsReportedOnceAndAtOnce) {
@@ -105,7 +105,7 @@ TEST_F(PlaybackEventQueueTest, InstancesOnOneSourceAreReportedOldestFirstAndFlus
   // Voice slots without a source are ignored.
   queue_.Register(9, 1, 1);
   queue_.MarkStopped(-1);
-  EXPECT_EQ(Audio_VxALGetNextPlaybackEvent(nullptr), VxAL_MissingArgument);
+  EXPECT_EQ(VxAL_GetNextPlaybackEvent(nullptr), VxAL_MissingArgument);
 }
 
 }  // namespace

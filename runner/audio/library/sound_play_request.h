@@ -29,5 +29,5 @@ class VxObjectBase;
 namespace bw {
 // A request from a script struct's keys ("sound", "priority", "loop", "gain", "offset", "pitch",
 // "emitter" or else "position", "listener_mask"), starting from the defaults.
-SoundPlayRequest Audio_SoundPlayRequestFromStruct(VxObjectBase* object);
+SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object);
 }  // namespace bw

@@ -23,7 +23,7 @@ constexpr const char* kSyncFile = "VxAL/src/SyncGroup";
 std::vector<std::unique_ptr<SyncGroup>> g_sync_table;
 
 void SyncError(const char* text) { bw::Audio_Hooks().logger(2, "%s", text); }
-void SyncCheck(const char* step, int line) { Audio_VxALCheckError(step, kSyncFile, "Play", line); }
+void SyncCheck(const char* step, int line) { VxAL_CheckError(step, kSyncFile, "Play", line); }
 void SyncMarkStopped(AudioNoise* v) {
   if (PlaybackEventQueue* q = Audio_PlaybackEventQueueGet(); q && v) q->MarkStopped(v->source_index);
 }
@@ -108,14 +108,14 @@ void SyncGroup::Play() {
 void SyncGroup::Pause() {
   if (state_ != 1) return SyncError("SyncError: Cannot pause a sync group that isn't playing\n");
   bw::Audio_VxalSourcePausev(static_cast<int>(source_ids_.size()), source_ids_.data());
-  bw::Audio_VxALCheckError("Pausing sources", kSyncFile, "Pause", __LINE__);
+  bw::VxAL_CheckError("Pausing sources", kSyncFile, "Pause", __LINE__);
   state_ = 2;
 }
 
 void SyncGroup::Resume() {
   if (state_ != 2) return SyncError("SyncError: Cannot resume a sync group that isn't paused\n");
   bw::Audio_VxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
-  bw::Audio_VxALCheckError("Playing sources", kSyncFile, "Resume", __LINE__);
+  bw::VxAL_CheckError("Playing sources", kSyncFile, "Resume", __LINE__);
   state_ = 1;
 }
 
@@ -126,7 +126,7 @@ void SyncGroup::Stop() {
   for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
   stop_flags_.assign(tracks_.size(), 0);
   bw::Audio_VxalSourceFadev(static_cast<int>(source_ids_.size()), source_ids_.data(), stop_flags_.data());
-  bw::Audio_VxALCheckError("Fading sources", kSyncFile, "Stop", __LINE__);
+  bw::VxAL_CheckError("Fading sources", kSyncFile, "Stop", __LINE__);
   bool all = true;
   for (size_t i = 0; i < tracks_.size(); ++i) {
     if (stop_flags_[i] == 1) {
@@ -147,7 +147,7 @@ void SyncGroup::ForceStop() {
   if (state_ == 1 || state_ == 2)
     for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
   bw::Audio_VxalSourceStopv(static_cast<int>(source_ids_.size()), source_ids_.data());
-  bw::Audio_VxALCheckError("Stopping sources", kSyncFile, "ForceStop", __LINE__);
+  bw::VxAL_CheckError("Stopping sources", kSyncFile, "ForceStop", __LINE__);
   for (SyncGroupTrack& t : tracks_) bw::Audio_ReclaimVoice(t.voice);
   Reset();
 }
@@ -156,7 +156,7 @@ float SyncGroup::GetPlaybackPosition() const {
   if ((state_ != 1 && state_ != 2) || source_ids_.empty()) return 0;
   float seconds = 0;
   bw::Audio_VxalGetSourcef(source_ids_.front(), AL_SEC_OFFSET, &seconds);
-  bw::Audio_VxALCheckError("Getting source offset", kSyncFile, "GetPlaybackPosition", __LINE__);
+  bw::VxAL_CheckError("Getting source offset", kSyncFile, "GetPlaybackPosition", __LINE__);
   return seconds;
 }
 
@@ -178,7 +178,7 @@ void SyncGroup::Reset() {
   state_ = 0;
 }
 
-int32_t bw::Audio_SyncGroupRecordCreate(bool loop) {
+int32_t bw::SyncGroup_Create(bool loop) {
   for (size_t i = 0; i < g_sync_table.size(); ++i)
     if (!g_sync_table[i]) {
       g_sync_table[i] = std::make_unique<SyncGroup>(loop);
@@ -188,20 +188,20 @@ int32_t bw::Audio_SyncGroupRecordCreate(bool loop) {
   return static_cast<int32_t>(g_sync_table.size() - 1);
 }
 
-bool bw::Audio_SyncGroupRecordFree(int32_t index) {
-  if (!Audio_SyncGroupGet(index)) return false;
+bool bw::SyncGroup_Free(int32_t index) {
+  if (!SyncGroup_Get(index)) return false;
   g_sync_table[static_cast<size_t>(index)].reset();
   return true;
 }
 
-SyncGroup* bw::Audio_SyncGroupGet(int32_t index) {
+SyncGroup* bw::SyncGroup_Get(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= g_sync_table.size()) return nullptr;
   return g_sync_table[static_cast<size_t>(index)].get();
 }
 
-std::vector<std::unique_ptr<SyncGroup>>& bw::Audio_SyncGroupTable() { return g_sync_table; }
+std::vector<std::unique_ptr<SyncGroup>>& bw::SyncGroup_Table() { return g_sync_table; }
 
-void bw::Audio_SyncGroupUpdateAll() {
+void bw::SyncGroup_UpdateAll() {
   for (auto& g : g_sync_table)
     if (g) g->Update();
 }

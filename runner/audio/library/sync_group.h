@@ -47,11 +47,11 @@ class SyncGroup {
 };
 
 namespace bw {
-int32_t Audio_SyncGroupRecordCreate(bool loop);
-bool Audio_SyncGroupRecordFree(int32_t index);
-SyncGroup* Audio_SyncGroupGet(int32_t index);
-std::vector<std::unique_ptr<SyncGroup>>& Audio_SyncGroupTable();
-void Audio_SyncGroupUpdateAll();
+int32_t SyncGroup_Create(bool loop);
+bool SyncGroup_Free(int32_t index);
+SyncGroup* SyncGroup_Get(int32_t index);
+std::vector<std::unique_ptr<SyncGroup>>& SyncGroup_Table();
+void SyncGroup_UpdateAll();
 // Destroys every group (playing ones are stopped at once).
 void Audio_SyncGroupClear();
 }  // namespace bw

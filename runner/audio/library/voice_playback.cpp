@@ -20,7 +20,7 @@ namespace bw::voice_playback {
 constexpr const char* kPlaybackFile = "VxAL/src/Audio_Noise";
 
 void PlaybackCheck(const char* step, const char* routine) {
-  Audio_VxALCheckError(step, kPlaybackFile, routine, __LINE__);
+  VxAL_CheckError(step, kPlaybackFile, routine, __LINE__);
 }
 }  // namespace bw::voice_playback
 
@@ -30,7 +30,7 @@ void PlaybackConfiguration::Init(int32_t sound_index, int32_t emitter_idx, float
   sound_asset_index = sound_index;
   sound = bw::Audio_SoundFind(sound_index);
   emitter_index = emitter_idx;
-  emitter = bw::Audio_VxALFindEmitter(emitter_idx);
+  emitter = bw::VxAL_FindEmitter(emitter_idx);
   loop = looping;
   priority = prio;
   gain = 1.0f;

@@ -24,13 +24,13 @@ const int32_t* bw::Audio_SourceNames(int* count) {
 void bw::Audio_CreateSources(int count) {
   g_source_names.assign(static_cast<size_t>(count > 0 ? count : 0), 0);
   Audio_VxalGenSources(count, g_source_names.data());
-  Audio_VxALCheckError("Generating sources", kSourcesFile, "Audio_CreateSources", __LINE__);
+  VxAL_CheckError("Generating sources", kSourcesFile, "Audio_CreateSources", __LINE__);
 }
 
 void bw::Audio_DeleteSources() {
   if (g_source_names.empty()) return;
   Audio_VxalSourceStopv(static_cast<int>(g_source_names.size()), g_source_names.data());
   Audio_VxalDeleteSources(static_cast<int>(g_source_names.size()), g_source_names.data());
-  Audio_VxALCheckError("Deleting sources", kSourcesFile, "Audio_DeleteSources", __LINE__);
+  VxAL_CheckError("Deleting sources", kSourcesFile, "Audio_DeleteSources", __LINE__);
   g_source_names.clear();
 }

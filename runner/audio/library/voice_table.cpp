@@ -1,5 +1,5 @@
 // The voice table (voice_table.h). Main thread only; the tick steps here (reclaiming stopped
-// voices, gains, failed decodes) run from Audio_VxALTick in the order it gives.
+// voices, gains, failed decodes) run from VxAL_Tick in the order it gives.
 
 #include "runner/audio/library/voice_table.h"
 
@@ -63,7 +63,7 @@ void Audio_VoicesApplyGains() {
   for (auto& v : voice_table::g_voices)
     if (v->active && !v->stopping) {
       Audio_VxalSourcef(v->source_id, AL_GAIN, v->GetGain());
-      Audio_VxALCheckError("Setting source gain", voice_table::kTableFile, "VxAL_Tick", __LINE__);
+      VxAL_CheckError("Setting source gain", voice_table::kTableFile, "VxAL_Tick", __LINE__);
     }
 }
 
@@ -73,7 +73,7 @@ void Audio_DestroyVoices() {
 }
 
 void Audio_EndFailedDecodes() {
-  DecoderPool* pool = Audio_CoreGetDecoderPool();
+  DecoderPool* pool = AudioCore_GetDecoderPool();
   if (!pool) return;
   for (DecodingTask* task : pool->CollectFinished()) {
     if (task->GetState() == 4) {
@@ -83,7 +83,7 @@ void Audio_EndFailedDecodes() {
           continue;
         if (PlaybackEventQueue* q = Audio_PlaybackEventQueueGet()) q->MarkStopped(v->source_index);
         Audio_VxalSourceStop(v->source_id);
-        Audio_VxALCheckError("Stopping source", "VxAL/src/Audio_Main", "HandleFailedDecodingTask",
+        VxAL_CheckError("Stopping source", "VxAL/src/Audio_Main", "HandleFailedDecodingTask",
                              __LINE__);
         Audio_ReclaimVoice(v.get());
         break;
@@ -144,12 +144,12 @@ AudioNoise* bw::Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
     if (Audio_IsQueueId(v->sound_asset_index)) {
       int queued = 0;
       Audio_VxalGetSourcei(v->source_id, AL_BUFFERS_QUEUED, &queued);
-      Audio_VxALCheckError("Getting buffers queued", kTableFile, "Audio_GetSoundSourceToPlay", __LINE__);
+      VxAL_CheckError("Getting buffers queued", kTableFile, "Audio_GetSoundSourceToPlay", __LINE__);
       if (queued > 0) continue;
     }
     if (!v->active && !v->stopping) return v.get();
   }
-  if (static_cast<int64_t>(n) < Audio_CoreGetVoiceCount()) {
+  if (static_cast<int64_t>(n) < AudioCore_GetVoiceCount()) {
     int count = 0;
     const int32_t* names = Audio_SourceNames(&count);
     auto voice = std::make_unique<AudioNoise>();
@@ -181,20 +181,20 @@ bool bw::Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
   if (sound->is_queue) {
     Audio_VxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
     Audio_VxalSourcePlay(voice->source_id);
-    Audio_VxALCheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
+    VxAL_CheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
     started = true;
   } else if (DecodedWhilePlaying(sound)) {
     voice->compressed = true;
     if (Audio_StartVoiceDecoding(voice, sound)) {
       Audio_VxalSourcePlay(voice->source_id);
-      Audio_VxALCheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
+      VxAL_CheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
       started = true;
     }
   } else if (sound->device_buffer > 0) {
     Audio_VxalBufferSetName(sound->device_buffer, sound->name.c_str());
-    Audio_VxALCheckError("Setting source buffer name", kTableFile, "Audio_StartSoundNoise", __LINE__);
+    VxAL_CheckError("Setting source buffer name", kTableFile, "Audio_StartSoundNoise", __LINE__);
     Audio_VxalSourcePlay(voice->source_id);
-    Audio_VxALCheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
+    VxAL_CheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
     started = true;
   }
   if (started) {
@@ -221,13 +221,13 @@ void bw::Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   }
   if (immediate) {
     Audio_VxalSourceStop(voice->source_id);
-    Audio_VxALCheckError("Stopping source", kTableFile, "Audio_StopSoundNoise", __LINE__);
+    VxAL_CheckError("Stopping source", kTableFile, "Audio_StopSoundNoise", __LINE__);
     Audio_ReclaimVoice(voice);
     return;
   }
   bool stopped_now = false;
   Audio_VxalSourceFade(voice->source_id, &stopped_now);
-  Audio_VxALCheckError("Fading source", kTableFile, "Audio_StopSoundNoise", __LINE__);
+  VxAL_CheckError("Fading source", kTableFile, "Audio_StopSoundNoise", __LINE__);
   if (stopped_now) {
     Audio_ReclaimVoice(voice);
   } else {
@@ -239,17 +239,17 @@ void bw::Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
 void bw::Audio_PauseSoundNoise(AudioNoise* voice) {
   if (!voice || !voice->active || voice->stopping) return;
   Audio_VxalSourcePause(voice->source_id);
-  Audio_VxALCheckError("Pausing source", kTableFile, "Audio_PauseSoundNoise", __LINE__);
+  VxAL_CheckError("Pausing source", kTableFile, "Audio_PauseSoundNoise", __LINE__);
 }
 
 void bw::Audio_ResumeSoundNoise(AudioNoise* voice) {
   if (!voice || !voice->active || voice->stopping) return;
   Audio_VxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
   Audio_VxalSourcePlay(voice->source_id);
-  Audio_VxALCheckError("Getting source state", kTableFile, "Audio_ResumeSoundNoise", __LINE__);
+  VxAL_CheckError("Getting source state", kTableFile, "Audio_ResumeSoundNoise", __LINE__);
 }
 
-bool bw::Audio_GroupIsIdle(int32_t group_id) {
+bool bw::AudioGroup_IsIdle(int32_t group_id) {
   for (auto& v : g_voices) {
     if (!v->active) continue;
     const AudioSound* s = bw::Audio_SoundFind(v->sound_asset_index);
@@ -258,7 +258,7 @@ bool bw::Audio_GroupIsIdle(int32_t group_id) {
   return true;
 }
 
-void bw::Audio_GroupStopVoices(int32_t group_id) {
+void bw::AudioGroup_StopVoices(int32_t group_id) {
   for (auto& v : g_voices) {
     if (!v->active) continue;
     const AudioSound* s = bw::Audio_SoundFind(v->sound_asset_index);

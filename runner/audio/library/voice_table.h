@@ -33,8 +33,8 @@ bool Audio_NoiseIsPlaying(const AudioNoise* voice);
 bool Audio_NoiseIsPaused(const AudioNoise* voice);
 
 // Whether no active voice plays a sound of the group; stopping those voices with a fade.
-bool Audio_GroupIsIdle(int32_t group_id);
-void Audio_GroupStopVoices(int32_t group_id);
+bool AudioGroup_IsIdle(int32_t group_id);
+void AudioGroup_StopVoices(int32_t group_id);
 
 std::vector<std::unique_ptr<AudioNoise>>& Audio_Voices();
 // The voice playing the instance id, null when none.

@@ -14,16 +14,16 @@
 
 namespace bw::vxal_buses {
 int32_t BusMissing() {
-  return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
 }
 int32_t NoMixer() {
-  return Audio_VxALSetLastError(VxAL_NotInitialised, "Audio mixer has not been initialised\n");
+  return VxAL_SetLastError(VxAL_NotInitialised, "Audio mixer has not been initialised\n");
 }
 int32_t NoBus() {
-  return Audio_VxALSetLastError(VxAL_InvalidHandle, "Handle did not map to an existing audio bus\n");
+  return VxAL_SetLastError(VxAL_InvalidHandle, "Handle did not map to an existing audio bus\n");
 }
 int32_t NoEffect() {
-  return Audio_VxALSetLastError(VxAL_InvalidHandle, "Handle did not map to an existing audio effect\n");
+  return VxAL_SetLastError(VxAL_InvalidHandle, "Handle did not map to an existing audio effect\n");
 }
 // The mixer and the bus a handle names, with the codes for either missing.
 int32_t FindBus(int32_t handle, AudioMixer** mixer, AudioBus** bus) {
@@ -39,7 +39,7 @@ bool IsMain(AudioMixer* mixer, int32_t handle, AudioBus* bus) {
 
 namespace vb = bw::vxal_buses;
 
-int32_t bw::Audio_VxALBusCreate(int32_t* out_handle) {
+int32_t bw::VxAL_BusCreate(int32_t* out_handle) {
   if (!out_handle) return vb::BusMissing();
   AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
@@ -47,39 +47,39 @@ int32_t bw::Audio_VxALBusCreate(int32_t* out_handle) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusDestroy(int32_t handle) {
+int32_t bw::VxAL_BusDestroy(int32_t handle) {
   AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return VxAL_Ok;
   AudioBus* bus = m->FindBus(handle);
   if (vb::IsMain(m, handle, bus))
-    return Audio_VxALSetLastError(VxAL_InvalidOperation, "Cannot free main audio bus\n");
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Cannot free main audio bus\n");
   if (!bus) return vb::NoBus();
   m->FreeBus(bus);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusClearEmitters(int32_t handle) {
+int32_t bw::VxAL_BusClearEmitters(int32_t handle) {
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
   if (int32_t r = vb::FindBus(handle, &m, &bus)) return r;
   if (bus == m->GetMainBus())
-    return Audio_VxALSetLastError(VxAL_InvalidOperation, "Cannot clear emitters on the main audio bus\n");
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Cannot clear emitters on the main audio bus\n");
   for (int32_t i = 0; i < bw::Audio_EmitterSlots(); ++i)
     if (AudioEmitter* e = bw::Audio_VxALEmitterAt(i); e && e->GetBus() == bus) m->MoveEmitterToMainBus(e);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusGetEmitterIds(int32_t handle, int32_t* out_ids) {
+int32_t bw::VxAL_BusGetEmitterIds(int32_t handle, int32_t* out_ids) {
   if (!out_ids) return vb::BusMissing();
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
   if (int32_t r = vb::FindBus(handle, &m, &bus)) return r;
   for (int32_t i = 0; i < bw::Audio_EmitterSlots(); ++i)
-    if (AudioEmitter* e = Audio_VxALFindEmitter(i); e && e->GetBus() == bus) *out_ids++ = i;
+    if (AudioEmitter* e = VxAL_FindEmitter(i); e && e->GetBus() == bus) *out_ids++ = i;
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusGetNumEmitters(int32_t handle, int32_t* out_count) {
+int32_t bw::VxAL_BusGetNumEmitters(int32_t handle, int32_t* out_count) {
   if (!out_count) return vb::BusMissing();
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
@@ -88,7 +88,7 @@ int32_t bw::Audio_VxALBusGetNumEmitters(int32_t handle, int32_t* out_count) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusGetParameter(int32_t handle, int32_t parameter, double* out_value) {
+int32_t bw::VxAL_BusGetParameter(int32_t handle, int32_t parameter, double* out_value) {
   if (!out_value) return vb::BusMissing();
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
@@ -98,17 +98,17 @@ int32_t bw::Audio_VxALBusGetParameter(int32_t handle, int32_t parameter, double*
   } else if (parameter == 1) {
     *out_value = bus->GetGain();
   } else {
-    return Audio_VxALSetLastError(VxAL_InvalidOperation, "Attempted to get unknown bus parameter\n");
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Attempted to get unknown bus parameter\n");
   }
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusSetParameter(int32_t handle, int32_t parameter, double value) {
+int32_t bw::VxAL_BusSetParameter(int32_t handle, int32_t parameter, double value) {
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
   if (int32_t r = vb::FindBus(handle, &m, &bus)) return r;
   if (parameter != 0 && parameter != 1)
-    return Audio_VxALSetLastError(VxAL_InvalidOperation, "Attempted to set unknown bus parameter\n");
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Attempted to set unknown bus parameter\n");
   // The mixing thread reads the bus under the mixer's lock.
   bw::AudioLock lock(m->Mutex());
   if (parameter == 0)
@@ -118,7 +118,7 @@ int32_t bw::Audio_VxALBusSetParameter(int32_t handle, int32_t parameter, double 
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusGetEffect(int32_t handle, int32_t slot, int32_t* out_effect) {
+int32_t bw::VxAL_BusGetEffect(int32_t handle, int32_t slot, int32_t* out_effect) {
   if (!out_effect) return vb::BusMissing();
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
@@ -128,7 +128,7 @@ int32_t bw::Audio_VxALBusGetEffect(int32_t handle, int32_t slot, int32_t* out_ef
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusSetEffect(int32_t handle, int32_t slot, int32_t effect) {
+int32_t bw::VxAL_BusSetEffect(int32_t handle, int32_t slot, int32_t effect) {
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
   if (int32_t r = vb::FindBus(handle, &m, &bus)) return r;
@@ -138,42 +138,42 @@ int32_t bw::Audio_VxALBusSetEffect(int32_t handle, int32_t slot, int32_t effect)
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBusClearEffect(int32_t handle, int32_t slot) {
+int32_t bw::VxAL_BusClearEffect(int32_t handle, int32_t slot) {
   AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
   if (slot > 7 || slot < 0)
-    return Audio_VxALSetLastError(VxAL_InvalidValue, "Attempted to clear a non-existent effect slot\n");
+    return VxAL_SetLastError(VxAL_InvalidValue, "Attempted to clear a non-existent effect slot\n");
   AudioBus* bus = m->FindBus(handle);
   if (!bus) return vb::NoBus();
   if (!bus->GetEffect(slot))
-    return Audio_VxALSetLastError(VxAL_InvalidOperation, "Attempted to clear an empty bus slot\n");
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Attempted to clear an empty bus slot\n");
   bus->SetEffect(slot, nullptr);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterSetBus(int32_t emitter, int32_t handle) {
+int32_t bw::VxAL_EmitterSetBus(int32_t emitter, int32_t handle) {
   AudioMixer* m = nullptr;
   AudioBus* bus = nullptr;
   if (int32_t r = vb::FindBus(handle, &m, &bus)) return r;
-  AudioEmitter* e = Audio_VxALFindEmitter(emitter);
+  AudioEmitter* e = VxAL_FindEmitter(emitter);
   if (!e)
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio emitter\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio emitter\n");
   m->SetEmitterBus(e, bus);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterGetBus(int32_t emitter, int32_t* out_bus) {
+int32_t bw::VxAL_EmitterGetBus(int32_t emitter, int32_t* out_bus) {
   if (!out_bus) return vb::BusMissing();
   if (!bw::Audio_MixerGet()) return vb::NoMixer();
-  AudioEmitter* e = Audio_VxALFindEmitter(emitter);
+  AudioEmitter* e = VxAL_FindEmitter(emitter);
   if (!e)
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio emitter\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio emitter\n");
   if (!e->GetBus()) return vb::NoBus();
   *out_bus = e->GetBus()->GetId();
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEffectCreate(int32_t type, const double* parameters, int32_t* out_handle) {
+int32_t bw::VxAL_EffectCreate(int32_t type, const double* parameters, int32_t* out_handle) {
   if (!out_handle) return vb::BusMissing();
   AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
@@ -181,12 +181,12 @@ int32_t bw::Audio_VxALEffectCreate(int32_t type, const double* parameters, int32
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEffectDestroy(int32_t effect) {
+int32_t bw::VxAL_EffectDestroy(int32_t effect) {
   if (AudioMixer* m = bw::Audio_MixerGet()) m->FreeEffect(effect);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEffectSetParameter(int32_t effect, int32_t parameter, double value) {
+int32_t bw::VxAL_EffectSetParameter(int32_t effect, int32_t parameter, double value) {
   AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
   std::shared_ptr<AudioEffect> e = m->FindEffect(effect);
@@ -197,7 +197,7 @@ int32_t bw::Audio_VxALEffectSetParameter(int32_t effect, int32_t parameter, doub
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEffectSetBand(int32_t equaliser, int32_t band, int32_t band_effect) {
+int32_t bw::VxAL_EffectSetBand(int32_t equaliser, int32_t band, int32_t band_effect) {
   AudioMixer* m = bw::Audio_MixerGet();
   if (!m) return vb::NoMixer();
   std::shared_ptr<AudioEffect> e = m->FindEffect(equaliser);
@@ -210,11 +210,11 @@ int32_t bw::Audio_VxALEffectSetBand(int32_t equaliser, int32_t band, int32_t ban
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEngineGetSampleRate(int32_t* out_rate) {
+int32_t bw::VxAL_EngineGetSampleRate(int32_t* out_rate) {
   if (!out_rate) return vb::BusMissing();
   ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c || !c->device)
-    return Audio_VxALSetLastError(VxAL_NotInitialised, "Audio output device has not been initialised\n");
+    return VxAL_SetLastError(VxAL_NotInitialised, "Audio output device has not been initialised\n");
   *out_rate = static_cast<int32_t>(c->device->frequency);
   return VxAL_Ok;
 }

@@ -1,4 +1,4 @@
-// The library's life cycle (vxal_core.h). Audio_VxALTick is the one place the order of the
+// The library's life cycle (vxal_core.h). VxAL_Tick is the one place the order of the
 // per-frame steps is written; each step lives in the file of what it steps. Main thread only,
 // except SourcesStopped, which the mixing thread calls under the context lock.
 
@@ -50,20 +50,20 @@ using namespace bw::vxal_core;
 // opens, and finds an empty context and no mixer until they are published), then the core
 // pools, the mixer, one source per voice slot and the listener; group 0's sounds are prepared
 // here, on the main thread, since group 0 counts as loaded from the start.
-int32_t bw::Audio_VxALInit() {
+int32_t bw::VxAL_Init() {
   if (!Audio_VxalcGetCurrentContext()) {
     ALCdevice_struct* device = Audio_VxalcOpenDevice(nullptr);
     Audio_VxalcMakeContextCurrent(Audio_VxalcCreateContext(device, nullptr));
   }
-  Audio_CoreCreate();
+  AudioCore_Create();
   g_enabled = true;
   if (!bw::Audio_MixerGet()) bw::Audio_MixerSet(new AudioMixer());
-  bw::Audio_CreateSources(Audio_CoreGetVoiceCount());
+  bw::Audio_CreateSources(AudioCore_GetVoiceCount());
   Audio_VxalDistanceModel(AL_INVERSE_DISTANCE);
-  Audio_VxALCheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
+  VxAL_CheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
   bw::Audio_CreateListener();
   if (AudioGroup* group0 = bw::Audio_Groups().Find(0)) {
-    Audio_GroupLoadSounds(0);
+    AudioGroup_LoadSounds(0);
     group0->SetState(2);
   }
   if (!bw::Audio_PlaybackEventQueueGet()) bw::Audio_PlaybackEventQueueSet(new PlaybackEventQueue());
@@ -72,21 +72,21 @@ int32_t bw::Audio_VxALInit() {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALSubTick() {
+int32_t bw::VxAL_SubTick() {
   if (bw::Audio_CoreEnabled()) bw::Audio_CoreDecoderPass();
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALTick() {
+int32_t bw::VxAL_Tick() {
   if (!g_enabled) return VxAL_Ok;
   ALCcontext* context = Audio_VxalcGetCurrentContext();
-  if (context && Audio_DeviceTakeChanged() && context->device) {
+  if (context && AudioDevice_TakeChanged() && context->device) {
     Audio_VxalcCloseDevice(context->device);
     context->SetDevice(nullptr);
     context->SetDevice(Audio_VxalcOpenDevice(nullptr));
     if (AudioMixer* mixer = bw::Audio_MixerGet()) {
       int32_t format[2];
-      Audio_VxALGetDeviceFormat(format);
+      VxAL_GetDeviceFormat(format);
       mixer->NotifyDeviceChanged({format[0], format[1]});
     }
   }
@@ -94,10 +94,10 @@ int32_t bw::Audio_VxALTick() {
   // slots, and sync groups whose tracks all ended reset.
   if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet()) q->Drain();
   bw::Audio_VoicesReclaimStopped();
-  Audio_SyncGroupUpdateAll();
+  SyncGroup_UpdateAll();
   // Plays from here until the next tick are stamped with this time; the mixer starts each that
   // far into its first block. Before the first mix there is no block time, so this one stands in.
-  const int64_t now = Audio_ClockNowNs();
+  const int64_t now = Clock_NowNs();
   bw::Audio_SetLastTickNs(now);
   if (bw::Audio_SoundMixerLastMixNs() == 0) bw::Audio_SoundMixerSetLastMixNs(now);
   bw::Audio_GroupsTick();
@@ -114,12 +114,12 @@ int32_t bw::Audio_VxALTick() {
 // Voices and sources stop first and the device closes before any record goes, so the mixing
 // thread has stopped reading them; the sounds are cleared while the context is still current,
 // so their AL buffers are deleted with them.
-int32_t bw::Audio_VxALQuit() {
+int32_t bw::VxAL_Quit() {
   ALCcontext* context = Audio_VxalcGetCurrentContext();
-  Audio_VxALAudioStopAll(true);
+  VxAL_AudioStopAll(true);
   bw::Audio_DeleteSources();
   if (bw::Audio_CoreEnabled()) bw::Audio_SyncGroupClear();  // playing groups stop at once, before the pools go
-  Audio_CoreDestroy();
+  AudioCore_Destroy();
   g_enabled = false;
   if (context && context->device) {
     Audio_VxalcCloseDevice(context->device);
@@ -145,14 +145,14 @@ int32_t bw::Audio_VxALQuit() {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEngineIsAvailable(int32_t* out) {
-  if (!out) return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+int32_t bw::VxAL_EngineIsAvailable(int32_t* out) {
+  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   *out = 1;
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALGetNextPlaybackEvent(PlaybackEvent* out) {
-  if (!out) return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+int32_t bw::VxAL_GetNextPlaybackEvent(PlaybackEvent* out) {
+  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet();
   if (!q || q->Events().empty()) return VxAL_NothingPending;
   *out = q->Events().front();
@@ -160,19 +160,19 @@ int32_t bw::Audio_VxALGetNextPlaybackEvent(PlaybackEvent* out) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALDbToLin(double decibels, double* out) {
-  if (!out) return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+int32_t bw::VxAL_DbToLin(double decibels, double* out) {
+  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   *out = std::pow(10.0, decibels / 20.0);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALLinToDb(double value, double* out) {
-  if (!out) return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+int32_t bw::VxAL_LinToDb(double value, double* out) {
+  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   *out = 20.0 * std::log10(value);
   return VxAL_Ok;
 }
 
-void bw::Audio_VxALGetDeviceFormat(int32_t out[2]) {
+void bw::VxAL_GetDeviceFormat(int32_t out[2]) {
   out[0] = out[1] = 0;
   ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c || !c->device) return;

@@ -24,13 +24,13 @@ namespace vxal_emitters {
 constexpr const char* kEmitterFile = "VxAL/src/Audio_Emitter";
 
 int32_t EmitterMissing() {
-  return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
 }
 
 int32_t EmitterGet(int32_t id, AudioEmitter** out) {
-  *out = Audio_VxALFindEmitter(id);
+  *out = VxAL_FindEmitter(id);
   if (!*out)
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio emitter\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio emitter\n");
   return VxAL_Ok;
 }
 
@@ -47,9 +47,9 @@ void Audio_EmittersTick() {
     for (AudioNoise* v : e->voices) {
       if (!v || v->source_index < 0) continue;
       Audio_VxalSource3f(v->source_id, AL_POSITION, e->position[0], e->position[1], e->position[2]);
-      Audio_VxALCheckError("Setting source position", vxal_emitters::kEmitterFile, "VxAL_Tick", __LINE__);
+      VxAL_CheckError("Setting source position", vxal_emitters::kEmitterFile, "VxAL_Tick", __LINE__);
       Audio_VxalSource3f(v->source_id, AL_VELOCITY, e->velocity[0], e->velocity[1], e->velocity[2]);
-      Audio_VxALCheckError("Setting source velocity", vxal_emitters::kEmitterFile, "VxAL_Tick", __LINE__);
+      VxAL_CheckError("Setting source velocity", vxal_emitters::kEmitterFile, "VxAL_Tick", __LINE__);
     }
   }
 }
@@ -57,44 +57,44 @@ void Audio_EmittersTick() {
 
 using namespace bw::vxal_emitters;
 
-int32_t bw::Audio_VxALEmitterCreate(int32_t* out_id) {
+int32_t bw::VxAL_EmitterCreate(int32_t* out_id) {
   if (!out_id) return EmitterMissing();
   auto& emitters = bw::Audio_Emitters();
   for (size_t i = 0; i < emitters.size(); ++i)
     if (!emitters[i]->in_use) {
       emitters[i]->Reset();
-      Audio_VxALListenerGetGlobalMask(&emitters[i]->listener_mask);
+      VxAL_ListenerGetGlobalMask(&emitters[i]->listener_mask);
       emitters[i]->in_use = true;
       *out_id = static_cast<int32_t>(i);
       return VxAL_Ok;
     }
   emitters.push_back(std::make_unique<AudioEmitter>());
-  Audio_VxALListenerGetGlobalMask(&emitters.back()->listener_mask);
+  VxAL_ListenerGetGlobalMask(&emitters.back()->listener_mask);
   emitters.back()->in_use = true;
   *out_id = static_cast<int32_t>(emitters.size() - 1);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterExists(int32_t id, int32_t* out_flag) {
+int32_t bw::VxAL_EmitterExists(int32_t id, int32_t* out_flag) {
   if (!out_flag) return EmitterMissing();
-  *out_flag = Audio_VxALFindEmitter(id) != nullptr;
+  *out_flag = VxAL_FindEmitter(id) != nullptr;
   return VxAL_Ok;
 }
 
 // The emitter's voices fade out; it leaves its bus for the main bus and its slot is only
 // marked free, kept for the next emitter made.
-int32_t bw::Audio_VxALEmitterFree(int32_t id) {
+int32_t bw::VxAL_EmitterFree(int32_t id) {
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
   std::vector<int32_t> ids;
   EmitterForLiveVoices(e, [&](AudioNoise* v) { ids.push_back(v->sound_instance_id); });
-  for (int32_t voice : ids) Audio_VxALAudioStop(voice);
+  for (int32_t voice : ids) VxAL_AudioStop(voice);
   if (AudioMixer* m = bw::Audio_MixerGet()) m->MoveEmitterToMainBus(e);
   e->in_use = false;
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterSetPosition(int32_t id, double x, double y, double z) {
+int32_t bw::VxAL_EmitterSetPosition(int32_t id, double x, double y, double z) {
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
   e->position[0] = static_cast<float>(x);
@@ -103,7 +103,7 @@ int32_t bw::Audio_VxALEmitterSetPosition(int32_t id, double x, double y, double 
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterSetVelocity(int32_t id, double x, double y, double z) {
+int32_t bw::VxAL_EmitterSetVelocity(int32_t id, double x, double y, double z) {
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
   e->velocity[0] = static_cast<float>(x);
@@ -112,7 +112,7 @@ int32_t bw::Audio_VxALEmitterSetVelocity(int32_t id, double x, double y, double 
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterGetPosition(int32_t id, float* x, float* y, float* z) {
+int32_t bw::VxAL_EmitterGetPosition(int32_t id, float* x, float* y, float* z) {
   if (!x || !y || !z) return EmitterMissing();
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
@@ -122,7 +122,7 @@ int32_t bw::Audio_VxALEmitterGetPosition(int32_t id, float* x, float* y, float* 
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterGetVelocity(int32_t id, float* x, float* y, float* z) {
+int32_t bw::VxAL_EmitterGetVelocity(int32_t id, float* x, float* y, float* z) {
   if (!x || !y || !z) return EmitterMissing();
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
@@ -132,7 +132,7 @@ int32_t bw::Audio_VxALEmitterGetVelocity(int32_t id, float* x, float* y, float* 
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterGetGain(int32_t id, float* out) {
+int32_t bw::VxAL_EmitterGetGain(int32_t id, float* out) {
   if (!out) return EmitterMissing();
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
@@ -140,7 +140,7 @@ int32_t bw::Audio_VxALEmitterGetGain(int32_t id, float* out) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterGetPitch(int32_t id, float* out) {
+int32_t bw::VxAL_EmitterGetPitch(int32_t id, float* out) {
   if (!out) return EmitterMissing();
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
@@ -148,7 +148,7 @@ int32_t bw::Audio_VxALEmitterGetPitch(int32_t id, float* out) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterGetListenerMask(int32_t id, uint32_t* out) {
+int32_t bw::VxAL_EmitterGetListenerMask(int32_t id, uint32_t* out) {
   if (!out) return EmitterMissing();
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
@@ -156,7 +156,7 @@ int32_t bw::Audio_VxALEmitterGetListenerMask(int32_t id, uint32_t* out) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterSetFalloff(int32_t id, double reference, double maximum, double factor) {
+int32_t bw::VxAL_EmitterSetFalloff(int32_t id, double reference, double maximum, double factor) {
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
   e->reference_distance = static_cast<float>(reference);
@@ -164,50 +164,50 @@ int32_t bw::Audio_VxALEmitterSetFalloff(int32_t id, double reference, double max
   e->falloff_factor = static_cast<float>(factor);
   EmitterForLiveVoices(e, [&](AudioNoise* v) {
     Audio_VxalSourcef(v->source_id, AL_REFERENCE_DISTANCE, e->reference_distance);
-    Audio_VxALCheckError("Setting source reference distance", kEmitterFile, "VxAL_EmitterSetFalloff", __LINE__);
+    VxAL_CheckError("Setting source reference distance", kEmitterFile, "VxAL_EmitterSetFalloff", __LINE__);
     Audio_VxalSourcef(v->source_id, AL_MAX_DISTANCE, e->max_distance);
-    Audio_VxALCheckError("Setting source max distance", kEmitterFile, "VxAL_EmitterSetFalloff", __LINE__);
+    VxAL_CheckError("Setting source max distance", kEmitterFile, "VxAL_EmitterSetFalloff", __LINE__);
     Audio_VxalSourcef(v->source_id, AL_ROLLOFF_FACTOR, e->falloff_factor);
-    Audio_VxALCheckError("Setting source rolloff factor", kEmitterFile, "VxAL_EmitterSetFalloff", __LINE__);
+    VxAL_CheckError("Setting source rolloff factor", kEmitterFile, "VxAL_EmitterSetFalloff", __LINE__);
   });
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterSetGain(int32_t id, double gain) {
+int32_t bw::VxAL_EmitterSetGain(int32_t id, double gain) {
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
   e->gain = gain >= 0 ? static_cast<float>(gain) : 0.0f;  // NaN fails the test too
   EmitterForLiveVoices(e, [&](AudioNoise* v) {
     Audio_VxalSourcef(v->source_id, AL_GAIN, v->GetGain());
-    Audio_VxALCheckError("Setting source gain", kEmitterFile, "VxAL_EmitterSetGain", __LINE__);
+    VxAL_CheckError("Setting source gain", kEmitterFile, "VxAL_EmitterSetGain", __LINE__);
   });
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterSetPitch(int32_t id, double pitch) {
+int32_t bw::VxAL_EmitterSetPitch(int32_t id, double pitch) {
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
   e->pitch = pitch > 0 ? static_cast<float>(pitch) : 0.0f;
   EmitterForLiveVoices(e, [&](AudioNoise* v) {
     Audio_VxalSourcef(v->source_id, AL_PITCH, v->GetPitch());
-    Audio_VxALCheckError("Setting source pitch", kEmitterFile, "VxAL_EmitterSetPitch", __LINE__);
+    VxAL_CheckError("Setting source pitch", kEmitterFile, "VxAL_EmitterSetPitch", __LINE__);
   });
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEmitterSetListenerMask(int32_t id, uint32_t mask) {
+int32_t bw::VxAL_EmitterSetListenerMask(int32_t id, uint32_t mask) {
   AudioEmitter* e = nullptr;
   if (int32_t r = EmitterGet(id, &e)) return r;
   e->listener_mask = mask;
   EmitterForLiveVoices(e, [&](AudioNoise* v) {
     v->listener_mask = mask;
     Audio_VxalSourceSetListenerMask(v->source_id, mask);
-    Audio_VxALCheckError("Setting source listener mask", kEmitterFile, "VxAL_EmitterSetListenerMask", __LINE__);
+    VxAL_CheckError("Setting source listener mask", kEmitterFile, "VxAL_EmitterSetListenerMask", __LINE__);
   });
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEngineGetNumEmitters(int32_t* out_highest, int32_t* out_slots, int32_t* out_in_use) {
+int32_t bw::VxAL_EngineGetNumEmitters(int32_t* out_highest, int32_t* out_slots, int32_t* out_in_use) {
   if (!out_highest || !out_slots || !out_in_use) return EmitterMissing();
   int32_t highest = -1, in_use = 0;
   for (size_t i = 0; i < bw::Audio_Emitters().size(); ++i) {

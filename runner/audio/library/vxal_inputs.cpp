@@ -39,10 +39,10 @@ std::vector<std::string> g_input_devices;
 HandlePool<AudioInputDevice> g_input_pool;
 
 int32_t InputMissing() {
-  return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
 }
 int32_t InputNotActive() {
-  return Audio_VxALSetLastError(VxAL_InvalidHandle, "Handle did not map to an active audio input\n");
+  return VxAL_SetLastError(VxAL_InvalidHandle, "Handle did not map to an active audio input\n");
 }
 
 // Re-reads the capture device names; the cached list changes only when they differ.
@@ -75,28 +75,28 @@ void Audio_StopAllInputs() {
 
 using namespace bw::vxal_inputs;
 
-int32_t bw::Audio_VxALInputGetCount(int32_t* out_count) {
+int32_t bw::VxAL_InputGetCount(int32_t* out_count) {
   if (!out_count) return InputMissing();
   InputRefresh();
   *out_count = static_cast<int32_t>(g_input_devices.size());
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALInputGetInfo(int32_t index, const char** out_name) {
+int32_t bw::VxAL_InputGetInfo(int32_t index, const char** out_name) {
   if (!out_name) return InputMissing();
   InputRefresh();
   if (index < 0 || static_cast<size_t>(index) >= g_input_devices.size())
-    return Audio_VxALSetLastError(VxAL_InvalidHandle,
+    return VxAL_SetLastError(VxAL_InvalidHandle,
                                   "Index did not map to an existing audio input device\n");
   *out_name = g_input_devices[static_cast<size_t>(index)].c_str();
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALInputStart(int32_t index, int32_t* out_handle) {
+int32_t bw::VxAL_InputStart(int32_t index, int32_t* out_handle) {
   if (!out_handle) return InputMissing();
   InputRefresh();
   if (index < 0 || static_cast<size_t>(index) >= g_input_devices.size())
-    return Audio_VxALSetLastError(VxAL_InvalidHandle,
+    return VxAL_SetLastError(VxAL_InvalidHandle,
                                   "Index does not map to an existing audio input device\n");
   const std::string& name = g_input_devices[static_cast<size_t>(index)];
   int32_t handle = -1;
@@ -118,17 +118,17 @@ int32_t bw::Audio_VxALInputStart(int32_t index, int32_t* out_handle) {
       // The failed open still uses up a handle (taken and freed at once), so handle numbers
       // go on as if it had opened.
       g_input_pool.Release(g_input_pool.Add(std::move(record)));
-      return Audio_VxALSetLastError(VxAL_Failed, "Failed to open audio input device\n");
+      return VxAL_SetLastError(VxAL_Failed, "Failed to open audio input device\n");
     }
     handle = g_input_pool.Add(std::move(record));
     input = g_input_pool.Find(handle);
   }
   if (input->capturing)
-    return Audio_VxALSetLastError(VxAL_InvalidOperation, "Audio input device is already active\n");
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Audio input device is already active\n");
   if (!input->device) {
     bw::Audio_Hooks().logger(2, "Error: Unable to capture from audio input device '%s'\n",
                              name.c_str());
-    return Audio_VxALSetLastError(VxAL_Failed, "Failed to start audio input device\n");
+    return VxAL_SetLastError(VxAL_Failed, "Failed to start audio input device\n");
   }
   Audio_VxalcCaptureStart(input->device);
   input->capturing = true;
@@ -136,7 +136,7 @@ int32_t bw::Audio_VxALInputStart(int32_t index, int32_t* out_handle) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALInputStop(int32_t handle) {
+int32_t bw::VxAL_InputStop(int32_t handle) {
   AudioInputDevice* input = InputCapturing(handle);
   if (!input) return InputNotActive();
   input->device->StopCapture();
@@ -147,7 +147,7 @@ int32_t bw::Audio_VxALInputStop(int32_t handle) {
 
 // The count of inputs holding a handle. Handles are not 0..count-1: when an input stops the
 // others keep theirs, so a live handle may lie at or above the count.
-int32_t bw::Audio_VxALInputGetNumActive(int32_t* out_count) {
+int32_t bw::VxAL_InputGetNumActive(int32_t* out_count) {
   if (!out_count) return InputMissing();
   *out_count = static_cast<int32_t>(g_input_pool.Count());
   return VxAL_Ok;
@@ -166,7 +166,7 @@ int32_t bw::Audio_VxALInputGetActiveHandles(int32_t* out_handles, int32_t capaci
 }
 
 // Bytes of 16-bit mono samples waiting (two per sample).
-int32_t bw::Audio_VxALInputGetAvailable(int32_t handle, int32_t* out_bytes) {
+int32_t bw::VxAL_InputGetAvailable(int32_t handle, int32_t* out_bytes) {
   if (!out_bytes) return InputMissing();
   AudioInputDevice* input = InputCapturing(handle);
   if (!input) return InputNotActive();
@@ -176,13 +176,13 @@ int32_t bw::Audio_VxALInputGetAvailable(int32_t handle, int32_t* out_bytes) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALInputRead(int32_t handle, void* destination, int32_t bytes) {
+int32_t bw::VxAL_InputRead(int32_t handle, void* destination, int32_t bytes) {
   if (!destination) return InputMissing();
   if (bytes < 0)
-    return Audio_VxALSetLastError(VxAL_InvalidValue,
+    return VxAL_SetLastError(VxAL_InvalidValue,
                                   "Requested audio input data size cannot be less than 0\n");
   if (bytes % 2 != 0)
-    return Audio_VxALSetLastError(VxAL_InvalidValue,
+    return VxAL_SetLastError(VxAL_InvalidValue,
                                   "Requested audio input data size must be a multiple of 2\n");
   AudioInputDevice* input = InputCapturing(handle);
   if (!input) return InputNotActive();

@@ -13,10 +13,10 @@ namespace bw::vxal_listener {
 constexpr const char* kListenerFile = "VxAL/src/Audio_Main";
 ListenerState* g_listener = nullptr;
 int32_t g_falloff_model = 0;
-// Audio_VxALQuit leaves both as they are: a model or mask set while the library is down still holds.
+// VxAL_Quit leaves both as they are: a model or mask set while the library is down still holds.
 uint32_t g_global_mask = 1;
 
-int32_t ListenerMissing() { return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n"); }
+int32_t ListenerMissing() { return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n"); }
 }  // namespace bw::vxal_listener
 
 using namespace bw::vxal_listener;
@@ -35,9 +35,9 @@ void Audio_DestroyListener() {
 
 int32_t Audio_CheckListener(int32_t index) {
   if (!g_listener)
-    return Audio_VxALSetLastError(VxAL_NotInitialised, "Audio listener has not been initialised\n");
+    return VxAL_SetLastError(VxAL_NotInitialised, "Audio listener has not been initialised\n");
   if (index != 0)
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio listener\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio listener\n");
   return VxAL_Ok;
 }
 
@@ -54,22 +54,22 @@ int bw::Audio_FalloffToDistanceModel() {
   return -1;
 }
 
-int32_t bw::Audio_VxALEngineSetFalloffModel(int32_t model) {
+int32_t bw::VxAL_EngineSetFalloffModel(int32_t model) {
   if (model < 0 || model > 8)
-    return Audio_VxALSetLastError(VxAL_InvalidValue, "Value does not map to an audio falloff model\n");
+    return VxAL_SetLastError(VxAL_InvalidValue, "Value does not map to an audio falloff model\n");
   Audio_VxalDistanceModel(model == 0 ? 0 : 0xD000 + model);
-  Audio_VxALCheckError("Setting distance model", kListenerFile, "VxAL_EngineSetFalloffModel", __LINE__);
+  VxAL_CheckError("Setting distance model", kListenerFile, "VxAL_EngineSetFalloffModel", __LINE__);
   g_falloff_model = model;
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerGetCount(int32_t* out) {
+int32_t bw::VxAL_ListenerGetCount(int32_t* out) {
   if (!out) return ListenerMissing();
   *out = 1;
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerGetInfo(int32_t index, VxAL_ListenerInfo* out) {
+int32_t bw::VxAL_ListenerGetInfo(int32_t index, VxAL_ListenerInfo* out) {
   if (!out) return ListenerMissing();
   if (int32_t r = bw::Audio_CheckListener(index)) return r;
   out->name = "default listener";
@@ -78,52 +78,52 @@ int32_t bw::Audio_VxALListenerGetInfo(int32_t index, VxAL_ListenerInfo* out) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerGetData(int32_t index, float out[12]) {
+int32_t bw::VxAL_ListenerGetData(int32_t index, float out[12]) {
   if (!out) return ListenerMissing();
   if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->GetData(out);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerGetGain(int32_t index, float* out) {
+int32_t bw::VxAL_ListenerGetGain(int32_t index, float* out) {
   if (!out) return ListenerMissing();
   if (int32_t r = bw::Audio_CheckListener(index)) return r;
   *out = g_listener->GetGain();
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerSetGain(int32_t index, float gain) {
+int32_t bw::VxAL_ListenerSetGain(int32_t index, float gain) {
   if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->SetGain(gain < 0 ? 0 : gain);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerSetPosition(int32_t index, float x, float y, float z) {
+int32_t bw::VxAL_ListenerSetPosition(int32_t index, float x, float y, float z) {
   if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->SetPosition(x, y, z);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerSetVelocity(int32_t index, float x, float y, float z) {
+int32_t bw::VxAL_ListenerSetVelocity(int32_t index, float x, float y, float z) {
   if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->SetVelocity(x, y, z);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerSetOrientation(int32_t index, float ax, float ay, float az, float ux,
+int32_t bw::VxAL_ListenerSetOrientation(int32_t index, float ax, float ay, float az, float ux,
                                              float uy, float uz) {
   if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->SetOrientation(ax, ay, az, ux, uy, uz);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerGetGlobalMask(uint32_t* out) {
+int32_t bw::VxAL_ListenerGetGlobalMask(uint32_t* out) {
   if (!out) return ListenerMissing();
   *out = g_global_mask;
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALListenerSetGlobalMask(uint32_t mask) {
+int32_t bw::VxAL_ListenerSetGlobalMask(uint32_t mask) {
   g_global_mask = mask;
   return VxAL_Ok;
 }

@@ -12,11 +12,11 @@ struct VxAL_LogFunction {
 };
 
 namespace bw {
-int32_t Audio_VxALSetAllocatorFunctions(const VxAL_Allocator* table);
-int32_t Audio_VxALSetFilesystemFunctions(const VxAL_FilesystemFunctions* table);
-int32_t Audio_VxALSetLoggingFunctions(const VxAL_LogFunction* table);
-int32_t Audio_VxALSetMutexFunctions(const VxAL_MutexFunctions* table);
-int32_t Audio_VxALSetThreadFunctions(const VxAL_ThreadFunctions* table);
+int32_t VxAL_SetAllocatorFunctions(const VxAL_Allocator* table);
+int32_t VxAL_SetFilesystemFunctions(const VxAL_FilesystemFunctions* table);
+int32_t VxAL_SetLoggingFunctions(const VxAL_LogFunction* table);
+int32_t VxAL_SetMutexFunctions(const VxAL_MutexFunctions* table);
+int32_t VxAL_SetThreadFunctions(const VxAL_ThreadFunctions* table);
 // Fills a file table with the runner's routines: paths are UTF-8 and files are read as bytes.
-void Audio_VxALDefaultFileOps(VxAL_FilesystemFunctions* table);
+void VxAL_DefaultFileOps(VxAL_FilesystemFunctions* table);
 }  // namespace bw

@@ -33,17 +33,17 @@ void NoLog(int, const char*, ...) {}
 
 TEST_F(VxalPlatformTables, TheRunnersRoutinesServeBeforeAnyHostInstallsOne) {
   const AudioHooks& h = Audio_Hooks();
-  EXPECT_EQ(h.allocator.allocate, &Audio_HostAlloc);
-  EXPECT_EQ(h.allocator.release, &Audio_HostFree);
-  EXPECT_EQ(h.mutex.create, &Audio_HostMutexCreate);
-  EXPECT_EQ(h.mutex.lock, &Audio_HostMutexLock);
-  EXPECT_EQ(h.thread.start, &Audio_HostThreadCreate);
-  EXPECT_EQ(h.thread.stop_requested, &Audio_HostThreadShouldStop);
-  EXPECT_EQ(h.logger, &Audio_HostLog);
+  EXPECT_EQ(h.allocator.allocate, &AudioHost_Alloc);
+  EXPECT_EQ(h.allocator.release, &AudioHost_Free);
+  EXPECT_EQ(h.mutex.create, &AudioHost_MutexCreate);
+  EXPECT_EQ(h.mutex.lock, &AudioHost_MutexLock);
+  EXPECT_EQ(h.thread.start, &AudioHost_ThreadCreate);
+  EXPECT_EQ(h.thread.stop_requested, &AudioHost_ThreadShouldStop);
+  EXPECT_EQ(h.logger, &AudioHost_Log);
   // The library's errors reach the runner's error console with nothing installed.
   AudioConsoleCapture capture;
   StreamInfo info{};
-  EXPECT_FALSE(Audio_VorbisReadFileInfo("/nonexistent/dir/sound.ogg", &info));
+  EXPECT_FALSE(Vorbis_ReadFileInfo("/nonexistent/dir/sound.ogg", &info));
   EXPECT_EQ(AudioConsoleCapture::Lines(),
             std::vector<std::string>{"error Error: Failed to open file stream\n"});
 }
@@ -74,35 +74,35 @@ std::vector<TableCase> Cases() {
   const AudioHooks d = Audio_DefaultHooks();
   return {
       {"allocator", "Required allocator function was not supplied\n",
-       [] { VxAL_Allocator t = kAllocator; t.release = nullptr; return Audio_VxALSetAllocatorFunctions(&t); },
-       [] { return Audio_VxALSetAllocatorFunctions(&kAllocator); },
-       [] { return Audio_VxALSetAllocatorFunctions(nullptr); },
+       [] { VxAL_Allocator t = kAllocator; t.release = nullptr; return VxAL_SetAllocatorFunctions(&t); },
+       [] { return VxAL_SetAllocatorFunctions(&kAllocator); },
+       [] { return VxAL_SetAllocatorFunctions(nullptr); },
        [d] { return Audio_Hooks().allocator.allocate == d.allocator.allocate &&
                     Audio_Hooks().allocator.release == d.allocator.release; },
        [] { return Audio_Hooks().allocator.allocate == &NoAllocate; }},
       {"files", "Required filesystem function was not supplied\n",
-       [] { VxAL_FilesystemFunctions t = kFiles; t.tell = nullptr; return Audio_VxALSetFilesystemFunctions(&t); },
-       [] { return Audio_VxALSetFilesystemFunctions(&kFiles); },
-       [] { return Audio_VxALSetFilesystemFunctions(nullptr); },
+       [] { VxAL_FilesystemFunctions t = kFiles; t.tell = nullptr; return VxAL_SetFilesystemFunctions(&t); },
+       [] { return VxAL_SetFilesystemFunctions(&kFiles); },
+       [] { return VxAL_SetFilesystemFunctions(nullptr); },
        [d] { return Audio_Hooks().files.open == d.files.open && Audio_Hooks().files.tell == d.files.tell; },
        [] { return Audio_Hooks().files.open == kFiles.open; }},
       {"logging", "Required logging function was not supplied\n",
-       [] { VxAL_LogFunction t{nullptr}; return Audio_VxALSetLoggingFunctions(&t); },
-       [] { return Audio_VxALSetLoggingFunctions(&kLog); },
-       [] { return Audio_VxALSetLoggingFunctions(nullptr); },
+       [] { VxAL_LogFunction t{nullptr}; return VxAL_SetLoggingFunctions(&t); },
+       [] { return VxAL_SetLoggingFunctions(&kLog); },
+       [] { return VxAL_SetLoggingFunctions(nullptr); },
        [d] { return Audio_Hooks().logger == d.logger; },
        [] { return Audio_Hooks().logger == &NoLog; }},
       {"mutex", "Required mutex function was not supplied\n",
-       [] { VxAL_MutexFunctions t = kMutex; t.unlock = nullptr; return Audio_VxALSetMutexFunctions(&t); },
-       [] { return Audio_VxALSetMutexFunctions(&kMutex); },
-       [] { return Audio_VxALSetMutexFunctions(nullptr); },
+       [] { VxAL_MutexFunctions t = kMutex; t.unlock = nullptr; return VxAL_SetMutexFunctions(&t); },
+       [] { return VxAL_SetMutexFunctions(&kMutex); },
+       [] { return VxAL_SetMutexFunctions(nullptr); },
        [d] { return Audio_Hooks().mutex.create == d.mutex.create &&
                     Audio_Hooks().mutex.unlock == d.mutex.unlock; },
        [] { return Audio_Hooks().mutex.create == &NoMutex; }},
       {"thread", "Required thread function was not supplied\n",
-       [] { VxAL_ThreadFunctions t = kThread; t.stop_requested = nullptr; return Audio_VxALSetThreadFunctions(&t); },
-       [] { return Audio_VxALSetThreadFunctions(&kThread); },
-       [] { return Audio_VxALSetThreadFunctions(nullptr); },
+       [] { VxAL_ThreadFunctions t = kThread; t.stop_requested = nullptr; return VxAL_SetThreadFunctions(&t); },
+       [] { return VxAL_SetThreadFunctions(&kThread); },
+       [] { return VxAL_SetThreadFunctions(nullptr); },
        [d] { return Audio_Hooks().thread.start == d.thread.start &&
                     Audio_Hooks().thread.sleep == d.thread.sleep; },
        [] { return Audio_Hooks().thread.start == kThread.start; }},
@@ -113,9 +113,9 @@ TEST_F(VxalPlatformTables, EachSetterReplacesItsTableRefusesAPartOneAndRestoresT
   for (const TableCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     const AudioHooks before = Audio_Hooks();
-    Audio_VxALSetLastError(VxAL_Failed, "untouched");
+    VxAL_SetLastError(VxAL_Failed, "untouched");
     EXPECT_EQ(c.set_partial(), VxAL_MissingArgument);
-    EXPECT_STREQ(Audio_VxALGetLastError(), c.missing_text);
+    EXPECT_STREQ(VxAL_GetLastError(), c.missing_text);
     EXPECT_TRUE(c.is_default());  // the refused table changed nothing
     EXPECT_EQ(c.set_whole(), VxAL_Ok);
     EXPECT_TRUE(c.is_handed_in());
@@ -155,14 +155,14 @@ TEST_F(VxalPlatformTables, TheLibraryCallsTheTablesAHostHandsIn) {
   g_logged = &logged;
   g_opened.clear();
   const VxAL_LogFunction log{Record};
-  ASSERT_EQ(Audio_VxALSetLoggingFunctions(&log), VxAL_Ok);
+  ASSERT_EQ(VxAL_SetLoggingFunctions(&log), VxAL_Ok);
   VxAL_FilesystemFunctions files{};
-  Audio_VxALDefaultFileOps(&files);
+  VxAL_DefaultFileOps(&files);
   files.open = CountingOpen;
-  ASSERT_EQ(Audio_VxALSetFilesystemFunctions(&files), VxAL_Ok);
+  ASSERT_EQ(VxAL_SetFilesystemFunctions(&files), VxAL_Ok);
   AudioConsoleCapture capture;
   StreamInfo info{};
-  EXPECT_FALSE(Audio_VorbisReadFileInfo("/nonexistent/dir/sound.ogg", &info));
+  EXPECT_FALSE(Vorbis_ReadFileInfo("/nonexistent/dir/sound.ogg", &info));
   g_logged = nullptr;
   EXPECT_EQ(g_opened, std::vector<std::string>{"/nonexistent/dir/sound.ogg"});
   EXPECT_EQ(logged, std::vector<std::string>{"2 Error: Failed to open file stream\n"});
@@ -171,7 +171,7 @@ TEST_F(VxalPlatformTables, TheLibraryCallsTheTablesAHostHandsIn) {
 
 TEST_F(VxalPlatformTables, TheDefaultFileTableOpensBytesAndAnswersWhatTheCallbackAnswers) {
   VxAL_FilesystemFunctions files{};
-  Audio_VxALDefaultFileOps(&files);
+  VxAL_DefaultFileOps(&files);
   const auto failed = [](void*) { return 42; };
   const auto opened = [](void* file, void* user) {
     auto& t = *static_cast<VxAL_FilesystemFunctions*>(user);

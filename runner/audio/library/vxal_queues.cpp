@@ -25,10 +25,10 @@ constexpr const char* kQueueFile = "VxAL/src/Audio_Queue";
 std::deque<QueueEvent> g_queue_events;
 
 int32_t QueueMissing() {
-  return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
 }
 int32_t QueueNoQueue() {
-  return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio queue\n");
+  return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio queue\n");
 }
 AudioSound* QueueQueue(int32_t id) {
   auto& table = Audio_Sounds().queues;
@@ -37,7 +37,7 @@ AudioSound* QueueQueue(int32_t id) {
   return table[static_cast<size_t>(slot)].get();
 }
 int32_t QueueNoGroup() {
-  return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio sync group\n");
+  return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio sync group\n");
 }
 }  // namespace vxal_queues
 
@@ -65,7 +65,7 @@ void Audio_RecycleProcessedBuffers(AudioNoise* voice, int32_t queue_id, int32_t 
     auto& table = Audio_Sounds().buffer_sounds;
     for (size_t i = 0; i < table.size(); ++i)
       if (table[i] && table[i]->device_buffer == buffer) {
-        Audio_VxALBufferSoundFree(kFirstBufferSoundId + static_cast<int32_t>(i), &script_buffer);
+        VxAL_BufferSoundFree(kFirstBufferSoundId + static_cast<int32_t>(i), &script_buffer);
         break;
       }
     if (post) vxal_queues::g_queue_events.push_back({queue_id, script_buffer, queue_freed});
@@ -85,7 +85,7 @@ void Audio_QueuesTick() {
 using namespace bw;
 using namespace bw::vxal_queues;
 
-int32_t bw::Audio_VxALQueueCreate(int32_t sample_format, int32_t sample_rate, int32_t channels,
+int32_t bw::VxAL_QueueCreate(int32_t sample_format, int32_t sample_rate, int32_t channels,
                                   int32_t events, int32_t* out_id) {
   if (!out_id) return QueueMissing();
   auto& table = bw::Audio_Sounds().queues;
@@ -107,16 +107,16 @@ int32_t bw::Audio_VxALQueueCreate(int32_t sample_format, int32_t sample_rate, in
 
 // Each region queued becomes a buffer sound of its own, appended to the queue's one voice
 // (reserved at priority 10 on the first region); the voice plays on as regions arrive.
-int32_t bw::Audio_VxALQueueBuffer(int32_t queue_id, const void* data, int32_t buffer_id,
+int32_t bw::VxAL_QueueBuffer(int32_t queue_id, const void* data, int32_t buffer_id,
                                   int32_t byte_offset, int32_t byte_length, int32_t* out_voice) {
   if (!out_voice) return QueueMissing();
   AudioSound* q = QueueQueue(queue_id);
   if (!q) return QueueNoQueue();
   int32_t sound = -1;
   // Channels 1 is stereo for buffer sounds; three-dimensional queues play as mono.
-  if (Audio_VxALBufferSoundCreate(data, buffer_id, q->queue_sample_format, q->sample_rate, byte_offset,
+  if (VxAL_BufferSoundCreate(data, buffer_id, q->queue_sample_format, q->sample_rate, byte_offset,
                                   byte_length, q->queue_channels == 1 ? 1 : 0, &sound) != VxAL_Ok)
-    return Audio_VxALSetLastError(VxAL_Failed, "Failed to create a buffer sound from a given buffer\n");
+    return VxAL_SetLastError(VxAL_Failed, "Failed to create a buffer sound from a given buffer\n");
   AudioSound* buffer_sound = bw::Audio_SoundFind(sound);
   // Found through the voice table rather than the stored pointer, which a change of the voice
   // count would leave dangling.
@@ -127,30 +127,30 @@ int32_t bw::Audio_VxALQueueBuffer(int32_t queue_id, const void* data, int32_t bu
     voice = Audio_GetSoundSourceToPlay(queue_id, 10.0f);
     if (!voice) {
       int32_t ignored = 0;
-      Audio_VxALBufferSoundFree(sound, &ignored);
-      return Audio_VxALSetLastError(VxAL_Failed, "Failed to reserve a voice for an audio queue\n");
+      VxAL_BufferSoundFree(sound, &ignored);
+      return VxAL_SetLastError(VxAL_Failed, "Failed to reserve a voice for an audio queue\n");
     }
     voice->Start(config);
     q->queue_voice = voice;
   }
   Audio_VxalSourceQueueBuffers(voice->source_id, 1, &buffer_sound->device_buffer);
-  Audio_VxALCheckError("Queueing source buffer", kQueueFile, "VxAL_QueueBuffer", __LINE__);
+  VxAL_CheckError("Queueing source buffer", kQueueFile, "VxAL_QueueBuffer", __LINE__);
   Audio_VxalSourcei(voice->source_id, AL_LOOPING, 0);
-  Audio_VxALCheckError("Setting source loop state", kQueueFile, "VxAL_QueueBuffer", __LINE__);
+  VxAL_CheckError("Setting source loop state", kQueueFile, "VxAL_QueueBuffer", __LINE__);
   *out_voice = voice->sound_instance_id;
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALQueueFree(int32_t queue_id) {
+int32_t bw::VxAL_QueueFree(int32_t queue_id) {
   AudioSound* q = QueueQueue(queue_id);
   if (!q) return QueueNoQueue();
   if (AudioNoise* voice = Audio_FirstVoiceNotStopping(queue_id)) {
     // Play then stop: a stop reaches only a source that has been played, and the stop is what
     // marks every queued buffer played, so each is freed and reported below.
     Audio_VxalSourcePlay(voice->source_id);
-    Audio_VxALCheckError("Playing source", kQueueFile, "VxAL_QueueFree", __LINE__);
+    VxAL_CheckError("Playing source", kQueueFile, "VxAL_QueueFree", __LINE__);
     Audio_VxalSourceStop(voice->source_id);
-    Audio_VxALCheckError("Stopping source", kQueueFile, "VxAL_QueueFree", __LINE__);
+    VxAL_CheckError("Stopping source", kQueueFile, "VxAL_QueueFree", __LINE__);
     Audio_RecycleProcessedBuffers(voice, queue_id, 1);
     Audio_StopSoundNoise(voice, true);
   }
@@ -158,46 +158,46 @@ int32_t bw::Audio_VxALQueueFree(int32_t queue_id) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALQueueGetNumBuffers(int32_t queue_id, int32_t* out_count) {
+int32_t bw::VxAL_QueueGetNumBuffers(int32_t queue_id, int32_t* out_count) {
   if (!out_count) return QueueMissing();
   if (!bw::Audio_SoundFind(queue_id)) return QueueNoQueue();
   *out_count = 0;
   if (AudioNoise* v = Audio_FirstVoiceNotStopping(queue_id)) {
     Audio_VxalGetSourcei(v->source_id, AL_BUFFERS_QUEUED, out_count);
-    Audio_VxALCheckError("Getting source buffers queued", kQueueFile, "VxAL_QueueGetNumBuffers", __LINE__);
+    VxAL_CheckError("Getting source buffers queued", kQueueFile, "VxAL_QueueGetNumBuffers", __LINE__);
   }
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALQueueGetNumEvents(int32_t* out_count) {
+int32_t bw::VxAL_QueueGetNumEvents(int32_t* out_count) {
   if (!out_count) return QueueMissing();
   *out_count = static_cast<int32_t>(g_queue_events.size());
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALQueueGetEvents(QueueEvent* out_events) {
+int32_t bw::VxAL_QueueGetEvents(QueueEvent* out_events) {
   if (!out_events) return QueueMissing();
   for (const QueueEvent& e : g_queue_events) *out_events++ = e;
   g_queue_events.clear();
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALSyncGroupCreate(int32_t loop, int32_t* out_index) {
+int32_t bw::VxAL_SyncGroupCreate(int32_t loop, int32_t* out_index) {
   if (!out_index) return QueueMissing();
-  *out_index = Audio_SyncGroupRecordCreate(loop != 0);
+  *out_index = SyncGroup_Create(loop != 0);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALSyncGroupFree(int32_t index) { return Audio_SyncGroupRecordFree(index) ? VxAL_Ok : QueueNoGroup(); }
+int32_t bw::VxAL_SyncGroupFree(int32_t index) { return SyncGroup_Free(index) ? VxAL_Ok : QueueNoGroup(); }
 
-int32_t bw::Audio_VxALSyncGroupAddSound(int32_t index, int32_t sound_id, int32_t* out_track) {
+int32_t bw::VxAL_SyncGroupAddSound(int32_t index, int32_t sound_id, int32_t* out_track) {
   if (!out_track) return QueueMissing();
   AudioSound* s = sound_id < kFirstVoiceId ? bw::Audio_SoundFind(sound_id) : nullptr;
   if (!s)
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio asset\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio asset\n");
   if (!bw::Audio_Groups().IsLoaded(s->group_id))
-    return Audio_VxALSetLastError(VxAL_InvalidOperation, "Audio group for asset has not been loaded\n");
-  SyncGroup* g = Audio_SyncGroupGet(index);
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Audio group for asset has not been loaded\n");
+  SyncGroup* g = SyncGroup_Get(index);
   if (!g) return QueueNoGroup();
   g->AddAsset(sound_id);
   *out_track = g->GetTrackCount() - 1;
@@ -207,39 +207,39 @@ int32_t bw::Audio_VxALSyncGroupAddSound(int32_t index, int32_t sound_id, int32_t
 namespace bw::vxal_queues {
 template <typename Fn>
 int32_t QueueWithGroup(int32_t index, Fn fn) {
-  SyncGroup* g = Audio_SyncGroupGet(index);
+  SyncGroup* g = SyncGroup_Get(index);
   if (!g) return QueueNoGroup();
   fn(g);
   return VxAL_Ok;
 }
 }  // namespace bw::vxal_queues
 
-int32_t bw::Audio_VxALSyncGroupPlay(int32_t index) {
+int32_t bw::VxAL_SyncGroupPlay(int32_t index) {
   return QueueWithGroup(index, [](SyncGroup* g) { g->Play(); });
 }
-int32_t bw::Audio_VxALSyncGroupPause(int32_t index) {
+int32_t bw::VxAL_SyncGroupPause(int32_t index) {
   return QueueWithGroup(index, [](SyncGroup* g) { g->Pause(); });
 }
-int32_t bw::Audio_VxALSyncGroupResume(int32_t index) {
+int32_t bw::VxAL_SyncGroupResume(int32_t index) {
   return QueueWithGroup(index, [](SyncGroup* g) { g->Resume(); });
 }
-int32_t bw::Audio_VxALSyncGroupStop(int32_t index) {
+int32_t bw::VxAL_SyncGroupStop(int32_t index) {
   return QueueWithGroup(index, [](SyncGroup* g) { g->Stop(); });
 }
 
-int32_t bw::Audio_VxALSyncGroupIsPlaying(int32_t index, int32_t* out_flag) {
+int32_t bw::VxAL_SyncGroupIsPlaying(int32_t index, int32_t* out_flag) {
   if (!out_flag) return QueueMissing();
   return QueueWithGroup(index, [&](SyncGroup* g) {
     *out_flag = g->GetState() == 1 || g->GetState() == 2;
   });
 }
 
-int32_t bw::Audio_VxALSyncGroupIsPaused(int32_t index, int32_t* out_flag) {
+int32_t bw::VxAL_SyncGroupIsPaused(int32_t index, int32_t* out_flag) {
   if (!out_flag) return QueueMissing();
   return QueueWithGroup(index, [&](SyncGroup* g) { *out_flag = g->GetState() == 2; });
 }
 
-int32_t bw::Audio_VxALSyncGroupGetPlaybackPosition(int32_t index, float* out_seconds) {
+int32_t bw::VxAL_SyncGroupGetPlaybackPosition(int32_t index, float* out_seconds) {
   if (!out_seconds) return QueueMissing();
   return QueueWithGroup(index, [&](SyncGroup* g) { *out_seconds = g->GetPlaybackPosition(); });
 }

@@ -10,7 +10,7 @@ namespace bw::vxal_result {
 char g_last_error[1024] = "";
 }  // namespace bw::vxal_result
 
-int32_t bw::Audio_VxALSetLastError(int32_t code, const char* format, ...) {
+int32_t bw::VxAL_SetLastError(int32_t code, const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::vsnprintf(bw::vxal_result::g_last_error, sizeof bw::vxal_result::g_last_error, format, args);
@@ -18,4 +18,4 @@ int32_t bw::Audio_VxALSetLastError(int32_t code, const char* format, ...) {
   return code;
 }
 
-const char* bw::Audio_VxALGetLastError() { return bw::vxal_result::g_last_error; }
+const char* bw::VxAL_GetLastError() { return bw::vxal_result::g_last_error; }

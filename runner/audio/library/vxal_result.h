@@ -19,6 +19,6 @@ enum VxAL_Result : int32_t {
 
 namespace bw {
 // Formats the text into the library's last error (1,023 characters at most) and returns code.
-int32_t Audio_VxALSetLastError(int32_t code, const char* format, ...);
-const char* Audio_VxALGetLastError();
+int32_t VxAL_SetLastError(int32_t code, const char* format, ...);
+const char* VxAL_GetLastError();
 }  // namespace bw

@@ -20,18 +20,18 @@ namespace vxal_sounds {
 constexpr const char* kFile = "VxAL/src/Audio_Sound";
 
 int32_t Missing() {
-  return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
 }
 int32_t NoAsset() {
-  return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio asset\n");
+  return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio asset\n");
 }
 int32_t NoVoice() {
-  return Audio_VxALSetLastError(VxAL_InvalidSoundInstance,
+  return VxAL_SetLastError(VxAL_InvalidSoundInstance,
                                 "Index did not map to an existing sound instance\n");
 }
 
 int32_t AssetGone() {
-  return Audio_VxALSetLastError(VxAL_Failed, "Sound instance did not map to a valid audio asset\n");
+  return VxAL_SetLastError(VxAL_Failed, "Sound instance did not map to a valid audio asset\n");
 }
 
 // The asset behind a sound id, or behind the voice a voice id names.
@@ -60,14 +60,14 @@ int32_t LoopTarget(int32_t id, AudioSound** out) {
     *out = Audio_SoundFind(v->sound_asset_index);
     if (!*out) return AssetGone();
     if ((*out)->is_queue)
-      return Audio_VxALSetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
+      return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
     return VxAL_Ok;
   }
   if (int32_t r = Resolve(id, out)) return r;
   if ((*out)->is_queue)
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
   if ((*out)->duration <= 0)
-    return Audio_VxALSetLastError(VxAL_Failed, "Audio asset did not have a valid duration\n");
+    return VxAL_SetLastError(VxAL_Failed, "Audio asset did not have a valid duration\n");
   return VxAL_Ok;
 }
 
@@ -89,7 +89,7 @@ using namespace bw::vxal_sounds;
 // Registered assets take the first empty slot, so the chunk's list order gives each asset its
 // id. A name already taken keeps pointing at its first asset (the lookup by name finds that
 // one). The asset joins its group now; a group loaded already prepares it at once.
-int32_t bw::Audio_VxALAudioCreate(const AudioSoundDesc* desc, int32_t* out_index) {
+int32_t bw::VxAL_AudioCreate(const AudioSoundDesc* desc, int32_t* out_index) {
   if (!desc || !out_index) return Missing();
   auto sound = std::make_unique<AudioSound>();
   if (desc->name) sound->name = desc->name;
@@ -110,7 +110,7 @@ int32_t bw::Audio_VxALAudioCreate(const AudioSoundDesc* desc, int32_t* out_index
     }
   if (slot < t.assets.size()) {
     if (!t.names[slot].empty())
-      return Audio_VxALSetLastError(VxAL_Failed, "Audio index already contains asset data\n");
+      return VxAL_SetLastError(VxAL_Failed, "Audio index already contains asset data\n");
   } else {
     t.assets.emplace_back();
     t.names.emplace_back();
@@ -124,17 +124,17 @@ int32_t bw::Audio_VxALAudioCreate(const AudioSoundDesc* desc, int32_t* out_index
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioFind(const char* name, int32_t* out_index) {
+int32_t bw::VxAL_AudioFind(const char* name, int32_t* out_index) {
   if (!name || !out_index) return Missing();
   const auto& map = bw::Audio_Sounds().name_map;
   const auto it = map.find(name);
   if (it == map.end())
-    return Audio_VxALSetLastError(VxAL_InvalidValue, "Name did not map to an existing audio asset\n");
+    return VxAL_SetLastError(VxAL_InvalidValue, "Name did not map to an existing audio asset\n");
   *out_index = it->second;
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetCount(int32_t* out_count) {
+int32_t bw::VxAL_AudioGetCount(int32_t* out_count) {
   if (!out_count) return Missing();
   int32_t n = 0;
   ForEachSlot([&](int32_t) { ++n; });
@@ -142,20 +142,20 @@ int32_t bw::Audio_VxALAudioGetCount(int32_t* out_count) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioList(int32_t* out_ids) {
+int32_t bw::VxAL_AudioList(int32_t* out_ids) {
   if (!out_ids) return Missing();
   ForEachSlot([&](int32_t id) { *out_ids++ = id; });
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioExists(int32_t id, int32_t* out_flag) {
+int32_t bw::VxAL_AudioExists(int32_t id, int32_t* out_flag) {
   if (!out_flag) return Missing();
   *out_flag = id < kFirstVoiceId ? bw::Audio_SoundFind(id) != nullptr
                                  : Audio_NoiseIsPlaying(Audio_FindVoice(id));
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetDuration(int32_t id, float* out_seconds) {
+int32_t bw::VxAL_AudioGetDuration(int32_t id, float* out_seconds) {
   if (!out_seconds) return Missing();
   AudioSound* s = nullptr;
   if (int32_t r = Resolve(id, &s)) return r;
@@ -163,7 +163,7 @@ int32_t bw::Audio_VxALAudioGetDuration(int32_t id, float* out_seconds) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetGroupId(int32_t id, int32_t* out_group) {
+int32_t bw::VxAL_AudioGetGroupId(int32_t id, int32_t* out_group) {
   if (!out_group) return Missing();
   AudioSound* s = nullptr;
   if (int32_t r = Resolve(id, &s)) return r;
@@ -171,7 +171,7 @@ int32_t bw::Audio_VxALAudioGetGroupId(int32_t id, int32_t* out_group) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetName(int32_t id, const char** out_name) {
+int32_t bw::VxAL_AudioGetName(int32_t id, const char** out_name) {
   if (!out_name) return Missing();
   if (id >= kFirstVoiceId) {
     AudioNoise* v = Audio_FindVoice(id);
@@ -185,7 +185,7 @@ int32_t bw::Audio_VxALAudioGetName(int32_t id, const char** out_name) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetFilePath(int32_t id, const char** out_path) {
+int32_t bw::VxAL_AudioGetFilePath(int32_t id, const char** out_path) {
   if (!out_path) return Missing();
   AudioSound* s = nullptr;
   if (int32_t r = Resolve(id, &s)) return r;
@@ -193,7 +193,7 @@ int32_t bw::Audio_VxALAudioGetFilePath(int32_t id, const char** out_path) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetType(int32_t id, int32_t* out_type) {
+int32_t bw::VxAL_AudioGetType(int32_t id, int32_t* out_type) {
   if (!out_type) return Missing();
   AudioSound* s = nullptr;
   if (int32_t r = Resolve(id, &s)) return r;
@@ -201,7 +201,7 @@ int32_t bw::Audio_VxALAudioGetType(int32_t id, int32_t* out_type) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBufferSoundCreate(const void* data, int32_t buffer_id, int32_t sample_format,
+int32_t bw::VxAL_BufferSoundCreate(const void* data, int32_t buffer_id, int32_t sample_format,
                                         int32_t sample_rate, int32_t byte_offset, int32_t byte_length,
                                         int32_t channels, int32_t* out_id) {
   if (!out_id) return Missing();
@@ -211,12 +211,12 @@ int32_t bw::Audio_VxALBufferSoundCreate(const void* data, int32_t buffer_id, int
   auto sound = std::make_unique<AudioSound>();
   Audio_VxalGenBuffers(1, &sound->device_buffer);
   // A missing context leaves the name unset: that is a failure too, not a silent sound.
-  if (Audio_VxALCheckError("Generating buffer", vxal_sounds::kFile, "VxAL_BufferSoundCreate", __LINE__) !=
+  if (VxAL_CheckError("Generating buffer", vxal_sounds::kFile, "VxAL_BufferSoundCreate", __LINE__) !=
           AL_NO_ERROR ||
       !Audio_VxalIsBuffer(sound->device_buffer)) {
     sound->device_buffer = -1;
     table[slot].reset();
-    return Audio_VxALSetLastError(VxAL_Failed, "Failed to generate an audio buffer for a buffer sound\n");
+    return VxAL_SetLastError(VxAL_Failed, "Failed to generate an audio buffer for a buffer sound\n");
   }
   const bool eight_bit = sample_format == 1;
   const bool stereo = channels == 1;
@@ -227,10 +227,10 @@ int32_t bw::Audio_VxALBufferSoundCreate(const void* data, int32_t buffer_id, int
   const int64_t frame_bytes = (eight_bit ? 1 : 2) * (stereo ? 2 : 1);
   const int64_t frames = byte_length / frame_bytes;
   Audio_VxalBufferData(sound->device_buffer, format, bytes, frames * frame_bytes, sample_rate);
-  if (Audio_VxALCheckError("Buffering data", vxal_sounds::kFile, "VxAL_BufferSoundCreate", __LINE__) !=
+  if (VxAL_CheckError("Buffering data", vxal_sounds::kFile, "VxAL_BufferSoundCreate", __LINE__) !=
       AL_NO_ERROR) {
     table[slot].reset();  // the record's release deletes its buffer
-    return Audio_VxALSetLastError(VxAL_Failed, "Failed to buffer the given data\n");
+    return VxAL_SetLastError(VxAL_Failed, "Failed to buffer the given data\n");
   }
   sound->channels = stereo ? 2 : 1;
   sound->duration = sample_rate > 0 ? static_cast<double>(frames) / sample_rate : 0.0;
@@ -243,12 +243,12 @@ int32_t bw::Audio_VxALBufferSoundCreate(const void* data, int32_t buffer_id, int
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALBufferSoundFree(int32_t id, int32_t* out_buffer_id) {
+int32_t bw::VxAL_BufferSoundFree(int32_t id, int32_t* out_buffer_id) {
   if (!out_buffer_id) return Missing();
   auto& table = bw::Audio_Sounds().buffer_sounds;
   const int64_t slot = static_cast<int64_t>(id) - kFirstBufferSoundId;
   if (slot < 0 || slot >= static_cast<int64_t>(table.size()) || !table[static_cast<size_t>(slot)])
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing buffer sound\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing buffer sound\n");
   StopVoicesOf(id);
   *out_buffer_id = table[static_cast<size_t>(slot)]->buffer_id;
   table[static_cast<size_t>(slot)].reset();
@@ -258,7 +258,7 @@ int32_t bw::Audio_VxALBufferSoundFree(int32_t id, int32_t* out_buffer_id) {
 // A stream is a file played by decoding while playing; its length and format are read from the
 // file now (one open and close), and a file that cannot be read still makes a stream, whose
 // play later fails in its decoding task.
-int32_t bw::Audio_VxALStreamCreate(const char* path, int32_t* out_id) {
+int32_t bw::VxAL_StreamCreate(const char* path, int32_t* out_id) {
   if (!path || !out_id) return Missing();
   auto& table = bw::Audio_Sounds().streams;
   const size_t slot = bw::Audio_SoundFreeSlot(table);
@@ -268,7 +268,7 @@ int32_t bw::Audio_VxALStreamCreate(const char* path, int32_t* out_id) {
   sound->streamed = sound->compressed = true;
   sound->name = sound->file_path = path;
   StreamInfo info;
-  if (Audio_VorbisReadFileInfo(path, &info)) {
+  if (Vorbis_ReadFileInfo(path, &info)) {
     sound->duration = info.duration;
     sound->sample_rate = info.sample_rate;
     sound->channels = info.channels;
@@ -278,17 +278,17 @@ int32_t bw::Audio_VxALStreamCreate(const char* path, int32_t* out_id) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALStreamFree(int32_t id) {
+int32_t bw::VxAL_StreamFree(int32_t id) {
   auto& table = bw::Audio_Sounds().streams;
   const int64_t slot = static_cast<int64_t>(id) - kFirstStreamId;
   if (slot < 0 || slot >= static_cast<int64_t>(table.size()) || !table[static_cast<size_t>(slot)])
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio stream\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio stream\n");
   StopVoicesOf(id);
   table[static_cast<size_t>(slot)].reset();
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALLoopSetStart(int32_t id, double seconds) {
+int32_t bw::VxAL_LoopSetStart(int32_t id, double seconds) {
   AudioSound* s = nullptr;
   if (int32_t r = LoopTarget(id, &s)) return r;
   if (id >= kFirstVoiceId) {
@@ -301,7 +301,7 @@ int32_t bw::Audio_VxALLoopSetStart(int32_t id, double seconds) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALLoopSetEnd(int32_t id, double seconds) {
+int32_t bw::VxAL_LoopSetEnd(int32_t id, double seconds) {
   AudioSound* s = nullptr;
   if (int32_t r = LoopTarget(id, &s)) return r;
   if (id >= kFirstVoiceId) {
@@ -314,7 +314,7 @@ int32_t bw::Audio_VxALLoopSetEnd(int32_t id, double seconds) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALLoopGetStart(int32_t id, double* out_seconds) {
+int32_t bw::VxAL_LoopGetStart(int32_t id, double* out_seconds) {
   if (!out_seconds) return Missing();
   AudioSound* s = nullptr;
   if (int32_t r = LoopTarget(id, &s)) return r;
@@ -322,7 +322,7 @@ int32_t bw::Audio_VxALLoopGetStart(int32_t id, double* out_seconds) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALLoopGetEnd(int32_t id, double* out_seconds) {
+int32_t bw::VxAL_LoopGetEnd(int32_t id, double* out_seconds) {
   if (!out_seconds) return Missing();
   AudioSound* s = nullptr;
   if (int32_t r = LoopTarget(id, &s)) return r;

@@ -37,7 +37,7 @@ class VxalSoundsTest : public AudioContextTest {
     d.duration = duration;
     d.group_id = 3;
     int32_t index = -1;
-    EXPECT_EQ(Audio_VxALAudioCreate(&d, &index), VxAL_Ok);
+    EXPECT_EQ(VxAL_AudioCreate(&d, &index), VxAL_Ok);
     return index;
   }
   AudioConsoleCapture capture_;
@@ -56,39 +56,39 @@ TEST_F(VxalSoundsTest, StorageKindsSetTheDecodingFlags) {
     EXPECT_EQ(s->compressed, c.compressed) << c.kind;
     EXPECT_EQ(s->decode_on_prepare, c.decode_on_prepare) << c.kind;
     int32_t type = -1;
-    EXPECT_EQ(Audio_VxALAudioGetType(id, &type), VxAL_Ok);
+    EXPECT_EQ(VxAL_AudioGetType(id, &type), VxAL_Ok);
     EXPECT_EQ(type, c.streamed ? 1 : 0);
   }
 }
 
 TEST_F(VxalSoundsTest, RegistrationLookupAndListing) {
-  EXPECT_EQ(Audio_VxALAudioCreate(nullptr, nullptr), VxAL_MissingArgument);
+  EXPECT_EQ(VxAL_AudioCreate(nullptr, nullptr), VxAL_MissingArgument);
   const int32_t a = Create("snd_hit");
   const int32_t b = Create("snd_hit");  // same name: the first keeps it
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
   int32_t found = -1;
-  EXPECT_EQ(Audio_VxALAudioFind("snd_hit", &found), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioFind("snd_hit", &found), VxAL_Ok);
   EXPECT_EQ(found, 0);
-  EXPECT_EQ(Audio_VxALAudioFind("nothing", &found), VxAL_InvalidValue);
-  EXPECT_STREQ(Audio_VxALGetLastError(), "Name did not map to an existing audio asset\n");
+  EXPECT_EQ(VxAL_AudioFind("nothing", &found), VxAL_InvalidValue);
+  EXPECT_STREQ(VxAL_GetLastError(), "Name did not map to an existing audio asset\n");
 
   const int16_t pcm[8] = {};
   int32_t buf = 0;
-  ASSERT_EQ(Audio_VxALBufferSoundCreate(pcm, 7, 2, 8000, 0, sizeof pcm, 0, &buf), VxAL_Ok);
+  ASSERT_EQ(VxAL_BufferSoundCreate(pcm, 7, 2, 8000, 0, sizeof pcm, 0, &buf), VxAL_Ok);
   int32_t count = 0;
-  EXPECT_EQ(Audio_VxALAudioGetCount(&count), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetCount(&count), VxAL_Ok);
   EXPECT_EQ(count, 3);
   std::vector<int32_t> ids(static_cast<size_t>(count));
-  EXPECT_EQ(Audio_VxALAudioList(ids.data()), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioList(ids.data()), VxAL_Ok);
   EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, 100000}));
 
   const char* name = "x";
-  EXPECT_EQ(Audio_VxALAudioGetName(buf, &name), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetName(buf, &name), VxAL_Ok);
   EXPECT_EQ(name, nullptr);
-  EXPECT_EQ(Audio_VxALAudioGetName(1, &name), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetName(1, &name), VxAL_Ok);
   EXPECT_STREQ(name, "snd_hit");
-  EXPECT_EQ(Audio_VxALAudioGetName(400000, &name), VxAL_InvalidSoundInstance);
+  EXPECT_EQ(VxAL_AudioGetName(400000, &name), VxAL_InvalidSoundInstance);
 
   struct Probe { int32_t id; int32_t exists; int32_t duration_code; };
   const Probe probes[] = {{0, 1, VxAL_Ok},  {1, 1, VxAL_Ok},  {2, 0, VxAL_InvalidHandle},
@@ -97,20 +97,20 @@ TEST_F(VxalSoundsTest, RegistrationLookupAndListing) {
   for (const Probe& p : probes) {
     int32_t exists = -1;
     float seconds = 0;
-    EXPECT_EQ(Audio_VxALAudioExists(p.id, &exists), VxAL_Ok);
+    EXPECT_EQ(VxAL_AudioExists(p.id, &exists), VxAL_Ok);
     EXPECT_EQ(exists, p.exists) << p.id;
-    EXPECT_EQ(Audio_VxALAudioGetDuration(p.id, &seconds), p.duration_code) << p.id;
+    EXPECT_EQ(VxAL_AudioGetDuration(p.id, &seconds), p.duration_code) << p.id;
   }
   int32_t group = 0;
   float seconds = 0;
-  EXPECT_EQ(Audio_VxALAudioGetGroupId(0, &group), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetGroupId(0, &group), VxAL_Ok);
   EXPECT_EQ(group, 3);
-  EXPECT_EQ(Audio_VxALAudioGetDuration(0, &seconds), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetDuration(0, &seconds), VxAL_Ok);
   EXPECT_EQ(seconds, 2.0f);
-  EXPECT_EQ(Audio_VxALAudioGetDuration(5, &seconds), VxAL_InvalidHandle);
-  EXPECT_STREQ(Audio_VxALGetLastError(), "Index did not map to an existing audio asset\n");
+  EXPECT_EQ(VxAL_AudioGetDuration(5, &seconds), VxAL_InvalidHandle);
+  EXPECT_STREQ(VxAL_GetLastError(), "Index did not map to an existing audio asset\n");
   const char* path = "x";
-  EXPECT_EQ(Audio_VxALAudioGetFilePath(0, &path), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetFilePath(0, &path), VxAL_Ok);
   EXPECT_EQ(path, nullptr);
 }
 
@@ -118,9 +118,9 @@ TEST_F(VxalSoundsTest, BufferSoundsPlayTheirDataAndReuseSlots) {
   // 1,001 bytes of 16-bit stereo data count 250 whole frames.
   std::vector<uint8_t> bytes(1001 + 4, 0);
   int32_t id = 0;
-  ASSERT_EQ(Audio_VxALBufferSoundCreate(bytes.data(), 9, 2, 1000, 4, 1001, 1, &id), VxAL_Ok);
+  ASSERT_EQ(VxAL_BufferSoundCreate(bytes.data(), 9, 2, 1000, 4, 1001, 1, &id), VxAL_Ok);
   float seconds = 0;
-  EXPECT_EQ(Audio_VxALAudioGetDuration(id, &seconds), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetDuration(id, &seconds), VxAL_Ok);
   EXPECT_FLOAT_EQ(seconds, 0.25f);
   EXPECT_EQ(Audio_SoundFind(id)->name, "buffer sound: 100000");
   EXPECT_EQ(Audio_SoundFind(id)->channels, 2);
@@ -128,7 +128,7 @@ TEST_F(VxalSoundsTest, BufferSoundsPlayTheirDataAndReuseSlots) {
   // Unsigned 8-bit mono at the device rate: read back from the mix through a source.
   const uint8_t u8[4] = {128, 192, 64, 255};
   int32_t mono = 0;
-  ASSERT_EQ(Audio_VxALBufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &mono), VxAL_Ok);
+  ASSERT_EQ(VxAL_BufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &mono), VxAL_Ok);
   const int32_t source = Source(Audio_SoundFind(mono)->device_buffer);
   Audio_VxalSourcePlay(source);
   const std::vector<float> out = Mix(4);
@@ -141,34 +141,34 @@ TEST_F(VxalSoundsTest, BufferSoundsPlayTheirDataAndReuseSlots) {
 
   // Freed slots are taken again; the script buffer id comes back on free.
   int32_t third = 0, fourth = 0, script = 0;
-  ASSERT_EQ(Audio_VxALBufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &third), VxAL_Ok);
-  ASSERT_EQ(Audio_VxALBufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &fourth), VxAL_Ok);
+  ASSERT_EQ(VxAL_BufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &third), VxAL_Ok);
+  ASSERT_EQ(VxAL_BufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &fourth), VxAL_Ok);
   EXPECT_EQ(fourth, 100003);
   const int32_t device_buffer = Audio_SoundFind(fourth)->device_buffer;
-  EXPECT_EQ(Audio_VxALBufferSoundFree(fourth, &script), VxAL_Ok);
+  EXPECT_EQ(VxAL_BufferSoundFree(fourth, &script), VxAL_Ok);
   EXPECT_FALSE(Audio_VxalIsBuffer(device_buffer));
-  EXPECT_EQ(Audio_VxALBufferSoundFree(id, &script), VxAL_Ok);
+  EXPECT_EQ(VxAL_BufferSoundFree(id, &script), VxAL_Ok);
   EXPECT_EQ(script, 9);
-  EXPECT_EQ(Audio_VxALBufferSoundFree(id, &script), VxAL_InvalidHandle);
-  EXPECT_STREQ(Audio_VxALGetLastError(), "Index did not map to an existing buffer sound\n");
+  EXPECT_EQ(VxAL_BufferSoundFree(id, &script), VxAL_InvalidHandle);
+  EXPECT_STREQ(VxAL_GetLastError(), "Index did not map to an existing buffer sound\n");
   int32_t again = 0;
-  ASSERT_EQ(Audio_VxALBufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &again), VxAL_Ok);
+  ASSERT_EQ(VxAL_BufferSoundCreate(u8, 0, 1, 48000, 0, 4, 0, &again), VxAL_Ok);
   EXPECT_EQ(again, 100000);
 }
 
 TEST_F(VxalSoundsTest, FailedBufferSoundsLeaveNoRecord) {
   int32_t id = 0, count = -1;
-  EXPECT_EQ(Audio_VxALBufferSoundCreate(nullptr, 0, 2, 8000, 0, 0, 0, &id), VxAL_Failed);
-  EXPECT_STREQ(Audio_VxALGetLastError(), "Failed to buffer the given data\n");
-  EXPECT_EQ(Audio_VxALAudioGetCount(&count), VxAL_Ok);
+  EXPECT_EQ(VxAL_BufferSoundCreate(nullptr, 0, 2, 8000, 0, 0, 0, &id), VxAL_Failed);
+  EXPECT_STREQ(VxAL_GetLastError(), "Failed to buffer the given data\n");
+  EXPECT_EQ(VxAL_AudioGetCount(&count), VxAL_Ok);
   EXPECT_EQ(count, 0);
   // Without a current context no buffer can be made: a failure, not a silent sound.
   Audio_VxalcMakeContextCurrent(nullptr);
   const int16_t pcm[2] = {};
-  EXPECT_EQ(Audio_VxALBufferSoundCreate(pcm, 0, 2, 8000, 0, 4, 0, &id), VxAL_Failed);
-  EXPECT_STREQ(Audio_VxALGetLastError(), "Failed to generate an audio buffer for a buffer sound\n");
+  EXPECT_EQ(VxAL_BufferSoundCreate(pcm, 0, 2, 8000, 0, 4, 0, &id), VxAL_Failed);
+  EXPECT_STREQ(VxAL_GetLastError(), "Failed to generate an audio buffer for a buffer sound\n");
   Audio_VxalcMakeContextCurrent(context_);
-  EXPECT_EQ(Audio_VxALAudioGetCount(&count), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetCount(&count), VxAL_Ok);
   EXPECT_EQ(count, 0);
 }
 
@@ -187,9 +187,9 @@ TEST_F(VxalSoundsTest, LoopPointsAreClippedToTheSound) {
   };
   for (const Step& s : steps) {
     log_.clear();
-    EXPECT_EQ(s.start ? Audio_VxALLoopSetStart(id, s.value) : Audio_VxALLoopSetEnd(id, s.value), VxAL_Ok);
+    EXPECT_EQ(s.start ? VxAL_LoopSetStart(id, s.value) : VxAL_LoopSetEnd(id, s.value), VxAL_Ok);
     double got = -1;
-    EXPECT_EQ(s.start ? Audio_VxALLoopGetStart(id, &got) : Audio_VxALLoopGetEnd(id, &got), VxAL_Ok);
+    EXPECT_EQ(s.start ? VxAL_LoopGetStart(id, &got) : VxAL_LoopGetEnd(id, &got), VxAL_Ok);
     EXPECT_EQ(got, s.stored) << s.value;
     if (s.warning) {
       ASSERT_EQ(log_.size(), 1u) << s.value;
@@ -200,13 +200,13 @@ TEST_F(VxalSoundsTest, LoopPointsAreClippedToTheSound) {
   }
 
   const int32_t unknown = Create("unmeasured", 101, -1.0f);
-  EXPECT_EQ(Audio_VxALLoopSetStart(unknown, 0), VxAL_Failed);
-  EXPECT_STREQ(Audio_VxALGetLastError(), "Audio asset did not have a valid duration\n");
-  EXPECT_EQ(Audio_VxALLoopSetEnd(77, 0), VxAL_InvalidHandle);
-  EXPECT_EQ(Audio_VxALLoopSetEnd(400000, 0), VxAL_InvalidSoundInstance);
+  EXPECT_EQ(VxAL_LoopSetStart(unknown, 0), VxAL_Failed);
+  EXPECT_STREQ(VxAL_GetLastError(), "Audio asset did not have a valid duration\n");
+  EXPECT_EQ(VxAL_LoopSetEnd(77, 0), VxAL_InvalidHandle);
+  EXPECT_EQ(VxAL_LoopSetEnd(400000, 0), VxAL_InvalidSoundInstance);
   Audio_SoundFind(id)->is_queue = true;
-  EXPECT_EQ(Audio_VxALLoopSetEnd(id, 1), VxAL_InvalidHandle);
-  EXPECT_STREQ(Audio_VxALGetLastError(), "Audio queues do not support looping operations\n");
+  EXPECT_EQ(VxAL_LoopSetEnd(id, 1), VxAL_InvalidHandle);
+  EXPECT_STREQ(VxAL_GetLastError(), "Audio queues do not support looping operations\n");
 }
 
 TEST_F(VxalSoundsTest, PreparingAttachedImages) {

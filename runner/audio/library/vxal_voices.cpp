@@ -29,10 +29,10 @@ namespace bw::vxal_voices {
 constexpr const char* kVoiceFile = "VxAL/src/Audio_Main";
 
 int32_t VoiceMissing() {
-  return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
 }
 int32_t VoiceNoVoice() {
-  return Audio_VxALSetLastError(VxAL_InvalidSoundInstance,
+  return VxAL_SetLastError(VxAL_InvalidSoundInstance,
                                 "Index did not map to an existing sound instance\n");
 }
 // A negative id is no asset's: it is what a play that could not happen answers (-1), for
@@ -41,11 +41,11 @@ int32_t VoiceNoVoice() {
 // not stopped by a load that finished late; an unmapped asset id of 0 or more is the caller's
 // misuse (code 5).
 int32_t VoiceNoAsset(int32_t id) {
-  return Audio_VxALSetLastError(id < 0 ? VxAL_Failed : VxAL_InvalidHandle,
+  return VxAL_SetLastError(id < 0 ? VxAL_Failed : VxAL_InvalidHandle,
                                 "Index did not map to an existing audio asset\n");
 }
 int32_t VoiceAssetGone() {
-  return Audio_VxALSetLastError(VxAL_Failed, "Sound instance did not map to a valid audio asset\n");
+  return VxAL_SetLastError(VxAL_Failed, "Sound instance did not map to a valid audio asset\n");
 }
 bool VoiceLive(const AudioNoise* v) { return v->active && !v->stopping && v->source_index >= 0; }
 
@@ -65,7 +65,7 @@ void bw::Audio_SetGainForNoiseImmediate(AudioNoise* voice, float gain) {
   voice->gain.Start(gain, 0);
   if (VoiceLive(voice)) {
     Audio_VxalSourcef(voice->source_id, AL_GAIN, voice->GetGain());
-    Audio_VxALCheckError("Setting source gain", kVoiceFile, "setGainForNoiseImmediate", __LINE__);
+    VxAL_CheckError("Setting source gain", kVoiceFile, "setGainForNoiseImmediate", __LINE__);
   }
 }
 
@@ -74,14 +74,14 @@ void bw::Audio_SetGainForSoundImmediate(int32_t sound_id, float gain) {
   VoiceForVoicesOf(sound_id, [](AudioNoise* v) {
     if (!VoiceLive(v)) return;
     Audio_VxalSourcef(v->source_id, AL_GAIN, v->GetGain());
-    Audio_VxALCheckError("Setting source gain", kVoiceFile, "setGainForSoundImmediate", __LINE__);
+    VxAL_CheckError("Setting source gain", kVoiceFile, "setGainForSoundImmediate", __LINE__);
   });
 }
 
 // A play that cannot happen (an invalid request, a group not loaded, no voice free or worth
 // stealing, a decode that cannot start) is not an error: the result is VxAL_Ok with voice -1,
 // and at most the reason is logged. The ended event is registered for every voice but a queue's.
-int32_t bw::Audio_VxALAudioPlay(const SoundPlayRequest* request, int32_t* out_voice) {
+int32_t bw::VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice) {
   if (!request || !out_voice) return VoiceMissing();
   *out_voice = -1;
   PlaybackConfiguration config;
@@ -99,7 +99,7 @@ int32_t bw::Audio_VxALAudioPlay(const SoundPlayRequest* request, int32_t* out_vo
 }
 
 // Stops fade out (a stop at once is StopAll's immediate form); an unknown id stops nothing.
-int32_t bw::Audio_VxALAudioStop(int32_t id) {
+int32_t bw::VxAL_AudioStop(int32_t id) {
   if (id >= kFirstVoiceId) {
     Audio_StopSoundNoise(Audio_FindVoice(id), false);
   } else {
@@ -108,12 +108,12 @@ int32_t bw::Audio_VxALAudioStop(int32_t id) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioStopAll(bool immediate) {
+int32_t bw::VxAL_AudioStopAll(bool immediate) {
   for (auto& v : Audio_Voices()) Audio_StopSoundNoise(v.get(), immediate);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioPause(int32_t id) {
+int32_t bw::VxAL_AudioPause(int32_t id) {
   if (id < kFirstVoiceId) {
     VoiceForVoicesOf(id, Audio_PauseSoundNoise);
     return VxAL_Ok;
@@ -124,7 +124,7 @@ int32_t bw::Audio_VxALAudioPause(int32_t id) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioResume(int32_t id) {
+int32_t bw::VxAL_AudioResume(int32_t id) {
   if (id < kFirstVoiceId) {
     VoiceForVoicesOf(id, Audio_ResumeSoundNoise);
     return VxAL_Ok;
@@ -135,23 +135,23 @@ int32_t bw::Audio_VxALAudioResume(int32_t id) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioPauseAll() {
-  for (auto& g : Audio_SyncGroupTable())
+int32_t bw::VxAL_AudioPauseAll() {
+  for (auto& g : SyncGroup_Table())
     if (g && g->GetState() == 1) g->Pause();
   for (auto& v : Audio_Voices())
     if (v->active) Audio_PauseSoundNoise(v.get());
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioResumeAll() {
-  for (auto& g : Audio_SyncGroupTable())
+int32_t bw::VxAL_AudioResumeAll() {
+  for (auto& g : SyncGroup_Table())
     if (g && g->GetState() == 2) g->Resume();
   for (auto& v : Audio_Voices())
     if (v->active) Audio_ResumeSoundNoise(v.get());
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioIsPlaying(int32_t id, int32_t* out_flag) {
+int32_t bw::VxAL_AudioIsPlaying(int32_t id, int32_t* out_flag) {
   if (!out_flag) return VoiceMissing();
   bool playing = false;
   if (id >= kFirstVoiceId) {
@@ -163,7 +163,7 @@ int32_t bw::Audio_VxALAudioIsPlaying(int32_t id, int32_t* out_flag) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioIsPaused(int32_t id, int32_t* out_flag) {
+int32_t bw::VxAL_AudioIsPaused(int32_t id, int32_t* out_flag) {
   if (!out_flag) return VoiceMissing();
   bool paused = false;
   if (id >= kFirstVoiceId) {
@@ -177,7 +177,7 @@ int32_t bw::Audio_VxALAudioIsPaused(int32_t id, int32_t* out_flag) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound) {
+int32_t bw::VxAL_AudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound) {
   if (!out_sound) return VoiceMissing();
   // A voice that finished keeps its record until reused, but no longer plays the instance.
   AudioNoise* v = Audio_FindVoice(voice_id);
@@ -188,7 +188,7 @@ int32_t bw::Audio_VxALAudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound) 
 
 // ms > 0 starts a ramp that the library's tick moves (the source follows at each tick); 0 or
 // less sets the gain at once. A negative or NaN gain is taken as 0.
-int32_t bw::Audio_VxALAudioSetGain(int32_t id, double gain, double ms) {
+int32_t bw::VxAL_AudioSetGain(int32_t id, double gain, double ms) {
   const float g = gain >= 0 ? static_cast<float>(gain) : 0.0f;
   if (id < kFirstVoiceId) {
     AudioSound* s = bw::Audio_SoundFind(id);
@@ -210,7 +210,7 @@ int32_t bw::Audio_VxALAudioSetGain(int32_t id, double gain, double ms) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetGain(int32_t id, float* out) {
+int32_t bw::VxAL_AudioGetGain(int32_t id, float* out) {
   if (!out) return VoiceMissing();
   if (id < kFirstVoiceId) {
     AudioSound* s = bw::Audio_SoundFind(id);
@@ -224,7 +224,7 @@ int32_t bw::Audio_VxALAudioGetGain(int32_t id, float* out) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioSetPitch(int32_t id, double pitch) {
+int32_t bw::VxAL_AudioSetPitch(int32_t id, double pitch) {
   const float p = pitch >= FLT_MIN ? static_cast<float>(pitch) : FLT_MIN;
   if (id < kFirstVoiceId) {
     AudioSound* s = bw::Audio_SoundFind(id);
@@ -233,7 +233,7 @@ int32_t bw::Audio_VxALAudioSetPitch(int32_t id, double pitch) {
     VoiceForVoicesOf(id, [](AudioNoise* v) {
       if (!v->active || v->stopping) return;
       Audio_VxalSourcef(v->source_id, AL_PITCH, v->GetPitch());
-      Audio_VxALCheckError("Setting source pitch", kVoiceFile, "VxAL_AudioSetPitch", __LINE__);
+      VxAL_CheckError("Setting source pitch", kVoiceFile, "VxAL_AudioSetPitch", __LINE__);
     });
     return VxAL_Ok;
   }
@@ -241,11 +241,11 @@ int32_t bw::Audio_VxALAudioSetPitch(int32_t id, double pitch) {
   if (!v) return VoiceNoVoice();
   v->pitch = p;
   Audio_VxalSourcef(v->source_id, AL_PITCH, v->GetPitch());
-  Audio_VxALCheckError("Setting source pitch", kVoiceFile, "VxAL_AudioSetPitch", __LINE__);
+  VxAL_CheckError("Setting source pitch", kVoiceFile, "VxAL_AudioSetPitch", __LINE__);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetPitch(int32_t id, float* out) {
+int32_t bw::VxAL_AudioGetPitch(int32_t id, float* out) {
   if (!out) return VoiceMissing();
   if (id < kFirstVoiceId) {
     AudioSound* s = bw::Audio_SoundFind(id);
@@ -259,16 +259,16 @@ int32_t bw::Audio_VxALAudioGetPitch(int32_t id, float* out) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioSetListenerMask(int32_t id, uint32_t mask) {
+int32_t bw::VxAL_AudioSetListenerMask(int32_t id, uint32_t mask) {
   AudioNoise* v = id >= kFirstVoiceId ? Audio_FindVoice(id) : nullptr;
   if (!v) return VoiceNoVoice();
   v->listener_mask = mask;
   Audio_VxalSourceSetListenerMask(v->source_id, mask);
-  Audio_VxALCheckError("Setting source listener mask", kVoiceFile, "VxAL_AudioSetListenerMask", __LINE__);
+  VxAL_CheckError("Setting source listener mask", kVoiceFile, "VxAL_AudioSetListenerMask", __LINE__);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioGetListenerMask(int32_t id, uint32_t* out) {
+int32_t bw::VxAL_AudioGetListenerMask(int32_t id, uint32_t* out) {
   if (!out) return VoiceMissing();
   if (id < kFirstVoiceId) return VxAL_Ok;
   AudioNoise* v = Audio_FindVoice(id);
@@ -279,7 +279,7 @@ int32_t bw::Audio_VxALAudioGetListenerMask(int32_t id, uint32_t* out) {
 
 // Seconds. An asset id answers its start position; a queue id its one voice; a voice still
 // pending (its first data not yet decoded) answers the position it will start at.
-int32_t bw::Audio_VxALAudioGetPlaybackPosition(int32_t id, float* out_seconds) {
+int32_t bw::VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds) {
   if (!out_seconds) return VoiceMissing();
   AudioNoise* v = nullptr;
   if (id >= kFirstVoiceId) {
@@ -296,41 +296,41 @@ int32_t bw::Audio_VxALAudioGetPlaybackPosition(int32_t id, float* out_seconds) {
   AudioSound* s = bw::Audio_SoundFind(v->sound_asset_index);
   if (!s) return VoiceAssetGone();
   const int state = Audio_VoiceSourceState(v);
-  Audio_VxALCheckError("Getting source state", kVoiceFile, "VxAL_AudioGetPlaybackPosition", __LINE__);
+  VxAL_CheckError("Getting source state", kVoiceFile, "VxAL_AudioGetPlaybackPosition", __LINE__);
   if (state != AL_PENDING) {
     Audio_VxalGetSourcef(v->source_id, AL_SEC_OFFSET, out_seconds);
-    Audio_VxALCheckError("Getting source offset", kVoiceFile, "VxAL_AudioGetPlaybackPosition", __LINE__);
+    VxAL_CheckError("Getting source offset", kVoiceFile, "VxAL_AudioGetPlaybackPosition", __LINE__);
   } else {
     *out_seconds = v->start_offset != -1.0f ? v->start_offset : s->start_position;
   }
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALAudioSetPlaybackPosition(int32_t id, double seconds) {
+int32_t bw::VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
   const float value = seconds >= 0 ? static_cast<float>(seconds) : 0.0f;
   if (id < kFirstVoiceId) {
     if (Audio_IsQueueId(id))
-      return Audio_VxALSetLastError(VxAL_InvalidHandle, "Audio queues do not support seek operations\n");
+      return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support seek operations\n");
     AudioSound* s = bw::Audio_SoundFind(id);
     if (!s) return VoiceNoAsset(id);
     if (s->duration > value) {
       s->start_position = value;
       return VxAL_Ok;
     }
-    return Audio_VxALSetLastError(VxAL_InvalidValue,
+    return VxAL_SetLastError(VxAL_InvalidValue,
                                   "Audio playback position cannot be greater than its duration\n");
   }
   AudioNoise* v = Audio_FindVoice(id);
   if (!v) return VoiceNoVoice();
   if (!bw::Audio_SoundFind(v->sound_asset_index)) return VoiceAssetGone();
   const int state = Audio_VoiceSourceState(v);
-  Audio_VxALCheckError("Getting source state", kVoiceFile, "VxAL_AudioSetPlaybackPosition", __LINE__);
+  VxAL_CheckError("Getting source state", kVoiceFile, "VxAL_AudioSetPlaybackPosition", __LINE__);
   if (state == AL_PENDING) v->start_offset = value;
   if (v->compressed) {
     Audio_PostVoiceMessage(v, 3, value);
   } else {
     Audio_VxalSourcef(v->source_id, AL_SEC_OFFSET, value);
-    Audio_VxALCheckError("Setting source offset", kVoiceFile, "VxAL_AudioSetPlaybackPosition", __LINE__);
+    VxAL_CheckError("Setting source offset", kVoiceFile, "VxAL_AudioSetPlaybackPosition", __LINE__);
   }
   return VxAL_Ok;
 }
@@ -339,12 +339,12 @@ int32_t bw::Audio_VxALAudioSetPlaybackPosition(int32_t id, double seconds) {
 // every voice stopped at once, the decoders stopped (their tasks gone) before the queue pool
 // changes, the sources and voice records dropped, playback records still waiting reported as
 // stopped, then the new sources. Costly (threads stopped and started); a change of count only.
-int32_t bw::Audio_VxALEngineSetNumVoices(int32_t count) {
+int32_t bw::VxAL_EngineSetNumVoices(int32_t count) {
   if (count < 0) count = 0;
-  if (count == Audio_CoreGetVoiceCount()) return VxAL_Ok;
+  if (count == AudioCore_GetVoiceCount()) return VxAL_Ok;
   bw::Audio_Hooks().logger(4, "Setting audio channel count to %d\n", count);
-  Audio_VxALAudioStopAll(true);
-  Audio_CoreSetVoiceCount(count);
+  VxAL_AudioStopAll(true);
+  AudioCore_SetVoiceCount(count);
   Audio_DeleteSources();
   Audio_DestroyVoices();
   if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet()) q->FlushAll();
@@ -352,22 +352,22 @@ int32_t bw::Audio_VxALEngineSetNumVoices(int32_t count) {
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALEngineGetNumSources(int32_t* out_count) {
+int32_t bw::VxAL_EngineGetNumSources(int32_t* out_count) {
   if (!out_count) return VoiceMissing();
   ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c)
-    return Audio_VxALSetLastError(VxAL_NotInitialised, "Audio context has not been initialised\n");
+    return VxAL_SetLastError(VxAL_NotInitialised, "Audio context has not been initialised\n");
   *out_count = c->source_count;
   return VxAL_Ok;
 }
 
-// out must have room for Audio_VxALEngineGetNumSources records: one is written per source, under
+// out must have room for VxAL_EngineGetNumSources records: one is written per source, under
 // the context lock so the mixer cannot move them meanwhile.
-int32_t bw::Audio_VxALEngineGetDebugInfo(VoiceDebugInfo* out) {
+int32_t bw::VxAL_EngineGetDebugInfo(VoiceDebugInfo* out) {
   if (!out) return VoiceMissing();
   ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c)
-    return Audio_VxALSetLastError(VxAL_NotInitialised, "The audio context has not been initialised\n");
+    return VxAL_SetLastError(VxAL_NotInitialised, "The audio context has not been initialised\n");
   AudioLock lock(c->mutex);
   for (ALsource* s = c->first_source; s; s = s->list_next, ++out) {
     const ALbuffer* b = s->current_buffer;
@@ -400,19 +400,19 @@ int32_t VoiceLoopVoice(int32_t id, AudioNoise** out) {
   AudioSound* s = Audio_SoundFind((*out)->sound_asset_index);
   if (!s) return VoiceAssetGone();
   if (s->is_queue)
-    return Audio_VxALSetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
   return VxAL_Ok;
 }
 }  // namespace bw::vxal_voices
 
-int32_t bw::Audio_VxALLoopSetState(int32_t voice_id, int32_t flag) {
+int32_t bw::VxAL_LoopSetState(int32_t voice_id, int32_t flag) {
   AudioNoise* v = nullptr;
   if (int32_t r = VoiceLoopVoice(voice_id, &v)) return r;
   v->SetLoopState(flag != 0);
   return VxAL_Ok;
 }
 
-int32_t bw::Audio_VxALLoopGetState(int32_t voice_id, int32_t* out_flag) {
+int32_t bw::VxAL_LoopGetState(int32_t voice_id, int32_t* out_flag) {
   if (!out_flag) return VoiceMissing();
   AudioNoise* v = nullptr;
   if (int32_t r = VoiceLoopVoice(voice_id, &v)) return r;

@@ -30,20 +30,20 @@ TEST_F(VxalVoicesTest, PlaysGiveRisingIdsAndTheMixCarriesEveryVoice) {
   EXPECT_EQ(vb, va + 1);
   Mix(256);
   const float both = Level(Mix(256));
-  Audio_VxALAudioStop(va);
+  VxAL_AudioStop(va);
   Mix(256);
   Mix(256);
   const float one = Level(Mix(256));
   EXPECT_NEAR(both / one, 9000.0 / 6000.0, 1e-3);
   int32_t playing = -1;
-  EXPECT_EQ(Audio_VxALAudioIsPlaying(va, &playing), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioIsPlaying(va, &playing), VxAL_Ok);
   EXPECT_EQ(playing, 0);
-  EXPECT_EQ(Audio_VxALAudioIsPlaying(vb, &playing), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioIsPlaying(vb, &playing), VxAL_Ok);
   EXPECT_EQ(playing, 1);
 }
 
 TEST_F(VxalVoicesTest, StealingTakesTheFirstVoiceOfLowestPriorityOnly) {
-  ASSERT_EQ(Audio_VxALEngineSetNumVoices(4), VxAL_Ok);
+  ASSERT_EQ(VxAL_EngineSetNumVoices(4), VxAL_Ok);
   const int16_t levels[] = {1000, 2000, 3000, 4000};
   int32_t voices[4];
   for (int i = 0; i < 4; ++i) voices[i] = Play(Dc(levels[i], levels[i]), 5);
@@ -54,29 +54,29 @@ TEST_F(VxalVoicesTest, StealingTakesTheFirstVoiceOfLowestPriorityOnly) {
   const int32_t thief = Play(Dc(8000, 8000), 6);
   ASSERT_NE(thief, -1);
   int32_t playing = -1;
-  Audio_VxALAudioIsPlaying(voices[0], &playing);
+  VxAL_AudioIsPlaying(voices[0], &playing);
   EXPECT_EQ(playing, 0);  // the first voice in list order went
   Mix(256);
   const float after = Level(Mix(256));
   EXPECT_NEAR(after / full, (2000 + 3000 + 4000 + 8000) / 10000.0, 1e-3);
 
   // A fading voice is the first candidate, whatever its old priority.
-  Audio_VxALAudioStop(voices[2]);
+  VxAL_AudioStop(voices[2]);
   const int32_t next = Play(Dc(500, 500), 5.5);
   ASSERT_NE(next, -1);
-  Audio_VxALAudioIsPlaying(voices[1], &playing);
+  VxAL_AudioIsPlaying(voices[1], &playing);
   EXPECT_EQ(playing, 1);
 
-  Audio_VxALTick();
+  VxAL_Tick();
   std::vector<int32_t> stopped;
   PlaybackEvent e;
-  while (Audio_VxALGetNextPlaybackEvent(&e) == VxAL_Ok)
+  while (VxAL_GetNextPlaybackEvent(&e) == VxAL_Ok)
     if (e.was_stopped) stopped.push_back(e.sound_instance_id);
   EXPECT_EQ(stopped, (std::vector<int32_t>{voices[0], voices[2]}));
 }
 
 TEST_F(VxalVoicesTest, DecodedVoicesAreNotStolenForBufferSounds) {
-  ASSERT_EQ(Audio_VxALEngineSetNumVoices(1), VxAL_Ok);
+  ASSERT_EQ(VxAL_EngineSetNumVoices(1), VxAL_Ok);
   const int32_t v = Play(Dc(1000, 1000), 1);
   ASSERT_NE(v, -1);
   Audio_FindVoice(v)->compressed = true;  // as a voice decoded while playing
@@ -91,10 +91,10 @@ TEST_F(VxalVoicesTest, VoiceLoopPointsWrapTheMix) {
   for (int i = 0; i < 2000; ++i) ramp[size_t(i) * 2] = ramp[size_t(i) * 2 + 1] = int16_t(i * 10);
   const int32_t sound = Sound(ramp);
   const int32_t voice = Play(sound, 5, true);
-  ASSERT_EQ(Audio_VxALLoopSetEnd(voice, 1000 / 48000.0), VxAL_Ok);
-  ASSERT_EQ(Audio_VxALLoopSetStart(voice, 500 / 48000.0), VxAL_Ok);
+  ASSERT_EQ(VxAL_LoopSetEnd(voice, 1000 / 48000.0), VxAL_Ok);
+  ASSERT_EQ(VxAL_LoopSetStart(voice, 500 / 48000.0), VxAL_Ok);
   int32_t looping = 0;
-  EXPECT_EQ(Audio_VxALLoopGetState(voice, &looping), VxAL_Ok);
+  EXPECT_EQ(VxAL_LoopGetState(voice, &looping), VxAL_Ok);
   EXPECT_EQ(looping, 1);
   Mix(64);  // the first block starts the source without a ramp; what follows is steady
   const float scale = Mix(1)[0] / 640.0f;  // frame 64
@@ -107,20 +107,20 @@ TEST_F(VxalVoicesTest, VoiceLoopPointsWrapTheMix) {
     const size_t expect = f < 1000 ? f : 500 + (f - 1000) % 500;
     ASSERT_NEAR(frames[k], float(expect * 10), 2.0f) << k;
   }
-  EXPECT_EQ(Audio_VxALLoopSetState(sound, 1), VxAL_InvalidSoundInstance);
+  EXPECT_EQ(VxAL_LoopSetState(sound, 1), VxAL_InvalidSoundInstance);
 }
 
 TEST_F(VxalVoicesTest, GainPitchAndPositionRules) {
   const int32_t sound = Dc(1000, 1000);
   const int32_t voice = Play(sound);
-  EXPECT_EQ(Audio_VxALAudioSetGain(voice, -3, 0), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioSetGain(voice, -3, 0), VxAL_Ok);
   float gain = -1;
-  EXPECT_EQ(Audio_VxALAudioGetGain(voice, &gain), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetGain(voice, &gain), VxAL_Ok);
   EXPECT_EQ(gain, 0.0f);
-  EXPECT_EQ(Audio_VxALAudioSetGain(399999, 1, 0), VxAL_InvalidHandle);
-  EXPECT_EQ(Audio_VxALAudioSetGain(499999, 1, 0), VxAL_InvalidSoundInstance);
+  EXPECT_EQ(VxAL_AudioSetGain(399999, 1, 0), VxAL_InvalidHandle);
+  EXPECT_EQ(VxAL_AudioSetGain(499999, 1, 0), VxAL_InvalidSoundInstance);
 
-  EXPECT_EQ(Audio_VxALAudioSetPitch(voice, 300), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioSetPitch(voice, 300), VxAL_Ok);
   float pitch = 0;
   Audio_VxalGetSourcef(Audio_FindVoice(voice)->source_id, AL_PITCH, &pitch);
   EXPECT_EQ(pitch, 256.0f);
@@ -129,55 +129,55 @@ TEST_F(VxalVoicesTest, GainPitchAndPositionRules) {
   EXPECT_EQ(Audio_FindVoice(voice)->GetPitch(), 4.0f);
   EXPECT_TRUE(Logged("Note: Compressed sounds have a lower pitch limit"));
   Audio_FindVoice(voice)->compressed = false;
-  Audio_VxALAudioSetPitch(voice, 0);
+  VxAL_AudioSetPitch(voice, 0);
   EXPECT_EQ(Audio_FindVoice(voice)->GetPitch(), 1.0f / 256);
 
   AudioSoundDesc unknown;
   unknown.name = "unknown_length";
   unknown.duration = -1;
   int32_t id = 0;
-  Audio_VxALAudioCreate(&unknown, &id);
-  EXPECT_EQ(Audio_VxALAudioSetPlaybackPosition(id, 0.5), VxAL_InvalidValue);
-  EXPECT_EQ(Audio_VxALAudioSetPlaybackPosition(sound, 0.5), VxAL_Ok);
+  VxAL_AudioCreate(&unknown, &id);
+  EXPECT_EQ(VxAL_AudioSetPlaybackPosition(id, 0.5), VxAL_InvalidValue);
+  EXPECT_EQ(VxAL_AudioSetPlaybackPosition(sound, 0.5), VxAL_Ok);
   float position = 0;
-  EXPECT_EQ(Audio_VxALAudioGetPlaybackPosition(sound, &position), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioGetPlaybackPosition(sound, &position), VxAL_Ok);
   EXPECT_FLOAT_EQ(position, 0.5f);
 }
 
 TEST_F(VxalVoicesTest, PauseCountsAsPlayingAndUnknownVoicesAreRefused) {
   const int32_t voice = Play(Dc(1000, 1000));
-  EXPECT_EQ(Audio_VxALAudioPause(voice), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioPause(voice), VxAL_Ok);
   int32_t flag = 0;
-  Audio_VxALAudioIsPlaying(voice, &flag);
+  VxAL_AudioIsPlaying(voice, &flag);
   EXPECT_EQ(flag, 1);
-  Audio_VxALAudioIsPaused(voice, &flag);
+  VxAL_AudioIsPaused(voice, &flag);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(Audio_VxALAudioIsPaused(voice + 50, &flag), VxAL_InvalidSoundInstance);
-  EXPECT_EQ(Audio_VxALAudioIsPlaying(voice + 50, &flag), VxAL_Ok);
+  EXPECT_EQ(VxAL_AudioIsPaused(voice + 50, &flag), VxAL_InvalidSoundInstance);
+  EXPECT_EQ(VxAL_AudioIsPlaying(voice + 50, &flag), VxAL_Ok);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(Audio_VxALAudioPause(voice + 50), VxAL_InvalidSoundInstance);
-  EXPECT_EQ(Audio_VxALAudioResume(voice), VxAL_Ok);
-  Audio_VxALAudioIsPaused(voice, &flag);
+  EXPECT_EQ(VxAL_AudioPause(voice + 50), VxAL_InvalidSoundInstance);
+  EXPECT_EQ(VxAL_AudioResume(voice), VxAL_Ok);
+  VxAL_AudioIsPaused(voice, &flag);
   EXPECT_EQ(flag, 0);
 }
 
 TEST_F(VxalVoicesTest, ChangingTheVoiceCountReportsEveryInstanceAsStopped) {
   const int32_t a = Play(Dc(1000, 1000));
   const int32_t b = Play(Dc(1000, 1000));
-  ASSERT_EQ(Audio_VxALEngineSetNumVoices(16), VxAL_Ok);
+  ASSERT_EQ(VxAL_EngineSetNumVoices(16), VxAL_Ok);
   EXPECT_TRUE(Logged("Setting audio channel count to 16"));
   std::vector<int32_t> ids;
   PlaybackEvent e;
-  while (Audio_VxALGetNextPlaybackEvent(&e) == VxAL_Ok) {
+  while (VxAL_GetNextPlaybackEvent(&e) == VxAL_Ok) {
     EXPECT_TRUE(e.was_stopped);
     ids.push_back(e.sound_instance_id);
   }
   EXPECT_EQ(ids, (std::vector<int32_t>{a, b}));
   int32_t sources = 0;
-  EXPECT_EQ(Audio_VxALEngineGetNumSources(&sources), VxAL_Ok);
+  EXPECT_EQ(VxAL_EngineGetNumSources(&sources), VxAL_Ok);
   EXPECT_EQ(sources, 16);
   std::vector<VoiceDebugInfo> info(16);
-  EXPECT_EQ(Audio_VxALEngineGetDebugInfo(info.data()), VxAL_Ok);
+  EXPECT_EQ(VxAL_EngineGetDebugInfo(info.data()), VxAL_Ok);
   EXPECT_EQ(info[0].state, 0);
 }
 

@@ -97,7 +97,7 @@ void bw::Audio_VxalcSetListenerMask(int32_t mask) {
 
 int bw::Audio_VxalGetError() { return bw::al_context::g_last_error.exchange(0); }
 
-int bw::Audio_VxALCheckError(const char* action, const char* file, const char* function, int line) {
+int bw::VxAL_CheckError(const char* action, const char* file, const char* function, int line) {
   const int err = Audio_VxalGetError();
   if (err != AL_NO_ERROR)
     bw::Audio_Hooks().logger(2,

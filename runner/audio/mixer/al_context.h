@@ -73,7 +73,7 @@ void Audio_VxalcSetListenerMask(int32_t mask);
 int Audio_VxalGetError();
 const char* Audio_VxalGetErrorName(int code);
 // Logs a pending device error after an action; returns its code.
-int Audio_VxALCheckError(const char* action, const char* file, const char* function, int line);
+int VxAL_CheckError(const char* action, const char* file, const char* function, int line);
 
 // Records an error in the current context (when any) and the process-wide last error.
 void Audio_ALSetError(int code);

@@ -69,20 +69,20 @@ void ListenerState::SetOrientation(float ax, float ay, float az, float ux, float
 void ListenerState::SetGain(float gain) {
   gain_ = gain;
   bw::Audio_VxalListenerf(AL_GAIN, gain);
-  bw::Audio_ALCheckError("Setting listener gain", "ListenerState::SetGain");
+  bw::AL_CheckError("Setting listener gain", "ListenerState::SetGain");
 }
 void ListenerState::Update() {
   if (!bw::Audio_VxalcGetCurrentContext()) return;
   bw::Audio_VxalListener3f(AL_POSITION, position_[0], position_[1], position_[2]);
-  bw::Audio_ALCheckError("Setting listener position", "ListenerState::Update");
+  bw::AL_CheckError("Setting listener position", "ListenerState::Update");
   bw::Audio_VxalListener3f(AL_VELOCITY, velocity_[0], velocity_[1], velocity_[2]);
-  bw::Audio_ALCheckError("Setting listener velocity", "ListenerState::Update");
+  bw::AL_CheckError("Setting listener velocity", "ListenerState::Update");
   bw::Audio_VxalListenerfv(AL_ORIENTATION, orientation_);
-  bw::Audio_ALCheckError("Setting listener orientation", "ListenerState::Update");
+  bw::AL_CheckError("Setting listener orientation", "ListenerState::Update");
 }
 
 namespace bw {
-void Audio_ALCheckError(const char* step, const char* routine) {
+void AL_CheckError(const char* step, const char* routine) {
   const int err = Audio_VxalGetError();
   if (err == AL_NO_ERROR) return;
   bw::Audio_Hooks().logger(2,

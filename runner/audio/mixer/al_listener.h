@@ -30,5 +30,5 @@ class ListenerState {
 
 namespace bw {
 // Logs a pending AL error with the step text; the library follows AL calls with it.
-void Audio_ALCheckError(const char* step, const char* routine);
+void AL_CheckError(const char* step, const char* routine);
 }  // namespace bw

@@ -449,11 +449,11 @@ void ALsource::BufferNewData() {
     PcmBuffer* filled = queue->PopFilled();
     if (!filled) break;
     bw::Audio_VxalBufferDataFromQueue(filled);
-    bw::Audio_VxALCheckError("Buffering data", "VxAL/src/ALsource", "BufferNewData", __LINE__);
+    bw::VxAL_CheckError("Buffering data", "VxAL/src/ALsource", "BufferNewData", __LINE__);
     if (ALbuffer* b = filled->AlBuffer() ? bw::Audio_ALFindBuffer(filled->AlBuffer()) : nullptr)
       bw::Audio_ALQueueBuffer(this, b);
     if (!current_buffer) current_buffer = queue_head;
-    bw::Audio_VxALCheckError("Queueing buffer", "VxAL/src/ALsource", "BufferNewData", __LINE__);
+    bw::VxAL_CheckError("Queueing buffer", "VxAL/src/ALsource", "BufferNewData", __LINE__);
   }
   if (!sync_master && sync_members.empty()) {
     if (state == AL_PENDING && current_buffer) {

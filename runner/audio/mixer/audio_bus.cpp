@@ -108,7 +108,7 @@ int32_t AudioMixer::CreateEffect(int kind, const double* parameters) {
   AudioDeviceFormat format;
   if (ALCcontext* c = bw::Audio_VxalcGetCurrentContext())
     if (c->device) format = {static_cast<int32_t>(c->device->frequency), c->device->channel_count};
-  std::shared_ptr<AudioEffect> effect = bw::Audio_EffectCreate(kind, parameters, format);
+  std::shared_ptr<AudioEffect> effect = bw::AudioEffect_Create(kind, parameters, format);
   if (!effect) return -1;
   registry_[effect->GetId()] = effect;
   return effect->GetId();

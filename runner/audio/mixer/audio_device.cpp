@@ -49,7 +49,7 @@ ALCdevice_struct::ALCdevice_struct() {
   std::memset(panning, 0, sizeof panning);
   channel_order[0] = kFrontLeft;
   channel_order[1] = kFrontRight;
-  replaces_earlier_device = !bw::Audio_DeviceNoChangeSeen();
+  replaces_earlier_device = !bw::AudioDevice_NoChangeSeen();
 }
 
 void ALCdevice_struct::SetOutputChannelOrder() {
@@ -174,18 +174,18 @@ void ALCdevice_struct::SetupSpeakers() {
 // rather than from where the old device stopped.
 int ALCdevice_struct::CatchUpAfterSwitch(int frames) {
   if (!replaces_earlier_device) return frames;
-  const int surplus = bw::Audio_MixClockWaitFrames(frames, static_cast<int>(frequency));
-  if (surplus > 0) bw::Audio_SoundMixerUpdateSources(this, surplus);
+  const int surplus = bw::MixClock_WaitFrames(frames, static_cast<int>(frequency));
+  if (surplus > 0) bw::SoundMixer_UpdateSources(this, surplus);
   replaces_earlier_device = false;
   return surplus;
 }
 
-bool bw::Audio_DeviceNoChangeSeen() { return g_no_change_seen; }
+bool bw::AudioDevice_NoChangeSeen() { return g_no_change_seen; }
 
-int32_t bw::Audio_DeviceSignalChanged() {
+int32_t bw::AudioDevice_SignalChanged() {
   const int32_t previous = g_device_valid.exchange(0);
   g_no_change_seen = false;
   return previous;
 }
 
-bool bw::Audio_DeviceTakeChanged() { return g_device_valid.exchange(1) == 0; }
+bool bw::AudioDevice_TakeChanged() { return g_device_valid.exchange(1) == 0; }

@@ -66,7 +66,7 @@ namespace bw {
 // The device-change flag: SDL's event watch (any thread) signals a removed device; the library's
 // tick takes the signal on the main thread and reopens the default device. One atomic exchange
 // each way, so a signal is taken exactly once however the two threads interleave.
-bool Audio_DeviceNoChangeSeen();
-int32_t Audio_DeviceSignalChanged();
-bool Audio_DeviceTakeChanged();
+bool AudioDevice_NoChangeSeen();
+int32_t AudioDevice_SignalChanged();
+bool AudioDevice_TakeChanged();
 }  // namespace bw

@@ -158,11 +158,11 @@ TEST_F(OpenDeviceTest, LostDeviceIsReplacedWithoutACrash) {
   Audio_VxalSourcei(s, AL_LOOPING, 1);
   Audio_VxalSourcePlay(s);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(Audio_DeviceSignalChanged(), 1);
-  EXPECT_FALSE(Audio_DeviceNoChangeSeen());
+  EXPECT_EQ(AudioDevice_SignalChanged(), 1);
+  EXPECT_FALSE(AudioDevice_NoChangeSeen());
   // What the library's tick does when it sees the flag.
-  ASSERT_TRUE(Audio_DeviceTakeChanged());
-  EXPECT_FALSE(Audio_DeviceTakeChanged());
+  ASSERT_TRUE(AudioDevice_TakeChanged());
+  EXPECT_FALSE(AudioDevice_TakeChanged());
   Audio_VxalcCloseDevice(context_->device);
   context_->SetDevice(nullptr);
   ALCdevice_struct* replacement = Audio_VxalcOpenDevice(nullptr);

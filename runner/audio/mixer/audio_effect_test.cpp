@@ -16,7 +16,7 @@ namespace {
 
 std::vector<float> Effect(int kind, std::vector<double> params, std::vector<float> signal,
                        int channels = 1, AudioDeviceFormat format = {1000, 1}) {
-  std::shared_ptr<AudioEffect> e = bw::Audio_EffectCreate(kind, params.data(), format);
+  std::shared_ptr<AudioEffect> e = bw::AudioEffect_Create(kind, params.data(), format);
   EXPECT_NE(e, nullptr);
   if (!e) return {};
   e->Process(signal.data(), channels, static_cast<int>(signal.size()) / channels);
@@ -58,11 +58,11 @@ TEST(AudioEffectTest, ParametersAreClampedAndKindsChecked) {
   EXPECT_EQ(bw::Audio_EffectClampParam(t[2], 5.0), 1.0);
   EXPECT_EQ(bw::Audio_EffectClampParam(t[0], 0.7), 0.0);  // integer: truncated
   EXPECT_EQ(bw::Audio_EffectClampParam(t[3], NAN), 1.0);
-  EXPECT_EQ(bw::Audio_EffectCreate(12, nullptr, {48000, 2}), nullptr);
-  EXPECT_EQ(bw::Audio_EffectCreate(-1, nullptr, {48000, 2}), nullptr);
+  EXPECT_EQ(bw::AudioEffect_Create(12, nullptr, {48000, 2}), nullptr);
+  EXPECT_EQ(bw::AudioEffect_Create(-1, nullptr, {48000, 2}), nullptr);
   // Ids count up across effects.
-  auto a = bw::Audio_EffectCreate(kGainEffect, nullptr, {48000, 2});
-  auto b = bw::Audio_EffectCreate(kGainEffect, nullptr, {48000, 2});
+  auto a = bw::AudioEffect_Create(kGainEffect, nullptr, {48000, 2});
+  auto b = bw::AudioEffect_Create(kGainEffect, nullptr, {48000, 2});
   EXPECT_EQ(b->GetId(), a->GetId() + 1);
   a->SetBypass(NAN);
   EXPECT_FALSE(a->GetBypass());
@@ -141,7 +141,7 @@ TEST(AudioEffectTest, FilterParametersAndIdentities) {
 
 TEST(AudioEffectTest, EqualiserRunsBandsInSeriesAndBypassRestoresTheInput) {
   const double band_params[] = {0, 0.5};
-  auto band = bw::Audio_EffectCreate(kGainEffect, band_params, {48000, 1});
+  auto band = bw::AudioEffect_Create(kGainEffect, band_params, {48000, 1});
   const double eq_params[] = {0};
   EQEffect eq(eq_params);
   std::vector<float> block = {1.0f, 0.5f};

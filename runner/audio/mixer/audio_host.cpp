@@ -28,11 +28,11 @@ int64_t ThreadEntry(void* argument) {
 }  // namespace
 }  // namespace bw
 
-void* bw::Audio_HostAlloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, true); }
+void* bw::AudioHost_Alloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, true); }
 
-void bw::Audio_HostFree(void* block) { MemoryManager::Free(block); }
+void bw::AudioHost_Free(void* block) { MemoryManager::Free(block); }
 
-void bw::Audio_HostLog(int level, const char* format, ...) {
+void bw::AudioHost_Log(int level, const char* format, ...) {
   // Longer texts are cut at the buffer's end.
   char text[1024] = {};
   va_list args;
@@ -48,17 +48,17 @@ void bw::Audio_HostLog(int level, const char* format, ...) {
   }
 }
 
-void* bw::Audio_HostMutexCreate() { return new Mutex(""); }
+void* bw::AudioHost_MutexCreate() { return new Mutex(""); }
 
-void bw::Audio_HostMutexDestroy(void* mutex) { delete static_cast<Mutex*>(mutex); }
+void bw::AudioHost_MutexDestroy(void* mutex) { delete static_cast<Mutex*>(mutex); }
 
-void bw::Audio_HostMutexLock(void* mutex) { static_cast<Mutex*>(mutex)->Lock(); }
+void bw::AudioHost_MutexLock(void* mutex) { static_cast<Mutex*>(mutex)->Lock(); }
 
-void bw::Audio_HostMutexUnlock(void* mutex) { static_cast<Mutex*>(mutex)->Unlock(); }
+void bw::AudioHost_MutexUnlock(void* mutex) { static_cast<Mutex*>(mutex)->Unlock(); }
 
-void* bw::Audio_HostThreadCreate(void (*entry)(void*), void* userData) {
+void* bw::AudioHost_ThreadCreate(void (*entry)(void*), void* userData) {
   using bw::StartRecord;
-  auto* record = static_cast<StartRecord*>(Audio_HostAlloc(sizeof(StartRecord)));
+  auto* record = static_cast<StartRecord*>(AudioHost_Alloc(sizeof(StartRecord)));
   if (record == nullptr) return nullptr;
   record->entry = entry;
   record->userData = userData;
@@ -71,7 +71,7 @@ void* bw::Audio_HostThreadCreate(void (*entry)(void*), void* userData) {
   return thread;
 }
 
-void bw::Audio_HostThreadDestroy(void* handle) {
+void bw::AudioHost_ThreadDestroy(void* handle) {
   auto* thread = static_cast<Thread*>(handle);
   if (thread == nullptr) return;
   thread->Wake();
@@ -84,8 +84,8 @@ void bw::Audio_HostThreadDestroy(void* handle) {
   delete term;
 }
 
-bool bw::Audio_HostThreadShouldStop(void* handle) {
+bool bw::AudioHost_ThreadShouldStop(void* handle) {
   return handle != nullptr && static_cast<Thread*>(handle)->StopRequested();
 }
 
-void bw::Audio_HostSleep(int milliseconds) { bw::Io_ThreadSleepMilliseconds(milliseconds); }
+void bw::AudioHost_Sleep(int milliseconds) { bw::Thread_SleepMilliseconds(milliseconds); }

@@ -6,15 +6,15 @@
 #include <cstddef>
 
 namespace bw {
-void* Audio_HostAlloc(size_t size);
-void Audio_HostFree(void* block);
-void Audio_HostLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void* Audio_HostMutexCreate();
-void Audio_HostMutexDestroy(void* mutex);
-void Audio_HostMutexLock(void* mutex);
-void Audio_HostMutexUnlock(void* mutex);
-void* Audio_HostThreadCreate(void (*entry)(void* argument), void* userData);
-void Audio_HostThreadDestroy(void* thread);
-bool Audio_HostThreadShouldStop(void* thread);
-void Audio_HostSleep(int milliseconds);
+void* AudioHost_Alloc(size_t size);
+void AudioHost_Free(void* block);
+void AudioHost_Log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void* AudioHost_MutexCreate();
+void AudioHost_MutexDestroy(void* mutex);
+void AudioHost_MutexLock(void* mutex);
+void AudioHost_MutexUnlock(void* mutex);
+void* AudioHost_ThreadCreate(void (*entry)(void* argument), void* userData);
+void AudioHost_ThreadDestroy(void* thread);
+bool AudioHost_ThreadShouldStop(void* thread);
+void AudioHost_Sleep(int milliseconds);
 }  // namespace bw

@@ -18,10 +18,10 @@ TEST(AudioHostLog, ErrorsGoToTheErrorConsoleAndTheRestToTheMainConsole) {
   const auto main = hooks.mainConsoleWrite, error = hooks.errorConsoleWrite;
   hooks.mainConsoleWrite = [](const char* text) { g_main += text; };
   hooks.errorConsoleWrite = [](const char* text) { g_error += text; };
-  Audio_HostLog(2, "Error: Failed to open file stream: %s\n", "x.ogg");
-  Audio_HostLog(1, "fatal %d\n", 1);
-  Audio_HostLog(3, "Warning: Source pitch was clipped to %f\n", 0.5);
-  Audio_HostLog(5, "Audio group %d -> %s\n", 1, "Loaded");
+  AudioHost_Log(2, "Error: Failed to open file stream: %s\n", "x.ogg");
+  AudioHost_Log(1, "fatal %d\n", 1);
+  AudioHost_Log(3, "Warning: Source pitch was clipped to %f\n", 0.5);
+  AudioHost_Log(5, "Audio group %d -> %s\n", 1, "Loaded");
   hooks.mainConsoleWrite = main;
   hooks.errorConsoleWrite = error;
   EXPECT_EQ(g_error, "Error: Failed to open file stream: x.ogg\nfatal 1\n");

@@ -18,7 +18,7 @@ BufferQueue::BufferQueue(BufferQueuePool* pool)
     : pool_(pool), mutex_(bw::Audio_Hooks().mutex.create()) {
   int32_t ids[2] = {-1, -1};
   bw::Audio_VxalGenBuffers(2, ids);
-  bw::Audio_VxALCheckError("Generating buffers", bw::buffer_queue::kFile, "BufferQueue", __LINE__);
+  bw::VxAL_CheckError("Generating buffers", bw::buffer_queue::kFile, "BufferQueue", __LINE__);
   for (int i = 0; i < 2; ++i) {
     buffers_[i] = std::make_unique<PcmBuffer>(nullptr, 0, ids[i]);
     free_.push_back(buffers_[i].get());
@@ -37,7 +37,7 @@ void BufferQueue::TakeStorage() {
 BufferQueue::~BufferQueue() {
   const int32_t ids[2] = {buffers_[0]->AlBuffer(), buffers_[1]->AlBuffer()};
   bw::Audio_VxalDeleteBuffers(2, ids);
-  bw::Audio_VxALCheckError("Deleting buffers", bw::buffer_queue::kFile, "~BufferQueue", __LINE__);
+  bw::VxAL_CheckError("Deleting buffers", bw::buffer_queue::kFile, "~BufferQueue", __LINE__);
   if (storage_ != nullptr) bw::Audio_Hooks().allocator.release(storage_);
   bw::Audio_Hooks().mutex.destroy(mutex_);
 }

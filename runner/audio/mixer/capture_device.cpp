@@ -180,7 +180,7 @@ void bw::Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker) {
   bw::capture_device::g_maker = maker;
 }
 
-const char* bw::Audio_CaptureDevicesEnumerate() {
+const char* bw::CaptureDevices_Enumerate() {
   using bw::capture_device::g_list;
   using bw::capture_device::g_maker;
   std::memset(g_list, 0, sizeof g_list);
@@ -198,8 +198,8 @@ const char* bw::Audio_CaptureDevicesEnumerate() {
   return g_list;
 }
 
-ALCdevice_struct* bw::Audio_CaptureDevicesOpenByName(const char* name) {
-  const char* list = Audio_CaptureDevicesEnumerate();
+ALCdevice_struct* bw::CaptureDevices_OpenByName(const char* name) {
+  const char* list = CaptureDevices_Enumerate();
   for (const char* p = list; name && *p; p += std::strlen(p) + 1) {
     if (std::strcmp(p, name) != 0) continue;
     if (const CaptureDeviceMaker* maker = bw::capture_device::g_maker) return maker->open(p);
@@ -215,7 +215,7 @@ ALCdevice_struct* bw::Audio_CaptureDevicesOpenByName(const char* name) {
 }
 
 ALCdevice_struct* bw::Audio_VxalcCaptureOpenDevice(const char* name, int, int, int) {
-  return Audio_CaptureDevicesOpenByName(name);
+  return CaptureDevices_OpenByName(name);
 }
 
 bool bw::Audio_VxalcCaptureCloseDevice(ALCdevice_struct* device) {

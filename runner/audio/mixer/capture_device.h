@@ -68,8 +68,8 @@ namespace bw {
 void Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker);
 
 // The capture device names, each ended by a NUL, the list ended by an empty text (1,024 bytes).
-const char* Audio_CaptureDevicesEnumerate();
-ALCdevice_struct* Audio_CaptureDevicesOpenByName(const char* name);
+const char* CaptureDevices_Enumerate();
+ALCdevice_struct* CaptureDevices_OpenByName(const char* name);
 ALCdevice_struct* Audio_VxalcCaptureOpenDevice(const char* name, int frequency, int format,
                                                int buffer_size);
 bool Audio_VxalcCaptureCloseDevice(ALCdevice_struct* device);

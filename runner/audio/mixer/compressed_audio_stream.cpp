@@ -1,7 +1,7 @@
 // Ogg Vorbis streams (compressed_audio_stream.h) over the media library's decoder, reading
 // from a memory image through bounded callbacks (a read or seek never leaves [0, source_size])
 // or from a file through the library's file routines. Decoding runs on a decoder worker; the
-// whole-image decode (Audio_VorbisDecodeMemory) on whichever thread prepares the sound.
+// whole-image decode (Vorbis_DecodeMemory) on whichever thread prepares the sound.
 
 #include "runner/audio/mixer/compressed_audio_stream.h"
 
@@ -86,7 +86,7 @@ bool Open(const char* path, FileOpen* f) {
 
 namespace cas = bw::compressed_audio_stream;
 
-const char* bw::Audio_VorbisErrorText(int code) {
+const char* bw::Vorbis_ErrorText(int code) {
   switch (code) {
     case -1: return "The call returned a 'false' status.\n";
     case -2: return "Reached end of file.\n";
@@ -191,12 +191,12 @@ void VorbisStream::Decode(PcmBuffer* buffer) {
       state = kStreamEnded;
       return;
     }
-    if (got < 0) return SetError(bw::Audio_VorbisErrorText(static_cast<int>(got)));
+    if (got < 0) return SetError(bw::Vorbis_ErrorText(static_cast<int>(got)));
     const int64_t previous = current_frame;
     buffer->Commit(got);
     current_frame = ov_pcm_tell(vf_);
     if (looping && previous < loop_end && current_frame >= loop_end) {
-      if (int r = ov_pcm_seek(vf_, loop_start); r != 0) return SetError(bw::Audio_VorbisErrorText(r));
+      if (int r = ov_pcm_seek(vf_, loop_start); r != 0) return SetError(bw::Vorbis_ErrorText(r));
       current_frame = ov_pcm_tell(vf_);
       buffer->AddMarker(buffer->Used(), current_frame);
     }
@@ -209,24 +209,24 @@ void VorbisStream::Seek(double seconds) {
   if (!IsOpen()) return;
   const int64_t target = static_cast<int64_t>(sample_rate * seconds);
   if (target == current_frame) return;
-  if (int r = ov_pcm_seek(vf_, target); r != 0) return SetError(bw::Audio_VorbisErrorText(r));
+  if (int r = ov_pcm_seek(vf_, target); r != 0) return SetError(bw::Vorbis_ErrorText(r));
   current_frame = ov_pcm_tell(vf_);
   RefreshState();
 }
 
 bool VorbisStream::ReadInfo(OggVorbis_File* vf, StreamInfo* info, VorbisStream* stream) {
   vorbis_info* vi = ov_info(vf, -1);
-  if (!vi) return bw::Audio_VorbisReportError(stream, "Failed to retrieve vorbis info\n"), false;
-  if (vi->rate <= 0) return bw::Audio_VorbisReportError(stream, "Sample rate was invalid\n"), false;
-  if (vi->channels <= 0) return bw::Audio_VorbisReportError(stream, "Number of channels was invalid\n"), false;
+  if (!vi) return bw::Vorbis_ReportError(stream, "Failed to retrieve vorbis info\n"), false;
+  if (vi->rate <= 0) return bw::Vorbis_ReportError(stream, "Sample rate was invalid\n"), false;
+  if (vi->channels <= 0) return bw::Vorbis_ReportError(stream, "Number of channels was invalid\n"), false;
   const ogg_int64_t encoded = ov_raw_total(vf, -1);
   if (encoded == OV_EINVAL)
-    return bw::Audio_VorbisReportError(stream, "Failed to read the length of the encoded stream\n"), false;
-  if (encoded <= 0) return bw::Audio_VorbisReportError(stream, "Encoded stream contained no data\n"), false;
+    return bw::Vorbis_ReportError(stream, "Failed to read the length of the encoded stream\n"), false;
+  if (encoded <= 0) return bw::Vorbis_ReportError(stream, "Encoded stream contained no data\n"), false;
   const ogg_int64_t decoded = ov_pcm_total(vf, -1);
   if (decoded == OV_EINVAL)
-    return bw::Audio_VorbisReportError(stream, "Failed to read the length of the decoded stream\n"), false;
-  if (decoded <= 0) return bw::Audio_VorbisReportError(stream, "Decoded stream contained no data\n"), false;
+    return bw::Vorbis_ReportError(stream, "Failed to read the length of the decoded stream\n"), false;
+  if (decoded <= 0) return bw::Vorbis_ReportError(stream, "Decoded stream contained no data\n"), false;
   info->sample_rate = static_cast<int32_t>(vi->rate);
   info->channels = vi->channels;
   info->duration = double(decoded) / double(vi->rate);
@@ -255,7 +255,7 @@ void VorbisMemoryStream::Open() {
   if (r != 0) {
     // The decoder tidies up after itself when the open fails.
     state = kStreamError;
-    error = bw::Audio_VorbisErrorText(r);
+    error = bw::Vorbis_ErrorText(r);
     return;
   }
   state = kStreamOpen;
@@ -276,7 +276,7 @@ void VorbisFileStream::Open() {
   }
   if (f.result != 0) {
     state = kStreamError;
-    error = bw::Audio_VorbisErrorText(f.result);
+    error = bw::Vorbis_ErrorText(f.result);
     return;
   }
   source = f.file;
@@ -285,7 +285,7 @@ void VorbisFileStream::Open() {
   ReadInfo(vf_, &info, this);
 }
 
-void bw::Audio_VorbisReportError(VorbisStream* stream, const char* text) {
+void bw::Vorbis_ReportError(VorbisStream* stream, const char* text) {
   if (stream) {
     stream->SetError(text);
   } else {
@@ -293,7 +293,7 @@ void bw::Audio_VorbisReportError(VorbisStream* stream, const char* text) {
   }
 }
 
-PcmBuffer* bw::Audio_VorbisDecodeMemory(const void* image, int64_t bytes) {
+PcmBuffer* bw::Vorbis_DecodeMemory(const void* image, int64_t bytes) {
   const auto log = bw::Audio_Hooks().logger;
   VorbisMemoryStream stream(image, bytes);
   stream.Open();
@@ -331,7 +331,7 @@ PcmBuffer* bw::Audio_VorbisDecodeMemory(const void* image, int64_t bytes) {
   return buffer;
 }
 
-bool bw::Audio_VorbisReadMemoryInfo(const void* image, int64_t bytes, StreamInfo* info) {
+bool bw::Vorbis_ReadMemoryInfo(const void* image, int64_t bytes, StreamInfo* info) {
   VorbisMemoryStream stream(image, bytes);
   stream.Open();
   if (!stream.IsOpen()) {
@@ -345,7 +345,7 @@ bool bw::Audio_VorbisReadMemoryInfo(const void* image, int64_t bytes, StreamInfo
   return true;
 }
 
-bool bw::Audio_VorbisReadFileInfo(const char* path, StreamInfo* info) {
+bool bw::Vorbis_ReadFileInfo(const char* path, StreamInfo* info) {
   const auto log = bw::Audio_Hooks().logger;
   OggVorbis_File vf;
   cas::FileOpen f{&vf, -1, nullptr};
@@ -354,7 +354,7 @@ bool bw::Audio_VorbisReadFileInfo(const char* path, StreamInfo* info) {
     return false;
   }
   if (f.result != 0) {
-    log(2, "Error: Failed to open file stream: %s", Audio_VorbisErrorText(f.result));
+    log(2, "Error: Failed to open file stream: %s", Vorbis_ErrorText(f.result));
     return false;
   }
   const bool ok = VorbisStream::ReadInfo(&vf, info, nullptr);

@@ -101,13 +101,13 @@ class VorbisFileStream : public VorbisStream {
 
 namespace bw {
 // The text of a decoder error code.
-const char* Audio_VorbisErrorText(int code);
+const char* Vorbis_ErrorText(int code);
 // Decodes a whole image into a new 16-bit buffer (bytes from the library's allocator; free them
 // with its release routine), or null (logged) when it cannot be opened or decoded.
-PcmBuffer* Audio_VorbisDecodeMemory(const void* image, int64_t bytes);
+PcmBuffer* Vorbis_DecodeMemory(const void* image, int64_t bytes);
 // Length, rate and channels of an image or a file; false (logged) when unreadable.
-bool Audio_VorbisReadMemoryInfo(const void* image, int64_t bytes, StreamInfo* info);
-bool Audio_VorbisReadFileInfo(const char* path, StreamInfo* info);
+bool Vorbis_ReadMemoryInfo(const void* image, int64_t bytes, StreamInfo* info);
+bool Vorbis_ReadFileInfo(const char* path, StreamInfo* info);
 // Puts a stream into the error state with the text, or logs the text when there is no stream.
-void Audio_VorbisReportError(VorbisStream* stream, const char* text);
+void Vorbis_ReportError(VorbisStream* stream, const char* text);
 }  // namespace bw

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image(data, data + size);
   StreamInfo info;
-  bw::Audio_VorbisReadMemoryInfo(image.data(), static_cast<int64_t>(image.size()), &info);
+  bw::Vorbis_ReadMemoryInfo(image.data(), static_cast<int64_t>(image.size()), &info);
 
   VorbisMemoryStream stream(image.data(), static_cast<int64_t>(image.size()));
   stream.Open();
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stream.Close();
   }
 
-  if (PcmBuffer* whole = bw::Audio_VorbisDecodeMemory(image.data(), static_cast<int64_t>(image.size()))) {
+  if (PcmBuffer* whole = bw::Vorbis_DecodeMemory(image.data(), static_cast<int64_t>(image.size()))) {
     bw::Audio_Hooks().allocator.release(whole->Data());
     delete whole;
   }

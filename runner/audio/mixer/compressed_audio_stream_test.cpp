@@ -43,12 +43,12 @@ class VorbisStreamTest : public ::testing::Test {
 
 TEST_F(VorbisStreamTest, WholeDecodeMatchesTheEncodedSignal) {
   StreamInfo info;
-  ASSERT_TRUE(Audio_VorbisReadMemoryInfo(image_.data(), int64_t(image_.size()), &info));
+  ASSERT_TRUE(Vorbis_ReadMemoryInfo(image_.data(), int64_t(image_.size()), &info));
   EXPECT_EQ(info.sample_rate, kRate);
   EXPECT_EQ(info.channels, 2);
   EXPECT_NEAR(info.duration, 1.0, 0.01);
 
-  PcmBuffer* pcm = Audio_VorbisDecodeMemory(image_.data(), int64_t(image_.size()));
+  PcmBuffer* pcm = Vorbis_DecodeMemory(image_.data(), int64_t(image_.size()));
   ASSERT_NE(pcm, nullptr);
   const auto* s = reinterpret_cast<const int16_t*>(pcm->Data());
   const int64_t frames = pcm->Used() / 4;
@@ -63,7 +63,7 @@ TEST_F(VorbisStreamTest, WholeDecodeMatchesTheEncodedSignal) {
 }
 
 TEST_F(VorbisStreamTest, SmallBufferDecodeWithALoopJoinsAtTheLoopStart) {
-  PcmBuffer* whole = Audio_VorbisDecodeMemory(image_.data(), int64_t(image_.size()));
+  PcmBuffer* whole = Vorbis_DecodeMemory(image_.data(), int64_t(image_.size()));
   ASSERT_NE(whole, nullptr);
   const auto* ref = reinterpret_cast<const int16_t*>(whole->Data());
 
@@ -106,7 +106,7 @@ TEST_F(VorbisStreamTest, SmallBufferDecodeWithALoopJoinsAtTheLoopStart) {
 TEST_F(VorbisStreamTest, AShortSoundLoopsOverItsWholeLength) {
   const std::vector<uint8_t> ogg = Audio_OggVorbisEncode(Tone(2205, 2), 2, kRate);  // 0.1 s
   ASSERT_FALSE(ogg.empty());
-  PcmBuffer* whole = Audio_VorbisDecodeMemory(ogg.data(), int64_t(ogg.size()));
+  PcmBuffer* whole = Vorbis_DecodeMemory(ogg.data(), int64_t(ogg.size()));
   ASSERT_NE(whole, nullptr);
   const auto* ref = reinterpret_cast<const int16_t*>(whole->Data());
   const int64_t total = whole->Used() / 4;
@@ -171,7 +171,7 @@ TEST_F(VorbisStreamTest, DamagedImagesFailWithTheDecodersText) {
     stream.Open();
     EXPECT_EQ(stream.GetState(), kStreamError);
     EXPECT_FALSE(stream.error.empty());
-    EXPECT_EQ(Audio_VorbisDecodeMemory(bytes->data(), int64_t(bytes->size())), nullptr);
+    EXPECT_EQ(Vorbis_DecodeMemory(bytes->data(), int64_t(bytes->size())), nullptr);
   }
   // Damage inside the audio either decodes or stops with an error: never past the buffer.
   VorbisMemoryStream stream(flipped.data(), int64_t(flipped.size()));
@@ -194,7 +194,7 @@ TEST_F(VorbisStreamTest, FileStreamReadsThroughTheFileRoutines) {
   fwrite(image_.data(), 1, image_.size(), f);
   fclose(f);
   StreamInfo info;
-  EXPECT_TRUE(Audio_VorbisReadFileInfo(path, &info));
+  EXPECT_TRUE(Vorbis_ReadFileInfo(path, &info));
   EXPECT_EQ(info.channels, 2);
   VorbisFileStream stream(path);
   stream.Open();
@@ -210,7 +210,7 @@ TEST_F(VorbisStreamTest, FileStreamReadsThroughTheFileRoutines) {
   missing.Open();
   EXPECT_EQ(missing.GetState(), kStreamError);
   EXPECT_EQ(missing.error, "Failed to open file stream");
-  EXPECT_FALSE(Audio_VorbisReadFileInfo("/nonexistent/bw_missing.ogg", &info));
+  EXPECT_FALSE(Vorbis_ReadFileInfo("/nonexistent/bw_missing.ogg", &info));
 }
 
 }  // namespace

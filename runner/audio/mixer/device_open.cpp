@@ -65,7 +65,7 @@ void bw::Audio_VxalcGetIntegerv(ALCdevice_struct* device, int parameter, int siz
 const char* bw::Audio_VxalcGetString(ALCdevice_struct* device, int parameter) {
   if (parameter == ALC_DEVICE_SPECIFIER) return device ? "VxOpenAL Device" : nullptr;
   if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
-    if (!device) return Audio_CaptureDevicesEnumerate();
+    if (!device) return CaptureDevices_Enumerate();
     bw::Audio_Hooks().logger(
         1, "VxOpenAl vxalcGetString currently does not support getting the name of a device\n");
     return nullptr;

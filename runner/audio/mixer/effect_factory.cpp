@@ -8,7 +8,7 @@
 #include "runner/audio/mixer/reverb1_effect.h"
 #include "runner/audio/mixer/tremolo_effect.h"
 
-std::shared_ptr<AudioEffect> bw::Audio_EffectCreate(int kind, const double* parameters,
+std::shared_ptr<AudioEffect> bw::AudioEffect_Create(int kind, const double* parameters,
                                                     const AudioDeviceFormat& format) {
   int count = 0;
   const bw::EffectParamInfo* table = bw::Audio_EffectParamTable(kind, &count);

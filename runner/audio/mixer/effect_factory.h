@@ -7,6 +7,6 @@
 namespace bw {
 // A new effect of the kind, built from its parameters (clamped by its table) and the device
 // format; empty for a kind outside 0-11 or one not built.
-std::shared_ptr<AudioEffect> Audio_EffectCreate(int kind, const double* parameters,
+std::shared_ptr<AudioEffect> AudioEffect_Create(int kind, const double* parameters,
                                                 const AudioDeviceFormat& format);
 }  // namespace bw

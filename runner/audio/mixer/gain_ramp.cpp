@@ -35,7 +35,7 @@ void GainRamp::Init(float v) {
 }
 
 void GainRamp::Start(float new_target, float duration_ms) {
-  StartAt(new_target, duration_ms, bw::Audio_ClockNowNs());
+  StartAt(new_target, duration_ms, bw::Clock_NowNs());
 }
 
 void GainRamp::StartAt(float new_target, float duration_ms, int64_t now) {
@@ -55,7 +55,7 @@ void GainRamp::StartAt(float new_target, float duration_ms, int64_t now) {
   }
 }
 
-bool GainRamp::Update() { return UpdateAt(bw::Audio_ClockNowNs()); }
+bool GainRamp::Update() { return UpdateAt(bw::Clock_NowNs()); }
 
 bool GainRamp::UpdateAt(int64_t now) {
   if (now >= end_time) {

@@ -3,7 +3,7 @@
 // library's tick updates.
 #include <cstdint>
 
-// Gains are linear; times are performance-clock nanoseconds (Audio_ClockNowNs); inverse_duration is
+// Gains are linear; times are performance-clock nanoseconds (Clock_NowNs); inverse_duration is
 // 1 / (end_time - start_time), so an update is a multiply. A ramp is updated by the main
 // thread's tick; what it drives reads current.
 struct GainRamp {

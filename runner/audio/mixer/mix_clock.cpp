@@ -1,6 +1,6 @@
 // The performance clock and the mix clock (mix_clock.h). The mix clock's base is the time the last
 // mixed block ends, written by the mixing thread; a device replacing another waits for it
-// (Audio_MixClockWaitFrames) so playback keeps wall-clock time across the switch.
+// (MixClock_WaitFrames) so playback keeps wall-clock time across the switch.
 
 #include "runner/audio/mixer/mix_clock.h"
 
@@ -24,24 +24,24 @@ int64_t bw::Audio_ClockCounterToNs(int64_t counter, int64_t frequency) {
 
 // The waits an unpaced run skipped count as time gone by here too: gain fades and the null
 // device's mixing keep time with the frames.
-int64_t bw::Audio_ClockNowNs() {
+int64_t bw::Clock_NowNs() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   using period = std::chrono::steady_clock::period;
   return bw::Audio_ClockCounterToNs(static_cast<int64_t>(ticks),
                            period::den / period::num) + Platform_SkippedNanoseconds();
 }
 
-void bw::Audio_MixClockSetBase(int64_t time_ns, int64_t frames, int64_t rate) {
+void bw::MixClock_SetBase(int64_t time_ns, int64_t frames, int64_t rate) {
   if (rate <= 0) return;
   bw::mix_clock::g_base.store(time_ns + frames * 1000000000 / rate);
 }
 
-int bw::Audio_MixClockWaitFrames(int frames, int rate) {
+int bw::MixClock_WaitFrames(int frames, int rate) {
   using namespace bw::mix_clock;
   // No block mixed yet: there is no earlier position to catch up with.
   if (g_base.load() == 0 || rate <= 0) return 0;
   for (;;) {
-    const double due = double(Audio_ClockNowNs() - g_base.load()) / 1e9 * rate + g_carry;
+    const double due = double(Clock_NowNs() - g_base.load()) / 1e9 * rate + g_carry;
     const int whole = due >= 2147483647.0 ? 2147483647 : static_cast<int>(due);
     if (whole - frames < 0) {
       bw::Audio_Hooks().thread.sleep(1);

@@ -17,18 +17,18 @@ void MixThread(void* arg) {
     void* self = device->thread.load();
     return self && bw::Audio_Hooks().thread.stop_requested(self);
   };
-  int64_t start = Audio_ClockNowNs();
+  int64_t start = Clock_NowNs();
   const double duration = double(device->update_size) / device->frequency;
   const int64_t step = static_cast<int64_t>(duration * 1e6) * 1000;
   while (!stop()) {
-    int64_t due = static_cast<int64_t>(double(Audio_ClockNowNs() - start) / 1e9 * device->frequency);
+    int64_t due = static_cast<int64_t>(double(Clock_NowNs() - start) / 1e9 * device->frequency);
     if (due < int64_t{device->update_size}) {
       bw::Audio_Hooks().thread.sleep(1);
       continue;
     }
     while (due >= int64_t{device->update_size} && !stop()) {
-      Audio_MixerMixToDevice(device, device->scratch, static_cast<int>(device->update_size), true);
-      Audio_SoundMixerUpdateSources(device, static_cast<int>(device->update_size));
+      Mixer_MixToDevice(device, device->scratch, static_cast<int>(device->update_size), true);
+      SoundMixer_UpdateSources(device, static_cast<int>(device->update_size));
       due -= device->update_size;
       start += step;
     }

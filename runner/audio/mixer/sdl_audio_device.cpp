@@ -19,11 +19,11 @@ void Callback(void* user, uint8_t* stream, int bytes) {
   const int frames = bytes / device->frame_bytes;
   if (frames <= 0) return;
   device->CatchUpAfterSwitch(frames);
-  Audio_MixerMixToDevice(device, stream, frames, true);
-  Audio_SoundMixerUpdateSources(device, frames);
+  Mixer_MixToDevice(device, stream, frames, true);
+  SoundMixer_UpdateSources(device, frames);
 }
 
-void Removed() { Audio_DeviceSignalChanged(); }
+void Removed() { AudioDevice_SignalChanged(); }
 }  // namespace sdl_audio_device
 
 int Audio_SdlAudioFormatCode(bool is_float, int bits, int channels) {

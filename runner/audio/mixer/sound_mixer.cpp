@@ -187,7 +187,7 @@ int bw::Audio_SoundMixerFetch(float* out, int count, const ALsource& s, const AL
   return fetch(out, count, s, Audio_SoundMixerStep(s, *b, d));
 }
 
-float bw::Audio_SoundMixerChannelGain(int sc, int oc, int j, int role) {
+float bw::SoundMixer_ChannelGain(int sc, int oc, int j, int role) {
   if (sc == 1) return 1.0f;
   if (sc != 2) return 0.0f;
   const bool left = j == 0;
@@ -211,12 +211,12 @@ float bw::Audio_SoundMixerChannelGain(int sc, int oc, int j, int role) {
 // current to target over ramp_length frames (current is left where the ramp got to); a gain
 // left at 0.001 or below (-60 dB) adds nothing and is skipped, which saves the mix of silent
 // and distant sources.
-void bw::Audio_SoundMixerMixChannels(const ALCdevice_struct* device, int sc, const float* input, int oc,
+void bw::SoundMixer_MixChannels(const ALCdevice_struct* device, int sc, const float* input, int oc,
                                      float* output, float* current, const float* target, int ramp_length,
                                      int first_frame, int count) {
   for (int j = 0; j < sc; ++j) {
     for (int k = 0; k < oc; ++k) {
-      const float m = Audio_SoundMixerChannelGain(sc, oc, j, device->channel_order[k]);
+      const float m = SoundMixer_ChannelGain(sc, oc, j, device->channel_order[k]);
       float l = m * current[k];
       const float slope = ramp_length > 0 ? (m * target[k] - l) / ramp_length : 0.0f;
       int f = 0;
@@ -242,7 +242,7 @@ void bw::Audio_SoundMixerMixChannels(const ALCdevice_struct* device, int sc, con
 // the output's channels), each audible playing source is fetched, gained and added into its bus,
 // then the buses run and the sum is converted to the device's sample format (output null: mixed
 // but not written). Ends by setting the mix clock to the block's end.
-void bw::Audio_SoundMixerMix(ALCdevice_struct* device, void* output, int frames, bool ramp) {
+void bw::SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ramp) {
   ALCcontext* context = Audio_VxalcGetCurrentContext();
   AudioMixer* mixer = bw::Audio_MixerGet();
   if (!context || !mixer || !mixer->GetMainBus() || !device || frames <= 0) return;
@@ -295,7 +295,7 @@ void bw::Audio_SoundMixerMix(ALCdevice_struct* device, void* output, int frames,
       s->pitch_factor = params.pitch_factor;
       const int fetched = fetch(scratch, mixed, *s, bw::Audio_SoundMixerStep(*s, *b, *device));
       float* current = ramp ? s->previous_params : params.channel_gains;
-      Audio_SoundMixerMixChannels(device, sc, scratch, oc, s->bus->GetBuffer().Data(), current,
+      SoundMixer_MixChannels(device, sc, scratch, oc, s->bus->GetBuffer().Data(), current,
                                   params.channel_gains, first ? 0 : mixed, offset,
                                   std::min(mixed, fetched));
       std::memcpy(s->previous_params, params.channel_gains, sizeof params.channel_gains);
@@ -323,16 +323,16 @@ void bw::Audio_SoundMixerMix(ALCdevice_struct* device, void* output, int frames,
       for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(bw::Audio_MixerLimit(src[i]) * 128.0f + 128.0f);
     }
   }
-  const int64_t now = Audio_ClockNowNs();
+  const int64_t now = Clock_NowNs();
   bw::Audio_SoundMixerSetLastMixNs(now);
-  Audio_MixClockSetBase(now, frames, device->frequency);
+  MixClock_SetBase(now, frames, device->frequency);
 }
 
 // The second pass, context lock only: each playing source moves on by the frames it mixed,
 // wrapping at its loop, stepping a streaming source onto its next buffer (the played one
 // released), and stopping at the end of its data; a fade that has reached 0 stops. The ids
 // stopped in the block then go to the stopped-source handler.
-void bw::Audio_SoundMixerUpdateSources(ALCdevice_struct* device, int frames) {
+void bw::SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
   ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context || !device) return;
   bw::AudioLock lock(context->mutex);
@@ -380,8 +380,8 @@ void bw::Audio_SoundMixerUpdateSources(ALCdevice_struct* device, int frames) {
   }
 }
 
-void bw::Audio_MixerMixToDevice(ALCdevice_struct* device, void* output, int frames, bool write) {
-  Audio_SoundMixerMix(device, write ? output : nullptr, frames, true);
+void bw::Mixer_MixToDevice(ALCdevice_struct* device, void* output, int frames, bool write) {
+  SoundMixer_Mix(device, write ? output : nullptr, frames, true);
   if (write && device != nullptr) {
     bw::Audio_MixerCaptureRecord(0, output, frames, device->channel_count, Audio_FormatBytesPerSample(device->format));
   }

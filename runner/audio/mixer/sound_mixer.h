@@ -11,15 +11,15 @@ struct ALsource;
 struct ALbuffer;
 
 namespace bw {
-void Audio_SoundMixerMix(ALCdevice_struct* device, void* output, int frames, bool ramp);
-void Audio_SoundMixerUpdateSources(ALCdevice_struct* device, int frames);
+void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ramp);
+void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames);
 // The mixing step the output devices call (the first pass, with the block kept for the overlay
-// when written); they advance the sources with Audio_SoundMixerUpdateSources.
-void Audio_MixerMixToDevice(ALCdevice_struct* device, void* output, int frames, bool write);
+// when written); they advance the sources with SoundMixer_UpdateSources.
+void Mixer_MixToDevice(ALCdevice_struct* device, void* output, int frames, bool write);
 
-float Audio_SoundMixerChannelGain(int source_channels, int output_channels, int source_channel,
+float SoundMixer_ChannelGain(int source_channels, int output_channels, int source_channel,
                                   int role);
-void Audio_SoundMixerMixChannels(const ALCdevice_struct* device, int source_channels,
+void SoundMixer_MixChannels(const ALCdevice_struct* device, int source_channels,
                                  const float* input, int output_channels, float* output,
                                  float* current, const float* target, int ramp_length,
                                  int first_frame, int frame_count);

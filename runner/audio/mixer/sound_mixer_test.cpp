@@ -131,16 +131,16 @@ TEST_F(SoundMixerTest, SampleFormatsConvertToFloat) {
 }
 
 TEST_F(SoundMixerTest, ChannelGainTable) {
-  EXPECT_EQ(Audio_SoundMixerChannelGain(1, 6, 0, 4), 1.0f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 1, 1, 2), 0.70710677f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 2, 0, 1), 0.0f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 4, 1, 5), 1.0f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 6, 1, 2), 0.70710677f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 7, 0, 6), 0.70710677f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 8, 0, 7), 0.5f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 8, 0, 8), 0.0f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 5, 0, 0), 0.0f);
-  EXPECT_EQ(Audio_SoundMixerChannelGain(4, 4, 0, 0), 0.0f);
+  EXPECT_EQ(SoundMixer_ChannelGain(1, 6, 0, 4), 1.0f);
+  EXPECT_EQ(SoundMixer_ChannelGain(2, 1, 1, 2), 0.70710677f);
+  EXPECT_EQ(SoundMixer_ChannelGain(2, 2, 0, 1), 0.0f);
+  EXPECT_EQ(SoundMixer_ChannelGain(2, 4, 1, 5), 1.0f);
+  EXPECT_EQ(SoundMixer_ChannelGain(2, 6, 1, 2), 0.70710677f);
+  EXPECT_EQ(SoundMixer_ChannelGain(2, 7, 0, 6), 0.70710677f);
+  EXPECT_EQ(SoundMixer_ChannelGain(2, 8, 0, 7), 0.5f);
+  EXPECT_EQ(SoundMixer_ChannelGain(2, 8, 0, 8), 0.0f);
+  EXPECT_EQ(SoundMixer_ChannelGain(2, 5, 0, 0), 0.0f);
+  EXPECT_EQ(SoundMixer_ChannelGain(4, 4, 0, 0), 0.0f);
 }
 
 TEST_F(SoundMixerTest, StereoSourceReachesTheCentreOfA51Device) {
@@ -166,7 +166,7 @@ TEST_F(SoundMixerTest, SixteenBitDeviceLimitsAndScales) {
   Audio_VxalSourcei(s, AL_NON_SPATIAL, 1);
   Audio_VxalSourcePlay(s);
   int16_t out[6] = {};
-  Audio_SoundMixerMix(device_.get(), out, 3, true);
+  SoundMixer_Mix(device_.get(), out, 3, true);
   EXPECT_GT(out[0], 31000);
   EXPECT_LT(out[0], 32767);
   EXPECT_EQ(out[2], -8192);
@@ -204,7 +204,7 @@ TEST_F(SoundMixerTest, ManyLoudSoundsTogetherNeverReachFullScale) {
     Reopen(d.format, 48000);
     for (int k = 0; k < 12; ++k) PlayMono(loud);
     std::vector<uint8_t> block(256 * 2 * 4);
-    Audio_SoundMixerMix(device_.get(), block.data(), 256, true);
+    SoundMixer_Mix(device_.get(), block.data(), 256, true);
     double peak = 0;
     for (int i = 0; i < 512; ++i) {
       const double v = d.format == AL_FORMAT_STEREO16 ? reinterpret_cast<const int16_t*>(block.data())[i]
@@ -260,10 +260,10 @@ TEST_F(SoundMixerTest, SourcePlayedDuringATickStartsInsideTheNextBlock) {
   Audio_SetLastTickNs(1000100000);
   const int32_t s = PlayMono(in);
   std::vector<float> out(16);
-  Audio_SoundMixerMix(device_.get(), out.data(), 8, true);
+  SoundMixer_Mix(device_.get(), out.data(), 8, true);
   for (int f = 0; f < 8; ++f) EXPECT_EQ(out[f * 2], f < 4 ? 0.0f : Audio_MixerLimit(1.0f)) << f;
   EXPECT_EQ(Find(s)->frames_mixed, 4);
-  Audio_SoundMixerUpdateSources(device_.get(), 8);
+  SoundMixer_UpdateSources(device_.get(), 8);
   EXPECT_EQ(Find(s)->sample_offset, 4u);
 }
 

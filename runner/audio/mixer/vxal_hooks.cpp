@@ -21,12 +21,12 @@ int SeekFile(void* f, int32_t offset, int origin) {
 int32_t TellFile(void* f) { return static_cast<int32_t>(std::ftell(static_cast<std::FILE*>(f))); }
 
 constexpr AudioHooks kDefaults = {
-    .allocator = {.allocate = Audio_HostAlloc, .release = Audio_HostFree},
-    .mutex = {.create = Audio_HostMutexCreate, .destroy = Audio_HostMutexDestroy,
-              .lock = Audio_HostMutexLock, .unlock = Audio_HostMutexUnlock},
-    .thread = {.start = Audio_HostThreadCreate, .stop = Audio_HostThreadDestroy,
-               .stop_requested = Audio_HostThreadShouldStop, .sleep = Audio_HostSleep},
-    .logger = Audio_HostLog,
+    .allocator = {.allocate = AudioHost_Alloc, .release = AudioHost_Free},
+    .mutex = {.create = AudioHost_MutexCreate, .destroy = AudioHost_MutexDestroy,
+              .lock = AudioHost_MutexLock, .unlock = AudioHost_MutexUnlock},
+    .thread = {.start = AudioHost_ThreadCreate, .stop = AudioHost_ThreadDestroy,
+               .stop_requested = AudioHost_ThreadShouldStop, .sleep = AudioHost_Sleep},
+    .logger = AudioHost_Log,
     .files = {.open = OpenFile, .close = CloseFile, .read = ReadFile, .seek = SeekFile,
               .tell = TellFile},
 };

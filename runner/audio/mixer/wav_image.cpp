@@ -19,7 +19,7 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8);
 }  // namespace wav_image
 }  // namespace bw
 
-bool bw::Audio_WavImageParse(const void* image, size_t size, WavImageInfo* out) {
+bool bw::WavImage_Parse(const void* image, size_t size, WavImageInfo* out) {
   using bw::wav_image::U16;
   using bw::wav_image::U32;
   const auto* p = static_cast<const uint8_t*>(image);
@@ -56,13 +56,13 @@ bool bw::Audio_WavImageParse(const void* image, size_t size, WavImageInfo* out) 
   return false;
 }
 
-int32_t bw::Audio_WavImageToBuffer(const void* image, size_t size) {
+int32_t bw::WavImage_ToBuffer(const void* image, size_t size) {
   WavImageInfo info;
-  if (!Audio_WavImageParse(image, size, &info)) return 0;
-  return Audio_WavDataToBuffer(info.data, info.bytes, info.channels, info.bits, info.rate);
+  if (!WavImage_Parse(image, size, &info)) return 0;
+  return WavData_ToBuffer(info.data, info.bytes, info.channels, info.bits, info.rate);
 }
 
-int32_t bw::Audio_WavDataToBuffer(const void* data, uint32_t bytes, int channels, int bits, uint32_t rate) {
+int32_t bw::WavData_ToBuffer(const void* data, uint32_t bytes, int channels, int bits, uint32_t rate) {
   int format = 0;
   if (channels == 1 && bits == 8) format = AL_FORMAT_MONO8;
   else if (channels == 1 && bits == 16) format = AL_FORMAT_MONO16;

@@ -15,7 +15,7 @@ struct WavImageInfo {
 
 namespace bw {
 // Finds the format and the data chunk; false for a damaged image or one that is not PCM.
-bool Audio_WavImageParse(const void* image, size_t size, WavImageInfo* out);
-int32_t Audio_WavImageToBuffer(const void* image, size_t size);
-int32_t Audio_WavDataToBuffer(const void* data, uint32_t bytes, int channels, int bits, uint32_t rate);
+bool WavImage_Parse(const void* image, size_t size, WavImageInfo* out);
+int32_t WavImage_ToBuffer(const void* image, size_t size);
+int32_t WavData_ToBuffer(const void* data, uint32_t bytes, int channels, int bits, uint32_t rate);
 }  // namespace bw

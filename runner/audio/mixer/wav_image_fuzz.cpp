@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return c;
   }();
   std::vector<uint8_t> image(data, data + size);
-  const int32_t id = bw::Audio_WavImageToBuffer(image.data(), image.size());
+  const int32_t id = bw::WavImage_ToBuffer(image.data(), image.size());
   if (id != 0) {
     int32_t source = 0;
     bw::Audio_VxalGenSources(1, &source);
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::Audio_VxalSourcePlay(source);
     float out[2 * 256];
     for (int i = 0; i < 3; ++i) {
-      bw::Audio_SoundMixerMix(device, out, 256, true);
-      bw::Audio_SoundMixerUpdateSources(device, 256);
+      bw::SoundMixer_Mix(device, out, 256, true);
+      bw::SoundMixer_UpdateSources(device, 256);
     }
     bw::Audio_VxalSourceStop(source);
     bw::Audio_VxalSourcei(source, AL_BUFFER, 0);

@@ -34,7 +34,7 @@ TEST_F(WavImageTest, LoadsPcmImagesIntoBuffersThatReferToTheImage) {
        AL_FORMAT_STEREO16, 2},
   };
   for (Case& c : cases) {
-    const int32_t id = Audio_WavImageToBuffer(c.image.data(), c.image.size());
+    const int32_t id = WavImage_ToBuffer(c.image.data(), c.image.size());
     ASSERT_NE(id, 0);
     ALbuffer* b = Audio_ALFindBuffer(id);
     EXPECT_EQ(b->format, c.format);
@@ -70,13 +70,13 @@ TEST_F(WavImageTest, DamagedOrUnsupportedImagesFailWithoutABuffer) {
       {"empty", {}},
   };
   for (const auto& [name, image] : cases) {
-    EXPECT_EQ(Audio_WavImageToBuffer(image.data(), image.size()), 0) << name;
+    EXPECT_EQ(WavImage_ToBuffer(image.data(), image.size()), 0) << name;
     EXPECT_EQ(Audio_VxalGetError(), AL_NO_ERROR) << name;  // a failed fill leaves no pending error
   }
   // Every prefix of a good image fails cleanly.
   for (size_t n = 0; n < good.size(); ++n)
-    EXPECT_EQ(Audio_WavImageToBuffer(good.data(), n), 0) << n;
-  EXPECT_NE(Audio_WavImageToBuffer(good.data(), good.size()), 0);
+    EXPECT_EQ(WavImage_ToBuffer(good.data(), n), 0) << n;
+  EXPECT_NE(WavImage_ToBuffer(good.data(), good.size()), 0);
   // No buffer is left behind by the failures: only the good image's.
   int count = 0;
   for (ALbuffer* b = context_->first_buffer; b; b = b->next) ++count;

@@ -9,21 +9,21 @@
 #include "runner/value/memory/stack_trace.h"
 
 void debug_get_callstack(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  int32_t maximum = argc > 0 ? bw::Value_ArgGetInt32(args, 0) : 100;
+  int32_t maximum = argc > 0 ? bw::Arg_GetInt32(args, 0) : 100;
   // A negative maximum lists no entries.
   if (maximum < 0) maximum = 0;
   int32_t depth = 0;
   for (StackTraceEntry* e = bw::Value_StackTraceHead(); e != nullptr; e = e->prev) ++depth;
   const int32_t listed = depth < maximum ? depth : maximum;
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
-  result.arr = bw::Value_ScriptArrayCreate();
+  result.arr = bw::ScriptArray_Create();
   bw::Value_ScriptArrayResize(result.arr, listed + 1);
   StackTraceEntry* e = bw::Value_StackTraceHead();
   for (int32_t i = 0; i < listed; ++i, e = e->prev) {
     std::string text = e->name != nullptr ? e->name : "";
     if (e->line >= 0) text += ":" + std::to_string(e->line + 1);
-    bw::Value_InitString(&result.arr->elements[i], text.c_str());
+    bw::RValue_InitString(&result.arr->elements[i], text.c_str());
   }
 }

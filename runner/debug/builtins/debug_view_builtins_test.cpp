@@ -32,12 +32,12 @@ class DebugViews : public registries_test::World {
     Debug_ViewResetHiddenGlobalCounter();
     global_ = new VxObjectBase(3, KIND_UNSET);
     g_globalObject = global_;
-    for (const char* name : {"f0", "f1", "f2"}) Value_FunctionAdd(name, &Nothing, 0);
+    for (const char* name : {"f0", "f1", "f2"}) Function_Add(name, &Nothing, 0);
     self_ = AddInstance(AddObject(1, "oPanel"), 100001);
   }
   void TearDown() override {
     Debug_OverlayClearViews();
-    Value_FunctionClear();
+    Function_Clear();
     g_globalObject = nullptr;
     delete global_;
     World::TearDown();
@@ -54,9 +54,9 @@ class DebugViews : public registries_test::World {
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }
-    for (RValue& a : args) Value_ReleaseIfRef(&a);
+    for (RValue& a : args) RValue_ReleaseIfRef(&a);
     if (result != nullptr) *result = out;
-    else Value_ReleaseIfRef(&out);
+    else RValue_ReleaseIfRef(&out);
     return error;
   }
   // A dbgref made by ref_create.
@@ -71,10 +71,10 @@ class DebugViews : public registries_test::World {
     RValue a;
     a.kind = KIND_ARRAY;
     a.flags = 0;
-    a.arr = Value_ScriptArrayCreate();
+    a.arr = ScriptArray_Create();
     for (size_t i = 0; i < items.size(); ++i) {
-      Value_SetIndexed(&a, &items[i], nullptr, int32_t(i));
-      Value_ReleaseIfRef(&items[i]);
+      RValue_SetIndexed(&a, &items[i], nullptr, int32_t(i));
+      RValue_ReleaseIfRef(&items[i]);
     }
     return a;
   }
@@ -134,7 +134,7 @@ TEST_F(DebugViews, RefsNameVariablesElementsAndMembers) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(uint32_t(uint64_t(hp.i64) >> 32), uint32_t(kHandleDbgRef));
   EXPECT_EQ(r->name, "hp");
-  EXPECT_EQ(r->variableId, Value_VariableGetOrAddId("hp"));
+  EXPECT_EQ(r->variableId, Variable_GetOrAddId("hp"));
   ASSERT_NE(r->owner, nullptr);
   EXPECT_EQ(r->owner->target, static_cast<VxObjectBase*>(self_));
 
@@ -147,7 +147,7 @@ TEST_F(DebugViews, RefsNameVariablesElementsAndMembers) {
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(byRef))->name, "hp@hp@2");
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(byRef))->indexRef, RefIndex(element));
   const RValue member = Ref({hp, Str("armour")});
-  EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->variableId, Value_VariableGetOrAddId("armour"));
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->variableId, Variable_GetOrAddId("armour"));
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->parent, RefIndex(hp));
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->name, "hp.armour");
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(Ref({hp, Str("speed"), Num(1)})))->name, "hp.speed@1");
@@ -256,7 +256,7 @@ TEST_F(DebugViews, TooFewArgumentsAreReportedAndAddNothing) {
 }
 
 TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
-  Value_FunctionClear();
+  Function_Clear();
   Debug_ViewBuiltinsRegister();
   struct Case {
     const char* name;
@@ -265,7 +265,7 @@ TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
                {"dbg_color", -1}, {"ref_create", -1}, {"dbg_add_font_glyphs", -1}};
   for (const Case& c : cases) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(c.name, &id)) << c.name;
+    ASSERT_TRUE(Function_Find(c.name, &id)) << c.name;
     EXPECT_EQ(g_builtinFunctions.entries[id].argc, c.argc) << c.name;
   }
 }

@@ -23,17 +23,17 @@ using namespace bw::flex;
 
 // A live node of argument i; a deleted one is reported with the argument's 0-based position.
 FlexNode* NodeArg(const RValue* args, int i) {
-  const int32_t h = Value_ArgGetHandleInRange(args, i, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
+  const int32_t h = Arg_GetHandleInRange(args, i, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
                                               false, false);
   FlexNode* node = Debug_FlexNodeTableGet(h);
-  if (node == nullptr) Value_RuntimeReportError("invalid flexpanel node at argument %d", i);
+  if (node == nullptr) Runtime_ReportError("invalid flexpanel node at argument %d", i);
   return node;
 }
 
 bool FlexPanelPresent(int argc, const RValue* args, int i) { return i < argc && args[i].Kind() != KIND_UNDEFINED; }
 
 void SetUndefined(RValue& result) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   Value_InitUndefined(&result);
 }
@@ -47,10 +47,10 @@ void SetNode(RValue& result, const FlexNode* node) {
 }
 
 VxObjectBase* SetNewStruct(RValue& result) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   Value_InitUndefined(&result);
-  Value_InitNewObject(&result);
+  RValue_InitNewObject(&result);
   return result.obj;
 }
 
@@ -67,11 +67,11 @@ bool IsStruct(const RValue& v) {
 
 // Edge and gutter numbers outside their ranges name nothing.
 bool EdgeArg(const RValue* args, int i, int* edge) {
-  *edge = Value_ArgGetInt32(args, i);
+  *edge = Arg_GetInt32(args, i);
   return *edge >= 0 && *edge < EDGE_COUNT;
 }
 bool GutterArg(const RValue* args, int i, int* gutter) {
-  *gutter = Value_ArgGetInt32(args, i);
+  *gutter = Arg_GetInt32(args, i);
   return *gutter >= 0 && *gutter < GUTTER_COUNT;
 }
 
@@ -85,24 +85,24 @@ bool IsSelfOrAncestor(const FlexNode* a, const FlexNode* b) {
 #define FLEX_BUILTIN(name) void name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc, RValue* args)
 
 FLEX_BUILTIN(flexpanel_create_node) {
-  FlexNode* node = Debug_FlexNodeCreate();
+  FlexNode* node = FlexNode_Create();
   try {
     if (FlexPanelPresent(argc, args, 0)) {
       bool ok;
       if (IsStruct(args[0])) {
-        ok = Debug_FlexNodeApplyStruct(node, &args[0]);
+        ok = FlexNode_ApplyStruct(node, &args[0]);
       } else {
         RValue parsed;
-        if (!Json_ParseText(&parsed, Value_ArgGetString(args, 0))) {
-          Value_RuntimeReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
+        if (!JSON_ParseText(&parsed, Arg_GetString(args, 0))) {
+          Runtime_ReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
           Debug_FlexNodeDelete(node, true);
           return;
         }
-        ok = Debug_FlexNodeApplyStruct(node, &parsed);
-        Value_ReleaseIfRef(&parsed);
+        ok = FlexNode_ApplyStruct(node, &parsed);
+        RValue_ReleaseIfRef(&parsed);
       }
       if (!ok) {
-        Value_RuntimeReportError("%s", Debug_FlexPanelLastError().c_str());
+        Runtime_ReportError("%s", Debug_FlexPanelLastError().c_str());
         Debug_FlexNodeDelete(node, true);
         return;
       }
@@ -116,15 +116,15 @@ FLEX_BUILTIN(flexpanel_create_node) {
 }
 
 FLEX_BUILTIN(flexpanel_delete_node) {
-  const int32_t h = Value_ArgGetHandleInRange(args, 0, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
+  const int32_t h = Arg_GetHandleInRange(args, 0, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
                                               true, false);
   FlexNode* node = Debug_FlexNodeTableGet(h);
   if (node == nullptr) {
-    if (h >= 0 && h < Debug_FlexNodeTableCount()) Value_RuntimeReportError("Flexpanel node has already been deleted");
-    else Value_RuntimeReportError("invalid flexpanel node at argument %d", 0);
+    if (h >= 0 && h < Debug_FlexNodeTableCount()) Runtime_ReportError("Flexpanel node has already been deleted");
+    else Runtime_ReportError("invalid flexpanel node at argument %d", 0);
     return;
   }
-  Debug_FlexNodeDelete(node, argc >= 2 && Value_ArgGetBool(args, 1));
+  Debug_FlexNodeDelete(node, argc >= 2 && Arg_GetBool(args, 1));
 }
 
 FLEX_BUILTIN(flexpanel_node_insert_child) {
@@ -132,17 +132,17 @@ FLEX_BUILTIN(flexpanel_node_insert_child) {
   if (parent == nullptr) return;
   FlexNode* child = NodeArg(args, 1);
   if (child == nullptr) return;
-  const int32_t index = Value_ArgGetInt32(args, 2);
+  const int32_t index = Arg_GetInt32(args, 2);
   if (child->Parent() != nullptr) {
-    Value_RuntimeReportError("cannot insert child that is already added to another flexpanel node");
+    Runtime_ReportError("cannot insert child that is already added to another flexpanel node");
     return;
   }
   if (IsSelfOrAncestor(child, parent)) {
-    Value_RuntimeReportError("cannot insert a flexpanel node into itself or its own descendant");
+    Runtime_ReportError("cannot insert a flexpanel node into itself or its own descendant");
     return;
   }
   if (index < 0 || index > parent->ChildCount()) {
-    Value_RuntimeReportError("cannot insert child at index %d, only %d children in this node", index, parent->ChildCount());
+    Runtime_ReportError("cannot insert child at index %d, only %d children in this node", index, parent->ChildCount());
     return;
   }
   parent->InsertChild(child, index);
@@ -167,15 +167,15 @@ FLEX_BUILTIN(flexpanel_node_get_num_children) {
 FLEX_BUILTIN(flexpanel_node_get_child) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  if (const char* name = Value_StringText(&args[1])) SetNode(result, Debug_FlexNodeFindByNameOrId(node, name, 0));
-  else SetNode(result, node->Child(Value_ArgGetInt32(args, 1)));
+  if (const char* name = Value_StringText(&args[1])) SetNode(result, FlexNode_FindByNameOrId(node, name, 0));
+  else SetNode(result, node->Child(Arg_GetInt32(args, 1)));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_child_hash) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  if (const char* name = Value_StringText(&args[1])) SetNode(result, Debug_FlexNodeFindByNameOrId(node, name, 0));
-  else SetNode(result, Debug_FlexNodeFindByNameOrId(node, nullptr, Value_ArgGetInt32(args, 1)));
+  if (const char* name = Value_StringText(&args[1])) SetNode(result, FlexNode_FindByNameOrId(node, name, 0));
+  else SetNode(result, FlexNode_FindByNameOrId(node, nullptr, Arg_GetInt32(args, 1)));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_parent) {
@@ -186,12 +186,12 @@ FLEX_BUILTIN(flexpanel_node_get_name) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
   const char* name = Debug_FlexNodeContext(node)->name;
-  if (name != nullptr) Value_AssignString(&result, name);
+  if (name != nullptr) RValue_AssignString(&result, name);
   else SetUndefined(result);
 }
 
 FLEX_BUILTIN(flexpanel_node_set_name) {
-  if (FlexNode* node = NodeArg(args, 0)) Debug_FlexNodeSetName(node, Value_ArgGetString(args, 1));
+  if (FlexNode* node = NodeArg(args, 0)) Debug_FlexNodeSetName(node, Arg_GetString(args, 1));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_data) {
@@ -207,8 +207,8 @@ FLEX_BUILTIN(flexpanel_node_get_data) {
   v.flags = 0;
   v.kind = KIND_OBJECT;
   v.obj = data;
-  Value_ReleaseIfRef(&result);
-  Value_CopyInit(&result, &v);
+  RValue_ReleaseIfRef(&result);
+  RValue_CopyInit(&result, &v);
 }
 
 FLEX_BUILTIN(flexpanel_node_set_data) {
@@ -219,16 +219,16 @@ FLEX_BUILTIN(flexpanel_node_set_data) {
 FLEX_BUILTIN(flexpanel_node_get_struct) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  Value_ReleaseIfRef(&result);
-  Debug_FlexNodeToStruct(node, &result);
+  RValue_ReleaseIfRef(&result);
+  FlexNode_ToStruct(node, &result);
 }
 
 FLEX_BUILTIN(flexpanel_calculate_layout) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  const float width = FlexPanelPresent(argc, args, 1) ? Value_ArgGetFloat(args, 1) : NAN;
-  const float height = FlexPanelPresent(argc, args, 2) ? Value_ArgGetFloat(args, 2) : NAN;
-  const int32_t direction = Value_ArgGetInt32(args, 3);
+  const float width = FlexPanelPresent(argc, args, 1) ? Arg_GetFloat(args, 1) : NAN;
+  const float height = FlexPanelPresent(argc, args, 2) ? Arg_GetFloat(args, 2) : NAN;
+  const int32_t direction = Arg_GetInt32(args, 3);
   const FlexDirection dir = direction >= DIRECTION_INHERIT && direction <= DIRECTION_RTL
                                 ? static_cast<FlexDirection>(direction) : DIRECTION_INHERIT;
   Debug_FlexNodeCalculateLayout(node, width, height, dir);
@@ -239,7 +239,7 @@ FLEX_BUILTIN(flexpanel_node_layout_get_position) {
   if (node == nullptr) return;
   const FlexLayoutResult& l = node->Layout();
   float sumLeft = 0, sumTop = 0;
-  if (FlexPanelPresent(argc, args, 1) && !Value_ArgGetBool(args, 1)) {
+  if (FlexPanelPresent(argc, args, 1) && !Arg_GetBool(args, 1)) {
     for (const FlexNode* n = node->Parent(); n != nullptr; n = n->Parent()) {
       sumLeft += n->Layout().left;
       sumTop += n->Layout().top;
@@ -284,7 +284,7 @@ FLEX_BUILTIN(flexpanel_node_layout_get_position) {
   FLEX_BUILTIN(flexpanel_node_style_set_##suffix) {                                         \
     FlexNode* node = NodeArg(args, 0);                                                      \
     if (node == nullptr) return;                                                            \
-    const int32_t v = Value_ArgGetInt32(args, 1);                                                \
+    const int32_t v = Arg_GetInt32(args, 1);                                                \
     if (v >= 0 && v <= static_cast<int32_t>(last))                                          \
       node->MutableStyle().field = static_cast<decltype(node->Style().field)>(v);           \
   }
@@ -305,7 +305,7 @@ FLEX_ENUM_ACCESSORS(FLEX_ENUM_DEFINE)
     Value_ResultSetReal(result, std::isnan(v) ? (unset) : v);    \
   }                                                             \
   FLEX_BUILTIN(flexpanel_node_style_set_##suffix) {             \
-    if (FlexNode* node = NodeArg(args, 0)) node->MutableStyle().field = Value_ArgGetFloat(args, 1); \
+    if (FlexNode* node = NodeArg(args, 0)) node->MutableStyle().field = Arg_GetFloat(args, 1); \
   }
 FLEX_REAL_ACCESSORS(FLEX_REAL_DEFINE)
 
@@ -355,34 +355,34 @@ FLEX_BUILTIN(flexpanel_node_style_set_border) {
   FlexNode* node = NodeArg(args, 0);
   int edge;
   if (node != nullptr && EdgeArg(args, 1, &edge))
-    node->MutableStyle().border[edge] = FlexValue::Point(Value_ArgGetFloat(args, 2));
+    node->MutableStyle().border[edge] = FlexValue::Point(Arg_GetFloat(args, 2));
 }
 
 FLEX_BUILTIN(flexpanel_node_style_set_gap) {
   FlexNode* node = NodeArg(args, 0);
   int gutter;
   if (node != nullptr && GutterArg(args, 1, &gutter))
-    node->MutableStyle().gap[gutter] = FlexValue::Point(Value_ArgGetFloat(args, 2));
+    node->MutableStyle().gap[gutter] = FlexValue::Point(Arg_GetFloat(args, 2));
 }
 
 FLEX_BUILTIN(flexpanel_node_style_set_margin) {
   FlexNode* node = NodeArg(args, 0);
   int edge;
   if (node != nullptr && EdgeArg(args, 1, &edge))
-    node->MutableStyle().margin[edge] = FlexValue::Point(Value_ArgGetFloat(args, 2));
+    node->MutableStyle().margin[edge] = FlexValue::Point(Arg_GetFloat(args, 2));
 }
 
 FLEX_BUILTIN(flexpanel_node_style_set_padding) {
   FlexNode* node = NodeArg(args, 0);
   int edge;
   if (node != nullptr && EdgeArg(args, 1, &edge))
-    node->MutableStyle().padding[edge] = FlexValue::Point(Value_ArgGetFloat(args, 2));
+    node->MutableStyle().padding[edge] = FlexValue::Point(Arg_GetFloat(args, 2));
 }
 
 // Unit 1 points, 2 percent; other units give `other` (false: no change).
 bool UnitValue(const RValue* args, int valueIndex, int unitIndex, bool autoForOthers, FlexValue* out) {
-  const float v = Value_ArgGetFloat(args, valueIndex);
-  switch (Value_ArgGetInt32(args, unitIndex)) {
+  const float v = Arg_GetFloat(args, valueIndex);
+  switch (Arg_GetInt32(args, unitIndex)) {
     case UNIT_POINT: *out = FlexValue::Point(v); return true;
     case UNIT_PERCENT: *out = FlexValue::Percent(v); return true;
     default:
@@ -404,7 +404,7 @@ FLEX_BUILTIN(flexpanel_node_style_set_flex_basis) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
   FlexValue v;
-  if (Value_ArgGetInt32(args, 2) == UNIT_AUTO) node->MutableStyle().flexBasis = FlexValue::Auto();
+  if (Arg_GetInt32(args, 2) == UNIT_AUTO) node->MutableStyle().flexBasis = FlexValue::Auto();
   else if (UnitValue(args, 1, 2, false, &v)) node->MutableStyle().flexBasis = v;
 }
 
@@ -428,47 +428,47 @@ FLEX_SIZE_SETTERS(FLEX_SIZE_SETTER_DEFINE)
 }  // namespace bw
 
 void bw::Debug_FlexPanelBuiltinsRegister() {
-  Value_FunctionAdd("flexpanel_create_node", &flexpanel_create_node, -1);
-  Value_FunctionAdd("flexpanel_delete_node", &flexpanel_delete_node, -1);
-  Value_FunctionAdd("flexpanel_node_insert_child", &flexpanel_node_insert_child, 3);
-  Value_FunctionAdd("flexpanel_node_remove_child", &flexpanel_node_remove_child, 2);
-  Value_FunctionAdd("flexpanel_node_remove_all_children", &flexpanel_node_remove_all_children, 1);
-  Value_FunctionAdd("flexpanel_node_get_num_children", &flexpanel_node_get_num_children, 1);
-  Value_FunctionAdd("flexpanel_node_get_child", &flexpanel_node_get_child, 2);
-  Value_FunctionAdd("flexpanel_node_get_child_hash", &flexpanel_node_get_child_hash, 2);
-  Value_FunctionAdd("flexpanel_node_get_parent", &flexpanel_node_get_parent, 1);
-  Value_FunctionAdd("flexpanel_node_get_name", &flexpanel_node_get_name, 1);
-  Value_FunctionAdd("flexpanel_node_set_name", &flexpanel_node_set_name, 2);
-  Value_FunctionAdd("flexpanel_node_get_data", &flexpanel_node_get_data, 1);
-  Value_FunctionAdd("flexpanel_node_set_data", &flexpanel_node_set_data, 2);
-  Value_FunctionAdd("flexpanel_node_get_struct", &flexpanel_node_get_struct, 1);
-  Value_FunctionAdd("flexpanel_calculate_layout", &flexpanel_calculate_layout, 4);
-  Value_FunctionAdd("flexpanel_node_layout_get_position", &flexpanel_node_layout_get_position, -1);
+  Function_Add("flexpanel_create_node", &flexpanel_create_node, -1);
+  Function_Add("flexpanel_delete_node", &flexpanel_delete_node, -1);
+  Function_Add("flexpanel_node_insert_child", &flexpanel_node_insert_child, 3);
+  Function_Add("flexpanel_node_remove_child", &flexpanel_node_remove_child, 2);
+  Function_Add("flexpanel_node_remove_all_children", &flexpanel_node_remove_all_children, 1);
+  Function_Add("flexpanel_node_get_num_children", &flexpanel_node_get_num_children, 1);
+  Function_Add("flexpanel_node_get_child", &flexpanel_node_get_child, 2);
+  Function_Add("flexpanel_node_get_child_hash", &flexpanel_node_get_child_hash, 2);
+  Function_Add("flexpanel_node_get_parent", &flexpanel_node_get_parent, 1);
+  Function_Add("flexpanel_node_get_name", &flexpanel_node_get_name, 1);
+  Function_Add("flexpanel_node_set_name", &flexpanel_node_set_name, 2);
+  Function_Add("flexpanel_node_get_data", &flexpanel_node_get_data, 1);
+  Function_Add("flexpanel_node_set_data", &flexpanel_node_set_data, 2);
+  Function_Add("flexpanel_node_get_struct", &flexpanel_node_get_struct, 1);
+  Function_Add("flexpanel_calculate_layout", &flexpanel_calculate_layout, 4);
+  Function_Add("flexpanel_node_layout_get_position", &flexpanel_node_layout_get_position, -1);
 #define FLEX_REGISTER_GET(suffix, ...) \
-  Value_FunctionAdd("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 1);
+  Function_Add("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 1);
   FLEX_ENUM_ACCESSORS(FLEX_REGISTER_GET)
   FLEX_REAL_ACCESSORS(FLEX_REGISTER_GET)
-  Value_FunctionAdd("flexpanel_node_style_get_border", &flexpanel_node_style_get_border, 2);
-  Value_FunctionAdd("flexpanel_node_style_get_gap", &flexpanel_node_style_get_gap, 2);
+  Function_Add("flexpanel_node_style_get_border", &flexpanel_node_style_get_border, 2);
+  Function_Add("flexpanel_node_style_get_gap", &flexpanel_node_style_get_gap, 2);
   FLEX_LENGTH_GETTERS(FLEX_REGISTER_GET)
 #undef FLEX_REGISTER_GET
 #define FLEX_REGISTER_EDGE_GET(suffix, ...) \
-  Value_FunctionAdd("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 2);
+  Function_Add("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 2);
   FLEX_EDGE_GETTERS(FLEX_REGISTER_EDGE_GET)
 #undef FLEX_REGISTER_EDGE_GET
 #define FLEX_REGISTER_SET(suffix, ...) \
-  Value_FunctionAdd("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 2);
+  Function_Add("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 2);
   FLEX_ENUM_ACCESSORS(FLEX_REGISTER_SET)
   FLEX_REAL_ACCESSORS(FLEX_REGISTER_SET)
 #undef FLEX_REGISTER_SET
-  Value_FunctionAdd("flexpanel_node_style_set_border", &flexpanel_node_style_set_border, 3);
-  Value_FunctionAdd("flexpanel_node_style_set_gap", &flexpanel_node_style_set_gap, 3);
-  Value_FunctionAdd("flexpanel_node_style_set_margin", &flexpanel_node_style_set_margin, 3);
-  Value_FunctionAdd("flexpanel_node_style_set_padding", &flexpanel_node_style_set_padding, 3);
-  Value_FunctionAdd("flexpanel_node_style_set_position", &flexpanel_node_style_set_position, 4);
-  Value_FunctionAdd("flexpanel_node_style_set_flex_basis", &flexpanel_node_style_set_flex_basis, 3);
+  Function_Add("flexpanel_node_style_set_border", &flexpanel_node_style_set_border, 3);
+  Function_Add("flexpanel_node_style_set_gap", &flexpanel_node_style_set_gap, 3);
+  Function_Add("flexpanel_node_style_set_margin", &flexpanel_node_style_set_margin, 3);
+  Function_Add("flexpanel_node_style_set_padding", &flexpanel_node_style_set_padding, 3);
+  Function_Add("flexpanel_node_style_set_position", &flexpanel_node_style_set_position, 4);
+  Function_Add("flexpanel_node_style_set_flex_basis", &flexpanel_node_style_set_flex_basis, 3);
 #define FLEX_REGISTER_SIZE(suffix, ...) \
-  Value_FunctionAdd("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 3);
+  Function_Add("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 3);
   FLEX_SIZE_SETTERS(FLEX_REGISTER_SIZE)
 #undef FLEX_REGISTER_SIZE
 }

@@ -43,11 +43,11 @@ bool ConditionStops(const std::vector<uint8_t>& condition) {
   if ((v.kind & KIND_MASK) == KIND_STRING) {
     const char* text = Value_StringText(&v);
     stop = text != nullptr && std::strcmp(text, "Unable to evaluate") == 0;
-    if (!stop) stop = Value_ToReal(&v) > 0.5;
+    if (!stop) stop = RValue_ToReal(&v) > 0.5;
   } else {
-    stop = Value_ToReal(&v) > 0.5;
+    stop = RValue_ToReal(&v) > 0.5;
   }
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
   return stop;
 }
 
@@ -75,7 +75,7 @@ uint32_t Debug_DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) 
   const VMBreakpointSlot* slot = stepEnded ? nullptr : Interp_VMBreakpointsFind(at);
   const bool stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);
   const bool wasArmed = Interp_VMBreakpointsArmed();
-  Interp_BreakpointsRestoreAll();
+  VMBreakpoints_RestoreAll();
   if (stop) {
     link.stepKind = -1;
     VM_Frame* saved = VM_CurrentFrame;
@@ -89,7 +89,7 @@ uint32_t Debug_DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) 
 }
 
 
-void Debug_BreakpointsInit() {
+void Breakpoints_Init() {
   bw::Interp_VMBreakpointsClear();
   bw::Interp_VMDebuggerHooks().beforeInstruction = &bw::Debug_DebuggerBeforeInstruction;
   bw::Debug_Link().pollCounter = 0;

@@ -2,7 +2,7 @@
 // The debugger link's test before each instruction: breakpoints hit, steps ended, the link polled.
 //
 // The slot table and the break word are the interpreter's (runner/interp/vm_breakpoints.h); the
-// interpreter reaches the test through its hook (Interp_VMDebuggerHooks), which Debug_BreakpointsInit and the
+// interpreter reaches the test through its hook (Interp_VMDebuggerHooks), which Breakpoints_Init and the
 // link's server start fill.
 
 #include <cstdint>
@@ -14,7 +14,7 @@ struct VM_Frame;
 namespace bw {
 // The start-up entry of the breakpoint table: clears it, fills the interpreter's hook and
 // restarts the instruction count between debugger polls.
-void Debug_BreakpointsInit();
+void Breakpoints_Init();
 
 
 // The run loop's test before the instruction word `word` at `at` of the frame's bytecode; returns

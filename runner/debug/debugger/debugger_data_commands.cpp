@@ -79,13 +79,13 @@ GPUTexture* ImageTexture(int32_t id, bool isTexture, int32_t* textureIndex, int3
   if (isTexture) {
     *textureIndex = id;
     *surfaceId = -1;
-    return id >= 0 && id < Graphics_TextureTableCount() ? Graphics_TextureGetGPUTexture(id) : nullptr;
+    return id >= 0 && id < Graphics_TextureTableCount() ? GR_Texture_GetGPUTexture(id) : nullptr;
   }
-  const SurfaceEntry* surface = Graphics_SurfaceGet(id);
+  const SurfaceEntry* surface = Surface_Get(id);
   if (surface == nullptr) return nullptr;
   *textureIndex = surface->texture;
   *surfaceId = id;
-  return Graphics_TextureGetGPUTexture(surface->texture);
+  return GR_Texture_GetGPUTexture(surface->texture);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void Debug_ReadInstances(DebugReply& reply, DebugPacketReader& in, bool mainThre
     const int32_t id = in.S32();
     reply.U32(uint32_t(id));
     // The built-in fields are read through their getters: off the main thread every id is absent.
-    CInstance* instance = mainThread && id >= 0 ? Base_InstanceFindById(id) : nullptr;
+    CInstance* instance = mainThread && id >= 0 ? Instance_FindById(id) : nullptr;
     if (instance == nullptr) {
       reply.U32(0);
       continue;
@@ -190,7 +190,7 @@ void Debug_ReadBuffers(DebugReply& reply, DebugPacketReader& in) {
     const int32_t index = in.S32();
     const uint32_t page = in.U32();
     reply.U32(uint32_t(index));
-    IBuffer* buffer = Io_BufferGet(index);
+    IBuffer* buffer = Buffer_Get(index);
     if (buffer == nullptr) {
       reply.U32(0xFFFFFFFFu);
       continue;
@@ -229,7 +229,7 @@ void Debug_SetValue(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   }
   // A request cut short stores nothing.
   const bool stored = mainThread && !in.failed() && Debug_SetDsElement(kind, index, position, row, &value);
-  Value_ReleaseIfRef(&value);
+  RValue_ReleaseIfRef(&value);
   reply.U32(stored ? 1 : 0);
 }
 

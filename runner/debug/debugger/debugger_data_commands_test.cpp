@@ -97,7 +97,7 @@ class DebuggerData : public registries_test::World {
   }
   void TearDown() override {
     Ds_FreeAll();
-    Io_BufferDeleteAll();
+    Buffer_DeleteAll();
     Debug_VariableNameThreshold = VARIABLE_ID_USER_BASE;
     Debug_Link().paused = false;
     g_globalObject = nullptr;
@@ -225,13 +225,13 @@ TEST_F(DebuggerData, EveryKindReadsItsElementsAndABadIndexIsNotFound) {
   RValue k = Text("key");
   RValue v = Real(7);
   Ds_MapTable().slots[map]->Add(&k, &v);
-  Value_ReleaseIfRef(&k);
+  RValue_ReleaseIfRef(&k);
   const int32_t priority = Ds_PriorityTable().AllocIndex();
   Ds_PriorityTable().slots[priority] = new CDS_Priority;
   RValue pv = Text("job");
   RValue pp = Real(2.5);
   Ds_PriorityTable().slots[priority]->Add(&pv, &pp);
-  Value_ReleaseIfRef(&pv);
+  RValue_ReleaseIfRef(&pv);
 
   EXPECT_EQ(ReadWindow(0, 0, -1).values, (std::vector<std::string>{"0.000000", "1.000000"}));
   EXPECT_EQ(ReadWindow(1, map, -1).values, (std::vector<std::string>{"'key'", "7.000000"}));
@@ -308,7 +308,7 @@ TEST_F(DebuggerData, SetValueStoresWhereTheReadShowedTheElementAndRefusesTheRest
     RValue k = Text(key);
     RValue v = Real(0);
     Ds_MapTable().slots[map]->Add(&k, &v);
-    Value_ReleaseIfRef(&k);
+    RValue_ReleaseIfRef(&k);
   }
   const int32_t priority = Ds_PriorityTable().AllocIndex();
   Ds_PriorityTable().slots[priority] = new CDS_Priority;
@@ -377,7 +377,7 @@ TEST_F(DebuggerData, AStructStoredInAGridGivesTheGridItsCollectorProxy) {
   RValue s;
   s.kind = KIND_OBJECT;
   s.flags = 0;
-  s.obj = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
+  s.obj = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   EXPECT_TRUE(Debug_SetGridCell(grid, 1, 1, &s));
   EXPECT_NE(Ds_GridTable().slots[grid]->Proxy(), nullptr);
   EXPECT_EQ(Ds_GridTable().slots[grid]->Cell(1, 1)->obj, s.obj);
@@ -415,10 +415,10 @@ TEST_F(DebuggerData, InstancesAreAnsweredByIdAndUnknownOnesWithZero) {
   CInstance* thing = AddInstance(object, 100007);
   thing->x = 12.5f;
   thing->y = -3;
-  const int32_t score = Value_VariableGetOrAddId("score");
+  const int32_t score = Variable_GetOrAddId("score");
   Debug_VariableNameThreshold = 0;  // the IDE was sent no names
   RValue five = Real(5);
-  Value_VariableSetOnObject(thing, score, ARRAY_INDEX_NONE, &five);
+  Variable_SetOnObject(thing, score, ARRAY_INDEX_NONE, &five);
   DebugReply r;
   r.U32(3);
   r.S32(100007);
@@ -447,9 +447,9 @@ TEST_F(DebuggerData, InstancesAreAnsweredByIdAndUnknownOnesWithZero) {
 }
 
 TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
-  VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
+  VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   RValue hp = Real(30);
-  Value_VariableSetOnObject(s, Value_VariableGetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  Variable_SetOnObject(s, Variable_GetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
   uint64_t bogus = 0x1234567800ull;
   DebugReply r;
   r.U32(2);
@@ -469,10 +469,10 @@ TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
   RValue array;
   array.kind = KIND_ARRAY;
   array.flags = 0;
-  array.arr = Value_ScriptArrayCreate();
+  array.arr = ScriptArray_Create();
   for (int i = 0; i < 3; ++i) {
     RValue e = Real(i * 2);
-    Value_SetIndexed(&array, &e, nullptr, i);
+    RValue_SetIndexed(&array, &e, nullptr, i);
   }
   // An array holder without its record is not an array at address 0.
   auto* emptyHolder = new GCArrayThing();
@@ -508,11 +508,11 @@ TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
 }
 
 TEST_F(DebuggerData, AStateQueryAnswersTheRunningOrThePausedState) {
-  const int32_t early = Value_VariableGetOrAddId("early");
-  const int32_t late = Value_VariableGetOrAddId("late");
+  const int32_t early = Variable_GetOrAddId("early");
+  const int32_t late = Variable_GetOrAddId("late");
   RValue one = Real(1);
-  Value_VariableSetOnObject(global_, early, ARRAY_INDEX_NONE, &one);
-  Value_VariableSetOnObject(global_, late, ARRAY_INDEX_NONE, &one);
+  Variable_SetOnObject(global_, early, ARRAY_INDEX_NONE, &one);
+  Variable_SetOnObject(global_, late, ARRAY_INDEX_NONE, &one);
   // The IDE knows the names up to `early`: `late` travels by name.
   Debug_VariableNameThreshold = late;
   AddInstance(AddObject(2, "oA"), 100001);
@@ -594,9 +594,9 @@ TEST_F(DebuggerData, ThePausedStateCarriesTheGraphicsCounters) {
 }
 
 TEST_F(DebuggerData, BufferPagesStayInsideTheBuffer) {
-  const int32_t big = Io_BufferCreate(2500, 1, 1);
-  const int32_t empty = Io_BufferCreate(0, 1, 1);
-  Io_BufferGet(big)->m_pData[2048] = 0xAB;
+  const int32_t big = Buffer_Create(2500, 1, 1);
+  const int32_t empty = Buffer_Create(0, 1, 1);
+  Buffer_Get(big)->m_pData[2048] = 0xAB;
   struct Case {
     int32_t index;
     uint32_t page;
@@ -716,7 +716,7 @@ TEST_F(DebuggerData, TheIdeReadsAndWritesAListOverTheLink) {
 // graphics context's (the service thread while a dialog is open) the image is not available.
 TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16));
-  const int32_t surface = Graphics_SurfaceCreate(2, 2, -1, 6);
+  const int32_t surface = Surface_Create(2, 2, -1, 6);
   ASSERT_GE(surface, 0);
   const std::vector<uint8_t> pixels = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
   ASSERT_TRUE(Graphics_SurfaceWritePixels(surface, false, pixels.data(), int32_t(pixels.size())));
@@ -726,7 +726,7 @@ TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
   r.U32(0);
   Body b = Ask(18, r);
   EXPECT_EQ(b.U32(), 1u);
-  EXPECT_EQ(b.S32(), Graphics_SurfaceGet(surface)->texture);
+  EXPECT_EQ(b.S32(), Surface_Get(surface)->texture);
   EXPECT_EQ(b.S32(), surface);
   EXPECT_EQ(b.U32(), 2u);
   EXPECT_EQ(b.U32(), 2u);
@@ -745,8 +745,8 @@ TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
   EXPECT_EQ(o.U32(), 1u);
   EXPECT_EQ(o.S32(), -1);
   EXPECT_TRUE(o.AtEnd());
-  Graphics_SurfaceFreeAll();
-  Graphics_Shutdown();
+  Surface_FreeAll();
+  GR_Shutdown();
   Window_Destroy();
 }
 
@@ -760,9 +760,9 @@ namespace bw::debugger_data_commands_test {
 TEST_F(DebuggerData, OffTheMainThreadNothingRunsScriptCodeOrStores) {
   ObjectAsset* object = AddObject(4, "oThing");
   AddInstance(object, 100007);
-  VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
+  VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   RValue hp = Real(30);
-  Value_VariableSetOnObject(s, Value_VariableGetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  Variable_SetOnObject(s, Variable_GetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
   const int32_t list = NewList(2);
 
   DebugReply instances;
@@ -813,9 +813,9 @@ namespace bw::debugger_data_commands_test {
 TEST_F(DebuggerData, ManyStructAddressesInOneRequestEachFindTheirOwnObject) {
   std::vector<VxObjectBase*> structs;
   for (int i = 0; i < 3; ++i) {
-    VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
+    VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
     RValue v = Real(i);
-    Value_VariableSetOnObject(s, Value_VariableGetOrAddId("n"), ARRAY_INDEX_NONE, &v);
+    Variable_SetOnObject(s, Variable_GetOrAddId("n"), ARRAY_INDEX_NONE, &v);
     structs.push_back(s);
   }
   auto at = [](const VxObjectBase* s) { return uint64_t(reinterpret_cast<uintptr_t>(s)); };
@@ -870,12 +870,12 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   auto address = [](const ObjectAsset* o, int32_t type, int32_t subtype) {
     return uint64_t(reinterpret_cast<uintptr_t>(o->GetEvent(type, subtype)->code->bytecode->bytecode));
   };
-  Value_FunctionAdd("game_data_test_first", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
-  Instance_TimelinesFree();
-  const int timeline = Instance_TimelinesAdd();
-  Instance_TimelineGet(timeline)->InsertMoment(12, 0);  // a script moment; no script 0 here
-  Room_TableFree();
-  ASSERT_EQ(Room_TableAdd(), 0);
+  Function_Add("game_data_test_first", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
+  Timelines_Free();
+  const int timeline = Timelines_Add();
+  Timeline_Get(timeline)->InsertMoment(12, 0);  // a script moment; no script 0 here
+  Rooms_Free();
+  ASSERT_EQ(Rooms_Add(), 0);
 
   const int port = Debug_StartServer(0, nullptr, 0);
   ASSERT_GT(port, 0);
@@ -946,8 +946,8 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   }
 
   EXPECT_EQ(b.U32(), 0x53435254u);  // SCRT
-  EXPECT_EQ(b.U32(), uint32_t(Value_ScriptCount()));
-  for (int i = 0; i < Value_ScriptCount(); ++i) {
+  EXPECT_EQ(b.U32(), uint32_t(Script_Count()));
+  for (int i = 0; i < Script_Count(); ++i) {
     if (b.U32() != 0xFFFFFFFFu) {
       b.U64();
       b.U64();
@@ -961,7 +961,7 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   std::vector<std::string> functionNames;
   for (uint32_t i = 0; i < functions; ++i) functionNames.push_back(b.Text());
   int id = -1;
-  ASSERT_TRUE(Value_FunctionFind("game_data_test_first", &id));
+  ASSERT_TRUE(Function_Find("game_data_test_first", &id));
   EXPECT_EQ(functionNames[size_t(id)], "game_data_test_first");
   const uint32_t named = b.U32();
   for (uint32_t i = 0; i < named; ++i) {
@@ -978,14 +978,14 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
 
   EXPECT_EQ(b.U32(), 0x544D4C4Eu);  // TMLN
   ASSERT_EQ(b.U32(), 1u);
-  EXPECT_EQ(b.Text(), Instance_TimelineGetName(timeline));
+  EXPECT_EQ(b.Text(), Timeline_GetName(timeline));
   ASSERT_EQ(b.U32(), 1u);
   EXPECT_EQ(b.U32(), 12u);
   EXPECT_EQ(b.U32(), 0xFFFFFFFFu);  // the moment's script has no code
   EXPECT_EQ(b.U64(), 0u);
   EXPECT_TRUE(b.AtEnd());
-  Room_TableFree();
-  Instance_TimelinesFree();
+  Rooms_Free();
+  Timelines_Free();
 }
 
 }  // namespace bw::debugger_data_commands_test

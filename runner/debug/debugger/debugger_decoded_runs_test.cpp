@@ -41,9 +41,9 @@ class Decoded : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Debug_BreakpointsInit();
-    Value_FunctionAdd("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
-      Value_InitNewStruct(&result);
+    Breakpoints_Init();
+    Function_Add("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+      RValue_InitNewStruct(&result);
     }, 0);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
@@ -54,7 +54,7 @@ class Decoded : public globals_test::GlobalsWorld {
     Debug_Link().stepKind = -1;
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
-    Value_FunctionClear();
+    Function_Clear();
     GlobalsWorld::TearDown();
   }
 
@@ -72,13 +72,13 @@ TEST_F(Decoded, BreakpointsInsideDecodedRunsStop) {
       "top:\npushloc s\npush.v stack.x\npush.d 2\nadd.d.v\npushloc s\npop.v.v stack.x\n"
       "call vm_decode_attach 0\npopz.v\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\n"
       "pushloc i\npush.d 3\nset.d.v lt\nbt top\npushloc s\npush.v stack.x\nret.v";
-  Value_FunctionAdd("vm_decode_attach", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Function_Add("vm_decode_attach", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
     ++g_calls;
     if (g_calls == 1 && !g_vmDebuggerActive) {  // the debugger starts during the first round
       g_vmDebuggerActive = true;
       Debug_Link().stepKind = 1;
     }
-    Value_InitReal(&result, 0);
+    RValue_InitReal(&result, 0);
   }, 0);
   auto unit = Unit(Assemble(program));
   RValue r = Run(unit.get());  // decoded and run without a debugger

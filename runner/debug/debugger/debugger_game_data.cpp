@@ -78,10 +78,10 @@ void Objects(DebugReply& reply) {
 
 void Scripts(DebugReply& reply) {
   reply.U32(0x53435254u);  // SCRT
-  const int32_t count = std::max(Value_ScriptCount(), 0);
+  const int32_t count = std::max(Script_Count(), 0);
   reply.U32(uint32_t(count));
   for (int32_t i = 0; i < count; ++i) {
-    const CScript* script = Value_ScriptGet(i);
+    const CScript* script = Script_Get(i);
     const CCode* code = script != nullptr ? script->code : nullptr;
     if (code != nullptr) {
       reply.U32(uint32_t(code->index) & 0x7FFFFFFFu);
@@ -103,12 +103,12 @@ void Functions(DebugReply& reply) {
   const size_t countAt = reply.size();
   reply.U32(0);
   uint32_t named = 0;
-  const int32_t scripts = std::max(Value_ScriptCount(), 0);
+  const int32_t scripts = std::max(Script_Count(), 0);
   for (int32_t i = 0; i < scripts; ++i) {
-    const CScript* script = Value_ScriptGet(i);
+    const CScript* script = Script_Get(i);
     if (script == nullptr || script->name == nullptr) continue;
     reply.S32(100000 + i);
-    reply.Text(Value_ScriptGetName(i));  // as scripts name it
+    reply.Text(Script_GetName(i));  // as scripts name it
     ++named;
   }
   reply.PatchU32(countAt, named);
@@ -158,7 +158,7 @@ void Rooms(DebugReply& reply) {
       const RoomInstanceRecord* placed = room->storedInstances[k];
       if (placed == nullptr || placed->id < 0 || 2 * k >= room->storedCodes.size()) continue;
       const int32_t slot = room->storedCodes[2 * k];
-      const CCode* code = slot >= 0 ? Value_CodeGet(slot) : nullptr;
+      const CCode* code = slot >= 0 ? Code_Get(slot) : nullptr;
       if (code == nullptr || code->index < 0) continue;
       reply.U32(uint32_t(code->index));
       reply.U64(BytecodeAddress(code));
@@ -176,17 +176,17 @@ const CCode* MomentCode(uintptr_t action) {
   if ((action & 1) == 0) return reinterpret_cast<const CEvent*>(action)->code;
   int32_t script = int32_t(action >> 1);
   if (script >= 100000) script -= 100000;
-  const CScript* s = Value_ScriptGet(script);
+  const CScript* s = Script_Get(script);
   return s != nullptr ? s->code : nullptr;
 }
 
 void Timelines(DebugReply& reply) {
   reply.U32(0x544D4C4Eu);  // TMLN
-  const int32_t count = std::max(Instance_TimelineCount(), 0);
+  const int32_t count = std::max(Timeline_Count(), 0);
   reply.U32(uint32_t(count));
   for (int32_t i = 0; i < count; ++i) {
-    const CTimeLine* timeline = Instance_TimelineGet(i);
-    reply.Text(timeline != nullptr ? Instance_TimelineGetName(i) : nullptr);
+    const CTimeLine* timeline = Timeline_Get(i);
+    reply.Text(timeline != nullptr ? Timeline_GetName(i) : nullptr);
     const int32_t moments = timeline != nullptr ? timeline->GetMomentCount() : 0;
     reply.U32(uint32_t(moments));
     for (int32_t m = 0; m < moments; ++m) {
@@ -204,7 +204,7 @@ void Debug_WriteGameData(DebugReply& reply) {
   reply.Begin(2);
   reply.U32(0x5645525Fu);  // VER_
   reply.U32(18);
-  reply.U32(uint32_t(int32_t(Base_OSGetType())));
+  reply.U32(uint32_t(int32_t(OS_GetType())));
   reply.U32(0x434F4445u);  // CODE
   const size_t countAt = reply.size();
   reply.U32(0);
@@ -215,7 +215,7 @@ void Debug_WriteGameData(DebugReply& reply) {
     ++units;
   }
   reply.PatchU32(countAt, units);
-  Value_ConsoleDebugPrintf("%d code buffers added (%d)\n", int(units), int(reply.size()));
+  Console_DebugPrintf("%d code buffers added (%d)\n", int(units), int(reply.size()));
   Objects(reply);
   Scripts(reply);
   Functions(reply);

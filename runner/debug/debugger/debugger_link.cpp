@@ -44,7 +44,7 @@ void ResumeFromPause() {
   g_debugLink.paused = false;
   g_debugLink.stepSource = nullptr;
   g_debugLink.stepLine = -1;
-  if (!Graphics_WindowIsFullscreen()) Room_WindowBringToFront();
+  if (!Window_IsFullscreen()) Window_BringToFront();
 }
 
 // The code unit whose bytecode the frame runs (null for the debugger's own expressions).
@@ -80,7 +80,7 @@ void SetBreakpoints(DebugPacketReader& in) {
     if (buffer == nullptr || !Interp_VMBufferIsSound(buffer, nullptr)) continue;
     auto* at = reinterpret_cast<uint8_t*>(uintptr_t(address));
     if (set != 0) Interp_VMBreakpointsAdd(at, std::move(condition));
-    else Interp_BreakpointsRemove(at);
+    else VMBreakpoints_Remove(at);
   }
   g_debugLink.breakpointsReceived = true;
 }
@@ -109,14 +109,14 @@ void SendReply(vxSocket* client, DebugReply& reply) {
 void Ping(int64_t now) {
   SocketMutexHold hold;
   g_debugLink.lastPingTime = now;
-  Value_ConsoleDebugPrintf("PingIP %s Port:%d\n", g_debugLink.ideAddress.c_str(), int(g_debugLink.idePort));
+  Console_DebugPrintf("PingIP %s Port:%d\n", g_debugLink.ideAddress.c_str(), int(g_debugLink.idePort));
   if (g_debugLink.pingSocket < 0 || g_debugLink.pingSocket >= 1024) return;
   vxSocket* socket = SocketTable[g_debugLink.pingSocket].socket;
   if (socket == nullptr) return;
   static const char kPing[] = "BWT:Ping";
   const int32_t r = socket->SendDatagram(g_debugLink.ideAddress.c_str(), int32_t(g_debugLink.idePort),
                                          reinterpret_cast<const uint8_t*>(kPing), 8, true);
-  Value_ConsoleDebugPrintf("---sent= %d\n", r);
+  Console_DebugPrintf("---sent= %d\n", r);
 }
 
 // One Process of the link's server, then what it met of the client, in order: its login, its
@@ -156,7 +156,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
   if (idePort != 0 && ideAddress != nullptr) {
     g_debugLink.ideAddress = ideAddress;
     g_debugLink.idePort = idePort;
-    g_debugLink.pingSocket = Net_SocketTableAlloc();
+    g_debugLink.pingSocket = SocketTable_Alloc();
     if (g_debugLink.pingSocket >= 0) {
       auto* socket = new vxSocket(kSocketUdp);
       socket->Create();
@@ -191,12 +191,12 @@ void Debug_ClientGone() {
 void Debug_SetConnected(bool connected) {
   g_debugLink.connected = connected;
   g_debuggerConnected = connected;
-  Value_ConsoleDebugPrintf(connected ? "Debugger connected\n" : "Debugger disconnected\n");
+  Console_DebugPrintf(connected ? "Debugger connected\n" : "Debugger disconnected\n");
 }
 
 void Debug_StopPing() {
   if (g_debugLink.pingSocket >= 0) {
-    Value_ConsoleDebugPrintf("DebuggerDestroyIPSocket %d\n", int(g_debugLink.pingSocket));
+    Console_DebugPrintf("DebuggerDestroyIPSocket %d\n", int(g_debugLink.pingSocket));
     Net_FreeSocket(g_debugLink.pingSocket);
     g_debugLink.pingSocket = -1;
   }
@@ -208,7 +208,7 @@ void Debug_SetPaused(bool paused) {
   g_debugLink.paused = paused;
   g_debugLink.stepLine = -1;
   g_debugLink.stepSource = nullptr;
-  if (!paused && !Graphics_WindowIsFullscreen()) Room_WindowBringToFront();
+  if (!paused && !Window_IsFullscreen()) Window_BringToFront();
 }
 
 bool Debug_IsConnected() { return g_debugLink.connected; }
@@ -250,8 +250,8 @@ void Debug_ProcessPacket(vxSocket* client, const uint8_t* bytes, int32_t length)
       return;
     case 14:
       g_debugLink.restartPending = true;
-      Interp_BreakpointsRestoreAll();
-      Room_GameRestart();
+      VMBreakpoints_RestoreAll();
+      Game_Restart();
       if (g_debugLink.paused) ResumeFromPause();
       return;
     case 15: {
@@ -262,11 +262,11 @@ void Debug_ProcessPacket(vxSocket* client, const uint8_t* bytes, int32_t length)
       return;
     }
     case 20:
-      Value_ConsoleDebugPrintf("Got Debugger quit command\n");
+      Console_DebugPrintf("Got Debugger quit command\n");
       g_debugLink.quitRequested = true;
       return;
     default:
-      Value_ConsoleDebugPrintf("ProcessDebugPacket called with unknown command %d\n", int(command));
+      Console_DebugPrintf("ProcessDebugPacket called with unknown command %d\n", int(command));
       return;
   }
 }
@@ -310,7 +310,7 @@ void Debug_StartServiceThread() {
 }
 
 void Debug_ModalDialogOpens(bool announce) {
-  if (announce && !g_GameData.quiet) Base_DebugQueueMessage(1, "Show modal dialog");
+  if (announce && !g_GameData.quiet) Debug_QueueMessage(1, "Show modal dialog");
   Debug_StartServiceThread();
 }
 
@@ -353,8 +353,8 @@ int32_t Debug_FrameLine(const VM_Frame* frame, const char** source) {
     return -1;
   *source = unit->debugText;
   // Before an instruction runs the frame's ip is that instruction's offset.
-  const SourceLineEntry* entry = Debug_SourceLinesFindEntry(unit->debugTable, frame->ip);
-  return Debug_SourceLinesGetLine(entry, unit->debugText);
+  const SourceLineEntry* entry = SourceLines_FindEntry(unit->debugTable, frame->ip);
+  return SourceLines_GetLine(entry, unit->debugText);
 }
 
 int32_t Debug_FrameDepth(const VM_Frame* frame) {
@@ -368,10 +368,10 @@ bool Debug_InfoLookupPosition(const VM_Frame* frame, const char** script, int32_
   if (unit == nullptr || unit->debugTable == nullptr || unit->debugText == nullptr || unit->debugText[0] == 0)
     return false;
   static std::string text;
-  const SourceLineEntry* entry = Debug_SourceLinesFindEntry(unit->debugTable, frame->ip);
+  const SourceLineEntry* entry = SourceLines_FindEntry(unit->debugTable, frame->ip);
   *script = unit->name;
-  *line = Debug_SourceLinesGetLine(entry, unit->debugText);
-  text = Debug_SourceLinesGetLineText(entry, unit->debugText);
+  *line = SourceLines_GetLine(entry, unit->debugText);
+  text = SourceLines_GetLineText(entry, unit->debugText);
   *sourceLine = text.c_str();
   return true;
 }
@@ -382,14 +382,14 @@ const char* Debug_CodeFrameRoutineName(const VM_Frame* frame) {
 }
 
 void Debug_SendConsoleText(const char* text) {
-  if (g_debugLink.outputCaptureOn) Base_DebugCaptureOutput(text);
+  if (g_debugLink.outputCaptureOn) Debug_CaptureOutput(text);
 }
 
 void Debug_BreakOnError(const char* text) {
   g_debugLink.pendingError = text != nullptr ? text : "";
   g_debugLink.hasPendingError = true;
   g_debugLink.stepKind = -1;
-  Interp_BreakpointsRestoreAll();
+  VMBreakpoints_RestoreAll();
   if (g_debugLink.server != nullptr) Debug_WaitWhilePaused();
   g_debugLink.pendingError.clear();
   g_debugLink.hasPendingError = false;
@@ -406,7 +406,7 @@ void Debug_NetworkPoll() {
   g_serving = true;
   const int64_t now = Platform_TimeMicroseconds();
   g_debugLink.lastServiceTime = now;
-  Interp_BreakpointsRestoreAll();
+  VMBreakpoints_RestoreAll();
   Serve();
   if (!g_debugLink.restartPending) bw::Interp_VMBreakpointsArmAll();
   if (g_debugLink.waitForDebugger && !g_debugLink.paused) g_debugLink.waitForDebugger = false;
@@ -415,7 +415,7 @@ void Debug_NetworkPoll() {
     g_debugLink.frameSamples.push_back(float(Debug_FrameRate()));
   g_serving = false;
   if (!g_debugLink.connected && g_debugLink.quitRequested) {
-    Value_ConsoleDebugPrintf("Killing debug server\n");
+    Console_DebugPrintf("Killing debug server\n");
     // The link listens again on its port, so the IDE can attach once more: whoever sent the
     // quit cannot end the link for the rest of the run.
     const int32_t port = g_debugLink.server->listener != nullptr ? g_debugLink.server->listener->port : -1;

@@ -84,7 +84,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
  protected:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Value_VariableGetOrAddId("x");
+    Variable_GetOrAddId("x");
   }
   void TearDown() override {
     Debug_StopServer();
@@ -95,7 +95,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
   std::unique_ptr<CCode> Unit(const std::string& program, const std::vector<int32_t>& lineStarts,
                               const char* source) {
     datawin::BytecodeNames names;
-    names.variable = [](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); };
+    names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
     names.function = [](const std::string&) { return -1; };
     datawin::AssembledCode code = datawin::AssembleBytecode(program, names);
     EXPECT_EQ(code.error, "");
@@ -116,9 +116,9 @@ class DebuggerLink : public globals_test::GlobalsWorld {
   }
   static VMBuffer* Buffer(const void* bytes, size_t size) { return vm_test_support::Buffer(bytes, size); }
   double X() {
-    RValue v = Read(Value_VariableGetOrAddId("x"));
-    const double d = Value_ToReal(&v);
-    Value_ReleaseIfRef(&v);
+    RValue v = Read(Variable_GetOrAddId("x"));
+    const double d = RValue_ToReal(&v);
+    RValue_ReleaseIfRef(&v);
     return d;
   }
 };
@@ -181,7 +181,7 @@ TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
   Debug_NetworkPoll();  // arms the breakpoint
   EXPECT_TRUE(Interp_VMBreakpointsArmed());
   RValue result = registries_test::Unset();
-  Interp_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+  VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
   ide.join();
   EXPECT_TRUE(attached);
   EXPECT_EQ(seen, (std::vector<double>{1, 2}));
@@ -279,7 +279,7 @@ TEST(DebuggerBreakpoints, TheFirstConditionStaysAndAFullTableIgnoresMore) {
   Interp_VMBreakpointsArmAll();
   EXPECT_EQ(code[0], kBreakWord);
   EXPECT_EQ(code[kDebuggerBreakpointSlots], 0x11111111u);
-  Interp_BreakpointsRemove(at);  // a cleared slot gives its word back at once
+  VMBreakpoints_Remove(at);  // a cleared slot gives its word back at once
   EXPECT_EQ(code[0], 0x11111111u);
   Interp_VMBreakpointsClear();
   for (uint32_t w : code) EXPECT_EQ(w, 0x11111111u);
@@ -392,11 +392,11 @@ TEST(DebuggerProfiler, TheStoppedWaitSuspendsTheProfilerUntilAStepEndsIt) {
 namespace bw::debugger_link_test {
 
 void Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
-void WantsNumber(RValue& result, CInstance*, CInstance*, int, RValue* args) { Value_InitReal(&result, Value_ArgGetReal(args, 0) + 1); }
+void WantsNumber(RValue& result, CInstance*, CInstance*, int, RValue* args) { RValue_InitReal(&result, Arg_GetReal(args, 0) + 1); }
 // Runs g_innerUnit, as a built-in that calls a script does.
 CCode* g_innerUnit = nullptr;
 void RunInner(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
-  Interp_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
+  VM_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
 }
 
 // A watch request: one entry per program, its code assembled with the built-ins' real ids, the
@@ -406,7 +406,7 @@ std::vector<uint8_t> Watches(const std::vector<std::string>& programs) {
   names.variable = [](const std::string&) { return 0; };
   names.function = [](const std::string& n) {
     int id = -1;
-    return Value_FunctionFind(n.c_str(), &id) ? int32_t(id) : -1;
+    return Function_Find(n.c_str(), &id) ? int32_t(id) : -1;
   };
   DebugReply w;
   w.U32(uint32_t(programs.size()));
@@ -456,10 +456,10 @@ std::vector<std::vector<std::string>> AskInTurn(int port, const std::vector<std:
 // own try block) answers "Unable to evaluate", the next watch of the same request still reads its
 // value, the game's error machinery is left as it was and the link goes on answering.
 TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameRunsOn) {
-  Value_InternalBuiltinsRegister();
-  Value_FunctionAdd("watch_test_nothing", &Nothing, 0);
-  Value_FunctionAdd("watch_test_number", &WantsNumber, 1);
-  Value_FunctionAdd("watch_test_run_inner", &RunInner, 0);
+  InternalBuiltins_Register();
+  Function_Add("watch_test_nothing", &Nothing, 0);
+  Function_Add("watch_test_number", &WantsNumber, 1);
+  Function_Add("watch_test_run_inner", &RunInner, 0);
   for (const char* name : {"watch_test_nothing", "watch_test_number", "watch_test_run_inner"})
     Debug_AdmitInEvaluations(name);
   // try { watch_test_number(undefined) } catch (e) { return 0 }
@@ -470,7 +470,7 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
                                 "caught:\ncall @@finish_catch@@ 0\npopz.v\npush.d 0\nconv.d.v\nret.v\n"),
       0);
   g_innerUnit = inner.get();
-  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
+  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";
   const std::vector<std::string> failing = {
       "push.i 7\npush.i 0\nmod.i.i\nconv.i.v\nret.v",                   // the interpreter's error
@@ -511,7 +511,7 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
 int g_effectCalls = 0;
 void HasAnEffect(RValue& result, CInstance*, CInstance*, int, RValue*) {
   ++g_effectCalls;
-  Value_InitReal(&result, 1);
+  RValue_InitReal(&result, 1);
 }
 
 // A watch only looks: a built-in that would change the game (make an instance, go to another
@@ -524,10 +524,10 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
                                  "ds_map_add", "audio_play_sound", "file_delete", "show_message", "game_end"};
   for (const char* name : effects) {
     int id = -1;
-    if (!Value_FunctionFind(name, &id)) Value_FunctionAdd(name, &HasAnEffect, -1);
+    if (!Function_Find(name, &id)) Function_Add(name, &HasAnEffect, -1);
   }
-  Value_FunctionAdd("watch_test_nothing", &Nothing, 0);
-  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
+  Function_Add("watch_test_nothing", &Nothing, 0);
+  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";
   std::vector<std::string> programs, expected;
   for (const char* name : effects) {
@@ -547,7 +547,7 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
   Value_SetErrorPending(false);
   for (const char* name : effects) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
     EXPECT_EQ(g_builtinFunctions.entries[id].routine, &HasAnEffect) << name << " is called as before";
   }
 }
@@ -594,7 +594,7 @@ void AppendWatch(DebugReply& w, uint32_t id, const RawWatch& watch) {
   for (uint32_t offset : watch.pushes) w.U32(offset);
 }
 
-void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, 7); }
+void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 7); }
 
 // Every offset of a watch's fix-ups comes from the packet: one that does not land where its kind
 // of instruction is (a variable's push, a call's function word, a string push), one past the code
@@ -603,9 +603,9 @@ void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitRea
 // does a watch that runs past its bound of instructions; the good watches beside them answer,
 // alone or inside a batch, and the link goes on.
 TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
-  Value_FunctionAdd("watch_test_seven", &Seven, 0);
+  Function_Add("watch_test_seven", &Seven, 0);
   Debug_AdmitInEvaluations("watch_test_seven");
-  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
+  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";  // push (0), its reference (4), ret (8)
   const std::string callSeven = "call watch_test_seven 0\nret.v";  // call (0), its function (4)
   const std::string pushText = "push.i 0\nconv.s.v\nret.v";  // push (0), its operand (4)

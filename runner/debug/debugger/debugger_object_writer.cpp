@@ -52,7 +52,7 @@ void WriteVariableReference(DebugReply& reply, int32_t id) {
     return;
   }
   reply.S32(-1);
-  reply.Text(Value_VariableGetName(id));
+  reply.Text(Variable_GetName(id));
 }
 
 // The fields of the instance block, in order, read through the built-in variables.
@@ -117,7 +117,7 @@ double FieldNumber(RValue* v, bool got) {
     case KIND_INT64: return double(v->i64);
     case KIND_REF: return double(int32_t(uint32_t(v->i64 & 0xFFFFFFFF)));
     case KIND_UNDEFINED: case KIND_UNSET: return 0;
-    default: return Value_ToReal(v);
+    default: return RValue_ToReal(v);
   }
 }
 
@@ -126,8 +126,8 @@ void WriteField(DebugReply& reply, CInstance* instance, const InstanceField& f) 
   Value_InitUndefined(&v);
   bool got = false;
   if (!f.physics || instance->physicsBody != nullptr) {
-    const int32_t index = Value_BuiltinVariableFind(f.name);
-    if (index >= 0) got = Value_BuiltinVariableGet(instance, index, f.element >= 0 ? f.element : ARRAY_INDEX_NONE, &v);
+    const int32_t index = BuiltinVariable_Find(f.name);
+    if (index >= 0) got = BuiltinVariable_Get(instance, index, f.element >= 0 ? f.element : ARRAY_INDEX_NONE, &v);
   }
   switch (f.type) {
     case Field::kValue:
@@ -138,7 +138,7 @@ void WriteField(DebugReply& reply, CInstance* instance, const InstanceField& f) 
     case Field::kS32: reply.S32(int32_t(int64_t(FieldNumber(&v, got)))); break;
     case Field::kF32: case Field::kLayer: reply.F32(float(FieldNumber(&v, got))); break;
   }
-  Value_ReleaseIfRef(&v);
+  RValue_ReleaseIfRef(&v);
 }
 
 }  // namespace
@@ -165,15 +165,15 @@ void Debug_WriteStructMembers(DebugReply& reply, VxObjectBase* object, bool enab
       continue;
     ForEachMember(o, [&](int32_t id, RValue* slot) {
       if (slot->kind == KIND_UNSET) return;
-      reply.Text(Value_VariableGetName(id));
+      reply.Text(Variable_GetName(id));
       if ((slot->kind & KIND_MASK) == KIND_UNDEFINED) {
         Debug_WriteValue(reply, slot);
       } else {
         RValue read;
         Value_InitUndefined(&read);
-        Value_GetIndexed(&read, slot, object, ARRAY_INDEX_NONE);
+        RValue_GetIndexed(&read, slot, object, ARRAY_INDEX_NONE);
         Debug_WriteValue(reply, &read);
-        Value_ReleaseIfRef(&read);
+        RValue_ReleaseIfRef(&read);
       }
       list.Add();
     });

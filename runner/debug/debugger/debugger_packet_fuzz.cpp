@@ -61,7 +61,7 @@ void MakeWorld() {
     RValue priority = key;
     Ds_PriorityTable().slots[0]->Add(number(n), &priority);
   }
-  Io_BufferCreate(3000, 1, 1);
+  Buffer_Create(3000, 1, 1);
 }
 
 }  // namespace

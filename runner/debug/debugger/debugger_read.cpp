@@ -105,7 +105,7 @@ class EvaluationScope {
     PendingException& p = g_pendingException;
     exception_.flags = 0;
     exception_.kind = KIND_UNDEFINED;
-    Value_CopyInit(&exception_, &p.value);
+    RValue_CopyInit(&exception_, &p.value);
     exceptionPending_ = p.pending;
     catchingFrame_ = p.catchingFrame;
     g_vmErrorsSuppressed = true;
@@ -120,7 +120,7 @@ class EvaluationScope {
     VM_CurrentFrame = frame_;
     if (Value_GCRootsCount() > rootDepth_) Value_GCRootsTruncate(rootDepth_);
     PendingException& p = g_pendingException;
-    Value_ReleaseIfRef(&p.value);
+    RValue_ReleaseIfRef(&p.value);
     p.value = exception_;
     p.pending = exceptionPending_;
     p.catchingFrame = catchingFrame_;
@@ -195,7 +195,7 @@ void Watches(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
     }
     RValue result = expression.Runnable() ? Debug_EvaluateCode(expression) : StringValue(kUnableToEvaluate);
     Debug_WriteValue(reply, &result);
-    Value_ReleaseIfRef(&result);
+    RValue_ReleaseIfRef(&result);
     ++written;
   }
   reply.PatchU32(countAt, written);
@@ -211,7 +211,7 @@ void Batch(DebugReply& reply, DebugPacketReader& in) {
     if (in.failed()) break;
     reply.U32(sub);
     ++written;
-    if (!Debug_ReadCommand(sub, reply, in)) Value_ConsoleDebugPrintf("Debug_ReadCommand: unknown command %d\n", int(sub));
+    if (!Debug_ReadCommand(sub, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(sub));
   }
   reply.PatchU32(countAt, written);
 }
@@ -233,7 +233,7 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
     for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
       const uint32_t scope = in.U32();
       const uint32_t offset = in.U32();
-      const int32_t id = Value_VariableFindIdForDebugger(name.c_str(), int32_t(scope));
+      const int32_t id = Variable_FindIdForDebugger(name.c_str(), int32_t(scope));
       if (id < 0) out->unresolvedName = true;
       if (starts.WithWordOperand(offset, &word) && VariableInstruction(word))
         PatchWord(out->code, uint64_t(offset) + 4, uint32_t(id) & vm::kRefIdMask, ~vm::kRefIdMask);
@@ -247,7 +247,7 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
   for (uint32_t g = 0; g < functions && !in.failed(); ++g) {
     const std::string name = in.Text();
     int id = -1;
-    if (!Value_FunctionFind(name.c_str(), &id)) out->unresolvedName = true;
+    if (!Function_Find(name.c_str(), &id)) out->unresolvedName = true;
     const uint32_t refs = in.U32();
     for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
       const uint64_t offset = in.U32();
@@ -304,7 +304,7 @@ RValue Debug_EvaluateCode(const CompiledExpression& expression) {
       ~ForgetBuffer() { Interp_VMForgetBuffer(buffer); }
     } forget{buffer};
     try {
-      Interp_RunCode(&unit, self, other, &result, current != nullptr ? current->locals : nullptr, 0, nullptr);
+      VM_RunCode(&unit, self, other, &result, current != nullptr ? current->locals : nullptr, 0, nullptr);
     } catch (const LaunchExit&) {
       throw;  // the game ends: no evaluation stands in its way
     } catch (...) {
@@ -315,7 +315,7 @@ RValue Debug_EvaluateCode(const CompiledExpression& expression) {
     failed = scope.Failed();
   }
   if (failed) {
-    Value_ReleaseIfRef(&result);
+    RValue_ReleaseIfRef(&result);
     return StringValue(kUnableToEvaluate);
   }
   return result;
@@ -354,7 +354,7 @@ void Debug_AnswerReadCommand(vxSocket* client, uint32_t command, const uint8_t* 
   DebugReply reply;
   reply.Begin(command);
   if (command == 19) Batch(reply, in);
-  else if (!Debug_ReadCommand(command, reply, in)) Value_ConsoleDebugPrintf("Debug_ReadCommand: unknown command %d\n", int(command));
+  else if (!Debug_ReadCommand(command, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(command));
   reply.Finish();
   Debug_SendBytes(client, reply.bytes.data(), int32_t(reply.bytes.size()));
 }
@@ -369,7 +369,7 @@ void Debug_WriteVxDebug(DebugReply& reply) {
   const GameDataState& g = g_GameData;
   if (g.debugImage == nullptr || g.debugSize == 0) reply.U32(0);
   else reply.Raw(g.debugImage, g.debugSize);
-  Value_ConsoleDebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
+  Console_DebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
 }
 
 double Debug_FrameRate() { return double(Debug_FrameFiguresGet().fpsReal); }

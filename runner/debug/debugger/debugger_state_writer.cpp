@@ -142,14 +142,14 @@ void Debug_WriteGraphicsResources(DebugReply& reply, bool enabled) {
   uint32_t textures = 0;
   const int32_t count = Graphics_TextureTableCount();
   for (int32_t i = 0; i < count; ++i) {
-    const TextureEntry* e = Graphics_TextureGetEntry(i);
+    const TextureEntry* e = GR_Texture_GetEntry(i);
     if (e == nullptr || e->inUse == 0) continue;
     reply.S32(i);
     ++textures;
   }
   uint32_t surfaces = 0;
   for (int32_t id : Graphics_SurfaceIds()) {
-    const SurfaceEntry* s = Graphics_SurfaceGet(id);
+    const SurfaceEntry* s = Surface_Get(id);
     if (s == nullptr) continue;
     reply.S32(id);
     reply.S32(s->texture);
@@ -167,7 +167,7 @@ void Debug_WriteErrorText(DebugReply& reply) {
 }
 
 void Debug_WriteMemoryFigures(DebugReply& reply) {
-  const int64_t pools = MemoryManager::BucketBytes() + Value_SlotPoolFreeBytes();
+  const int64_t pools = MemoryManager::BucketBytes() + ValueSlotPool_FreeBytes();
   // Memory in use leaves out the link's own buffers: the server's receive buffer, this reply and
   // the output capture.
   constexpr int64_t kServerReceiveBuffer = 65536;

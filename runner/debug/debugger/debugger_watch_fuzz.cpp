@@ -38,7 +38,7 @@ namespace bw {
 namespace {
 
 void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (argc > 0) Value_CopyInit(&result, &args[0]);
+  if (argc > 0) RValue_CopyInit(&result, &args[0]);
 }
 
 const char* const kStrings[] = {"1", "abc", ""};
@@ -48,13 +48,13 @@ bool Setup() {
   Main_RunnerFillRuntimeHooks();
   Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   Main_RunnerRegisterVariables();
-  Value_VariableGlobalInit();
-  Value_VariableInitNameTables(0, 0);
+  Variable_Global_Init();
+  Variable_InitNameTables(0, 0);
   g_globalObject = new VxObjectBase(3, KIND_UNSET);
-  Value_VariableGetOrAddId("a");
-  Value_VariableGetOrAddId("b");
-  Value_FunctionAdd("fuzz_identity", &Identity, -1);
-  Value_InternalBuiltinsRegister();
+  Variable_GetOrAddId("a");
+  Variable_GetOrAddId("b");
+  Function_Add("fuzz_identity", &Identity, -1);
+  InternalBuiltins_Register();
   Value_RuntimeHooks().interpreterPushTry = &Interp_VMPushTry;
   Value_RuntimeHooks().interpreterPopTry = &Interp_VMPopTry;
   Value_RuntimeHooks().interpreterCatchPending = &Interp_VMCatchPending;
@@ -70,10 +70,10 @@ bool Setup() {
     v.real = n;
     Ds_ListTable().slots[list]->Add(&v);
   }
-  Io_BufferCreate(2000, 1, 1);
+  Buffer_Create(2000, 1, 1);
   // Watches run through the debugger-aware loop, as they do while the link is up; their bound is
   // smaller than the game's, so that a looping watch ends soon.
-  Debug_BreakpointsInit();
+  Breakpoints_Init();
   g_vmDebuggerActive = true;
   g_debugEvaluationStepBound = 20000;
   Value_SetErrorReportingSuppressed(true);

@@ -12,7 +12,7 @@ void Refuse(RValue& result, CInstance*, CInstance*, int, RValue*) {
   result.flags = 0;
   result.i64 = 0;
   const BuiltinFunctionEntry* entry = Value_CurrentBuiltin();
-  Value_RuntimeReportError("%s cannot be called in a debugger evaluation: a watch only reads the game",
+  Runtime_ReportError("%s cannot be called in a debugger evaluation: a watch only reads the game",
                            entry != nullptr ? entry->name : "this built-in");
 }
 

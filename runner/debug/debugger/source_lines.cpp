@@ -65,7 +65,7 @@ const LineTable& TableOf(const char* text) {
 
 }  // namespace
 
-const SourceLineEntry* Debug_SourceLinesFindEntry(const VMBuffer* debugTable, int32_t offset) {
+const SourceLineEntry* SourceLines_FindEntry(const VMBuffer* debugTable, int32_t offset) {
   if (debugTable == nullptr || debugTable->bytecode == nullptr || debugTable->size < 8) return nullptr;
   const auto* entries = reinterpret_cast<const SourceLineEntry*>(debugTable->bytecode);
   const size_t count = size_t(debugTable->size) / 8;
@@ -79,7 +79,7 @@ const SourceLineEntry* Debug_SourceLinesFindEntry(const VMBuffer* debugTable, in
   return &entries[lo];
 }
 
-int32_t Debug_SourceLinesGetLine(const SourceLineEntry* entry, const char* text, std::string* file) {
+int32_t SourceLines_GetLine(const SourceLineEntry* entry, const char* text, std::string* file) {
   if (entry == nullptr || text == nullptr) return -1;
   const LineTable& table = TableOf(text);
   const auto& r = table.records;
@@ -97,7 +97,7 @@ int32_t Debug_SourceLinesGetLine(const SourceLineEntry* entry, const char* text,
   return r[lo].line;
 }
 
-std::string Debug_SourceLinesGetLineText(const SourceLineEntry* entry, const char* text) {
+std::string SourceLines_GetLineText(const SourceLineEntry* entry, const char* text) {
   if (entry == nullptr || text == nullptr) return "<unknown source line>";
   const LineTable& table = TableOf(text);
   int32_t target = entry->position;

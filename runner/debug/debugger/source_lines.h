@@ -17,11 +17,11 @@ struct SourceLineEntry {
 };
 
 // The last entry at or before the offset; null when there is no table or it starts after it.
-const SourceLineEntry* Debug_SourceLinesFindEntry(const VMBuffer* debugTable, int32_t offset);
+const SourceLineEntry* SourceLines_FindEntry(const VMBuffer* debugTable, int32_t offset);
 // The entry's line in the text (tables are built once per text and kept); -1 when the entry is
 // null or no line covers it. `file` receives the directive's file name when asked and known.
-int32_t Debug_SourceLinesGetLine(const SourceLineEntry* entry, const char* text, std::string* file = nullptr);
+int32_t SourceLines_GetLine(const SourceLineEntry* entry, const char* text, std::string* file = nullptr);
 // The text of the entry's line, at most 255 bytes; "<unknown source line>" for a null entry.
-std::string Debug_SourceLinesGetLineText(const SourceLineEntry* entry, const char* text);
+std::string SourceLines_GetLineText(const SourceLineEntry* entry, const char* text);
 
 }  // namespace bw

@@ -40,20 +40,20 @@ TEST(SourceLines, LinesAndDirectivesOfPositions) {
   for (const Case& c : cases) {
     const SourceLineEntry entry{0, c.position};
     std::string file;
-    EXPECT_EQ(Debug_SourceLinesGetLine(&entry, kText, &file), c.line) << c.position;
+    EXPECT_EQ(SourceLines_GetLine(&entry, kText, &file), c.line) << c.position;
     EXPECT_EQ(file, c.file) << c.position;
-    EXPECT_EQ(Debug_SourceLinesGetLineText(&entry, kText), c.text) << c.position;
+    EXPECT_EQ(SourceLines_GetLineText(&entry, kText), c.text) << c.position;
   }
 }
 
 TEST(SourceLines, EntriesAreTheLastAtOrBeforeTheOffset) {
   Table t({8, 0, 20, 6, 40, 12});
-  EXPECT_EQ(Debug_SourceLinesFindEntry(&t.buffer, 4), nullptr);  // the table starts after it
-  EXPECT_EQ(Debug_SourceLinesGetLine(nullptr, "x"), -1);
-  EXPECT_EQ(Debug_SourceLinesGetLineText(nullptr, "x"), "<unknown source line>");
+  EXPECT_EQ(SourceLines_FindEntry(&t.buffer, 4), nullptr);  // the table starts after it
+  EXPECT_EQ(SourceLines_GetLine(nullptr, "x"), -1);
+  EXPECT_EQ(SourceLines_GetLineText(nullptr, "x"), "<unknown source line>");
   const std::vector<std::pair<int32_t, int32_t>> cases = {{8, 0}, {16, 0}, {20, 6}, {39, 6}, {40, 12}, {400, 12}};
   for (const auto& [offset, position] : cases) {
-    const SourceLineEntry* e = Debug_SourceLinesFindEntry(&t.buffer, offset);
+    const SourceLineEntry* e = SourceLines_FindEntry(&t.buffer, offset);
     ASSERT_NE(e, nullptr) << offset;
     EXPECT_EQ(e->position, position) << offset;
   }
@@ -62,7 +62,7 @@ TEST(SourceLines, EntriesAreTheLastAtOrBeforeTheOffset) {
 TEST(SourceLines, LongLinesAreCutAt255Bytes) {
   static const std::string kText = std::string(300, 'q') + "\nnext";
   const SourceLineEntry entry{0, 10};
-  EXPECT_EQ(Debug_SourceLinesGetLineText(&entry, kText.c_str()), std::string(255, 'q'));
+  EXPECT_EQ(SourceLines_GetLineText(&entry, kText.c_str()), std::string(255, 'q'));
 }
 
 }  // namespace bw::source_lines_test

@@ -41,16 +41,16 @@ void TokenValue(const char* token, RValue* out) {
   double number = 0;
   if (token[0] == '"') {
     const std::string inner = length >= 2 ? std::string(token + 1, length - 2) : std::string();
-    Value_InitString(out, inner.c_str());
+    RValue_InitString(out, inner.c_str());
   } else if (std::strcmp(token, "global") == 0) {
     InitGlobal(out);
-  } else if (Value_AssetGetRefByName(token, out)) {
+  } else if (Asset_GetRefByName(token, out)) {
   } else if (std::strcmp(token, "true") == 0 || std::strcmp(token, "false") == 0) {
-    Value_InitBool(out, token[0] == 't');
-  } else if (Value_StringToReal(token, &number)) {
-    Value_InitReal(out, number);
+    RValue_InitBool(out, token[0] == 't');
+  } else if (String_ToReal(token, &number)) {
+    RValue_InitReal(out, number);
   } else {
-    Value_InitString(out, token);
+    RValue_InitString(out, token);
   }
 }
 
@@ -87,7 +87,7 @@ void Print(const std::string& text) { Base_ConsoleMain()->Output("%s\n", text.c_
 
 }  // namespace
 
-int32_t Debug_ConsoleTokenize(char* line, std::vector<char*>* tokens) {
+int32_t Console_Tokenize(char* line, std::vector<char*>* tokens) {
   tokens->clear();
   if (line == nullptr) return 0;
   char* p = line;
@@ -105,31 +105,31 @@ int32_t Debug_ConsoleTokenize(char* line, std::vector<char*>* tokens) {
   return int32_t(tokens->size());
 }
 
-void Debug_ConsoleExecute(int32_t count, char* const* tokens) {
+void Console_Execute(int32_t count, char* const* tokens) {
   if (count <= 0) return;
   const char* name = tokens[0];
   int id = -1;
-  if (!bw::Value_FunctionFind(name, &id)) id = bw::Value_ScriptFindByName(name);
+  if (!bw::Function_Find(name, &id)) id = bw::Script_FindByName(name);
   CInstance* global = bw::Value_AsInstance(bw::Value_GlobalObject());
   if (id < 0) {
-    const int32_t variable = bw::Value_BuiltinVariableFind(name);
+    const int32_t variable = bw::BuiltinVariable_Find(name);
     if (variable >= 0) {
       RValue value;
       value.flags = 0;
       bw::Value_InitUndefined(&value);
       // The global struct is no instance: instance variables have no value for it, and their
       // getters must not read it as one.
-      if (variable >= InstanceBuiltinCount) bw::Value_BuiltinVariableGet(global, variable, ARRAY_INDEX_NONE, &value);
+      if (variable >= InstanceBuiltinCount) bw::BuiltinVariable_Get(global, variable, ARRAY_INDEX_NONE, &value);
       if ((value.kind & KIND_MASK) == KIND_UNSET) bw::Value_InitUndefined(&value);
       bw::Print(bw::ValueText(&value));
-      Value_ReleaseIfRef(&value);
+      RValue_ReleaseIfRef(&value);
     } else {
       bw::Base_ConsoleMain()->Output("ERROR : unknown command \"%s\"\n", name);
     }
     return;
   }
   std::vector<RValue> args(static_cast<size_t>(count));
-  Value_InitReal(&args[0], double(id));
+  RValue_InitReal(&args[0], double(id));
   for (int32_t i = 1; i < count; ++i) bw::TokenValue(tokens[i], &args[size_t(i)]);
   RValue result;
   result.flags = 0;
@@ -143,12 +143,12 @@ void Debug_ConsoleExecute(int32_t count, char* const* tokens) {
   } catch (...) {
     output = "ERROR : unhandled exception";
   }
-  Value_ReleaseIfRef(&result);
-  for (RValue& a : args) Value_ReleaseIfRef(&a);
+  RValue_ReleaseIfRef(&result);
+  for (RValue& a : args) RValue_ReleaseIfRef(&a);
   bw::Print(output);
 }
 
-bool Debug_ConsoleCompareCompletions(const char* word, const char* a, const char* b) {
+bool Console_CompareCompletions(const char* word, const char* a, const char* b) {
   const size_t n = std::strlen(word);
   const bool aStarts = std::strncmp(a, word, n) == 0;
   const bool bStarts = std::strncmp(b, word, n) == 0;
@@ -158,7 +158,7 @@ bool Debug_ConsoleCompareCompletions(const char* word, const char* a, const char
   return std::strcmp(a, b) < 0;
 }
 
-void Debug_ConsoleFindCompletions(const char* word, std::vector<const char*>* candidates) {
+void Console_FindCompletions(const char* word, std::vector<const char*>* candidates) {
   candidates->clear();
   auto offer = [&](const char* name) {
     if (name != nullptr && std::strstr(name, word) != nullptr) candidates->push_back(name);
@@ -171,8 +171,8 @@ void Debug_ConsoleFindCompletions(const char* word, std::vector<const char*>* ca
   }
   for (int32_t i = 0; i < BuiltinVariableCount; ++i) offer(BuiltinVariableTable[i].name);
   std::vector<int32_t> objects;
-  bw::Instance_ObjectTableListIds(objects);
-  for (int32_t object : objects) offer(bw::Instance_ObjectTableGetName(object));
+  bw::ObjectTable_ListIds(objects);
+  for (int32_t object : objects) offer(bw::ObjectTable_GetName(object));
   int32_t stringCount = 0;
   const char* const* strings = bw::Interp_VMGameStrings(&stringCount);
   for (int32_t i = 0; i < stringCount; ++i) {
@@ -183,6 +183,6 @@ void Debug_ConsoleFindCompletions(const char* word, std::vector<const char*>* ca
     if (!known) candidates->push_back(text);
   }
   std::sort(candidates->begin(), candidates->end(),
-            [word](const char* a, const char* b) { return Debug_ConsoleCompareCompletions(word, a, b); });
+            [word](const char* a, const char* b) { return Console_CompareCompletions(word, a, b); });
 }
 }  // namespace bw

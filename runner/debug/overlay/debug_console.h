@@ -9,15 +9,15 @@
 namespace bw {
 // Cuts the line in place at whitespace outside double quotes (the quotes stay in the tokens) and
 // stores a pointer to each token; answers the count.
-int32_t Debug_ConsoleTokenize(char* line, std::vector<char*>* tokens);
+int32_t Console_Tokenize(char* line, std::vector<char*>* tokens);
 
 // Runs a tokenised command with the global struct as self and prints its outcome on the debug
 // console.
-void Debug_ConsoleExecute(int32_t count, char* const* tokens);
+void Console_Execute(int32_t count, char* const* tokens);
 
 // Fills `candidates` (cleared first) with the names that contain `word`, in completion order.
 // The texts belong to the tables, which live for the process.
-void Debug_ConsoleFindCompletions(const char* word, std::vector<const char*>* candidates);
+void Console_FindCompletions(const char* word, std::vector<const char*>* candidates);
 // Completion order: names that start with the word first, then shorter first, then byte order.
-bool Debug_ConsoleCompareCompletions(const char* word, const char* a, const char* b);
+bool Console_CompareCompletions(const char* word, const char* a, const char* b);
 }  // namespace bw

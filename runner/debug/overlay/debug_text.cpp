@@ -39,14 +39,14 @@ int32_t Count(const char* text, int32_t maxChars) {
 }  // namespace bw
 
 GPUTexture* bw::Debug_TextTexture() {
-  if (bw::Texture() == nullptr) bw::Texture() = Graphics_EmbeddedImageCreateTexture(bw::kFontImage);
+  if (bw::Texture() == nullptr) bw::Texture() = EmbeddedImage_CreateTexture(bw::kFontImage);
   return bw::Texture();
 }
 
 int32_t bw::Debug_TextLineHeight() { return Graphics_DebugTextFontGet().glyphs['@'].height + 2; }
 
 namespace bw {
-int32_t Debug_TextDraw(float x, float y, float xScale, float yScale, uint32_t colour, const char* text,
+int32_t DebugText_Draw(float x, float y, float xScale, float yScale, uint32_t colour, const char* text,
                        int32_t maxChars) {
   if (text == nullptr) return 0;
   const int32_t n = bw::Count(text, maxChars);
@@ -84,7 +84,7 @@ int32_t Debug_TextDraw(float x, float y, float xScale, float yScale, uint32_t co
   return bw::Truncate(cursor - x);
 }
 
-int32_t Debug_TextDrawOutlined(float x, float y, uint32_t outlineColour, uint32_t textColour,
+int32_t DebugText_DrawOutlined(float x, float y, uint32_t outlineColour, uint32_t textColour,
                                const char* format, ...) {
   if (format == nullptr) return 0;
   char text[2048];
@@ -93,11 +93,11 @@ int32_t Debug_TextDrawOutlined(float x, float y, uint32_t outlineColour, uint32_
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   const float offsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  for (const auto& o : offsets) Debug_TextDraw(x + o[0], y + o[1], 1, 1, outlineColour, text, INT32_MAX);
-  return Debug_TextDraw(x, y, 1, 1, textColour, text, INT32_MAX) + 2;
+  for (const auto& o : offsets) DebugText_Draw(x + o[0], y + o[1], 1, 1, outlineColour, text, INT32_MAX);
+  return DebugText_Draw(x, y, 1, 1, textColour, text, INT32_MAX) + 2;
 }
 
-int32_t Debug_TextWidth(const char* text, int32_t maxChars) {
+int32_t DebugText_Width(const char* text, int32_t maxChars) {
   if (text == nullptr) return 0;
   const DebugTextGlyph* glyphs = bw::Graphics_DebugTextFontGet().glyphs;
   int32_t width = 0;

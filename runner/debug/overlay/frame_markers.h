@@ -33,7 +33,7 @@ FrameFigures& Debug_FrameFiguresGet();
 void Debug_FrameMarkersReset();
 int32_t Debug_FrameMarkersDepth();
 // Records a marker opened now, and closes the innermost open one; past the table or the stack
-// nothing is recorded. The overlay's frame opens and closes them (Debug_OverlayBeginMarker,
+// nothing is recorded. The overlay's frame opens and closes them (DebugOverlay_BeginMarker,
 // debug_overlay.h).
 void Debug_FrameMarkersPush(uint32_t colour, const char* name);
 void Debug_FrameMarkersPop();

@@ -111,11 +111,11 @@ void bw::Debug_OverlayInitBackend() {
 }
 
 namespace bw {
-int32_t Debug_OverlayKeyFromVirtualKey(int32_t virtualKey) {
+int32_t DebugOverlay_KeyFromVirtualKey(int32_t virtualKey) {
   return bw::IsGuiKey(virtualKey) ? virtualKey : 0;
 }
 
-void Debug_OverlayFeedInput() {
+void DebugOverlay_FeedInput() {
   ImGuiIO& io = ImGui::GetIO();
   const float scale = bw::Debug_OverlayState().scale;
   int32_t w = 0, h = 0;
@@ -132,17 +132,17 @@ void Debug_OverlayFeedInput() {
   io.KeyAlt = bw::Input_KeyDown(0x12);
   io.KeySuper = bw::Input_KeyDown(0x5B) || bw::Input_KeyDown(0x5C);
   for (int32_t vk = 0; vk < 256; ++vk) {
-    if (const int32_t key = Debug_OverlayKeyFromVirtualKey(vk); key != 0) io.KeysDown[key] = bw::Input_KeyDown(vk);
+    if (const int32_t key = DebugOverlay_KeyFromVirtualKey(vk); key != 0) io.KeysDown[key] = bw::Input_KeyDown(vk);
   }
 }
 
-void Debug_OverlayAddInputCharacter(uint32_t character) {
+void DebugOverlay_AddInputCharacter(uint32_t character) {
   if (!bw::Debug_OverlayInitialised()) return;
   bw::DebugOverlayContextScope scope;
   ImGui::GetIO().AddInputCharacter(character);
 }
 
-bool Debug_OverlayCreateFontTexture() {
+bool DebugOverlay_CreateFontTexture() {
   ImGuiIO& io = ImGui::GetIO();
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
@@ -168,11 +168,11 @@ void bw::Debug_OverlayDestroyFontTexture() {
 GPUTexture* bw::Debug_OverlayFontTexture() { return bw::Renderer().fontTexture; }
 
 namespace bw {
-void Debug_OverlaySetupRenderState(const ImDrawData*) {
+void DebugOverlay_SetupRenderState(const ImDrawData*) {
   int32_t w = 0, h = 0;
   bw::ClientSize(&w, &h);
   Matrix4 projection, view, world;
-  bw::Graphics_MatrixBuildOrtho(&projection, float(w), -float(h), 1.0f, 32000.0f);
+  bw::Matrix_BuildOrtho(&projection, float(w), -float(h), 1.0f, 32000.0f);
   bw::Graphics_MatrixIdentity(&view);
   bw::Graphics_MatrixIdentity(&world);
   const float fw = float(std::max(w, 1)), fh = float(std::max(h, 1));
@@ -187,10 +187,10 @@ void Debug_OverlaySetupRenderState(const ImDrawData*) {
   rs.SetRenderState(kRsFogEnable, 0);
   rs.SetRenderState(kRsBlendEnable, 1);
   // The game may have left another blend mode on; the overlay always blends normally.
-  bw::Graphics_SetBlendMode(0);
+  bw::GR_SetBlendMode(0);
 }
 
-void Debug_OverlayRenderDrawData(const ImDrawData* data) {
+void DebugOverlay_RenderDrawData(const ImDrawData* data) {
   if (data == nullptr) return;
   const float sx = data->FramebufferScale.x, sy = data->FramebufferScale.y;
   const int32_t fbw = int32_t(data->DisplaySize.x * sx), fbh = int32_t(data->DisplaySize.y * sy);
@@ -198,12 +198,12 @@ void Debug_OverlayRenderDrawData(const ImDrawData* data) {
   RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.PushStates();
   bw::SaveMatrices();
-  Debug_OverlaySetupRenderState(data);
+  DebugOverlay_SetupRenderState(data);
   for (int32_t n = 0; n < data->CmdListsCount; ++n) {
     const ImDrawList* list = data->CmdLists[n];
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
       if (cmd.UserCallback != nullptr) {
-        if (cmd.UserCallback == ImDrawCallback_ResetRenderState) Debug_OverlaySetupRenderState(data);
+        if (cmd.UserCallback == ImDrawCallback_ResetRenderState) DebugOverlay_SetupRenderState(data);
         else cmd.UserCallback(list, &cmd);
         continue;
       }
@@ -227,14 +227,14 @@ void Debug_OverlayRenderDrawData(const ImDrawData* data) {
   bw::Graphics_DeviceSetScissorRect(0, 0, w, h);
 }
 
-void Debug_OverlayBegin2D() {
+void DebugOverlay_Begin2D() {
   bw::Graphics_RenderStates().PushStates();
   bw::SaveMatrices();
-  Debug_OverlaySetupRenderState(nullptr);
+  DebugOverlay_SetupRenderState(nullptr);
   bw::Graphics::SetTexture(bw::Graphics_BaseTextureStage(), bw::Debug_TextTexture());
 }
 
-void Debug_OverlayEnd2D() {
+void DebugOverlay_End2D() {
   bw::Graphics::SetTexture(bw::Graphics_BaseTextureStage(), nullptr);
   bw::Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   bw::RestoreMatrices();

@@ -28,7 +28,7 @@ DebugOverlayContextScope::DebugOverlayContextScope() : previous_(ImGui::GetCurre
 DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext(previous_); }
 
 
-void Debug_OverlayQueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range) {
+void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range) {
   bw::Debug_OverlayHost().fontQueue.push_back(FontGlyphRequest{std::move(bytes), size, range});
 }
 }  // namespace bw

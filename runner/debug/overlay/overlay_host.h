@@ -19,7 +19,7 @@ struct FontGlyphRequest {
   int32_t range = 0;
 };
 namespace bw {
-void Debug_OverlayQueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range);
+void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range);
 
 // What the overlay keeps between frames. Only the overlay's frame writes it.
 struct DebugOverlayHost {

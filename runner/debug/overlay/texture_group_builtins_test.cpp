@@ -46,13 +46,13 @@ class TextureBuiltins : public ::testing::Test {
     const int32_t sizes[10][2] = {{1, 1}, {64, 32}, {64, 32}, {16, 16}, {1, 1},
                                   {1, 1}, {1, 1},   {1, 1},   {1, 1},   {8, 8}};
     for (int32_t i = 0; i < 10; ++i) {
-      ASSERT_EQ(Graphics_TextureCreate(sizes[i][0], sizes[i][1], false, false, 6), i);
-      Graphics_TextureGetEntry(i)->textureGroup = i == 1 || i == 2 ? 0 : i == 3 ? 1 : -1;
+      ASSERT_EQ(GR_Texture_Create(sizes[i][0], sizes[i][1], false, false, 6), i);
+      GR_Texture_GetEntry(i)->textureGroup = i == 1 || i == 2 ? 0 : i == 3 ? 1 : -1;
     }
-    for (int32_t ready : {1, 3, 9}) Graphics::PrepareTexture(Graphics_TextureGetEntry(ready)->texture);
+    for (int32_t ready : {1, 3, 9}) Graphics::PrepareTexture(GR_Texture_GetEntry(ready)->texture);
   }
   static void Reset() {
-    Graphics_TextureFreeAll();
+    GR_Texture_FreeAll();
     Graphics_TextureGroupsClear();
     Graphics_TextureLoaderDestroy();
     Graphics_TextureLoaderCreate();
@@ -83,7 +83,7 @@ TEST_F(TextureBuiltins, ReadinessPrefetchAndFlush) {
   EXPECT_EQ(Call(F_texture_is_ready, {Num(3)}).real(), 0);
   EXPECT_EQ(Call(F_texture_is_ready, {Num(77)}).real(), 0) << "no entry";
 
-  Graphics_TextureGetEntry(1)->borrowed = 1;
+  GR_Texture_GetEntry(1)->borrowed = 1;
   Call(F_texture_prefetch, {Num(1)});
   EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 0) << "a borrowed fallback is not ready";
 
@@ -106,8 +106,8 @@ TEST_F(TextureBuiltins, DebugReportsNameTheGroupOrNone) {
 
 TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
   // The dynamic group's page is a data-file page whose file is not loaded yet.
-  Graphics_TextureGetEntry(3)->pageIndex = 0;
-  Graphics_TextureFree(3);
+  GR_Texture_GetEntry(3)->pageIndex = 0;
+  GR_Texture_Free(3);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
   EXPECT_EQ(Call(F_texturegroup_load, {Str("Default")}).real(), 0) << "refused, yet a success";
   EXPECT_EQ(Call(F_texturegroup_load, {Str("Levels"), Num(0)}).real(), 0);
@@ -142,8 +142,8 @@ TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
   wide.kind = 1;
   wide.loaded = wide.fetched = 1;
   Graphics_TextureGroupsAdd(wide);
-  Graphics_TextureGetEntry(3)->pageIndex = 0;
-  Graphics_TextureFree(3);
+  GR_Texture_GetEntry(3)->pageIndex = 0;
+  GR_Texture_Free(3);
   const auto width = [](const char* text) { return 10.0f * static_cast<float>(std::strlen(text)); };
   const auto lines = [&] {
     std::vector<TextureGroupInfoText> texts;
@@ -162,7 +162,7 @@ TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
   EXPECT_EQ(lines()[6], col + ",148 Loading") << "a group request is pending";
   Graphics_TextureLoaderDestroy();
   EXPECT_EQ(lines()[4], col + ",136 Unknown") << "no loading manager";
-  Debug_TextureGroupDrawInfo();  // the overlay's own metrics; nothing to see until it draws
+  TextureGroup_DrawInfo();  // the overlay's own metrics; nothing to see until it draws
 }
 
 // The image-loaded statuses of sprite image requests as the manager's steps end them, and the
@@ -173,7 +173,7 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
     std::vector<std::pair<double, double>> out;  // id, status
     while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
       AsyncRequestList = r->m_pNext;
-      if (r->m_Process == Async_EventInfoProcess) {
+      if (r->m_Process == AsyncEventInfo_Process) {
         auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
         double id = -99, status = -99;
         testing_io::MapNumber(info->map, "id", &id);

@@ -7,10 +7,10 @@
 #include "runner/graphics/texture_groups.h"
 
 namespace bw {
-void Debug_TextureGroupDrawInfo() {
+void TextureGroup_DrawInfo() {
   std::vector<bw::TextureGroupInfoText> texts;
-  const auto width = [](const char* text) { return float(Debug_TextWidth(text, INT32_MAX)); };
+  const auto width = [](const char* text) { return float(DebugText_Width(text, INT32_MAX)); };
   bw::Graphics_TextureGroupInfoTexts(width, float(bw::Debug_TextLineHeight()), &texts);
-  for (const bw::TextureGroupInfoText& t : texts) Debug_TextDrawOutlined(t.x, t.y, 0xff000000u, 0xffffffffu, "%s", t.text);
+  for (const bw::TextureGroupInfoText& t : texts) DebugText_DrawOutlined(t.x, t.y, 0xff000000u, 0xffffffffu, "%s", t.text);
 }
 }  // namespace bw

@@ -3,5 +3,5 @@
 // in debug text.
 
 namespace bw {
-void Debug_TextureGroupDrawInfo();
+void TextureGroup_DrawInfo();
 }  // namespace bw

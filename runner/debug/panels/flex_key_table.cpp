@@ -51,10 +51,10 @@ void Debug_FlexStyleKeysIntern() {
   auto& ids = KeyIds();
   // The interned ids hold while the name tables they came from do (a new game's tables start over).
   static int32_t firstId = -1;
-  if (!ids.empty() && std::strcmp(Value_VariableGetName(firstId), kKeys[0].name) == 0) return;
+  if (!ids.empty() && std::strcmp(Variable_GetName(firstId), kKeys[0].name) == 0) return;
   ids.clear();
-  firstId = Value_VariableGetOrAddId(kKeys[0].name);
-  for (const KeyEntry& k : kKeys) ids.emplace(Value_VariableGetOrAddId(k.name), &k);
+  firstId = Variable_GetOrAddId(kKeys[0].name);
+  for (const KeyEntry& k : kKeys) ids.emplace(Variable_GetOrAddId(k.name), &k);
 }
 
 const bw::flex::KeyEntry* Debug_FlexStyleKeyOf(int32_t nameId) {

@@ -23,7 +23,7 @@ FlexNodeContext* FlexContextOf(const FlexNode* node) { return static_cast<FlexNo
 void FlexReleaseNode(FlexNode* node) {
   FlexNodeContext* ctx = FlexContextOf(node);
   if (ctx != nullptr) {
-    if (ctx->data != nullptr) Value_GlobalObjectContainerRemove(ctx->data);
+    if (ctx->data != nullptr) GlobalObjectContainer_Remove(ctx->data);
     std::free(ctx->name);
     if (ctx->index < FlexTable().size()) FlexTable()[ctx->index] = nullptr;
     delete ctx;
@@ -38,7 +38,7 @@ void FlexReleaseSubtree(FlexNode* node) {
 
 }  // namespace
 
-FlexNode* Debug_FlexNodeCreate() {
+FlexNode* FlexNode_Create() {
   bw::Debug_FlexStyleKeysIntern();
   std::vector<FlexNode*>& table = bw::FlexTable();
   if (table.size() == table.capacity())
@@ -68,25 +68,25 @@ void bw::Debug_FlexNodeSetName(FlexNode* node, const char* name) {
   FlexNodeContext* ctx = FlexContextOf(node);
   std::free(ctx->name);
   ctx->name = strdup(name != nullptr ? name : "");
-  ctx->nameId = Value_VariableGetOrAddId(ctx->name);
+  ctx->nameId = Variable_GetOrAddId(ctx->name);
 }
 
 void bw::Debug_FlexNodeSetData(FlexNode* node, VxObjectBase* data) {
   FlexNodeContext* ctx = FlexContextOf(node);
   if (ctx->data == data) return;
-  if (data != nullptr) Value_GlobalObjectContainerAdd(data);
-  if (ctx->data != nullptr) Value_GlobalObjectContainerRemove(ctx->data);
+  if (data != nullptr) GlobalObjectContainer_Add(data);
+  if (ctx->data != nullptr) GlobalObjectContainer_Remove(ctx->data);
   ctx->data = data;
 }
 
 namespace bw {
-FlexNode* Debug_FlexNodeFindByNameOrId(FlexNode* node, const char* name, int32_t nameId) {
+FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t nameId) {
   const FlexNodeContext* ctx = bw::FlexContextOf(node);
   if (ctx->name != nullptr) {
     if (name != nullptr ? std::strcmp(ctx->name, name) == 0 : ctx->nameId == nameId) return node;
   }
   for (int i = 0; i < node->ChildCount(); ++i)
-    if (FlexNode* found = Debug_FlexNodeFindByNameOrId(node->Child(i), name, nameId)) return found;
+    if (FlexNode* found = FlexNode_FindByNameOrId(node->Child(i), name, nameId)) return found;
   return nullptr;
 }
 }  // namespace bw

@@ -25,15 +25,15 @@ using bw::flex::FlexNode;
 
 namespace bw {
 // A new node in the next table slot, with a fresh context.
-FlexNode* Debug_FlexNodeCreate();
+FlexNode* FlexNode_Create();
 // Depth-first pre-order: the first of the node and its descendants whose name equals name (when
 // given) or whose name id equals nameId.
-FlexNode* Debug_FlexNodeFindByNameOrId(FlexNode* node, const char* name, int32_t nameId);
+FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t nameId);
 // Frees the node's context and slot and the node itself (with every descendant when recursive;
 // otherwise its children are detached and stay live).
 void Debug_FlexNodeDelete(FlexNode* node, bool recursive);
 
-// The node's context (never null for a node made by Debug_FlexNodeCreate).
+// The node's context (never null for a node made by FlexNode_Create).
 FlexNodeContext* Debug_FlexNodeContext(const FlexNode* node);
 void Debug_FlexNodeSetName(FlexNode* node, const char* name);
 // Stores a struct as the user data (null clears it); the previous one is unpinned.

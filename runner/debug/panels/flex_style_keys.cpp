@@ -79,7 +79,7 @@ std::string& LastError() {
   return text;
 }
 
-float Number(const RValue* v) { return static_cast<float>(Value_ToReal(v)); }
+float Number(const RValue* v) { return static_cast<float>(RValue_ToReal(v)); }
 
 FlexValue Length(const RValue* v, bool allowAuto) {
   const char* text = Value_StringText(v);
@@ -103,9 +103,9 @@ bool ApplyNodes(FlexNode* node, const RValue* v) {
   bool ok = true;
   const ScriptArray* a = v->arr;
   for (int32_t i = 0; i < a->length; ++i) {
-    FlexNode* child = Debug_FlexNodeCreate();
+    FlexNode* child = FlexNode_Create();
     node->InsertChild(child, node->ChildCount());
-    if (!Debug_FlexNodeApplyStruct(child, &a->elements[i])) ok = false;
+    if (!FlexNode_ApplyStruct(child, &a->elements[i])) ok = false;
   }
   return ok;
 }
@@ -126,7 +126,7 @@ bool ApplyMember(FlexNode* node, const KeyEntry& key, const RValue* v) {
     }
     case K_DATA:
       if (!StyleIsStruct(v)) {
-        Value_RuntimeReportError("flexpanel data must be a struct");
+        Runtime_ReportError("flexpanel data must be a struct");
         return true;
       }
       Debug_FlexNodeSetData(node, v->obj);
@@ -184,7 +184,7 @@ void WriteLength(VxObjectBase* out, const char* key, const FlexValue& v) {
     } else {
       RValue r;
       r.flags = 0;
-      Value_InitReal(&r, d);
+      RValue_InitReal(&r, d);
       char* rendered = Value_RenderValueText(&r);
       text = rendered;
       MemoryManager::Free(rendered);
@@ -204,7 +204,7 @@ void WriteNumber(VxObjectBase* out, const char* key, float v) {
 const std::string& bw::Debug_FlexPanelLastError() { return bw::flex::LastError(); }
 
 namespace bw {
-bool Debug_FlexNodeApplyStruct(FlexNode* node, const RValue* value) {
+bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
   using namespace bw;
   using namespace bw::flex;
   if (!StyleIsStruct(value)) return true;
@@ -216,8 +216,8 @@ bool Debug_FlexNodeApplyStruct(FlexNode* node, const RValue* value) {
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
     const KeyEntry* key = Debug_FlexStyleKeyOf(e.key);
     if (key == nullptr) {
-      LastError() = std::string("unknown flexpanel style key ") + Value_VariableGetName(e.key);
-      Value_ConsoleDebugPrintf("%s\n", LastError().c_str());
+      LastError() = std::string("unknown flexpanel style key ") + Variable_GetName(e.key);
+      Console_DebugPrintf("%s\n", LastError().c_str());
       ok = false;
       continue;
     }
@@ -226,12 +226,12 @@ bool Debug_FlexNodeApplyStruct(FlexNode* node, const RValue* value) {
   return ok;
 }
 
-void Debug_FlexNodeToStruct(FlexNode* node, RValue* out) {
+void FlexNode_ToStruct(FlexNode* node, RValue* out) {
   using namespace bw;
   using namespace bw::flex;
   out->flags = 0;
   Value_InitUndefined(out);
-  Value_InitNewObject(out);
+  RValue_InitNewObject(out);
   VxObjectBase* o = out->obj;
   const FlexNodeContext* ctx = bw::Debug_FlexNodeContext(node);
   if (ctx->name != nullptr) o->SetString("name", ctx->name, 0);
@@ -276,15 +276,15 @@ void Debug_FlexNodeToStruct(FlexNode* node, RValue* out) {
     RValue nodes;
     nodes.flags = 0;
     nodes.kind = KIND_ARRAY;
-    nodes.arr = Value_ScriptArrayCreate();
+    nodes.arr = ScriptArray_Create();
     for (int i = 0; i < node->ChildCount(); ++i) {
       RValue child;
-      Debug_FlexNodeToStruct(node->Child(i), &child);
-      Value_SetIndexed(&nodes, &child, nullptr, i);
-      Value_ReleaseIfRef(&child);
+      FlexNode_ToStruct(node->Child(i), &child);
+      RValue_SetIndexed(&nodes, &child, nullptr, i);
+      RValue_ReleaseIfRef(&child);
     }
     VxObjectBase::SetValue(o, "nodes", &nodes, 0);
-    Value_ReleaseIfRef(&nodes);
+    RValue_ReleaseIfRef(&nodes);
   }
 }
 }  // namespace bw

@@ -12,10 +12,10 @@ struct RValue;
 namespace bw {
 // Applies a struct's members as style keys; false when an unknown key was met (its message is
 // then the last flex panel error text). A value that is not a struct changes nothing: true.
-bool Debug_FlexNodeApplyStruct(FlexNode* node, const RValue* value);
+bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value);
 // The node's struct (style keys that differ from the defaults, children under "nodes"), in *out
 // (overwritten without release).
-void Debug_FlexNodeToStruct(FlexNode* node, RValue* out);
+void FlexNode_ToStruct(FlexNode* node, RValue* out);
 // The last flex panel error text ("" when none yet).
 const std::string& Debug_FlexPanelLastError();
 }  // namespace bw

@@ -88,7 +88,7 @@ void ProcessFontQueue() {
       h.atlasFonts.pop_back();
       RebuildAtlas(atlas, h.atlasFonts.size());
     }
-    Debug_OverlayCreateFontTexture();
+    DebugOverlay_CreateFontTexture();
   }
   h.fontQueue.clear();
 }
@@ -121,8 +121,8 @@ void OpenGuiFrame() {
   if (h.guiFrameOpen != 0) return;
   DebugOverlayContextScope scope;
   ProcessFontQueue();
-  Debug_OverlayFeedInput();
-  if (Debug_OverlayFontTexture() == nullptr) Debug_OverlayCreateFontTexture();
+  DebugOverlay_FeedInput();
+  if (Debug_OverlayFontTexture() == nullptr) DebugOverlay_CreateFontTexture();
   ImGui::NewFrame();
   h.guiFrameOpen = 1;
   // The GUI has decided what it takes this frame: the game's input reads it from here.
@@ -146,7 +146,7 @@ void DrawWindows() {
     w->AfterDraw();
   }
   ImGui::Render();
-  Debug_OverlayRenderDrawData(ImGui::GetDrawData());
+  DebugOverlay_RenderDrawData(ImGui::GetDrawData());
   h.guiFrameOpen = 0;
   for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncToFlags();
 }
@@ -154,8 +154,8 @@ void DrawWindows() {
 }  // namespace
 
 bool Debug_BeginFrame() {
-  if (!Graphics_BeginFrame()) return false;
-  Debug_OverlayBeginFrame();
+  if (!GR_BeginFrame()) return false;
+  DebugOverlay_BeginFrame();
   return true;
 }
 
@@ -163,20 +163,20 @@ bool Debug_EndFrame(bool present) {
   // The overlay draws with its own calls, which a clear kept back would not see coming.
   if (Graphics_DeviceExists()) {
     Graphics::SettleFrameColour();
-    Debug_OverlayEndFrame();
+    DebugOverlay_EndFrame();
   }
-  return Graphics_EndFrame(present);
+  return GR_EndFrame(present);
 }
 
-void Debug_OverlayInit() {
-  bw::Input_OverlayCaptureHooks().addCharacter = &Debug_OverlayAddInputCharacter;
+void DebugOverlay_Init() {
+  bw::Input_OverlayCaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
   bw::Debug_FrameMarkersReset();
   bw::H().frameBegun = false;
 }
 
-void Debug_OverlayShutdown() {}
+void DebugOverlay_Shutdown() {}
 
-void Debug_OverlayBeginFrame() {
+void DebugOverlay_BeginFrame() {
   bw::DebugOverlayHost& h = bw::H();
   h.frameBegun = true;
   bw::Debug_FrameMarkersReset();
@@ -192,13 +192,13 @@ void Debug_OverlayBeginFrame() {
     h.windows = bw::Debug_WindowsCreate();
   }
   bw::OpenGuiFrame();
-  if (bw::Debug_FrameMarkersCount() < bw::kFrameMarkerCapacity) Debug_OverlayBeginMarker(bw::kTotalColour, "Total");
+  if (bw::Debug_FrameMarkersCount() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(bw::kTotalColour, "Total");
 }
 
-void Debug_OverlayEndFrame() {
+void DebugOverlay_EndFrame() {
   bw::DebugOverlayHost& h = bw::H();
-  if (!h.frameBegun) Debug_OverlayBeginFrame();
-  if (bw::Debug_FrameMarkersDepth() > 0) Debug_OverlayEndMarker();
+  if (!h.frameBegun) DebugOverlay_BeginFrame();
+  if (bw::Debug_FrameMarkersDepth() > 0) DebugOverlay_EndMarker();
   bw::FrameFigures& figures = bw::Debug_FrameFiguresGet();
   // A frame whose "Total" was never closed (or took no measurable time) has no rate to give:
   // the last one stands.
@@ -212,29 +212,29 @@ void Debug_OverlayEndFrame() {
   }
   if (measured) figures.fpsReal = 1000000.0f / float(span);
   if ((bw::Base_DebugFlags() & bw::kDebugTextureGroupText) != 0) {
-    Debug_OverlayBegin2D();
-    Debug_TextureGroupDrawInfo();
-    Debug_OverlayEnd2D();
+    DebugOverlay_Begin2D();
+    TextureGroup_DrawInfo();
+    DebugOverlay_End2D();
   }
   h.frameBegun = false;
 }
 
-bool Debug_OverlayWantsKeyboard() {
+bool DebugOverlay_WantsKeyboard() {
   if (!bw::H().initialised || !bw::OverlayOpen()) return false;
   bw::DebugOverlayContextScope scope;
   return ImGui::GetIO().WantCaptureKeyboard;
 }
 
-bool Debug_OverlayWantsMouse() {
+bool DebugOverlay_WantsMouse() {
   if (!bw::H().initialised || !bw::OverlayOpen()) return false;
   bw::DebugOverlayContextScope scope;
   return ImGui::GetIO().WantCaptureMouse;
 }
 
-void Debug_OverlayBeginMarker(uint32_t colour, const char* name) {
-  if (!bw::Debug_OverlayFrameBegun()) Debug_OverlayBeginFrame();
+void DebugOverlay_BeginMarker(uint32_t colour, const char* name) {
+  if (!bw::Debug_OverlayFrameBegun()) DebugOverlay_BeginFrame();
   bw::Debug_FrameMarkersPush(colour, name);
 }
 
-void Debug_OverlayEndMarker() { bw::Debug_FrameMarkersPop(); }
+void DebugOverlay_EndMarker() { bw::Debug_FrameMarkersPop(); }
 }  // namespace bw

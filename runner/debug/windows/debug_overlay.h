@@ -14,24 +14,24 @@
 namespace bw {
 // Called once the graphics device is made (the loader's device creation), and as it is
 // released (the overlay keeps nothing of the device's, so the shutdown has nothing to free).
-void Debug_OverlayInit();
-void Debug_OverlayShutdown();
+void DebugOverlay_Init();
+void DebugOverlay_Shutdown();
 // Called inside the graphics device's frame, after its begin and before its end.
-void Debug_OverlayBeginFrame();
-void Debug_OverlayEndFrame();
+void DebugOverlay_BeginFrame();
+void DebugOverlay_EndFrame();
 
 // The device's frame with the overlay on it, as the main loop draws one: the device's begin and
-// end (Graphics_BeginFrame, Graphics_EndFrame) with the overlay's frame inside. False without a device.
+// end (GR_BeginFrame, GR_EndFrame) with the overlay's frame inside. False without a device.
 bool Debug_BeginFrame();
 bool Debug_EndFrame(bool present);
 
 // Whether the overlay is open and its GUI takes the keyboard (resp. the mouse) this frame; while
 // it does, the update does not dispatch those events to instances.
-bool Debug_OverlayWantsKeyboard();
-bool Debug_OverlayWantsMouse();
+bool DebugOverlay_WantsKeyboard();
+bool DebugOverlay_WantsMouse();
 
 // Opens a marker of the frame's timing (starting the overlay's frame when none has begun) and
 // closes the innermost open one; past the marker table or its stack nothing is recorded.
-void Debug_OverlayBeginMarker(uint32_t colour, const char* name);
-void Debug_OverlayEndMarker();
+void DebugOverlay_BeginMarker(uint32_t colour, const char* name);
+void DebugOverlay_EndMarker();
 }  // namespace bw

@@ -81,7 +81,7 @@ TEST_F(DebugOverlayHost, ClosingTheOverlayKeepsWindowBits) {
   Frame();
   EXPECT_EQ(Base_DebugFlags(), kDebugWindowFps);
   EXPECT_TRUE(Window("Log")->visible);  // not synchronised while closed
-  EXPECT_FALSE(Debug_OverlayWantsMouse());
+  EXPECT_FALSE(DebugOverlay_WantsMouse());
   Base_DebugFlags() |= kDebugOverlayOpen;
   const auto place = [] {
     if (ImGuiWindow* w = GuiWindow("FPS")) {
@@ -101,30 +101,30 @@ TEST_F(DebugOverlayHost, ClosingTheOverlayKeepsWindowBits) {
 }
 
 TEST_F(DebugOverlayHost, MarkersOverflowAndStackLimit) {
-  Debug_OverlayBeginFrame();  // "Total" is marker 0
-  for (int i = 0; i < 30; ++i) Debug_OverlayBeginMarker(0xff00ff00u, "nested");
+  DebugOverlay_BeginFrame();  // "Total" is marker 0
+  for (int i = 0; i < 30; ++i) DebugOverlay_BeginMarker(0xff00ff00u, "nested");
   EXPECT_EQ(Debug_FrameMarkersCount(), kFrameMarkerStackDepth);
   EXPECT_EQ(Debug_FrameMarkersDepth(), kFrameMarkerStackDepth);
-  for (int i = 0; i < 40; ++i) Debug_OverlayEndMarker();  // the extra ones do nothing
+  for (int i = 0; i < 40; ++i) DebugOverlay_EndMarker();  // the extra ones do nothing
   EXPECT_EQ(Debug_FrameMarkersDepth(), 0);
   for (int i = 0; i < 2000; ++i) {
-    Debug_OverlayBeginMarker(0xff00ff00u, "flat");
-    Debug_OverlayEndMarker();
+    DebugOverlay_BeginMarker(0xff00ff00u, "flat");
+    DebugOverlay_EndMarker();
   }
   EXPECT_EQ(Debug_FrameMarkersCount(), kFrameMarkerCapacity);
   EXPECT_STREQ(Debug_FrameMarkersGet()[0].name, "Total");
   EXPECT_EQ(Debug_FrameMarkersGet()[0].colour, 0xff000080u);
-  Debug_OverlayEndFrame();
+  DebugOverlay_EndFrame();
 }
 
 // A marker opened before the graphics frame is dropped when it opens; one left open inside the
 // frame is closed in place of "Total", whose rate then is not measured: the last rate stands.
 TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
-  Debug_OverlayBeginMarker(0xff804040u, "TimingWait");
-  Debug_OverlayEndMarker();
+  DebugOverlay_BeginMarker(0xff804040u, "TimingWait");
+  DebugOverlay_EndMarker();
   ASSERT_TRUE(Debug_BeginFrame());
-  Debug_OverlayBeginMarker(0xff0000ffu, "Step");
-  Debug_OverlayEndMarker();
+  DebugOverlay_BeginMarker(0xff0000ffu, "Step");
+  DebugOverlay_EndMarker();
   ASSERT_EQ(Debug_FrameMarkersCount(), 2);
   EXPECT_STREQ(Debug_FrameMarkersGet()[1].name, "Step");
   Debug_EndFrame(false);
@@ -136,7 +136,7 @@ TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
   }
 
   ASSERT_TRUE(Debug_BeginFrame());
-  Debug_OverlayBeginMarker(0xff0000ffu, "Unclosed");
+  DebugOverlay_BeginMarker(0xff0000ffu, "Unclosed");
   Debug_EndFrame(false);
   EXPECT_EQ(Debug_FrameMarkersGet()[0].end, 0);
   EXPECT_GT(Debug_FrameMarkersGet()[1].end, 0);
@@ -261,14 +261,14 @@ TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
   Frame(gui);
   click(box);
   EXPECT_TRUE(checked);
-  EXPECT_TRUE(Debug_OverlayWantsMouse());
+  EXPECT_TRUE(DebugOverlay_WantsMouse());
   EXPECT_TRUE(Input_OverlayWantsMouse()) << "what the game's input reads";
   click(field);
-  Debug_OverlayAddInputCharacter('h');
-  Debug_OverlayAddInputCharacter('i');
+  DebugOverlay_AddInputCharacter('h');
+  DebugOverlay_AddInputCharacter('i');
   Frame(gui);
   EXPECT_STREQ(text, "hi");
-  EXPECT_TRUE(Debug_OverlayWantsKeyboard());
+  EXPECT_TRUE(DebugOverlay_WantsKeyboard());
   EXPECT_TRUE(Input_OverlayWantsKeyboard()) << "what the game's input reads";
   Input_Step().keyHeld[0x08] = 1;
   Frame(gui);
@@ -276,8 +276,8 @@ TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
   Frame(gui);
   EXPECT_STREQ(text, "h");
   Base_DebugFlags() = 0;
-  EXPECT_FALSE(Debug_OverlayWantsKeyboard());
-  EXPECT_FALSE(Debug_OverlayWantsMouse());
+  EXPECT_FALSE(DebugOverlay_WantsKeyboard());
+  EXPECT_FALSE(DebugOverlay_WantsMouse());
   EXPECT_FALSE(Input_OverlayWantsKeyboard()) << "a closed overlay takes nothing";
   EXPECT_FALSE(Input_OverlayWantsMouse());
 }
@@ -299,9 +299,9 @@ TEST_F(DebugOverlayHost, ModifierFollowsTheHeldKey) {
 TEST_F(DebugOverlayHost, UnusableFontsAreDropped) {
   std::vector<uint8_t> tables(64, 0);
   std::memcpy(tables.data(), "true", 4);  // a font header with no tables behind it
-  Debug_OverlayQueueFontGlyphs(tables, 13, 5);
-  Debug_OverlayQueueFontGlyphs(std::vector<uint8_t>(64, 'x'), 13, 0);
-  Debug_OverlayQueueFontGlyphs(tables, 0, 0);
+  DebugOverlay_QueueFontGlyphs(tables, 13, 5);
+  DebugOverlay_QueueFontGlyphs(std::vector<uint8_t>(64, 'x'), 13, 0);
+  DebugOverlay_QueueFontGlyphs(tables, 0, 0);
   Base_DebugFlags() = kDebugOverlayOpen;
   Frame();
   Frame();
@@ -317,9 +317,9 @@ TEST_F(DebugOverlayHost, UnusableFontsAreDropped) {
 TEST(DebugOverlayFirstShow, GuiMadeWhenFirstOpen) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto run = [] {
-    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
+    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
     device_test_support::OpenDevice(640, 360);
-    Debug_OverlayInit();
+    DebugOverlay_Init();
     Base_DebugFlags() = 0;
     for (int i = 0; i < 3; ++i) {
       if (!Debug_BeginFrame()) std::_Exit(2);
@@ -348,9 +348,9 @@ TEST(DebugOverlayKeys, VirtualKeyMap) {
                {0x91, false}, {0x90, false}, {0x5D, false}, {0xA5, true},  {0xBA, true},  {0xC0, true},
                {0xC1, false}, {0xDE, true},  {0xA6, false}, {0, false},    {255, false}};
   for (const auto& c : cases)
-    EXPECT_EQ(Debug_OverlayKeyFromVirtualKey(c.vk), c.mapped ? c.vk : 0) << std::hex << c.vk;
+    EXPECT_EQ(DebugOverlay_KeyFromVirtualKey(c.vk), c.mapped ? c.vk : 0) << std::hex << c.vk;
   int mapped = 0;
-  for (int32_t vk = 0; vk < 256; ++vk) mapped += Debug_OverlayKeyFromVirtualKey(vk) != 0;
+  for (int32_t vk = 0; vk < 256; ++vk) mapped += DebugOverlay_KeyFromVirtualKey(vk) != 0;
   EXPECT_EQ(mapped, 99);
 }
 

@@ -47,10 +47,10 @@ TEST(DebugTextFont, GlyphTableAgreesWithTheImage) {
 }
 
 TEST(DebugTextFont, WidthSumsGlyphsUpToTheCount) {
-  EXPECT_EQ(Debug_TextWidth("abc", 100), 21);
-  EXPECT_EQ(Debug_TextWidth("abc", 2), 14);
-  EXPECT_EQ(Debug_TextWidth("", 5), 0);
-  EXPECT_EQ(Debug_TextWidth(nullptr, 5), 0);
+  EXPECT_EQ(DebugText_Width("abc", 100), 21);
+  EXPECT_EQ(DebugText_Width("abc", 2), 14);
+  EXPECT_EQ(DebugText_Width("", 5), 0);
+  EXPECT_EQ(DebugText_Width(nullptr, 5), 0);
 }
 
 // A tab after one character from x = 10 puts the next at 64; a code of 200 advances without
@@ -58,7 +58,7 @@ TEST(DebugTextFont, WidthSumsGlyphsUpToTheCount) {
 TEST_F(DebugText, TabsSpacesAndUndrawnCodes) {
   ASSERT_TRUE(Debug_BeginFrame());
   int32_t width = 0;
-  std::vector<TexturedVertex> v = Added([&] { width = Debug_TextDraw(10, 20, 1, 1, 0xffffffffu, "a\tb", 100); });
+  std::vector<TexturedVertex> v = Added([&] { width = DebugText_Draw(10, 20, 1, 1, 0xffffffffu, "a\tb", 100); });
   ASSERT_EQ(v.size(), 12u);
   EXPECT_EQ(v[0].x, 10);
   EXPECT_EQ(v[0].y, 20);
@@ -70,7 +70,7 @@ TEST_F(DebugText, TabsSpacesAndUndrawnCodes) {
   EXPECT_FLOAT_EQ(v[8].v, (b.y + b.height) / 128.0f);
   EXPECT_FLOAT_EQ(v[6].z, 0.7f);
 
-  v = Added([&] { width = Debug_TextDraw(0, 0, 2, 1, 0xffffffffu, "\xC8 x", 100); });
+  v = Added([&] { width = DebugText_Draw(0, 0, 2, 1, 0xffffffffu, "\xC8 x", 100); });
   EXPECT_EQ(v.size(), 6u);
   EXPECT_EQ(v[0].x, 2 * (Graphics_DebugTextFontGet().glyphs[200].width + Graphics_DebugTextFontGet().glyphs[' '].width));
   EXPECT_EQ(width, 2 * 21);
@@ -81,8 +81,8 @@ TEST_F(DebugText, TabsSpacesAndUndrawnCodes) {
 TEST_F(DebugText, OutlinedTextIsCutToItsBuffer) {
   ASSERT_TRUE(Debug_BeginFrame());
   const std::string text(3000, 'x');
-  EXPECT_EQ(Debug_TextDrawOutlined(0, 0, 0xff000000u, 0xffffffffu, "%s", text.c_str()), 2047 * 7 + 2);
-  EXPECT_TRUE(Added([] { EXPECT_EQ(Debug_TextDrawOutlined(0, 0, 0, 0, nullptr), 0); }).empty());
+  EXPECT_EQ(DebugText_DrawOutlined(0, 0, 0xff000000u, 0xffffffffu, "%s", text.c_str()), 2047 * 7 + 2);
+  EXPECT_TRUE(Added([] { EXPECT_EQ(DebugText_DrawOutlined(0, 0, 0, 0, nullptr), 0); }).empty());
   Debug_EndFrame(false);
 }
 
@@ -90,9 +90,9 @@ TEST_F(DebugText, OutlinedTextIsCutToItsBuffer) {
 TEST_F(DebugText, DrawnTextReachesTheFrame) {
   ASSERT_TRUE(Debug_BeginFrame());
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  Debug_OverlayBegin2D();
-  Debug_TextDraw(40, 30, 4, 4, 0xff00ff00u, "#", 1);
-  Debug_OverlayEnd2D();
+  DebugOverlay_Begin2D();
+  DebugText_Draw(40, 30, 4, 4, 0xff00ff00u, "#", 1);
+  DebugOverlay_End2D();
   Graphics::FlushBatch();
   uint32_t* block = nullptr;
   int32_t format = 0;

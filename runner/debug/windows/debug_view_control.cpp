@@ -34,9 +34,9 @@ struct RefValue {
   bool read = false;
   explicit RefValue(int32_t ref) {
     value.flags = 0;
-    read = Debug_RefRead(ref, &value);
+    read = DbgRef_Read(ref, &value);
   }
-  ~RefValue() { Value_ReleaseIfRef(&value); }
+  ~RefValue() { RValue_ReleaseIfRef(&value); }
   RefValue(const RefValue&) = delete;
   RefValue& operator=(const RefValue&) = delete;
 };
@@ -63,8 +63,8 @@ std::string Text(const RefValue& v) {
 void WriteReal(int32_t ref, double value) {
   RValue v;
   v.flags = 0;
-  Value_InitReal(&v, value);
-  Debug_RefWrite(ref, &v);
+  RValue_InitReal(&v, value);
+  DbgRef_Write(ref, &v);
 }
 
 // The refs whose values a control saves and loads.
@@ -97,7 +97,7 @@ void SaveValue(const DBGControl& c, json_object* object) {
     RefValue v(refs[i]);
     if (!v.read) continue;
     const std::string& name = Debug_DbgRefGet(refs[i])->name;
-    json_object_object_add(object, name.c_str(), Json_ValueToObject(name.c_str(), &v.value));
+    json_object_object_add(object, name.c_str(), RValue_ToJSON(name.c_str(), &v.value));
   }
 }
 
@@ -109,9 +109,9 @@ void LoadValue(const DBGControl& c, const char* key, json_object* value) {
     if (Debug_DbgRefGet(refs[i])->name != key) continue;
     RValue v;
     v.flags = 0;
-    Json_ObjectToValue(&v, key, value);
-    Debug_RefWrite(refs[i], &v);
-    Value_ReleaseIfRef(&v);
+    RValue_FromJSON(&v, key, value);
+    DbgRef_Write(refs[i], &v);
+    RValue_ReleaseIfRef(&v);
   }
 }
 
@@ -120,10 +120,10 @@ void LoadValue(const DBGControl& c, const char* key, json_object* value) {
 CSprite* SpriteFrame(const DBGControl& c, size_t spriteRef, int32_t* frame) {
   RefValue sprite(c.refs[spriteRef]), index(c.refs[spriteRef + 1]);
   if (!sprite.read || !index.read) return nullptr;
-  CSprite* s = Sprite_Get(Value_ToInt32(&sprite.value));
+  CSprite* s = Sprite_Get(RValue_ToInt32(&sprite.value));
   if (s == nullptr || s->frameCount <= 0 || s->frames == nullptr) return nullptr;
   const int32_t n = s->frameCount;
-  *frame = ((Value_ToInt32(&index.value) % n) + n) % n;
+  *frame = ((RValue_ToInt32(&index.value) % n) + n) % n;
   return s;
 }
 
@@ -136,7 +136,7 @@ struct SpriteImage {
 bool FrameImage(const TexturePageEntry* e, int32_t width, int32_t height, int32_t left, int32_t top,
                 int32_t regionWidth, int32_t regionHeight, SpriteImage* out) {
   if (e == nullptr || e->targetWidth <= 0 || e->targetHeight <= 0) return false;
-  const TextureEntry* t = Graphics_TextureGet(e->textureIndex, true, false, false, true);
+  const TextureEntry* t = GR_Texture_Get(e->textureIndex, true, false, false, true);
   if (t == nullptr) return false;
   if (left > e->targetWidth) left = 0;
   if (top > e->targetHeight) top = 0;
@@ -156,12 +156,12 @@ bool FrameImage(const TexturePageEntry* e, int32_t width, int32_t height, int32_
 
 void QueueCall(int32_t ref) {
   RefValue f(ref);
-  if (f.read && Value_IsCallableRef(&f.value)) Async_QueueDeferredCall(f.value, nullptr);
+  if (f.read && RValue_IsCallableRef(&f.value)) DeferredCall_Queue(f.value, nullptr);
 }
 
 bool Callable(int32_t ref) {
   RefValue f(ref);
-  return f.read && Value_IsCallableRef(&f.value);
+  return f.read && RValue_IsCallableRef(&f.value);
 }
 
 void DrawSprite(DBGControl& c) {
@@ -228,17 +228,17 @@ void WriteText(const DBGControl& c) {
   v.flags = 0;
   if (type == 'd' || type == 'i') {
     int64_t n = 0;
-    if (!Value_StringToInt64(text, &n)) n = 0;
-    Value_InitInt64(&v, n);
+    if (!String_ToInt64(text, &n)) n = 0;
+    RValue_InitInt64(&v, n);
   } else if (type == 'f' || type == 'g' || type == 'r') {
     double d = 0;
-    if (!Value_StringToReal(text, &d)) d = 0;
-    Value_InitReal(&v, d);
+    if (!String_ToReal(text, &d)) d = 0;
+    RValue_InitReal(&v, d);
   } else {
-    Value_InitString(&v, text);
+    RValue_InitString(&v, text);
   }
-  Debug_RefWrite(c.refs[0], &v);
-  Value_ReleaseIfRef(&v);
+  DbgRef_Write(c.refs[0], &v);
+  RValue_ReleaseIfRef(&v);
 }
 
 void DrawDropDown(DBGControl& c, const RefValue& v) {
@@ -247,8 +247,8 @@ void DrawDropDown(DBGControl& c, const RefValue& v) {
   if (v.read) {
     for (size_t i = 0; i < c.names.size(); ++i) {
       bool match = false;
-      if (numbers) match = double(c.integers[i]) == Value_ToReal(&v.value);
-      else match = Value_Compare(&c.values[i], &v.value, 1e-05, false) == 0;
+      if (numbers) match = double(c.integers[i]) == RValue_ToReal(&v.value);
+      else match = RValue_Compare(&c.values[i], &v.value, 1e-05, false) == 0;
       if (match) {
         selected = int32_t(i);
         break;
@@ -263,14 +263,14 @@ void DrawDropDown(DBGControl& c, const RefValue& v) {
   if (numbers) {
     WriteReal(c.refs[0], double(c.integers[size_t(selected)]));
   } else {
-    Debug_RefWrite(c.refs[0], &c.values[size_t(selected)]);
+    DbgRef_Write(c.refs[0], &c.values[size_t(selected)]);
   }
 }
 
 void DrawSlider(DBGControl& c, const RefValue& v) {
   const bool integer = c.kind == DBGControlKind::kSliderInt;
   const double minimum = c.reals[0], maximum = c.reals[1], step = c.reals[2];
-  const double value = v.read ? (integer ? double(Value_ToInt32(&v.value)) : Value_ToReal(&v.value)) : 0;
+  const double value = v.read ? (integer ? double(RValue_ToInt32(&v.value)) : RValue_ToReal(&v.value)) : 0;
   // A step of 0 would divide by zero: such a slider moves freely between its limits.
   if (step > 0) {
     int32_t index = int32_t((value - minimum) / step);
@@ -341,24 +341,24 @@ void DrawControl(DBGControl& c) {
   std::snprintf(id, sizeof id, "##%p", static_cast<void*>(&c));
   switch (c.kind) {
     case DBGControlKind::kCheckbox: {
-      c.lastValue = v.read && Value_ToBool(&v.value);
+      c.lastValue = v.read && RValue_ToBool(&v.value);
       if (ImGui::Checkbox(id, &c.lastValue)) {
         RValue b;
         b.flags = 0;
-        Value_InitBool(&b, c.lastValue ? 1 : 0);
-        Debug_RefWrite(c.refs[0], &b);
+        RValue_InitBool(&b, c.lastValue ? 1 : 0);
+        DbgRef_Write(c.refs[0], &b);
       }
       break;
     }
     case DBGControlKind::kColour: {
-      const uint32_t colour = v.read ? uint32_t(Value_ToInt64(&v.value)) : 0xFFFFFFFFu;
+      const uint32_t colour = v.read ? uint32_t(RValue_ToInt64(&v.value)) : 0xFFFFFFFFu;
       float rgb[3] = {float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                       float((colour >> 16) & 0xFF) / 255.0f};
       if (ImGui::ColorEdit3(id, rgb)) {
         RValue n;
         n.flags = 0;
-        Value_InitInt64(&n, Debug_ViewColourValue(colour, rgb));
-        Debug_RefWrite(c.refs[0], &n);
+        RValue_InitInt64(&n, Debug_ViewColourValue(colour, rgb));
+        DbgRef_Write(c.refs[0], &n);
       }
       break;
     }

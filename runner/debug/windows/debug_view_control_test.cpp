@@ -34,22 +34,22 @@ class DebugViewControls : public registries_test::World {
     World::TearDown();
   }
 
-  int32_t Var(const char* name) { return Value_VariableGetOrAddId(name); }
+  int32_t Var(const char* name) { return Variable_GetOrAddId(name); }
   void Set(const char* name, int32_t index, double value) {
     RValue v = Num(value);
-    Value_VariableSetOnObject(AsObject(), Var(name), index, &v);
+    Variable_SetOnObject(AsObject(), Var(name), index, &v);
   }
   VxObjectBase* AsObject() { return reinterpret_cast<VxObjectBase*>(self_); }
   int32_t Root(const char* name, int32_t index = kDbgRefNoIndex) {
-    return Debug_RefCreateRoot(name, AsObject(), Var(name), index);
+    return DbgRef_CreateRoot(name, AsObject(), Var(name), index);
   }
   // The ref's value as a real, or NaN when it does not read.
   double Read(int32_t ref) {
     RValue v;
     v.flags = 0;
-    if (!Debug_RefRead(ref, &v)) return std::nan("");
-    const double d = Value_ToReal(&v);
-    Value_ReleaseIfRef(&v);
+    if (!DbgRef_Read(ref, &v)) return std::nan("");
+    const double d = RValue_ToReal(&v);
+    RValue_ReleaseIfRef(&v);
     return d;
   }
 
@@ -62,10 +62,10 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
   Set("which", ARRAY_INDEX_NONE, 2);
   RValue box;
   box.flags = 0;
-  Value_InitNewObject(&box);
+  RValue_InitNewObject(&box);
   RValue five = Num(5);
-  Value_VariableSetOnObject(box.obj, Var("size"), ARRAY_INDEX_NONE, &five);
-  Value_VariableSetOnObject(AsObject(), Var("box"), ARRAY_INDEX_NONE, &box);
+  Variable_SetOnObject(box.obj, Var("size"), ARRAY_INDEX_NONE, &five);
+  Variable_SetOnObject(AsObject(), Var("box"), ARRAY_INDEX_NONE, &box);
 
   const int32_t list = Root("list");
   const int32_t which = Root("which");
@@ -77,29 +77,29 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
   const Case cases[] = {
       {"variable", Root("hp"), 7},
       {"element by index", Root("list", 0), 10},
-      {"element of a ref", Debug_RefCreateChildIndex(list, 1), 20},
-      {"element by index ref", Debug_RefCreateChildRef(list, which), 30},
-      {"member of a struct ref", Debug_RefCreateChildVariable(Root("box"), Var("size"), kDbgRefNoIndex), 5},
+      {"element of a ref", DbgRef_CreateChildIndex(list, 1), 20},
+      {"element by index ref", DbgRef_CreateChildRef(list, which), 30},
+      {"member of a struct ref", DbgRef_CreateChildVariable(Root("box"), Var("size"), kDbgRefNoIndex), 5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Read(c.ref), c.before) << c.what;
     RValue v = Num(c.before + 1);
-    EXPECT_TRUE(Debug_RefWrite(c.ref, &v)) << c.what;
+    EXPECT_TRUE(DbgRef_Write(c.ref, &v)) << c.what;
     EXPECT_EQ(Read(c.ref), c.before + 1) << c.what;
   }
   // Every element write reached the instance's own array.
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Read(Root("list", i)), 10 * (i + 1) + 1);
   // An element past the end and a member of something that is not a struct do not read.
-  EXPECT_TRUE(std::isnan(Read(Debug_RefCreateChildIndex(list, 9))));
-  EXPECT_TRUE(std::isnan(Read(Debug_RefCreateChildVariable(Root("hp"), Var("size"), kDbgRefNoIndex))));
+  EXPECT_TRUE(std::isnan(Read(DbgRef_CreateChildIndex(list, 9))));
+  EXPECT_TRUE(std::isnan(Read(DbgRef_CreateChildVariable(Root("hp"), Var("size"), kDbgRefNoIndex))));
 }
 
 TEST_F(DebugViewControls, AddingAControlMakesTheDefaultsAndOpensTheViews) {
   Base_DebugFlags() = 0;
-  Debug_ViewAddCheckBox("Bad", Debug_DbgRefCount() + 5);  // no control, flags left alone
+  DebugView_AddCheckBox("Bad", Debug_DbgRefCount() + 5);  // no control, flags left alone
   EXPECT_EQ(Base_DebugFlags(), 0u);
   EXPECT_TRUE(Debug_OverlayViews().empty());
-  Debug_ViewAddCheckBox("Flag", Root("flag"));
+  DebugView_AddCheckBox("Flag", Root("flag"));
   EXPECT_EQ(Base_DebugFlags(), kDebugOverlayOpen | kDebugWindowViews);
   ASSERT_EQ(Debug_OverlayViews().size(), 1u);
   EXPECT_EQ(Debug_OverlayViews()[0]->name, "Default");
@@ -120,7 +120,7 @@ TEST_F(DebugViewControls, DropDownSpecifiersNumberTheirEntries) {
       {"off:-1,on", {"off", "on"}, {-1, 0}},
   };
   for (const Case& c : cases) {
-    Debug_ViewAddDropDownFromText("Mode", ref, c.spec);
+    DebugView_AddDropDownFromText("Mode", ref, c.spec);
     const DBGControl& control = *Debug_OverlayViews().back()->sections.back()->controls.back();
     EXPECT_EQ(control.names, c.names) << c.spec;
     EXPECT_EQ(control.integers, c.numbers) << c.spec;
@@ -146,18 +146,18 @@ TEST_F(DebugViewControls, SectionValuesCopyAsJsonAndPasteByRefName) {
   Set("b", ARRAY_INDEX_NONE, 2);
   Set("c", ARRAY_INDEX_NONE, 9);
   const int32_t a = Root("a"), b = Root("b"), c = Root("c");
-  Debug_ViewAddSection("Source", true);
-  Debug_ViewAddSlider(nullptr, a, 0, 10, -1);
-  Debug_ViewAddSlider(nullptr, b, 0, 10, -1);
-  Debug_ViewAddWatch(nullptr, c);  // watches are not copied
+  DebugView_AddSection("Source", true);
+  DebugView_AddSlider(nullptr, a, 0, 10, -1);
+  DebugView_AddSlider(nullptr, b, 0, 10, -1);
+  DebugView_AddWatch(nullptr, c);  // watches are not copied
   const DBGSection* source = Debug_OverlayViews().back()->sections.back().get();
   const std::string copied = Debug_ViewSectionCopy(source);
   EXPECT_EQ(copied, "{\n  \"a\":1.5,\n  \"b\":2.0\n}");
 
   Set("a", ARRAY_INDEX_NONE, 0);
   Set("b", ARRAY_INDEX_NONE, 0);
-  Debug_ViewAddSection("Target", true);
-  Debug_ViewAddCheckBox(nullptr, a);
+  DebugView_AddSection("Target", true);
+  DebugView_AddCheckBox(nullptr, a);
   const DBGSection* target = Debug_OverlayViews().back()->sections.back().get();
   Debug_ViewSectionPaste(target, copied.c_str());
   EXPECT_EQ(Read(a), 1.5);
@@ -171,21 +171,21 @@ TEST_F(DebugViewControls, ViewsDrawEveryKindAndSkipHiddenOnes) {
   Set("flag", ARRAY_INDEX_NONE, 1);
   Set("level", ARRAY_INDEX_NONE, 3);
   const int32_t flag = Root("flag"), level = Root("level"), gone = Root("missing");
-  Debug_ViewAddView("Tools", true, 10, 10, 300, 200);
-  Debug_ViewAddSection("Main", true);
-  Debug_ViewAddCheckBox("Flag", flag);
-  Debug_ViewAddSameLine();
-  Debug_ViewAddSlider("Level", level, 0, 10, 1);
-  Debug_ViewAddSliderInt("Level int", level, 0, 10, 0);
-  Debug_ViewAddColour("Colour", level);
-  Debug_ViewAddWatch("Missing", gone);
-  Debug_ViewAddText(nullptr, level);
-  Debug_ViewAddTextSeparator("Sep", -1, 1);
-  Debug_ViewAddTextInput("Input", level, "i");
-  Debug_ViewAddDropDownFromText("Mode", level, "a,b,c:3");
-  Debug_ViewAddButton("Go", level, 0, 0);
-  DBGView* hidden = Debug_ViewAddView("Hidden", false, -1, -1, 100, 100);
-  Debug_ViewAddCheckBox("Flag", flag);
+  DebugView_AddView("Tools", true, 10, 10, 300, 200);
+  DebugView_AddSection("Main", true);
+  DebugView_AddCheckBox("Flag", flag);
+  DebugView_AddSameLine();
+  DebugView_AddSlider("Level", level, 0, 10, 1);
+  DebugView_AddSliderInt("Level int", level, 0, 10, 0);
+  DebugView_AddColour("Colour", level);
+  DebugView_AddWatch("Missing", gone);
+  DebugView_AddText(nullptr, level);
+  DebugView_AddTextSeparator("Sep", -1, 1);
+  DebugView_AddTextInput("Input", level, "i");
+  DebugView_AddDropDownFromText("Mode", level, "a,b,c:3");
+  DebugView_AddButton("Go", level, 0, 0);
+  DBGView* hidden = DebugView_AddView("Hidden", false, -1, -1, 100, 100);
+  DebugView_AddCheckBox("Flag", flag);
 
   overlay_test::GuiContext gui;
   BwDebugViewControl window;

@@ -45,13 +45,13 @@ CWeakRef* WeakOwner(VxObjectBase* object) {
   auto* weak = new CWeakRef();
   weak->SetTarget(object);
   object->AddWeakRef(weak);
-  Value_GlobalObjectContainerAdd(weak);
+  GlobalObjectContainer_Add(weak);
   return weak;
 }
 
 DBGSection* CurrentSection() {
-  if (Views().empty()) Debug_ViewAddView("Default", true, -1, -1, 500, 400);
-  if (Views().back()->sections.empty()) Debug_ViewAddSection("Default", true);
+  if (Views().empty()) DebugView_AddView("Default", true, -1, -1, 500, 400);
+  if (Views().back()->sections.empty()) DebugView_AddSection("Default", true);
   return Views().back()->sections.back().get();
 }
 
@@ -65,12 +65,12 @@ DBGControl* Add(DBGControlKind kind, const char* label) {
     control->label = label;
     control->hasLabel = true;
   }
-  return Debug_ViewAddControl(std::move(control));
+  return DebugView_AddControl(std::move(control));
 }
 
 }  // namespace
 
-DBGControl* Debug_ViewAddControl(std::unique_ptr<DBGControl> control) {
+DBGControl* DebugView_AddControl(std::unique_ptr<DBGControl> control) {
   bw::ShowViews();
   DBGControl* raw = control.get();
   bw::CurrentSection()->controls.push_back(std::move(control));
@@ -83,7 +83,7 @@ int32_t bw::Debug_DbgRefCount() { return int32_t(Refs().size()); }
 const DbgRef* bw::Debug_DbgRefGet(int32_t ref) { return ValidRef(ref) ? &Refs()[size_t(ref)] : nullptr; }
 
 namespace bw {
-int32_t Debug_RefCreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
+int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
   DbgRef r;
   r.name = bw::ElementName(name != nullptr ? name : "", index);
   r.owner = bw::WeakOwner(object);
@@ -92,7 +92,7 @@ int32_t Debug_RefCreateRoot(const char* name, VxObjectBase* object, int32_t vari
   return bw::Register(std::move(r));
 }
 
-int32_t Debug_RefCreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
+int32_t DbgRef_CreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
   DbgRef r;
   r.name = std::string(name != nullptr ? name : "") + "@" + (bw::ValidRef(indexRef) ? bw::Refs()[size_t(indexRef)].name : "");
   r.owner = bw::WeakOwner(object);
@@ -101,7 +101,7 @@ int32_t Debug_RefCreateRootIndexed(const char* name, VxObjectBase* object, int32
   return bw::Register(std::move(r));
 }
 
-int32_t Debug_RefCreateChildIndex(int32_t ref, int32_t index) {
+int32_t DbgRef_CreateChildIndex(int32_t ref, int32_t index) {
   if (!bw::ValidRef(ref)) return -1;
   DbgRef r;
   r.name = bw::ElementName(bw::Refs()[size_t(ref)].name, index);
@@ -110,7 +110,7 @@ int32_t Debug_RefCreateChildIndex(int32_t ref, int32_t index) {
   return bw::Register(std::move(r));
 }
 
-int32_t Debug_RefCreateChildRef(int32_t ref, int32_t indexRef) {
+int32_t DbgRef_CreateChildRef(int32_t ref, int32_t indexRef) {
   if (!bw::ValidRef(ref) || !bw::ValidRef(indexRef)) return -1;
   DbgRef r;
   r.name = bw::Refs()[size_t(ref)].name + "@" + bw::Refs()[size_t(indexRef)].name;
@@ -119,11 +119,11 @@ int32_t Debug_RefCreateChildRef(int32_t ref, int32_t indexRef) {
   return bw::Register(std::move(r));
 }
 
-int32_t Debug_RefCreateChildVariable(int32_t ref, int32_t variableId, int32_t index) {
+int32_t DbgRef_CreateChildVariable(int32_t ref, int32_t variableId, int32_t index) {
   if (!bw::ValidRef(ref)) return -1;
   DbgRef r;
   // The member's name keeps two members of one parent apart (as JSON keys and labels).
-  r.name = bw::ElementName(bw::Refs()[size_t(ref)].name + "." + bw::Value_VariableGetName(variableId), index);
+  r.name = bw::ElementName(bw::Refs()[size_t(ref)].name + "." + bw::Variable_GetName(variableId), index);
   r.parent = ref;
   r.variableId = variableId;
   r.index = index;
@@ -141,9 +141,9 @@ VxObjectBase* LiveOwner(const DbgRef& r) {
 int32_t IndexOf(const DbgRef& r) {
   if (r.indexRef < 0) return r.index;
   RValue v;
-  if (!Debug_RefRead(r.indexRef, &v)) return r.index;
-  const int32_t index = Value_ToInt32(&v);
-  Value_ReleaseIfRef(&v);
+  if (!DbgRef_Read(r.indexRef, &v)) return r.index;
+  const int32_t index = RValue_ToInt32(&v);
+  RValue_ReleaseIfRef(&v);
   return index;
 }
 
@@ -152,7 +152,7 @@ bool IsObject(const RValue& v) { return (v.kind & KIND_MASK) == KIND_OBJECT && v
 
 }  // namespace
 
-bool Debug_RefRead(int32_t ref, RValue* out) {
+bool DbgRef_Read(int32_t ref, RValue* out) {
   bw::Value_InitUndefined(out);
   if (!bw::ValidRef(ref)) return false;
   const DbgRef& r = bw::Refs()[size_t(ref)];
@@ -164,55 +164,55 @@ bool Debug_RefRead(int32_t ref, RValue* out) {
     return false;
   }
   RValue parent;
-  if (!Debug_RefRead(r.parent, &parent)) return false;
+  if (!DbgRef_Read(r.parent, &parent)) return false;
   bool read = false;
   if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
     const int32_t index = bw::IndexOf(r);
     read = index == bw::kDbgRefNoIndex || (index >= 0 && index < parent.arr->length);
-    if (read) read = Value_GetIndexed(out, &parent, nullptr, index);
+    if (read) read = RValue_GetIndexed(out, &parent, nullptr, index);
   } else if (bw::IsObject(parent) && r.indexRef < 0) {
     read = bw::Value_ObjectGetVariable(parent.obj, r.variableId, r.index, out, false, false);
   }
-  Value_ReleaseIfRef(&parent);
+  RValue_ReleaseIfRef(&parent);
   if (!read) bw::Value_InitUndefined(out);
   return read;
 }
 
-bool Debug_RefWrite(int32_t ref, const RValue* value) {
+bool DbgRef_Write(int32_t ref, const RValue* value) {
   if (!bw::ValidRef(ref)) return false;
   const DbgRef& r = bw::Refs()[size_t(ref)];
   RValue copy;
   copy.flags = 0;
-  Value_CopyInit(&copy, value);
+  RValue_CopyInit(&copy, value);
   bool written = false;
   if (r.parent < 0) {
-    if (VxObjectBase* owner = bw::LiveOwner(r)) written = bw::Value_VariableSetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
+    if (VxObjectBase* owner = bw::LiveOwner(r)) written = bw::Variable_SetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
   } else {
     RValue parent;
-    if (Debug_RefRead(r.parent, &parent)) {
+    if (DbgRef_Read(r.parent, &parent)) {
       if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
         const int32_t index = bw::IndexOf(r);
         if (index >= 0) {
-          bw::Value_ArrayValueSetElement(&parent, &copy, nullptr, index);
+          bw::ArrayValue_SetElement(&parent, &copy, nullptr, index);
           written = true;
         }
       } else if (bw::IsObject(parent) && r.indexRef < 0) {
-        written = bw::Value_VariableSetOnObject(parent.obj, r.variableId, r.index, &copy);
+        written = bw::Variable_SetOnObject(parent.obj, r.variableId, r.index, &copy);
       }
-      Value_ReleaseIfRef(&parent);
+      RValue_ReleaseIfRef(&parent);
     }
   }
-  Value_ReleaseIfRef(&copy);
+  RValue_ReleaseIfRef(&copy);
   return written;
 }
 }  // namespace bw
 
 DBGControl::~DBGControl() {
-  for (RValue& v : values) bw::Value_ReleaseIfRef(&v);
+  for (RValue& v : values) bw::RValue_ReleaseIfRef(&v);
 }
 
 namespace bw {
-DBGView* Debug_ViewAddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
+DBGView* DebugView_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
   bw::ShowViews();
   auto view = std::make_unique<DBGView>();
   view->name = name != nullptr ? name : "";
@@ -225,7 +225,7 @@ DBGView* Debug_ViewAddView(const char* name, bool visible, int32_t x, int32_t y,
   return bw::Views().back().get();
 }
 
-bool Debug_ViewDeleteView(const DBGView* view) {
+bool DebugView_DeleteView(const DBGView* view) {
   auto& views = bw::Views();
   for (auto it = views.begin(); it != views.end(); ++it) {
     if (it->get() != view) continue;
@@ -235,14 +235,14 @@ bool Debug_ViewDeleteView(const DBGView* view) {
   return false;
 }
 
-bool Debug_ViewViewExists(const DBGView* view) {
+bool DebugView_ViewExists(const DBGView* view) {
   for (const auto& v : bw::Views())
     if (v.get() == view) return true;
   return false;
 }
 
-DBGSection* Debug_ViewAddSection(const char* name, bool open) {
-  if (bw::Views().empty()) Debug_ViewAddView("Default", true, -1, -1, 500, 400);
+DBGSection* DebugView_AddSection(const char* name, bool open) {
+  if (bw::Views().empty()) DebugView_AddView("Default", true, -1, -1, 500, 400);
   bw::ShowViews();
   auto section = std::make_unique<DBGSection>();
   section->name = name != nullptr ? name : "";
@@ -252,7 +252,7 @@ DBGSection* Debug_ViewAddSection(const char* name, bool open) {
   return sections.back().get();
 }
 
-bool Debug_ViewDeleteSection(const DBGSection* section) {
+bool DebugView_DeleteSection(const DBGSection* section) {
   for (const auto& v : bw::Views()) {
     for (auto it = v->sections.begin(); it != v->sections.end(); ++it) {
       if (it->get() != section) continue;
@@ -263,7 +263,7 @@ bool Debug_ViewDeleteSection(const DBGSection* section) {
   return false;
 }
 
-bool Debug_ViewSectionExists(const DBGSection* section) {
+bool DebugView_SectionExists(const DBGSection* section) {
   for (const auto& v : bw::Views())
     for (const auto& s : v->sections)
       if (s.get() == section) return true;
@@ -274,16 +274,16 @@ bool Debug_ViewSectionExists(const DBGSection* section) {
 const std::vector<std::unique_ptr<DBGView>>& bw::Debug_OverlayViews() { return Views(); }
 
 namespace bw {
-void Debug_ViewAddSameLine() { bw::Add(DBGControlKind::kSameLine, nullptr); }
+void DebugView_AddSameLine() { bw::Add(DBGControlKind::kSameLine, nullptr); }
 
-void Debug_ViewAddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
+void DebugView_AddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kButton, label);
   c->refs = {ref};
   c->integers = {width, height};
 }
 
-void Debug_ViewAddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
+void DebugView_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
                                   int32_t height, int32_t left, int32_t top, int32_t regionWidth,
                                   int32_t regionHeight, int32_t background, int32_t tint) {
   if (!bw::ValidRef(function) || !bw::ValidRef(sprite) || !bw::ValidRef(frame)) return;
@@ -299,52 +299,52 @@ void AddBound(DBGControlKind kind, const char* label, int32_t ref) {
 }
 }  // namespace
 
-void Debug_ViewAddCheckBox(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kCheckbox, label, ref); }
-void Debug_ViewAddColour(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kColour, label, ref); }
-void Debug_ViewAddWatch(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kWatch, label, ref); }
+void DebugView_AddCheckBox(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kCheckbox, label, ref); }
+void DebugView_AddColour(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kColour, label, ref); }
+void DebugView_AddWatch(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kWatch, label, ref); }
 
-void Debug_ViewAddTextInput(const char* label, int32_t ref, const char* type) {
+void DebugView_AddTextInput(const char* label, int32_t ref, const char* type) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kTextInput, label);
   c->refs = {ref};
   c->text = type != nullptr ? type : "";
 }
 
-void Debug_ViewAddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
+void DebugView_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kSlider, label);
   c->refs = {ref};
   c->reals = {minimum, maximum, step};
 }
 
-void Debug_ViewAddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
+void DebugView_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kSliderInt, label);
   c->refs = {ref};
   c->reals = {minimum, maximum, step};
 }
 
-void Debug_ViewAddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
+void DebugView_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
   if (!bw::ValidRef(sprite) || !bw::ValidRef(frame)) return;
   DBGControl* c = bw::Add(DBGControlKind::kSprite, label);
   c->refs = {sprite, frame};
   c->integers = {width, height};
 }
 
-void Debug_ViewAddText(const char* text, int32_t ref) {
+void DebugView_AddText(const char* text, int32_t ref) {
   if (text == nullptr && !bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kText, text);
   if (bw::ValidRef(ref)) c->refs = {ref};
 }
 
-void Debug_ViewAddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
+void DebugView_AddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
   if (text == nullptr && !bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kTextSeparator, text);
   if (bw::ValidRef(ref)) c->refs = {ref};
   c->integers = {alignment};
 }
 
-void Debug_ViewAddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
+void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
                               const RValue* values) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kDropDown, label);
@@ -356,13 +356,13 @@ void Debug_ViewAddDropDownFromValues(const char* label, int32_t ref, int32_t cou
     if (kind == KIND_ARRAY || kind == KIND_OBJECT || kind == KIND_ACCESSOR) {
       bw::Value_InitUndefined(&v);
     } else {
-      Value_CopyInit(&v, &values[i]);
+      RValue_CopyInit(&v, &values[i]);
     }
     c->values.push_back(v);
   }
 }
 
-void Debug_ViewAddDropDownFromText(const char* label, int32_t ref, const char* specifier) {
+void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kDropDownSpec, label);
   c->refs = {ref};

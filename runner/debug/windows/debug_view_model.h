@@ -34,17 +34,17 @@ int32_t Debug_DbgRefCount();
 const DbgRef* Debug_DbgRefGet(int32_t ref);
 // The makers answer the new ref's index. Names: the variable name, plus "@" and the index (or
 // the index ref's name) for an element.
-int32_t Debug_RefCreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index);
-int32_t Debug_RefCreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef);
-int32_t Debug_RefCreateChildIndex(int32_t ref, int32_t index);
-int32_t Debug_RefCreateChildRef(int32_t ref, int32_t indexRef);
-int32_t Debug_RefCreateChildVariable(int32_t ref, int32_t variableId, int32_t index);
+int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index);
+int32_t DbgRef_CreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef);
+int32_t DbgRef_CreateChildIndex(int32_t ref, int32_t index);
+int32_t DbgRef_CreateChildRef(int32_t ref, int32_t indexRef);
+int32_t DbgRef_CreateChildVariable(int32_t ref, int32_t variableId, int32_t index);
 
 // The ref's current value in *out (overwritten without release; the caller releases it); false
 // when it does not read (owner gone, parent not an array or struct, element missing).
-bool Debug_RefRead(int32_t ref, RValue* out);
+bool DbgRef_Read(int32_t ref, RValue* out);
 // Stores the value where the ref reads from; false when nothing was written.
-bool Debug_RefWrite(int32_t ref, const RValue* value);
+bool DbgRef_Write(int32_t ref, const RValue* value);
 }  // namespace bw
 
 enum class DBGControlKind {
@@ -87,37 +87,37 @@ struct DBGView {
 };
 
 namespace bw {
-DBGView* Debug_ViewAddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height);
-bool Debug_ViewDeleteView(const DBGView* view);
-bool Debug_ViewViewExists(const DBGView* view);
+DBGView* DebugView_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height);
+bool DebugView_DeleteView(const DBGView* view);
+bool DebugView_ViewExists(const DBGView* view);
 // A section of the last view ("Default" is made when there is none).
-DBGSection* Debug_ViewAddSection(const char* name, bool open);
-bool Debug_ViewDeleteSection(const DBGSection* section);
-bool Debug_ViewSectionExists(const DBGSection* section);
+DBGSection* DebugView_AddSection(const char* name, bool open);
+bool DebugView_DeleteSection(const DBGSection* section);
+bool DebugView_SectionExists(const DBGSection* section);
 
 // The control adders: each appends one control to the last section of the last view (a
 // "Default" view and section are made when missing). A null label takes the ref's name. An
 // adder given a ref that is not in the table adds nothing (the text controls then have none).
 // Appends the control to the last section of the last view ("Default" view and section made
 // when missing) and answers it.
-DBGControl* Debug_ViewAddControl(std::unique_ptr<DBGControl> control);
-void Debug_ViewAddSameLine();
-void Debug_ViewAddButton(const char* label, int32_t ref, int32_t width, int32_t height);
-void Debug_ViewAddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
+DBGControl* DebugView_AddControl(std::unique_ptr<DBGControl> control);
+void DebugView_AddSameLine();
+void DebugView_AddButton(const char* label, int32_t ref, int32_t width, int32_t height);
+void DebugView_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
                                   int32_t height, int32_t left, int32_t top, int32_t regionWidth,
                                   int32_t regionHeight, int32_t background, int32_t tint);
-void Debug_ViewAddCheckBox(const char* label, int32_t ref);
-void Debug_ViewAddColour(const char* label, int32_t ref);
-void Debug_ViewAddWatch(const char* label, int32_t ref);
-void Debug_ViewAddTextInput(const char* label, int32_t ref, const char* type);
-void Debug_ViewAddSlider(const char* label, int32_t ref, double minimum, double maximum, double step);
-void Debug_ViewAddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step);
-void Debug_ViewAddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height);
-void Debug_ViewAddText(const char* text, int32_t ref);
-void Debug_ViewAddTextSeparator(const char* text, int32_t ref, int32_t alignment);
-void Debug_ViewAddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
+void DebugView_AddCheckBox(const char* label, int32_t ref);
+void DebugView_AddColour(const char* label, int32_t ref);
+void DebugView_AddWatch(const char* label, int32_t ref);
+void DebugView_AddTextInput(const char* label, int32_t ref, const char* type);
+void DebugView_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step);
+void DebugView_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step);
+void DebugView_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height);
+void DebugView_AddText(const char* text, int32_t ref);
+void DebugView_AddTextSeparator(const char* text, int32_t ref, int32_t alignment);
+void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
                               const RValue* values);
-void Debug_ViewAddDropDownFromText(const char* label, int32_t ref, const char* specifier);
+void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier);
 
 const std::vector<std::unique_ptr<DBGView>>& Debug_OverlayViews();
 // Forgets every view (end of game, tests); refs stay.

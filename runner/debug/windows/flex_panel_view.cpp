@@ -70,7 +70,7 @@ BwFlexPanelView::BwFlexPanelView() : BwDebugWindowBase("FlexPanel", bw::kDebugWi
 
 void BwFlexPanelView::Parse() {
   needsParse = false;
-  if (root == nullptr) root = bw::Debug_FlexNodeCreate();
+  if (root == nullptr) root = bw::FlexNode_Create();
   json_tokener* tokener = json_tokener_new();
   json_object* parsed = json_tokener_parse_ex(tokener, source.data(), int(std::strlen(source.data())));
   const json_tokener_error error = json_tokener_get_error(tokener);
@@ -83,10 +83,10 @@ void BwFlexPanelView::Parse() {
   }
   RValue value;
   value.flags = 0;
-  bw::Json_ObjectToValue(&value, "", parsed);
+  bw::RValue_FromJSON(&value, "", parsed);
   json_object_put(parsed);
-  status = bw::Debug_FlexNodeApplyStruct(root, &value) ? std::string() : bw::Debug_FlexPanelLastError();
-  bw::Value_ReleaseIfRef(&value);
+  status = bw::FlexNode_ApplyStruct(root, &value) ? std::string() : bw::Debug_FlexPanelLastError();
+  bw::RValue_ReleaseIfRef(&value);
 }
 
 void BwFlexPanelView::Draw() {

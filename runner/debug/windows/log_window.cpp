@@ -56,7 +56,7 @@ int32_t WordStart(const ImGuiInputTextCallbackData* data) {
 
 }  // namespace
 
-void Debug_OverlayOnDebugOutput(const char* text) {
+void DebugOverlay_OnDebugOutput(const char* text) {
   if (text == nullptr) return;
   std::lock_guard<std::recursive_mutex> lock(bw::TextMutex());
   std::string& log = bw::LogText();
@@ -65,7 +65,7 @@ void Debug_OverlayOnDebugOutput(const char* text) {
 }
 }  // namespace bw
 
-void bw::Debug_LogWindowInstallHook() { Base_ConsoleSetHostCallback(&Debug_OverlayOnDebugOutput); }
+void bw::Debug_LogWindowInstallHook() { Base_ConsoleSetHostCallback(&DebugOverlay_OnDebugOutput); }
 
 namespace bw {
 std::string Debug_LogWindowText() {
@@ -78,7 +78,7 @@ void Debug_LogWindowClearText() {
   LogText().clear();
 }
 
-void Debug_ConsoleAppendHistory(BwLogWindow* window, const std::string& entry) { window->history.push_back(entry); }
+void Console_AppendHistory(BwLogWindow* window, const std::string& entry) { window->history.push_back(entry); }
 }  // namespace bw
 
 void BwLogWindow::OnEnter() {
@@ -87,10 +87,10 @@ void BwLogWindow::OnEnter() {
     return;
   }
   const std::string line = input;
-  if (bw::Debug_ConsoleTokenize(input, &tokens_) > 0) {
-    bw::Debug_ConsoleAppendHistory(this, line);
+  if (bw::Console_Tokenize(input, &tokens_) > 0) {
+    bw::Console_AppendHistory(this, line);
     bw::Base_ConsoleMain()->Output(">%s\n", line.c_str());
-    bw::Debug_ConsoleExecute(int32_t(tokens_.size()), tokens_.data());
+    bw::Console_Execute(int32_t(tokens_.size()), tokens_.data());
   }
   input[0] = 0;
   reclaimFocus = true;
@@ -100,25 +100,25 @@ void BwLogWindow::OnEnter() {
 }
 
 namespace bw {
-void Debug_ConsoleUpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window) {
+void Console_UpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window) {
   const int32_t start = bw::WordStart(data);
   const int32_t length = data->CursorPos - start;
   if (length < 2 || length == window->lastCompletedLength) return;
   window->lastCompletedLength = length;
   const std::string word(data->Buf + start, size_t(length));
-  Debug_ConsoleFindCompletions(word.c_str(), &window->candidates);
+  Console_FindCompletions(word.c_str(), &window->candidates);
   if (window->candidates.empty()) return;
   window->popupOpen = true;
   window->highlighted = 0;
   window->reclaimFocus = true;
 }
 
-int Debug_ConsoleInputCallback(ImGuiInputTextCallbackData* data) {
+int Console_InputCallback(ImGuiInputTextCallbackData* data) {
   BwLogWindow& w = *static_cast<BwLogWindow*>(data->UserData);
   const int32_t count = int32_t(w.candidates.size());
   switch (data->EventFlag) {
     case ImGuiInputTextFlags_CallbackCompletion:
-      Debug_ConsoleUpdateCompletions(data, &w);
+      Console_UpdateCompletions(data, &w);
       break;
     case ImGuiInputTextFlags_CallbackHistory: {
       const bool up = data->EventKey == ImGuiKey_UpArrow;
@@ -139,7 +139,7 @@ int Debug_ConsoleInputCallback(ImGuiInputTextCallbackData* data) {
     case ImGuiInputTextFlags_CallbackAlways:
       if (!w.popupOpen) break;
       if (w.chosen < 0) {
-        Debug_ConsoleUpdateCompletions(data, &w);
+        Console_UpdateCompletions(data, &w);
         break;
       }
       if (w.chosen < count) {
@@ -183,7 +183,7 @@ void BwLogWindow::Draw() {
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCompletion |
                                 ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackAlways;
     if (popupOpen) flags |= ImGuiInputTextFlags_AlwaysOverwrite;
-    if (ImGui::InputText("##Console", input, sizeof input, flags, &bw::Debug_ConsoleInputCallback, this)) OnEnter();
+    if (ImGui::InputText("##Console", input, sizeof input, flags, &bw::Console_InputCallback, this)) OnEnter();
     const ImVec2 fieldMin = ImGui::GetItemRectMin();
     const ImVec2 fieldSize = ImGui::GetItemRectSize();
     if (chosen >= 0) ImGui::SetKeyboardFocusHere(-1);

@@ -13,7 +13,7 @@ struct ImGuiInputTextCallbackData;
 namespace bw {
 // The debug console's output hook: appends the text to the log (any thread), dropping whole
 // leading lines once the log is past its limit, or the start of a line longer than the limit.
-void Debug_OverlayOnDebugOutput(const char* text);
+void DebugOverlay_OnDebugOutput(const char* text);
 
 constexpr size_t kLogTextLimit = 10240;
 // A copy of the log text, taken under its lock.
@@ -50,8 +50,8 @@ class BwLogWindow : public BwDebugWindowBase {
 
 namespace bw {
 // The input field's events (the window is the field's user data).
-int Debug_ConsoleInputCallback(ImGuiInputTextCallbackData* data);
+int Console_InputCallback(ImGuiInputTextCallbackData* data);
 // The word before the cursor, when it changed, refreshes the candidates and opens the popup.
-void Debug_ConsoleUpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window);
-void Debug_ConsoleAppendHistory(BwLogWindow* window, const std::string& entry);
+void Console_UpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window);
+void Console_AppendHistory(BwLogWindow* window, const std::string& entry);
 }  // namespace bw

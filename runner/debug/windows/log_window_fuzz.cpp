@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = at + length < size ? at + length : size;
     // The console hands on texts up to their first zero byte.
     const std::string piece(reinterpret_cast<const char*>(data + at), end - at);
-    bw::Debug_OverlayOnDebugOutput(piece.c_str());
+    bw::DebugOverlay_OnDebugOutput(piece.c_str());
     const std::string log = bw::Debug_LogWindowText();
     if (log.size() > bw::kLogTextLimit) std::abort();
     at = end;

@@ -38,10 +38,10 @@ void Record(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
     g_received.push_back(kind);
   }
   g_received.push_back(self == Value_AsInstance(Value_GlobalObject()) ? "self:global" : "self:other");
-  Value_InitString(&result, "done");
+  RValue_InitString(&result, "done");
 }
 
-void Fail(RValue&, CInstance*, CInstance*, int, RValue*) { Value_RuntimeReportError("it broke"); }
+void Fail(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("it broke"); }
 
 bool Answer(CInstance*, int32_t, RValue* out) {
   out->kind = KIND_REAL;
@@ -57,17 +57,17 @@ class Console : public registries_test::World {
     g_globalObject = global_;
     AddObject(3, "oConsoleThing");
     for (const char* name : {"console_record", "console_record_long", "xconsole_record", "@@console_record@@"}) {
-      Value_FunctionAdd(name, &Record, -1);
+      Function_Add(name, &Record, -1);
     }
-    Value_FunctionAdd("console_fail", &Fail, 0);
-    Value_VariableAdd("console_answer", &Answer, nullptr);
+    Function_Add("console_fail", &Fail, 0);
+    Variable_Add("console_answer", &Answer, nullptr);
     Debug_LogWindowInstallHook();
     Debug_LogWindowClearText();
   }
   void TearDown() override {
     Base_ConsoleSetHostCallback(nullptr);
     Debug_LogWindowClearText();
-    Value_FunctionClear();
+    Function_Clear();
     g_globalObject = nullptr;
     delete global_;
     World::TearDown();
@@ -118,20 +118,20 @@ TEST_F(Console, VariablesUnknownNamesErrorsAndBlankLinesPrintWhatTheyShould) {
 TEST_F(Console, TokenizerKeepsQuotedSpacesAndQuotes) {
   char line[] = "  say \"a b\"  c\"d e\"f ";
   std::vector<char*> tokens;
-  ASSERT_EQ(Debug_ConsoleTokenize(line, &tokens), 3);
+  ASSERT_EQ(Console_Tokenize(line, &tokens), 3);
   EXPECT_STREQ(tokens[0], "say");
   EXPECT_STREQ(tokens[1], "\"a b\"");
   EXPECT_STREQ(tokens[2], "c\"d e\"f");
   char blank[] = " \t ";
-  EXPECT_EQ(Debug_ConsoleTokenize(blank, &tokens), 0);
+  EXPECT_EQ(Console_Tokenize(blank, &tokens), 0);
 }
 
 TEST_F(Console, CompletionsMatchSubstringsPrefixFirstThenShorter) {
   std::vector<const char*> found;
-  Debug_ConsoleFindCompletions("console_rec", &found);
+  Console_FindCompletions("console_rec", &found);
   std::vector<std::string> names(found.begin(), found.end());
   EXPECT_EQ(names, (std::vector<std::string>{"console_record", "console_record_long", "xconsole_record"}));
-  Debug_ConsoleFindCompletions("ConsoleThing", &found);
+  Console_FindCompletions("ConsoleThing", &found);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_STREQ(found[0], "oConsoleThing");
 }
@@ -151,7 +151,7 @@ struct Field {
   void Event(ImGuiInputTextFlags flag, ImGuiKey key = ImGuiKey_COUNT) {
     data.EventFlag = flag;
     data.EventKey = key;
-    Debug_ConsoleInputCallback(&data);
+    Console_InputCallback(&data);
     data.CursorPos = data.BufTextLen;
   }
 };
@@ -212,7 +212,7 @@ TEST_F(Console, APopupClosesOnceTheMouseIsOverNeitherWindow) {
 TEST(LogText, DropsWholeLeadingLinesPastTheLimit) {
   Debug_LogWindowClearText();
   const std::string line(99, 'a');
-  for (int i = 0; i < 103; ++i) Debug_OverlayOnDebugOutput((line + "\n").c_str());
+  for (int i = 0; i < 103; ++i) DebugOverlay_OnDebugOutput((line + "\n").c_str());
   std::string text = Debug_LogWindowText();
   EXPECT_LE(text.size(), kLogTextLimit);
   EXPECT_EQ(text.size() % 100, 0u);  // only whole lines went
@@ -221,12 +221,12 @@ TEST(LogText, DropsWholeLeadingLinesPastTheLimit) {
   // Without a line break beyond the excess, the long line loses its start: the log keeps its
   // limit's worth of the line's end.
   Debug_LogWindowClearText();
-  Debug_OverlayOnDebugOutput("x\r\n");
-  Debug_OverlayOnDebugOutput(std::string(kLogTextLimit + 10, 'b').c_str());
+  DebugOverlay_OnDebugOutput("x\r\n");
+  DebugOverlay_OnDebugOutput(std::string(kLogTextLimit + 10, 'b').c_str());
   const std::string kept = Debug_LogWindowText();
   EXPECT_EQ(kept.size(), kLogTextLimit);
   EXPECT_EQ(kept.find_first_not_of('b'), std::string::npos) << "the start of the log went first";
-  Debug_OverlayOnDebugOutput("\n\rtail");
+  DebugOverlay_OnDebugOutput("\n\rtail");
   EXPECT_EQ(Debug_LogWindowText(), "tail");
   Debug_LogWindowClearText();
 }
@@ -239,7 +239,7 @@ TEST(LogText, OneLongLineInPiecesKeepsTheLogWithinItsLimit) {
   const std::string piece = "\xC3\xA9" + std::string(1021, 'c');  // an accented letter, then plain bytes
   size_t largest = 0;
   for (int i = 0; i < 2048; ++i) {
-    Debug_OverlayOnDebugOutput(piece.c_str());
+    DebugOverlay_OnDebugOutput(piece.c_str());
     largest = std::max(largest, Debug_LogWindowText().size());
   }
   EXPECT_LE(largest, kLogTextLimit);
@@ -253,9 +253,9 @@ TEST(LogText, OneLongLineInPiecesKeepsTheLogWithinItsLimit) {
 TEST(LogText, TakesLinesFromOtherThreads) {
   Debug_LogWindowClearText();
   std::thread other([] {
-    for (int i = 0; i < 50; ++i) Debug_OverlayOnDebugOutput("o\n");
+    for (int i = 0; i < 50; ++i) DebugOverlay_OnDebugOutput("o\n");
   });
-  for (int i = 0; i < 50; ++i) Debug_OverlayOnDebugOutput("m\n");
+  for (int i = 0; i < 50; ++i) DebugOverlay_OnDebugOutput("m\n");
   other.join();
   const std::string text = Debug_LogWindowText();
   EXPECT_EQ(text.size(), 200u);

@@ -79,7 +79,7 @@ BwMemoryView::BwMemoryView() : BwDebugWindowBase("Memory", bw::kDebugWindowMemor
 
 void BwMemoryView::Sample() {
   MemoryUsage usage{};
-  bw::Value_MemoryGetUsage(&usage);
+  bw::Memory_GetUsage(&usage);
   usedBytes_ = usage.used;
   poolBytes_ = usage.free;
   bw::Push(allocatedMB, double(usedBytes_) / 1048576.0);

@@ -115,7 +115,7 @@ void BwTextureView::Draw() {
     bw::TextureViewRow("Texture Index");
     ImGui::SliderInt("##1", &textureIndex, 0, std::max(0, bw::Graphics_TextureTableCount() - 1));
     ImGui::NextColumn();
-    TextureEntry* entry = bw::Graphics_TextureGet(textureIndex, true, false, false, true);
+    TextureEntry* entry = bw::GR_Texture_Get(textureIndex, true, false, false, true);
     if (entry == nullptr) {
       ImGui::TextUnformatted("texture is NULL");
     } else {

@@ -22,7 +22,7 @@ namespace {
 inline uint32_t KindOf(const RValue* v) { return v->kind & KIND_MASK; }
 
 inline void ReportType(const RValue* args, int index, const char* format) {
-  Value_RuntimeReportError(format, Value_BuiltinFunctionName(bw::g_currentBuiltin), index + 1, Value_KindName(&args[index]));
+  Runtime_ReportError(format, BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, RValue_KindName(&args[index]));
 }
 
 // The string test of the number readers: the text must begin with a decimal digit.
@@ -36,7 +36,7 @@ inline bool ToNumberValue(const RValue* v, RValue* out, bool keepInteger) {
   out->flags = 0;
   out->kind = KIND_UNDEFINED;
   out->i64 = 0;
-  return Value_JSToNumber(out, v, keepInteger) == 0;
+  return JS_ToNumber(out, v, keepInteger) == 0;
 }
 
 // Truncation to 64 bits as the processor does it: NaN and out-of-range values give the most
@@ -55,7 +55,7 @@ int32_t g_methodBuiltin = -2;  // the `method` built-in's id, looked up once
 }  // namespace
 }  // namespace bw
 
-const char* bw::Value_BuiltinFunctionName(const BuiltinFunctionEntry* entry) {
+const char* bw::BuiltinFunction_Name(const BuiltinFunctionEntry* entry) {
   return entry == nullptr || entry->name == nullptr ? "Unknown Function" : entry->name;
 }
 
@@ -91,8 +91,8 @@ float bw::Value_ArgGetFloatGeneral(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const float r = static_cast<float>(Value_ToReal(&n));
-      bw::Value_ReleaseIfRef(&n);
+      const float r = static_cast<float>(RValue_ToReal(&n));
+      bw::RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -115,8 +115,8 @@ int32_t bw::Value_ArgGetInt32General(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const int32_t r = bw::Value_ArgGetInt32(&n, 0);
-      bw::Value_ReleaseIfRef(&n);
+      const int32_t r = bw::Arg_GetInt32(&n, 0);
+      bw::RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -139,8 +139,8 @@ int64_t bw::Value_ArgGetInt64General(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, true)) break;
-      const int64_t r = bw::Value_ArgGetInt64(&n, 0);
-      bw::Value_ReleaseIfRef(&n);
+      const int64_t r = bw::Arg_GetInt64(&n, 0);
+      bw::RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -152,7 +152,7 @@ int64_t bw::Value_ArgGetInt64General(const RValue* args, int index) {
   return 0;
 }
 
-uint32_t bw::Value_ArgGetUInt32(const RValue* args, int index) {
+uint32_t bw::Arg_GetUInt32(const RValue* args, int index) {
   using bw::KindOf;
   using bw::ReportType;
   using bw::StartsWithDigit;
@@ -171,8 +171,8 @@ uint32_t bw::Value_ArgGetUInt32(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const uint32_t r = Value_ArgGetUInt32(&n, 0);
-      bw::Value_ReleaseIfRef(&n);
+      const uint32_t r = Arg_GetUInt32(&n, 0);
+      bw::RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -195,8 +195,8 @@ double bw::Value_ArgGetRealGeneral(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const double r = bw::Value_ArgGetReal(&n, 0);
-      bw::Value_ReleaseIfRef(&n);
+      const double r = bw::Arg_GetReal(&n, 0);
+      bw::RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -208,7 +208,7 @@ double bw::Value_ArgGetRealGeneral(const RValue* args, int index) {
   return 0.0;
 }
 
-const char* bw::Value_ArgGetString(const RValue* args, int index) {
+const char* bw::Arg_GetString(const RValue* args, int index) {
   using bw::KindOf;
   using bw::ReportType;
   const RValue* v = &args[index];
@@ -232,13 +232,13 @@ const char* bw::Value_ArgGetString(const RValue* args, int index) {
       start[0] = 0;
       char* cursor = start;
       try {
-        bw::Value_AppendText(&cursor, &start, &capacity, v);
+        bw::RValue_AppendText(&cursor, &start, &capacity, v);
       } catch (...) {
         MemoryManager::Free(start);
         throw;
       }
       const size_t n = static_cast<size_t>(cursor - start) + 1;
-      char* scratch = static_cast<char*>(bw::Value_NurseryAlloc(n));
+      char* scratch = static_cast<char*>(bw::Nursery_Alloc(n));
       if (scratch != nullptr) std::memcpy(scratch, start, n);
       MemoryManager::Free(start);
       return scratch == nullptr ? EmptyText : scratch;
@@ -249,7 +249,7 @@ const char* bw::Value_ArgGetString(const RValue* args, int index) {
   }
 }
 
-void* bw::Value_ArgGetPointer(const RValue* args, int index) {
+void* bw::Arg_GetPointer(const RValue* args, int index) {
   using bw::KindOf;
   using bw::ReportType;
   if (KindOf(&args[index]) == KIND_PTR) return args[index].ptr;
@@ -257,7 +257,7 @@ void* bw::Value_ArgGetPointer(const RValue* args, int index) {
   return nullptr;
 }
 
-int64_t bw::Value_ArgGetNumberOrPointer(const RValue* args, int index) {
+int64_t bw::Arg_GetNumberOrPointer(const RValue* args, int index) {
   using bw::KindOf;
   using bw::ReportType;
   using bw::Truncate64;
@@ -274,7 +274,7 @@ int64_t bw::Value_ArgGetNumberOrPointer(const RValue* args, int index) {
   }
 }
 
-VxObjectBase* bw::Value_ArgGetStruct(const RValue* args, int index) {
+VxObjectBase* bw::Arg_GetStruct(const RValue* args, int index) {
   using bw::ReportType;
   const RValue* v = &args[index];
   if (v->kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind != OBJECT_KIND_INSTANCE) return v->obj;
@@ -282,21 +282,21 @@ VxObjectBase* bw::Value_ArgGetStruct(const RValue* args, int index) {
   return nullptr;
 }
 
-ScriptArray* bw::Value_ArgGetArray(const RValue* args, int index, bool mustBeMutable) {
+ScriptArray* bw::Arg_GetArray(const RValue* args, int index, bool mustBeMutable) {
   using bw::KindOf;
   const RValue* v = &args[index];
   if (KindOf(v) != KIND_ARRAY) {
-    bw::Value_RuntimeReportError("%s :: argument %d is not an array", Value_BuiltinFunctionName(bw::g_currentBuiltin), index);
+    bw::Runtime_ReportError("%s :: argument %d is not an array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
     return nullptr;
   }
   if (mustBeMutable && v->arr != nullptr && (v->arr->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    bw::Value_RuntimeReportError("%s :: argument %d cannot be an immutable array", Value_BuiltinFunctionName(bw::g_currentBuiltin), index);
+    bw::Runtime_ReportError("%s :: argument %d cannot be an immutable array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
     return nullptr;
   }
   return v->arr;
 }
 
-RValue* bw::Value_ArgGetCallable(RValue* args, int index, CInstance* self, CInstance* other) {
+RValue* bw::Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* other) {
   using bw::KindOf;
   using bw::g_methodBuiltin;
   RValue* v = &args[index];
@@ -311,11 +311,11 @@ RValue* bw::Value_ArgGetCallable(RValue* args, int index, CInstance* self, CInst
       g_methodBuiltin = -2;
     if (g_methodBuiltin < 0) {
       int id = -1;
-      g_methodBuiltin = bw::Value_FunctionFind("method", &id) && id >= 0 && id < FUNCTION_ID_SCRIPT_BASE ? id : -1;
+      g_methodBuiltin = bw::Function_Find("method", &id) && id >= 0 && id < FUNCTION_ID_SCRIPT_BASE ? id : -1;
     }
     if (g_methodBuiltin >= 0) {
-      const int32_t function = script ? bw::Value_RefIndex(v->i64) : bw::Value_ToInt32(v);
-      RValue* result = static_cast<RValue*>(bw::Value_NurseryAlloc(sizeof(RValue)));
+      const int32_t function = script ? bw::Value_RefIndex(v->i64) : bw::RValue_ToInt32(v);
+      RValue* result = static_cast<RValue*>(bw::Nursery_Alloc(sizeof(RValue)));
       if (result == nullptr) return nullptr;
       result->flags = 0;
       bw::Value_InitUndefined(result);
@@ -323,64 +323,64 @@ RValue* bw::Value_ArgGetCallable(RValue* args, int index, CInstance* self, CInst
       methodArgs[0].flags = 0;
       bw::Value_InitUndefined(&methodArgs[0]);
       methodArgs[1].flags = 0;
-      bw::Value_InitReal(&methodArgs[1], static_cast<double>(function));
+      bw::RValue_InitReal(&methodArgs[1], static_cast<double>(function));
       bw::g_builtinFunctions.entries[g_methodBuiltin].routine(*result, self, other, 2, methodArgs);
       return result;
     }
   }
-  bw::Value_RuntimeReportError("%s :: argument %d is neither a method or a function", Value_BuiltinFunctionName(bw::g_currentBuiltin), index);
+  bw::Runtime_ReportError("%s :: argument %d is neither a method or a function", BuiltinFunction_Name(bw::g_currentBuiltin), index);
   return nullptr;
 }
 
-int32_t bw::Value_ArgGetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient) {
+int32_t bw::Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient) {
   using bw::KindOf;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_UNDEFINED:
     case KIND_OBJECT:
       if (!lenient)
-        bw::Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a %s", Value_BuiltinFunctionName(bw::g_currentBuiltin),
-                                     index + 1, bw::Value_KindName(v), bw::Value_HandleTypeName(typeCode));
+        bw::Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
+                                     index + 1, bw::RValue_KindName(v), bw::HandleType_Name(typeCode));
       return -1;
     case KIND_REF: {
       const uint32_t code = bw::Value_RefTypeCode(v->i64);
       if (code == typeCode) return bw::Value_RefIndex(v->i64);
       if (!lenient)
-        bw::Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a %s", Value_BuiltinFunctionName(bw::g_currentBuiltin),
-                                     index + 1, bw::Value_HandleTypeName(code), bw::Value_HandleTypeName(typeCode));
+        bw::Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
+                                     index + 1, bw::HandleType_Name(code), bw::HandleType_Name(typeCode));
       return -1;
     }
     default:
-      return bw::Value_ArgGetInt32(args, index);
+      return bw::Arg_GetInt32(args, index);
   }
 }
 
-int32_t bw::Value_ArgGetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count, void* const* table,
+int32_t bw::Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count, void* const* table,
                                       bool allowInvalid, bool lenient) {
 
-  const int32_t handle = Value_ArgGetHandle(args, index, typeCode, lenient);
+  const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
   if (!allowInvalid && (handle < 0 || handle >= count || (table != nullptr && table[handle] == nullptr))) {
-    bw::Value_RuntimeReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
-                                 Value_BuiltinFunctionName(bw::g_currentBuiltin), index + 1, bw::Value_HandleTypeName(typeCode), handle, count);
+    bw::Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
+                                 BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, bw::HandleType_Name(typeCode), handle, count);
   }
   return handle;
 }
 
-int32_t bw::Value_ArgGetHandleChecked(const RValue* args, int index, uint32_t typeCode, bool (*validityTest)(int32_t),
+int32_t bw::Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode, bool (*validityTest)(int32_t),
                                       bool skipTest, bool lenient) {
 
-  const int32_t handle = Value_ArgGetHandle(args, index, typeCode, lenient);
+  const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
   if (!skipTest && validityTest != nullptr && !validityTest(handle)) {
-    bw::Value_RuntimeReportError("%s argument %d invalid reference to (%s) - requested %d", Value_BuiltinFunctionName(bw::g_currentBuiltin),
-                                 index + 1, bw::Value_HandleTypeName(typeCode), handle);
+    bw::Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d", BuiltinFunction_Name(bw::g_currentBuiltin),
+                                 index + 1, bw::HandleType_Name(typeCode), handle);
   }
   return handle;
 }
 
-void bw::Value_BuiltinRequireInstance(CInstance* self) {
+void bw::Builtin_RequireInstance(CInstance* self) {
 
   // CInstance derives from VxObjectBase alone, so the object record starts at the same address.
   const VxObjectBase* object = reinterpret_cast<const VxObjectBase*>(self);
   if (object == nullptr || object->objectKind != OBJECT_KIND_INSTANCE)
-    bw::Value_RuntimeReportError("%s() must be called in an instance context", Value_BuiltinFunctionName(bw::g_currentBuiltin));
+    bw::Runtime_ReportError("%s() must be called in an instance context", BuiltinFunction_Name(bw::g_currentBuiltin));
 }

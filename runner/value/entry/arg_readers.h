@@ -23,51 +23,51 @@ double Value_ArgGetRealGeneral(const RValue* args, int index);
 // A real argument, the common case of every call, is read inline with the general reader's
 // result; every other kind (and a real the conversion does not take exactly) goes to it.
 // A boolean too: a routine's flags and the truth arguments it writes (true, false) are booleans.
-inline bool Value_ArgGetBool(const RValue* args, int index) {
+inline bool Arg_GetBool(const RValue* args, int index) {
   const RValue& v = args[index];
   const uint32_t kind = v.kind & KIND_MASK;
   if (kind == KIND_REAL) return v.real > 0.5;
   if (kind == KIND_BOOL) return v.real != 0.0;
   return bw::Value_ArgGetBoolGeneral(args, index);
 }
-inline float Value_ArgGetFloat(const RValue* args, int index) {
+inline float Arg_GetFloat(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL) return static_cast<float>(v.real);
   return bw::Value_ArgGetFloatGeneral(args, index);
 }
-inline int32_t Value_ArgGetInt32(const RValue* args, int index) {
+inline int32_t Arg_GetInt32(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL && v.real > -2147483649.0 && v.real < 2147483648.0)
     return static_cast<int32_t>(v.real);
   return bw::Value_ArgGetInt32General(args, index);
 }
-inline int64_t Value_ArgGetInt64(const RValue* args, int index) {
+inline int64_t Arg_GetInt64(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL && v.real >= -9223372036854775808.0 && v.real < 9223372036854775808.0)
     return static_cast<int64_t>(v.real);
   return bw::Value_ArgGetInt64General(args, index);
 }
-inline double Value_ArgGetReal(const RValue* args, int index) {
+inline double Arg_GetReal(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL) return v.real;
   return bw::Value_ArgGetRealGeneral(args, index);
 }
-uint32_t Value_ArgGetUInt32(const RValue* args, int index);
+uint32_t Arg_GetUInt32(const RValue* args, int index);
 // The text of a string, else the rendered value in scratch memory (valid until the frame ends).
-const char* Value_ArgGetString(const RValue* args, int index);
-void* Value_ArgGetPointer(const RValue* args, int index);
-int64_t Value_ArgGetNumberOrPointer(const RValue* args, int index);
-VxObjectBase* Value_ArgGetStruct(const RValue* args, int index);
-ScriptArray* Value_ArgGetArray(const RValue* args, int index, bool mustBeMutable);
+const char* Arg_GetString(const RValue* args, int index);
+void* Arg_GetPointer(const RValue* args, int index);
+int64_t Arg_GetNumberOrPointer(const RValue* args, int index);
+VxObjectBase* Arg_GetStruct(const RValue* args, int index);
+ScriptArray* Arg_GetArray(const RValue* args, int index, bool mustBeMutable);
 // A method value: the argument itself, or a scratch value wrapping a function index.
-RValue* Value_ArgGetCallable(RValue* args, int index, CInstance* self, CInstance* other);
-int32_t Value_ArgGetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient);
-int32_t Value_ArgGetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count,
+RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* other);
+int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient);
+int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count,
                                   void* const* table, bool allowInvalid, bool lenient);
-int32_t Value_ArgGetHandleChecked(const RValue* args, int index, uint32_t typeCode,
+int32_t Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode,
                                   bool (*validityTest)(int32_t index), bool skipTest, bool lenient);
-void Value_BuiltinRequireInstance(CInstance* self);
+void Builtin_RequireInstance(CInstance* self);
 // The entry's name, or "Unknown Function" for null.
-const char* Value_BuiltinFunctionName(const BuiltinFunctionEntry* entry);
+const char* BuiltinFunction_Name(const BuiltinFunctionEntry* entry);
 }  // namespace bw
 

@@ -16,8 +16,8 @@ class ArrayHolders : public CodeTest {
     auto* holder = static_cast<GCArrayThing*>(Value_ArrayHolderNew(&array));
     array->owner = holder;
     Value_ScriptArrayResize(array, 2);
-    Value_CopyInit(&array->elements[0], &text);
-    Value_InitReal(&array->elements[1], 1);
+    RValue_CopyInit(&array->elements[0], &text);
+    RValue_InitReal(&array->elements[1], 1);
     return holder;
   }
 };
@@ -29,7 +29,7 @@ TEST_F(ArrayHolders, MainThreadReleaseDropsElementsAtOnce) {
   ASSERT_EQ(text.str->refcount, 2);
   holder->FreeImmediately(false);
   EXPECT_EQ(text.str->refcount, 1);
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 TEST_F(ArrayHolders, NestedArraysDyingTogetherInEitherOrder) {
@@ -41,12 +41,12 @@ TEST_F(ArrayHolders, NestedArraysDyingTogetherInEitherOrder) {
   innerValue.arr = inner->array;
   innerValue.flags = 0;
   innerValue.kind = KIND_ARRAY;
-  Value_Release(&outer->array->elements[0]);
+  RValue_Release(&outer->array->elements[0]);
   outer->array->elements[0] = innerValue;
   inner->FreeImmediately(false);
   outer->FreeImmediately(false);  // must not reach into inner's freed record
   EXPECT_EQ(text.str->refcount, 1);
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
@@ -66,11 +66,11 @@ TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   EXPECT_EQ(list->arrayFree[holders], holder);
   EXPECT_EQ(text.str->refcount, 2) << "not dropped on this thread";
   // The main thread drops the handed-over references; the holder goes on the collector's next turn.
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   EXPECT_EQ(text.str->refcount, 1);
   Value_GCSubmitTurn();
   Value_GCWaitForThread();
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 }  // namespace

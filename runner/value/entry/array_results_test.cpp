@@ -17,21 +17,21 @@ class ArrayResults : public CodeTest {};
 TEST_F(ArrayResults, NewArraysOfRealsAndStrings) {
   RValue r = String("old");
   const double reals[3] = {1.5, -2, 7};
-  Value_ArrayValueFromReals(r, 3, reals);
+  ArrayValue_FromReals(r, 3, reals);
   ASSERT_EQ(r.Kind(), uint32_t(KIND_ARRAY));
-  ASSERT_EQ(Value_ArrayValueLength(&r), 3);
+  ASSERT_EQ(ArrayValue_Length(&r), 3);
   EXPECT_EQ(r.arr->elements[1].real, -2);
   EXPECT_EQ(r.arr->elements[2].Kind(), uint32_t(KIND_REAL));
-  Value_ArrayValueFromReals(r, 0, nullptr);
+  ArrayValue_FromReals(r, 0, nullptr);
   EXPECT_EQ(r.Kind(), uint32_t(KIND_ARRAY));
-  EXPECT_EQ(Value_ArrayValueLength(&r), 0);
+  EXPECT_EQ(ArrayValue_Length(&r), 0);
   const char* texts[3] = {nullptr, "two", nullptr};
-  Value_ArrayValueFromRealsOrStrings(r, 3, reals, texts);
-  ASSERT_EQ(Value_ArrayValueLength(&r), 3);
+  ArrayValue_FromRealsOrStrings(r, 3, reals, texts);
+  ASSERT_EQ(ArrayValue_Length(&r), 3);
   EXPECT_EQ(r.arr->elements[0].real, 1.5);
   EXPECT_EQ(Text(r.arr->elements[1]), "two");
   EXPECT_EQ(r.arr->elements[2].real, 7);
-  Value_ReleaseIfRef(&r);
+  RValue_ReleaseIfRef(&r);
 }
 
 // Appending copies the value with its reference; a value that is no array is left alone.
@@ -41,25 +41,25 @@ TEST_F(ArrayResults, AppendGrowsArraysOnly) {
   Value_InitUndefined(&a);
   Value_ResultSetNewArray(a, 1);
   RValue s = String("text");
-  Value_ArrayValueAppend(&a, &s);
-  ASSERT_EQ(Value_ArrayValueLength(&a), 2);
+  ArrayValue_Append(&a, &s);
+  ASSERT_EQ(ArrayValue_Length(&a), 2);
   EXPECT_EQ(a.arr->elements[0].real, 0);
   EXPECT_EQ(Text(a.arr->elements[1]), "text");
-  Value_ReleaseIfRef(&s);
+  RValue_ReleaseIfRef(&s);
   EXPECT_EQ(Text(a.arr->elements[1]), "text") << "the element holds its own reference";
   // An element of the same array appended to it survives the growth.
-  Value_ArrayValueAppend(&a, &a.arr->elements[1]);
-  ASSERT_EQ(Value_ArrayValueLength(&a), 3);
+  ArrayValue_Append(&a, &a.arr->elements[1]);
+  ASSERT_EQ(ArrayValue_Length(&a), 3);
   EXPECT_EQ(Text(a.arr->elements[2]), "text");
 
   RValue notArray;
   notArray.flags = 0;
-  Value_InitReal(&notArray, 4);
-  Value_ArrayValueAppend(&notArray, &s);
+  RValue_InitReal(&notArray, 4);
+  ArrayValue_Append(&notArray, &s);
   EXPECT_EQ(notArray.Kind(), uint32_t(KIND_REAL));
   EXPECT_EQ(notArray.real, 4);
-  EXPECT_EQ(Value_ArrayValueLength(&notArray), -1);
-  Value_ReleaseIfRef(&a);
+  EXPECT_EQ(ArrayValue_Length(&notArray), -1);
+  RValue_ReleaseIfRef(&a);
 }
 
 }  // namespace array_results_cases

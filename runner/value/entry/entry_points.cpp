@@ -49,7 +49,7 @@ class ReleasedAfterCall {
     Value_InitUndefined(result);
   }
   ~ReleasedAfterCall() {
-    if (Value_KindIsReleased(held_.kind)) Value_ReleaseIfRefNoThrow(&held_);
+    if (Value_KindIsReleased(held_.kind)) RValue_ReleaseIfRefNoThrow(&held_);
   }
   ReleasedAfterCall(const ReleasedAfterCall&) = delete;
   ReleasedAfterCall& operator=(const ReleasedAfterCall&) = delete;
@@ -65,7 +65,7 @@ RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& 
                                 RValue** args) {
   // A reference the binder could not resolve carries -1; it must not index the table.
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count)) {
-    Value_RuntimeReportError("attempting to call invalid function with script index %d", index);
+    Runtime_ReportError("attempting to call invalid function with script index %d", index);
     return result;
   }
   RValue inlineArgs[kInlineArgs];
@@ -84,7 +84,7 @@ RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& 
   return result;
 }
 
-RValue& bw::Value_MethodCall(CInstance* self, CInstance* other, RValue& result, int argc,
+RValue& bw::Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
                              const RValue& callee, RValue** args) {
   using bw::kInlineArgs;
   const uint32_t k = callee.kind & KIND_MASK;
@@ -92,28 +92,28 @@ RValue& bw::Value_MethodCall(CInstance* self, CInstance* other, RValue& result, 
   bw::Value_InitUndefined(&temp);
   const RValue* fn = &callee;
   if (k == KIND_REF && uint32_t(uint64_t(callee.i64) >> 32) != 0x1000005u) {
-    bw::Value_RuntimeReportError("argument is not a method, unable to call");
+    bw::Runtime_ReportError("argument is not a method, unable to call");
     return result;
   }
   if (bw::Value_KindIsNumberLike(k) || k == KIND_REF) {
-    const int32_t n = bw::Value_ToInt32(&callee);
+    const int32_t n = bw::RValue_ToInt32(&callee);
     const bool builtin = n >= 0 && n < bw::g_builtinFunctions.count;
-    const bool script = n >= 100000 && bw::Value_ScriptExists(n);
+    const bool script = n >= 100000 && bw::Script_Exists(n);
     if (!builtin && !script) {
-      bw::Value_RuntimeReportError("attempting to call invalid function with script index %d", n);
-      bw::Value_RuntimeReportError("argument is not a method, unable to call");
+      bw::Runtime_ReportError("attempting to call invalid function with script index %d", n);
+      bw::Runtime_ReportError("argument is not a method, unable to call");
       return result;
     }
     bw::Value_MakeUnboundMethod(&temp, n);
     fn = &temp;
   } else if (k != KIND_OBJECT || callee.obj == nullptr ||
              callee.obj->objectKind != OBJECT_KIND_METHOD) {
-    bw::Value_RuntimeReportError("argument is not a method, unable to call");
+    bw::Runtime_ReportError("argument is not a method, unable to call");
     return result;
   }
 
   CScriptRef* method = static_cast<CScriptRef*>(fn->obj);
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   bw::Value_InitUndefined(&result);
   result.flags = 0;
 
@@ -135,46 +135,46 @@ RValue& bw::Value_MethodCall(CInstance* self, CInstance* other, RValue& result, 
     }
     for (int i = 0; i < argc; ++i) {
       values[i] = *args[i];
-      bw::Value_TakeReference(&values[i], args[i]);
+      bw::RValue_TakeReference(&values[i], args[i]);
     }
     struct Release {
       RValue* v;
       int n;
       ~Release() {
         for (int i = 0; i < n; ++i) {
-          bw::Value_ReleaseIfRefNoThrow(&v[i]);
+          bw::RValue_ReleaseIfRefNoThrow(&v[i]);
           bw::Value_InitUndefined(&v[i]);
         }
       }
     } release{values, argc};
-    bw::Value_MethodCallObject(callSelf, callOther, &result, method, argc, values);
+    bw::Method_CallObject(callSelf, callOther, &result, method, argc, values);
   }
   return result;
 }
 
 
 
-void bw::Value_ConstructorBegin(VxObjectBase* newStruct, VxObjectBase* statics) {
+void bw::Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics) {
   const int32_t was = bw::g_pendingNewCount--;
   if (was == 0)
-    bw::Value_RuntimeReportError(
+    bw::Runtime_ReportError(
         "calling a constructor directly - constructors should only be called using new\n");
   newStruct->prototype = statics;
-  bw::Value_GCWriteBarrier(newStruct, statics);
+  bw::GC_WriteBarrier(newStruct, statics);
 }
 
 
 
 
 
-void bw::Value_ScriptArgsBuild(ScriptArgs* args, int given, int declared, RValue** values) {
+void bw::ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values) {
   const int n = given > declared ? given : declared;
   args->count = n;
   if (n <= 0) {
     args->storage = nullptr;
     return;
   }
-  void* storage = bw::Value_CodeMainAlloc(size_t(n) * (sizeof(RValue*) + sizeof(RValue)));
+  void* storage = bw::CodeMain_Alloc(size_t(n) * (sizeof(RValue*) + sizeof(RValue)));
   RValue** ptrs = static_cast<RValue**>(storage);
   RValue* vals = reinterpret_cast<RValue*>(ptrs + n);
   for (int i = 0; i < n; ++i) {
@@ -182,7 +182,7 @@ void bw::Value_ScriptArgsBuild(ScriptArgs* args, int given, int declared, RValue
       vals[i].flags = values[i]->flags;
       vals[i].kind = values[i]->kind;
       vals[i].i64 = values[i]->i64;
-      bw::Value_TakeReference(&vals[i], values[i]);
+      bw::RValue_TakeReference(&vals[i], values[i]);
     } else {
       vals[i].flags = 0;
       bw::Value_InitUndefined(&vals[i]);
@@ -192,15 +192,15 @@ void bw::Value_ScriptArgsBuild(ScriptArgs* args, int given, int declared, RValue
   args->storage = storage;
 }
 
-void bw::Value_ScriptArgsFree(ScriptArgs* args) {
+void bw::ScriptArgs_Free(ScriptArgs* args) {
   if (args->storage != nullptr) {
     RValue** ptrs = static_cast<RValue**>(args->storage);
     RValue* vals = reinterpret_cast<RValue*>(ptrs + args->count);
     for (int i = 0; i < args->count; ++i) {
-      bw::Value_ReleaseIfRef(&vals[i]);
+      bw::RValue_ReleaseIfRef(&vals[i]);
       bw::Value_InitUndefined(&vals[i]);
     }
-    bw::Value_MemoryFree(args->storage);
+    bw::Memory_Free(args->storage);
   }
   args->storage = nullptr;
   args->count = 0;
@@ -215,19 +215,19 @@ RValue* bw::Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, Mem
 }
 
 void bw::Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, RValue value) {
-  bw::Value_GCRootsPush(object);
+  bw::GCRoots_Push(object);
   // The barrier of the copy logs this member of an old object rather than the whole object.
   const GCMemberStore outer = g_memberStore;
   g_memberStore = id >= 0 ? GCMemberStore{object, slot, id} : GCMemberStore{};
   try {
-    bw::Value_Assign(slot, &value);
+    bw::RValue_Assign(slot, &value);
   } catch (...) {
     g_memberStore = outer;
-    bw::Value_GCRootsPop(1);
+    bw::GCRoots_Pop(1);
     throw;
   }
   g_memberStore = outer;
-  bw::Value_GCRootsPop(1);
+  bw::GCRoots_Pop(1);
 }
 
 namespace bw {
@@ -240,16 +240,16 @@ std::string UnhandledReportText(const RValue& exception) {
       std::strcmp(exception.obj->className, "VxBWSException") == 0) {
     const std::string hashes(92, '#');
     RValue message;
-    Value_InitUnset(&message);
-    Value_JSGet(exception.obj, &message, "longMessage");
+    RValue_InitUnset(&message);
+    JS_Get(exception.obj, &message, "longMessage");
     text += hashes;
     text += "\n";
     text += bw::Value_Text(message);
     text += hashes;
     text += "\n";
     RValue stack;
-    Value_InitUnset(&stack);
-    Value_JSGet(exception.obj, &stack, "stacktrace");
+    RValue_InitUnset(&stack);
+    JS_Get(exception.obj, &stack, "stacktrace");
     if ((stack.kind & KIND_MASK) == KIND_ARRAY && stack.arr != nullptr) {
       for (int32_t i = 0; i < stack.arr->length; ++i) {
         text += bw::Value_Text(stack.arr->elements[i]);
@@ -260,8 +260,8 @@ std::string UnhandledReportText(const RValue& exception) {
   }
   RValue s;
   bw::Value_InitUndefined(&s);
-  if (Value_JSToString(&s, &exception) == 0) text += bw::Value_Text(s);
-  Value_ReleaseIfRef(&s);
+  if (JS_ToString(&s, &exception) == 0) text += bw::Value_Text(s);
+  RValue_ReleaseIfRef(&s);
   text += "\n";
   return text;
 }
@@ -269,20 +269,20 @@ std::string UnhandledReportText(const RValue& exception) {
 }  // namespace
 }  // namespace bw
 
-void bw::Value_ExceptionReportUnhandled(const RValue& exception) {
+void bw::Exception_ReportUnhandled(const RValue& exception) {
   using bw::UnhandledReportText;
   int32_t code;
-  if (bw::Value_JSIsCallable(&bw::g_unhandledExceptionHandler)) {
+  if (bw::JS_IsCallable(&bw::g_unhandledExceptionHandler)) {
     RValue result;
-    bw::Value_InitReal(&result, 1.0);
+    bw::RValue_InitReal(&result, 1.0);
     result.flags = 0;
     RValue arg = exception;
     RValue* argp = &arg;
     CInstance* global = bw::Value_AsInstance(bw::Value_GlobalObject());
-    Value_MethodCall(global, global, result, 1, bw::g_unhandledExceptionHandler, &argp);
+    Method_Call(global, global, result, 1, bw::g_unhandledExceptionHandler, &argp);
     bw::Value_SetErrorReportingSuppressed(true);
     const uint32_t k = result.kind & KIND_MASK;
-    code = (k == KIND_UNDEFINED || k == KIND_UNSET) ? 0 : bw::Value_ToInt32(&result);
+    code = (k == KIND_UNDEFINED || k == KIND_UNSET) ? 0 : bw::RValue_ToInt32(&result);
   } else {
     const std::string text = UnhandledReportText(exception);
     if (bw::Value_RuntimeHooks().showError != nullptr) {

@@ -60,7 +60,7 @@ RValue& Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& resu
 // that a call costs little more than the routine's own work; in it, an entry with a direct form
 // (function_registry.h) is first offered the caller's own values, and what it answers needs
 // none of the rest.
-inline RValue& Value_BuiltinCall(CInstance* self, CInstance* other, RValue& result, int argc, int index,
+inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args) {
   if (uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs)) [[unlikely]]
     return bw::Value_BuiltinCallGeneral(self, other, result, argc, index, args);
@@ -88,16 +88,16 @@ inline RValue& Value_BuiltinCall(CInstance* self, CInstance* other, RValue& resu
   entry->routine(result, self, other, argc, values);
   return result;
 }
-RValue& Value_MethodCall(CInstance* self, CInstance* other, RValue& result, int argc,
+RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
                          const RValue& callee, RValue** args);
 
-void Value_ConstructorBegin(VxObjectBase* newStruct, VxObjectBase* statics);
+void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics);
 
 
-void Value_ScriptArgsBuild(ScriptArgs* args, int given, int declared, RValue** values);
-void Value_ScriptArgsFree(ScriptArgs* args);
+void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values);
+void ScriptArgs_Free(ScriptArgs* args);
 
-[[noreturn]] void Value_ExceptionReportUnhandled(const RValue& exception);
+[[noreturn]] void Exception_ReportUnhandled(const RValue& exception);
 
 // Constructor calls made through `new`; `new`, script_execute and the interpreter set it to 1
 // around a call and restore it afterwards.

@@ -24,7 +24,7 @@ bool g_exitingDeathChild = false;
 void ReportUnhandledInChild(const RValue& value) {
   g_exitingDeathChild = true;
   try {
-    Value_ExceptionReportUnhandled(value);
+    Exception_ReportUnhandled(value);
   } catch (const LaunchExit& exit) {
     std::exit(exit.Code());
   }
@@ -49,8 +49,8 @@ void Recorder(RValue& result, CInstance* self, CInstance* other, int argc, RValu
   g_entryPointsLog.argc = argc;
   g_entryPointsLog.args.clear();
   for (int i = 0; i < argc; ++i) g_entryPointsLog.args.push_back(args[i].real);
-  g_entryPointsLog.currentBuiltin = Value_BuiltinFunctionName(Value_CurrentBuiltin());
-  Value_InitReal(&result, 40 + N);
+  g_entryPointsLog.currentBuiltin = BuiltinFunction_Name(Value_CurrentBuiltin());
+  RValue_InitReal(&result, 40 + N);
 }
 
 RValue& CompiledRecorder(CInstance* self, CInstance* other, RValue& result, int argc,
@@ -61,7 +61,7 @@ RValue& CompiledRecorder(CInstance* self, CInstance* other, RValue& result, int 
   g_entryPointsLog.argc = argc;
   g_entryPointsLog.args.clear();
   for (int i = 0; i < argc; ++i) g_entryPointsLog.args.push_back(args[i]->real);
-  Value_InitReal(&result, 99);
+  RValue_InitReal(&result, 99);
   return result;
 }
 
@@ -75,7 +75,7 @@ SeenString g_seenString;
 void StringReader(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   g_seenString.text = Value_StringText(&args[0]);
   g_seenString.refcount = args[0].str->refcount;
-  Value_InitReal(&result, 7);
+  RValue_InitReal(&result, 7);
 }
 
 // A direct form that answers while its first argument is a real below 100, with that real
@@ -95,11 +95,11 @@ class EntryPoints : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_entryPointsLog = CallLog{};
-    Value_FunctionAdd("zero", Recorder<0>, 0);
-    Value_FunctionAdd("one", Recorder<1>, 0);
-    Value_FunctionAdd("two", Recorder<2>, 0);
-    Value_FunctionAdd("three", Recorder<3>, -1);
-    Value_FunctionAdd("reader", StringReader, -1);
+    Function_Add("zero", Recorder<0>, 0);
+    Function_Add("one", Recorder<1>, 0);
+    Function_Add("two", Recorder<2>, 0);
+    Function_Add("three", Recorder<3>, -1);
+    Function_Add("reader", StringReader, -1);
   }
 };
 
@@ -112,14 +112,14 @@ TEST_F(EntryPoints, BuiltinCallKeepsAResultThatIsAlsoAnArgumentUntilTheCallEnds)
     g_seenString = SeenString{};
     RValue s = String("kept through the call");
     RValue holder;
-    Value_CopyInit(&holder, &s);
+    RValue_CopyInit(&holder, &s);
     std::vector<RValue*> args(size_t(argc), &s);
-    Value_BuiltinCall(nullptr, nullptr, s, argc, 4, args.data());
+    Builtin_Call(nullptr, nullptr, s, argc, 4, args.data());
     EXPECT_EQ(g_seenString.text, "kept through the call");
     EXPECT_EQ(g_seenString.refcount, 2) << "the result's reference is dropped after the call";
     EXPECT_EQ(s.real, 7.0);
     EXPECT_EQ(holder.str->refcount, 1) << "and dropped once";
-    Value_ReleaseIfRef(&holder);
+    RValue_ReleaseIfRef(&holder);
   }
 }
 
@@ -129,14 +129,14 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
   RValue* args[] = {&a, &b};
   RValue result = String("old");
   CInstance* self = Value_AsInstance(NewStruct());
-  Value_BuiltinCall(self, nullptr, result, 2, 2, args);
+  Builtin_Call(self, nullptr, result, 2, 2, args);
   EXPECT_EQ(g_entryPointsLog.which, 2);
   EXPECT_EQ(g_entryPointsLog.self, self);
   EXPECT_EQ(g_entryPointsLog.args, (std::vector<double>{1.5, 2.5}));
   EXPECT_EQ(g_entryPointsLog.currentBuiltin, "two");
   EXPECT_EQ(result.real, 42.0);
   EXPECT_EQ(Value_CurrentBuiltin(), nullptr) << "the previous current entry comes back";
-  EXPECT_EQ(ReportedError([&] { Value_BuiltinCall(self, nullptr, result, 0, -1, args); }),
+  EXPECT_EQ(ReportedError([&] { Builtin_Call(self, nullptr, result, 0, -1, args); }),
             "attempting to call invalid function with script index -1")
       << "an unbound function reference never indexes the table";
 }
@@ -171,7 +171,7 @@ TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
     RValue b = Real(1);
     RValue* args[] = {&a, &b};
     RValue result = c.stringResult ? String("held") : Real(-1);
-    Value_BuiltinCall(nullptr, nullptr, result, c.argc, 3, args);
+    Builtin_Call(nullptr, nullptr, result, c.argc, 3, args);
     EXPECT_EQ(g_directOffers, c.offers);
     EXPECT_EQ(g_entryPointsLog.which, c.routine);
     if (c.routine >= 0) {
@@ -186,7 +186,7 @@ TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
   // A result that is also the argument: read before it is written.
   RValue same = Real(21);
   RValue* self[] = {&same};
-  Value_BuiltinCall(nullptr, nullptr, same, 1, 3, self);
+  Builtin_Call(nullptr, nullptr, same, 1, 3, self);
   EXPECT_EQ(same.real, 42.0);
 }
 
@@ -196,11 +196,11 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   Value_FillCompiledEntry(&routines[0], "bws_Script_Door_Open", CompiledRecorder);
   Value_SetCompiledRoutineTable(routines, 1);
   const uint8_t image[] = {0};
-  ASSERT_TRUE(Value_ScriptLoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
+  ASSERT_TRUE(Script_LoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
   AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
-  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
-  ASSERT_TRUE(Value_ScriptPrepareAll());
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Script_PrepareAll());
 
   CInstance* self = Value_AsInstance(NewStruct());
   CInstance* other = Value_AsInstance(NewStruct());
@@ -208,7 +208,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   RValue* args[] = {&x};
   RValue result = Undefined();
 
-  Value_MethodCall(self, other, result, 1, Real(3), args);
+  Method_Call(self, other, result, 1, Real(3), args);
   EXPECT_EQ(g_entryPointsLog.which, 3);
   EXPECT_EQ(g_entryPointsLog.self, self) << "unbound: the caller's self";
   EXPECT_EQ(g_entryPointsLog.other, other);
@@ -216,22 +216,22 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
 
   RValue id;
   Value_InitInt32(&id, 100000);
-  Value_MethodCall(self, other, result, 1, id, args);
+  Method_Call(self, other, result, 1, id, args);
   EXPECT_EQ(g_entryPointsLog.which, 100);
   EXPECT_EQ(g_entryPointsLog.args, std::vector<double>{7});
   EXPECT_EQ(result.real, 99.0);
 
   g_entryPointsLog = CallLog{};
-  EXPECT_EQ(ReportedError([&] { Value_MethodCall(self, other, result, 1, Real(-1), args); }),
+  EXPECT_EQ(ReportedError([&] { Method_Call(self, other, result, 1, Real(-1), args); }),
             "attempting to call invalid function with script index -1");
   {
     ErrorSuppressionScope quiet;
     RValue untouched = Real(5);
-    Value_MethodCall(self, other, untouched, 1, Real(100001), args);
+    Method_Call(self, other, untouched, 1, Real(100001), args);
     EXPECT_EQ(untouched.real, 5.0) << "a failed call leaves the result as it was";
   }
   EXPECT_EQ(g_entryPointsLog.which, -1);
-  Value_ScriptFree();
+  Script_Free();
   Value_SetCompiledRoutineTable(nullptr, 0);
 }
 
@@ -239,43 +239,43 @@ TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {
   RValue result = Undefined();
   RValue ref;
   Value_InitRef(&ref, 0x1000001, 2);  // a sprite
-  EXPECT_EQ(ReportedError([&] { Value_MethodCall(nullptr, nullptr, result, 0, ref, nullptr); }),
+  EXPECT_EQ(ReportedError([&] { Method_Call(nullptr, nullptr, result, 0, ref, nullptr); }),
             "argument is not a method, unable to call");
   EXPECT_EQ(ReportedError([&] {
-              Value_MethodCall(nullptr, nullptr, result, 0, Object(NewStruct()), nullptr);
+              Method_Call(nullptr, nullptr, result, 0, Object(NewStruct()), nullptr);
             }),
             "argument is not a method, unable to call");
-  EXPECT_EQ(ReportedError([&] { Value_MethodCall(nullptr, nullptr, result, 0, String("f"), nullptr); }),
+  EXPECT_EQ(ReportedError([&] { Method_Call(nullptr, nullptr, result, 0, String("f"), nullptr); }),
             "argument is not a method, unable to call");
 }
 
 TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
   VxObjectBase* bound = NewStruct();
   RValue m;
-  Value_MethodCreateFromRoutine(&m, CompiledRecorder, bound);
+  Method_CreateFromRoutine(&m, CompiledRecorder, bound);
   CInstance* self = Value_AsInstance(NewStruct());
   CInstance* other = Value_AsInstance(NewStruct());
   RValue result = Undefined();
-  Value_MethodCall(self, other, result, 0, m, nullptr);
+  Method_Call(self, other, result, 0, m, nullptr);
   EXPECT_EQ(g_entryPointsLog.self, Value_AsInstance(bound));
   EXPECT_EQ(g_entryPointsLog.other, self);
   g_methodOtherIsCallerSelf = false;
-  Value_MethodCall(self, other, result, 0, m, nullptr);
+  Method_Call(self, other, result, 0, m, nullptr);
   EXPECT_EQ(g_entryPointsLog.other, other);
   g_methodOtherIsCallerSelf = true;
 }
 
 
 TEST_F(EntryPoints, LocalsAndNewStructs) {
-  EXPECT_EQ(Value_LocalsCreate(0), nullptr);
-  VxObjectBase* locals = Value_LocalsCreate(3);
+  EXPECT_EQ(Locals_Create(0), nullptr);
+  VxObjectBase* locals = Locals_Create(3);
   ASSERT_NE(locals, nullptr);
   EXPECT_STREQ(locals->className, "Locals");
   EXPECT_EQ(locals->prototype, nullptr);
   EXPECT_EQ(locals->slotCount, 3u);
   RValue v;
   v.flags = 6;
-  Value_InitNewStruct(&v);
+  RValue_InitNewStruct(&v);
   EXPECT_EQ(v.kind, KIND_OBJECT);
   EXPECT_EQ(v.flags, 6u) << "flags are left as they were";
   EXPECT_EQ(v.obj->objectKind, OBJECT_KIND_STRUCT);
@@ -284,63 +284,63 @@ TEST_F(EntryPoints, LocalsAndNewStructs) {
 
 TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {
   VxObjectBase* created = NewStruct();
-  VxObjectBase* statics = Value_PrototypeCreate();
-  EXPECT_EQ(ReportedError([&] { Value_ConstructorBegin(created, statics); }),
+  VxObjectBase* statics = Prototype_Create();
+  EXPECT_EQ(ReportedError([&] { Constructor_Begin(created, statics); }),
             "calling a constructor directly - constructors should only be called using new\n");
   g_pendingNewCount = 1;
-  Value_ConstructorBegin(created, statics);
+  Constructor_Begin(created, statics);
   EXPECT_EQ(g_pendingNewCount, 0);
   EXPECT_EQ(created->prototype, statics);
   EXPECT_STREQ(statics->className, "[[Method]]");
-  EXPECT_EQ(statics->prototype, Value_ObjectPrototypeCreate());
+  EXPECT_EQ(statics->prototype, ObjectPrototype_Create());
 }
 
 TEST_F(EntryPoints, ScriptArgsFillDeclaredArgumentsWithUndefined) {
   RValue s = String("kept");
   RValue* given[] = {&s};
   ScriptArgs args;
-  Value_ScriptArgsBuild(&args, 1, 3, given);
+  ScriptArgs_Build(&args, 1, 3, given);
   ASSERT_EQ(args.count, 3);
   RValue** ptrs = static_cast<RValue**>(args.storage);
   EXPECT_STREQ(Value_StringText(ptrs[0]), "kept");
   EXPECT_EQ(s.str->refcount, 2) << "the copy holds its own reference";
   EXPECT_EQ(ptrs[1]->kind, KIND_UNDEFINED);
   EXPECT_EQ(ptrs[2]->kind, KIND_UNDEFINED);
-  Value_ScriptArgsFree(&args);
+  ScriptArgs_Free(&args);
   EXPECT_EQ(s.str->refcount, 1);
   EXPECT_EQ(args.count, 0);
-  Value_Release(&s);
+  RValue_Release(&s);
 }
 
 TEST_F(EntryPoints, StaticsAreMadeOncePerScript) {
   AdditionalScriptEntry extra[] = {{"bws_Script_Thing", 0x80000000u, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
-  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
-  EXPECT_EQ(Value_ScriptGetStatics(5), nullptr);
-  VxObjectBase* s = Value_ScriptGetStatics(100000);
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  EXPECT_EQ(Script_GetStatics(5), nullptr);
+  VxObjectBase* s = Script_GetStatics(100000);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(Value_ScriptGetStatics(100000), s);
-  EXPECT_EQ(Value_ScriptGetStatics(100001), nullptr);
-  Value_ScriptFree();
+  EXPECT_EQ(Script_GetStatics(100000), s);
+  EXPECT_EQ(Script_GetStatics(100001), nullptr);
+  Script_Free();
 }
 
 // Exception structs as the error reporter builds them.
 RValue ExceptionStruct() {
   RValue e;
-  Value_InitNewObject(&e);
+  RValue_InitNewObject(&e);
   e.obj->className = "VxBWSException";
   RValue msg;
   msg.flags = 0;
-  Value_InitString(&msg, "ERROR in action\nboom\n");
+  RValue_InitString(&msg, "ERROR in action\nboom\n");
   VxObjectBase::SetValue(e.obj, "longMessage", &msg, 7);
   RValue stack;
   stack.flags = 0;
   stack.kind = KIND_ARRAY;
-  stack.arr = Value_ScriptArrayCreate();
+  stack.arr = ScriptArray_Create();
   Value_ScriptArrayResize(stack.arr, 2);
-  Value_InitString(&stack.arr->elements[0], "bws_Script_A (line 3)");
-  Value_InitString(&stack.arr->elements[1], "bws_Script_B (line 9)");
+  RValue_InitString(&stack.arr->elements[0], "bws_Script_A (line 3)");
+  RValue_InitString(&stack.arr->elements[1], "bws_Script_B (line 9)");
   VxObjectBase::SetValue(e.obj, "stacktrace", &stack, 7);
   return e;
 }
@@ -354,11 +354,11 @@ TEST_F(EntryPoints, UnhandledRuntimeErrorIsFramedAndExitsWithOne) {
 }
 
 void HandlerAnswersSeven(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
-  Value_InitReal(&result, argc == 1 ? 7 : -7);
+  RValue_InitReal(&result, argc == 1 ? 7 : -7);
 }
 
 TEST_F(EntryPoints, UnhandledExceptionHandlerChoosesTheExitCode) {
-  RValue handler = Object(Value_FunctionObjectCreateNative(HandlerAnswersSeven, 1, false));
+  RValue handler = Object(FunctionObject_CreateNative(HandlerAnswersSeven, 1, false));
   g_unhandledExceptionHandler = handler;
   EXPECT_EXIT(ReportUnhandledInChild(Real(1)), ::testing::ExitedWithCode(7), "");
   Value_InitUndefined(&g_unhandledExceptionHandler);

@@ -8,7 +8,7 @@
 #include "runner/value/objects/script_calls.h"
 #include "runner/value/heap/vx_object.h"
 
-void bw::Value_GCDropRuntimeRoots() {
+void bw::GC_DropRuntimeRoots() {
   bw::GCCollector& gc = bw::g_gc;
   if (bw::Value_GCNurseryUnderWay()) bw::Value_GCCollectNursery();
   bw::Value_GCReleaseNurseryDead(true);
@@ -16,10 +16,10 @@ void bw::Value_GCDropRuntimeRoots() {
   if (gc.multithreaded && bw::Value_GCThreadStarted()) {
     bw::Value_GCReleaseEverythingHandedOver();
   } else {
-    bw::Value_GCProcessDecrefList();
+    bw::GC_ProcessDecrefList();
   }
   if (VxObjectBase* global = bw::g_globalObject) {
-    bw::Value_GCForgetObject(global);
+    bw::GC_ForgetObject(global);
     global->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   bw::g_globalObject = nullptr;

@@ -35,7 +35,7 @@ CScriptRef* AsMethod(const RValue& v) {
 }
 
 void SetObject(RValue& result, VxObjectBase* obj) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.obj = obj;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -51,9 +51,9 @@ struct PendingNewScope {
 // The constructor a script id names: the global variable named after the script, made from the
 // script when the global object does not hold it yet.
 bool ConstructorForScript(int32_t n, RValue* out) {
-  const char* name = Value_ScriptGetName(n);
+  const char* name = Script_GetName(n);
   VxObjectBase* global = bw::Value_GlobalObject();
-  const int32_t id = Value_VariableGetOrAddId(name);
+  const int32_t id = Variable_GetOrAddId(name);
   RValue* slot = global->FindMapSlot(id);
   if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET ||
       (slot->kind & KIND_MASK) == KIND_UNDEFINED) {
@@ -68,30 +68,30 @@ bool ConstructorForScript(int32_t n, RValue* out) {
 }
 
 void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
-  Value_ReleaseIfRef(&result);
-  Value_InitNewObject(&result);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitNewObject(&result);
   VxObjectBase* created = result.obj;
   RValue ctor;
-  Value_InitUnset(&ctor);
+  RValue_InitUnset(&ctor);
   if (argc > 0) ctor = args[0];
   const uint32_t k = ctor.kind & KIND_MASK;
   if (k == KIND_UNSET) {
-    Value_ExceptionThrowReferenceError("Trying to find a constructor which does not exist");
+    Exception_ThrowReferenceError("Trying to find a constructor which does not exist");
     return;
   }
   if (bw::Value_KindIsNumberLike(k) || k == KIND_REF) {
-    const int32_t n = Value_ToInt32(&ctor);
-    if (n >= 100000 && Value_ScriptExists(n)) ConstructorForScript(n, &ctor);
+    const int32_t n = RValue_ToInt32(&ctor);
+    if (n >= 100000 && Script_Exists(n)) ConstructorForScript(n, &ctor);
   }
   CScriptRef* method = AsMethod(ctor);
   if (method == nullptr) {
-    Value_RuntimeReportError("Trying to construct something that isn't a function");
+    Runtime_ReportError("Trying to construct something that isn't a function");
     return;
   }
   if ((method->flags & VXOBJ_CONSTRUCTOR) == 0)
-    Value_RuntimeReportError("target function for 'new' must be a constructor");
+    Runtime_ReportError("target function for 'new' must be a constructor");
   created->prototype = method->statics;
-  Value_GCWriteBarrier(created, method->statics);
+  GC_WriteBarrier(created, method->statics);
   CInstance* callSelf = bw::Value_AsInstance(created);
   CInstance* callOther = other;
   if ((method->boundSelf.kind & KIND_MASK) == KIND_OBJECT && method->boundSelf.obj != nullptr)
@@ -108,12 +108,12 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
       method->compiled(callSelf, callOther, scratch, n, ptrs.data());
     } else {
       std::vector<RValue> copies(static_cast<size_t>(n));
-      for (int i = 0; i < n; ++i) Value_CopyInit(&copies[size_t(i)], &args[i + 1]);
-      Value_MethodCallObject(callSelf, callOther, &scratch, method, n, copies.data());
-      for (RValue& c : copies) Value_ReleaseIfRef(&c);
+      for (int i = 0; i < n; ++i) RValue_CopyInit(&copies[size_t(i)], &args[i + 1]);
+      Method_CallObject(callSelf, callOther, &scratch, method, n, copies.data());
+      for (RValue& c : copies) RValue_ReleaseIfRef(&c);
     }
   }
-  Value_ReleaseIfRef(&scratch);
+  RValue_ReleaseIfRef(&scratch);
   if (method->script != nullptr && method->script->name != nullptr) {
     created->className = method->script->name;
     if (created->prototype != nullptr) created->prototype->className = method->script->name;
@@ -121,14 +121,14 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
 }
 
 void NewBWSArray(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Value_ReleaseIfRef(&result);
-  ScriptArray* array = Value_ScriptArrayCreate();
+  RValue_ReleaseIfRef(&result);
+  ScriptArray* array = ScriptArray_Create();
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
   if (argc <= 0) return;
   Value_ScriptArrayResize(array, argc);
-  for (int i = argc - 1; i >= 0; --i) Value_CopyInit(&array->elements[i], &args[i]);
+  for (int i = argc - 1; i >= 0; --i) RValue_CopyInit(&array->elements[i], &args[i]);
 }
 
 void This(RValue& result, CInstance* self, CInstance*, int, RValue*) {
@@ -144,7 +144,7 @@ void Other(RValue& result, CInstance*, CInstance* other, int, RValue*) {
 }
 
 void Null(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.i64 = 0;
   result.flags = 0;
   result.kind = KIND_NULL;
@@ -155,14 +155,14 @@ void NullObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void GetInstance(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  CInstance* inst = argc > 0 ? Value_InstanceIteratorFirstOf(self, other, Value_ToInt32(&args[0]))
+  CInstance* inst = argc > 0 ? InstanceIterator_FirstOf(self, other, RValue_ToInt32(&args[0]))
                              : nullptr;
   SetObject(result, bw::Value_AsObject(inst));
 }
 
 void NewObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Value_ReleaseIfRef(&result);
-  Value_InitNewObject(&result);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitNewObject(&result);
   VxObjectBase* obj = result.obj;
   for (int i = 0; i + 1 < argc; i += 2) {
     const char* name = bw::Value_StringText(&args[i]);
@@ -173,7 +173,7 @@ void NewObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void NewProperty(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  VxObjectBase* pair = Value_VxObjectBaseAllocPooled(2, KIND_UNSET, OBJECT_KIND_PROPERTY_PAIR);
+  VxObjectBase* pair = VxObjectBase_AllocPooled(2, KIND_UNSET, OBJECT_KIND_PROPERTY_PAIR);
   const RValue* getter = argc > 1 ? &args[1] : nullptr;
   const RValue* setter = argc > 0 ? &args[0] : nullptr;
   const RValue* sources[2] = {getter, setter};
@@ -183,45 +183,45 @@ void NewProperty(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     slot->flags = 0;
     slot->kind = KIND_ACCESSOR;
     slot->obj = (src != nullptr && (src->kind & KIND_MASK) == KIND_OBJECT) ? src->obj : nullptr;
-    if (slot->obj != nullptr) Value_GCWriteBarrier(pair, slot->obj);
+    if (slot->obj != nullptr) GC_WriteBarrier(pair, slot->obj);
   }
   SetObject(result, pair);
 }
 
 void InstanceOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue unset;
-  Value_InitUnset(&unset);
+  RValue_InitUnset(&unset);
   const RValue& lhs = argc > 0 ? args[0] : unset;
   const RValue& rhs = argc > 1 ? args[1] : unset;
   if ((lhs.kind & KIND_MASK) == KIND_UNSET) {
-    Value_ExceptionThrowReferenceError("lhs of instanceof does not exist");
+    Exception_ThrowReferenceError("lhs of instanceof does not exist");
     return;
   }
   if ((rhs.kind & KIND_MASK) == KIND_UNSET) {
-    Value_ExceptionThrowReferenceError("rhs of instanceof does not exist");
+    Exception_ThrowReferenceError("rhs of instanceof does not exist");
     return;
   }
-  Value_ReleaseIfRef(&result);
-  Value_InitBool(&result, false);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitBool(&result, false);
   if ((rhs.kind & KIND_MASK) != KIND_OBJECT || rhs.obj == nullptr) {
-    Value_RuntimeReportError("Trying to look for instances of something which isn't an object");
+    Runtime_ReportError("Trying to look for instances of something which isn't an object");
     return;
   }
   CScriptRef* fn = AsMethod(rhs);
   if (fn == nullptr) {
-    Value_RuntimeReportError("Trying to find instances of something which isn't a function (2)");
+    Runtime_ReportError("Trying to find instances of something which isn't a function (2)");
     return;
   }
   if (fn->hasInstance == nullptr) {
-    Value_RuntimeReportError("Trying to find instances of something which isn't a function (1)");
+    Runtime_ReportError("Trying to find instances of something which isn't a function (1)");
     return;
   }
   const int answer = fn->hasInstance(fn, &lhs);
   if (answer == 2) {
-    Value_RuntimeReportError("Left-hand side of instanceof is not an object");
+    Runtime_ReportError("Left-hand side of instanceof is not an object");
     return;
   }
-  if (answer == 1) Value_InitBool(&result, true);
+  if (answer == 1) RValue_InitBool(&result, true);
 }
 
 const char* TypeOfName(const RValue& v) {
@@ -249,71 +249,71 @@ const char* TypeOfName(const RValue& v) {
 
 void TypeOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue unset;
-  Value_InitUnset(&unset);
+  RValue_InitUnset(&unset);
   const char* name = TypeOfName(argc > 0 ? args[0] : unset);
-  Value_ReleaseIfRef(&result);
-  Value_InitString(&result, name);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitString(&result, name);
 }
 
 void New(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
   // Without arguments there is no target to read.
   if (argc <= 0) {
-    Value_RuntimeReportError("Trying to construct something which isn't an object");
+    Runtime_ReportError("Trying to construct something which isn't an object");
     return;
   }
   const RValue& target = args[0];
   const uint32_t k = target.kind & KIND_MASK;
   if (CScriptRef* fn = AsMethod(target)) {
     if (fn->construct == nullptr) {
-      Value_RuntimeReportError("Trying to construct something that does not have a constructor");
+      Runtime_ReportError("Trying to construct something that does not have a constructor");
       return;
     }
-    Value_GCRootsPush(fn);
+    GCRoots_Push(fn);
     struct Pop {
-      ~Pop() { Value_GCRootsPopOne(); }
+      ~Pop() { GCRoots_PopOne(); }
     } pop;
     fn->construct(result, bw::Value_AsInstance(fn), other, argc - 1, args + 1);
     return;
   }
   if (k == KIND_UNSET) {
-    Value_ExceptionThrowReferenceError("Trying to find a constructor which does not exist");
+    Exception_ThrowReferenceError("Trying to find a constructor which does not exist");
     return;
   }
   if (k == KIND_OBJECT) {
-    Value_RuntimeReportError("Trying to construct something that isn't a function");
+    Runtime_ReportError("Trying to construct something that isn't a function");
     return;
   }
-  Value_RuntimeReportError("Trying to construct something which isn't an object");
+  Runtime_ReportError("Trying to construct something which isn't an object");
 }
 
 void Delete(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc > 0) {
-    Value_ReleaseIfRef(&args[0]);
+    RValue_ReleaseIfRef(&args[0]);
     bw::Value_InitUndefined(&args[0]);
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   bw::Value_InitUndefined(&result);
 }
 
 void Throw(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   bw::PendingException& p = bw::g_pendingException;
-  Value_ReleaseIfRef(&p.value);
+  RValue_ReleaseIfRef(&p.value);
   if (argc > 0) {
-    Value_CopyInit(&p.value, &args[0]);
+    RValue_CopyInit(&p.value, &args[0]);
   } else {
     bw::Value_InitUndefined(&p.value);
   }
   p.pending = true;
-  Value_ExceptionRaise();
+  Exception_Raise();
 }
 
 void TryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  const int32_t catchAt = argc > 0 ? Value_ToInt32(&args[0]) : -1;
-  const int32_t finallyAt = argc > 1 ? Value_ToInt32(&args[1]) : -1;
+  const int32_t catchAt = argc > 0 ? RValue_ToInt32(&args[0]) : -1;
+  const int32_t finallyAt = argc > 1 ? RValue_ToInt32(&args[1]) : -1;
   if (Value_RuntimeHooks().interpreterPushTry != nullptr) {
     Value_RuntimeHooks().interpreterPushTry(catchAt, finallyAt);
   } else {
-    Value_RuntimeReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+    Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
   }
 }
 
@@ -321,7 +321,7 @@ void TryUnhook(RValue&, CInstance*, CInstance*, int, RValue*) {
   if (Value_RuntimeHooks().interpreterPopTry != nullptr) {
     Value_RuntimeHooks().interpreterPopTry();
   } else {
-    Value_RuntimeReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+    Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
   }
 }
 
@@ -332,9 +332,9 @@ void FinishCatch(RValue&, CInstance*, CInstance*, int, RValue*) {
 
 void FinishFinally(RValue& result, CInstance*, CInstance*, int, RValue*) {
   if (!bw::g_pendingException.pending) return;
-  Value_ExceptionRaise();
-  Value_ReleaseIfRef(&result);
-  Value_CopyInit(&result, &bw::g_pendingException.value);
+  Exception_Raise();
+  RValue_ReleaseIfRef(&result);
+  RValue_CopyInit(&result, &bw::g_pendingException.value);
 }
 
 // The static struct of the function the interpreter is running, made on first use.
@@ -343,7 +343,7 @@ VxObjectBase* RunningFunctionStatics() {
   CScript* s = currentScript != nullptr ? currentScript() : nullptr;
   if (s == nullptr) return nullptr;
   if (s->statics == nullptr) {
-    s->statics = Value_PrototypeCreate();
+    s->statics = Prototype_Create();
     s->statics->className = s->name;
   }
   return s->statics;
@@ -352,11 +352,11 @@ VxObjectBase* RunningFunctionStatics() {
 void CopyStatic(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   VxObjectBase* statics = RunningFunctionStatics();
   if (statics == nullptr || argc < 1) return;
-  int32_t n = Value_ToInt32(&args[0]);
+  int32_t n = RValue_ToInt32(&args[0]);
   if (n >= 100000) n -= 100000;
-  VxObjectBase* parent = Value_ScriptGetStatics(n + 100000);
+  VxObjectBase* parent = Script_GetStatics(n + 100000);
   statics->prototype = parent;
-  Value_GCWriteBarrier(statics, parent);
+  GC_WriteBarrier(statics, parent);
 }
 
 void SetStatic(RValue&, CInstance* self, CInstance*, int, RValue*) {
@@ -365,15 +365,15 @@ void SetStatic(RValue&, CInstance* self, CInstance*, int, RValue*) {
   // Outside an interpreted function there is no static struct to give.
   if (obj == nullptr || statics == nullptr) return;
   obj->prototype = statics;
-  Value_GCWriteBarrier(obj, statics);
+  GC_WriteBarrier(obj, statics);
 }
 
 void Print(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Value_ErrorConsolePrintf("%s", Value_ArgGetString(args, 0));
+  ErrorConsole_Printf("%s", Arg_GetString(args, 0));
 }
 
 void Fail(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Value_RuntimeReportError("%s", Value_ArgGetString(args, 0));
+  Runtime_ReportError("%s", Arg_GetString(args, 0));
 }
 
 void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -384,32 +384,32 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   const uint32_t k = handler.kind & KIND_MASK;
   RValue made;
   if (bw::Value_KindIsNumberLike(k) || k == KIND_REF) {
-    const int32_t n = Value_ToInt32(&handler);
-    if (!((n >= 0 && n < bw::g_builtinFunctions.count) || (n > 99999 && Value_ScriptExists(n)))) {
-      Value_RuntimeReportError("attempting to call invalid function with script index %d", n);
+    const int32_t n = RValue_ToInt32(&handler);
+    if (!((n >= 0 && n < bw::g_builtinFunctions.count) || (n > 99999 && Script_Exists(n)))) {
+      Runtime_ReportError("attempting to call invalid function with script index %d", n);
       return;
     }
     Value_MakeUnboundMethod(&made, n);
     made.flags = 0;
     handler = made;
-  } else if (k != KIND_UNDEFINED && !Value_JSIsCallable(&handler)) {
-    Value_RuntimeReportError("argument needs to be callable");
+  } else if (k != KIND_UNDEFINED && !JS_IsCallable(&handler)) {
+    Runtime_ReportError("argument needs to be callable");
     return;
   }
   RValue& current = bw::g_unhandledExceptionHandler;
   if ((current.kind & KIND_MASK) == KIND_OBJECT && current.obj != nullptr)
-    Value_GlobalObjectContainerRemove(current.obj);
+    GlobalObjectContainer_Remove(current.obj);
   if ((handler.kind & KIND_MASK) == KIND_OBJECT && handler.obj != nullptr)
-    Value_GlobalObjectContainerAdd(handler.obj);
-  Value_ReleaseIfRef(&result);
+    GlobalObjectContainer_Add(handler.obj);
+  RValue_ReleaseIfRef(&result);
   result = current;  // the previous handler moves into the result
-  Value_CopyInit(&current, &handler);
+  RValue_CopyInit(&current, &handler);
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Value_InternalBuiltinsRegister() {
+void bw::InternalBuiltins_Register() {
   using bw::CopyStatic;
   using bw::Delete;
   using bw::Fail;
@@ -434,32 +434,32 @@ void bw::Value_InternalBuiltinsRegister() {
   using bw::TryUnhook;
   using bw::TypeOf;
   using bw::UnhandledHandler;
-  bw::Value_FunctionAdd("@@NewBWSObject@@", NewBWSObject, 0, 1);
-  bw::Value_FunctionAdd("@@NewBWSArray@@", NewBWSArray, 0, 1);
-  bw::Value_FunctionAdd("@@This@@", This, 0, 1);
-  bw::Value_FunctionAdd("@@Global@@", Global, 0, 1);
-  bw::Value_FunctionAdd("@@try_hook@@", TryHook, 2, 1);
-  bw::Value_FunctionAdd("@@try_unhook@@", TryUnhook, 0, 1);
-  bw::Value_FunctionAdd("@@throw@@", Throw, 1, 1);
-  bw::Value_FunctionAdd("@@finish_catch@@", FinishCatch, 0, 1);
-  bw::Value_FunctionAdd("@@finish_finally@@", FinishFinally, 0, 1);
-  bw::Value_FunctionAdd("$PRINT", Print, 1, 1);
-  bw::Value_FunctionAdd("$FAIL", Fail, 1, 1);
-  bw::Value_FunctionAdd("$ERROR", Fail, 1, 1);
-  bw::Value_FunctionAdd("ERROR", Fail, 1, 1);
-  bw::Value_FunctionAdd("testFailed", Fail, 1, 1);
-  bw::Value_FunctionAdd("@@typeof@@", TypeOf, 1, 1);
-  bw::Value_FunctionAdd("@@new@@", New, 1, 1);
-  bw::Value_FunctionAdd("@@delete@@", Delete, 1, 1);
-  bw::Value_FunctionAdd("exception_unhandled_handler", UnhandledHandler, 1, 1);
-  bw::Value_FunctionAdd("@@instanceof@@", InstanceOf, 2, 1);
-  bw::Value_FunctionAdd("@@Null@@", Null, 0, 1);
-  bw::Value_FunctionAdd("@@NullObject@@", NullObject, 0, 1);
-  bw::Value_FunctionAdd("@@Other@@", Other, 0, 1);
-  bw::Value_FunctionAdd("@@GetInstance@@", GetInstance, 1, 1);
-  bw::Value_FunctionAdd("@@GlobalScope@@", Global, 0, 1);
-  bw::Value_FunctionAdd("@@NewObject@@", NewObject, 0, 1);
-  bw::Value_FunctionAdd("@@NewProperty@@", NewProperty, 0, 1);
-  bw::Value_FunctionAdd("@@CopyStatic@@", CopyStatic, 1, 1);
-  bw::Value_FunctionAdd("@@SetStatic@@", SetStatic, 1, 1);
+  bw::Function_Add("@@NewBWSObject@@", NewBWSObject, 0, 1);
+  bw::Function_Add("@@NewBWSArray@@", NewBWSArray, 0, 1);
+  bw::Function_Add("@@This@@", This, 0, 1);
+  bw::Function_Add("@@Global@@", Global, 0, 1);
+  bw::Function_Add("@@try_hook@@", TryHook, 2, 1);
+  bw::Function_Add("@@try_unhook@@", TryUnhook, 0, 1);
+  bw::Function_Add("@@throw@@", Throw, 1, 1);
+  bw::Function_Add("@@finish_catch@@", FinishCatch, 0, 1);
+  bw::Function_Add("@@finish_finally@@", FinishFinally, 0, 1);
+  bw::Function_Add("$PRINT", Print, 1, 1);
+  bw::Function_Add("$FAIL", Fail, 1, 1);
+  bw::Function_Add("$ERROR", Fail, 1, 1);
+  bw::Function_Add("ERROR", Fail, 1, 1);
+  bw::Function_Add("testFailed", Fail, 1, 1);
+  bw::Function_Add("@@typeof@@", TypeOf, 1, 1);
+  bw::Function_Add("@@new@@", New, 1, 1);
+  bw::Function_Add("@@delete@@", Delete, 1, 1);
+  bw::Function_Add("exception_unhandled_handler", UnhandledHandler, 1, 1);
+  bw::Function_Add("@@instanceof@@", InstanceOf, 2, 1);
+  bw::Function_Add("@@Null@@", Null, 0, 1);
+  bw::Function_Add("@@NullObject@@", NullObject, 0, 1);
+  bw::Function_Add("@@Other@@", Other, 0, 1);
+  bw::Function_Add("@@GetInstance@@", GetInstance, 1, 1);
+  bw::Function_Add("@@GlobalScope@@", Global, 0, 1);
+  bw::Function_Add("@@NewObject@@", NewObject, 0, 1);
+  bw::Function_Add("@@NewProperty@@", NewProperty, 0, 1);
+  bw::Function_Add("@@CopyStatic@@", CopyStatic, 1, 1);
+  bw::Function_Add("@@SetStatic@@", SetStatic, 1, 1);
 }

@@ -25,26 +25,26 @@ TEST_F(ObjectContainers, RemovingShrinksTheSetButNeverBelowEight) {
   PointerMap* set = g_globalObjectContainer->set;
   std::vector<VxObjectBase*> objects;
   for (int i = 0; i < 30; ++i) {
-    objects.push_back(Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT));
-    Value_GlobalObjectContainerAdd(objects.back());
+    objects.push_back(VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT));
+    GlobalObjectContainer_Add(objects.back());
   }
   ASSERT_EQ(set->capacity, 64);
   while (objects.size() > 2) {
-    Value_GlobalObjectContainerRemove(objects.back());
+    GlobalObjectContainer_Remove(objects.back());
     objects.pop_back();
   }
   EXPECT_EQ(set->capacity, 8);
   EXPECT_EQ(set->count, 2);
   for (VxObjectBase* o : objects) EXPECT_EQ(set->Find(o), o);
-  Value_GlobalObjectContainerRemove(objects.back());
+  GlobalObjectContainer_Remove(objects.back());
   EXPECT_EQ(set->capacity, 8);
   EXPECT_EQ(set->count, 1);
 }
 
 TEST_F(ObjectContainers, AddingTwiceKeepsOneEntry) {
-  VxObjectBase* o = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  Value_GlobalObjectContainerAdd(o);
-  Value_GlobalObjectContainerAdd(o);
+  VxObjectBase* o = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  GlobalObjectContainer_Add(o);
+  GlobalObjectContainer_Add(o);
   EXPECT_EQ(g_globalObjectContainer->set->count, 1);
 }
 

@@ -33,7 +33,7 @@ RValue Make(const Maker& m) {
   if (m.text == nullptr) return m.value;
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, m.text);
+  RValue_InitString(&v, m.text);
   return v;
 }
 
@@ -60,7 +60,7 @@ void RunCases(const std::vector<Case<T>>& cases, F convert) {
     const T got = convert(&v);
     EXPECT_EQ(Value_ErrorPending(), c.error != nullptr);
     EXPECT_EQ(got, c.expected);
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
   }
 }
 
@@ -83,7 +83,7 @@ TEST(RValueConvert, ToBool) {
           {V(Unset()), false, "bool argument is unset"},
           {V(OfKind(KIND_NULL)), false, "bool argument incorrect type 12"},
       },
-      [](const RValue* v) { return Value_ToBool(v); });
+      [](const RValue* v) { return RValue_ToBool(v); });
 }
 
 TEST(RValueConvert, ToInt32) {
@@ -103,7 +103,7 @@ TEST(RValueConvert, ToInt32) {
           {V(Unset()), 0, "I32 argument is unset"},
           {V(OfKind(KIND_VEC3)), 0, "I32 argument incorrect type 4"},
       },
-      [](const RValue* v) { return Value_ToInt32(v); });
+      [](const RValue* v) { return RValue_ToInt32(v); });
 }
 
 // The inline conversion of a real answers what the general one does at every edge of the 32-bit
@@ -120,7 +120,7 @@ TEST(RValueConvert, InlineRealToInt32MatchesTheGeneralRule) {
     RValue real = Real(d);
     RValue asBool = real;
     asBool.kind = KIND_BOOL;  // the same payload, through the out-of-line conversion
-    EXPECT_EQ(Value_ToInt32(&real), want);
+    EXPECT_EQ(RValue_ToInt32(&real), want);
     EXPECT_EQ(Value_ToInt32Slow(&asBool), want);
     EXPECT_EQ(bw::Value_TruncateRealToInt32(d), want);
   }
@@ -144,7 +144,7 @@ TEST(RValueConvert, ToInt64) {
           {V(Unset()), 0, "I64 argument is unset"},
           {V(OfKind(KIND_NULL)), 0, "I64 argument incorrect type 12"},
       },
-      [](const RValue* v) { return Value_ToInt64(v); });
+      [](const RValue* v) { return RValue_ToInt64(v); });
 }
 
 TEST(RValueConvert, ToPointer) {
@@ -159,7 +159,7 @@ TEST(RValueConvert, ToPointer) {
           {V(Unset()), 0, "PTR argument is unset"},
           {V(OfKind(KIND_ACCESSOR)), 0, "PTR argument incorrect type 11"},
       },
-      [](const RValue* v) { return Value_ToPointer(v); });
+      [](const RValue* v) { return RValue_ToPointer(v); });
 }
 
 TEST(RValueConvert, ToReal) {
@@ -177,42 +177,42 @@ TEST(RValueConvert, ToReal) {
           {V(OfKind(KIND_ARRAY)), 0.0, "REAL argument incorrect type array"},
           {V(Unset()), 0.0, "REAL argument is unset"},
       },
-      [](const RValue* v) { return Value_ToReal(v); });
+      [](const RValue* v) { return RValue_ToReal(v); });
   RValue plain = Real(1.5);
-  EXPECT_EQ(Value_AsReal(&plain), 1.5);
+  EXPECT_EQ(RValue_AsReal(&plain), 1.5);
   RValue i = Int32(4);
-  EXPECT_EQ(Value_AsRealAlt(&i), 4.0);
+  EXPECT_EQ(RValue_AsRealAlt(&i), 4.0);
 }
 
 RValue& ValueOfSeven(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Value_InitReal(&result, 7.75);
+  RValue_InitReal(&result, 7.75);
   return result;
 }
 
 TEST(RValueConvert, StructsConvertThroughTheirPrimitiveNumber) {
   RValue s;
   s.flags = 0;
-  Value_InitNewStruct(&s);
+  RValue_InitNewStruct(&s);
   RValue method;
   method.flags = 0;
-  Value_InitMethod(&method, ValueOfSeven, nullptr);
+  RValue_InitMethod(&method, ValueOfSeven, nullptr);
   Value_ObjectSetDefaultHooks(s.obj);  // as script structs get them
   VxObjectBase::SetValue(s.obj, "valueOf", &method, 0);
-  EXPECT_EQ(Value_ToReal(&s), 7.75);
-  EXPECT_EQ(Value_ToInt32(&s), 7);
-  EXPECT_EQ(Value_ToInt64(&s), 7);
-  EXPECT_EQ(Value_ArgGetReal(&s, 0), 7.75);
-  EXPECT_EQ(Value_ArgGetInt32(&s, 0), 7);
+  EXPECT_EQ(RValue_ToReal(&s), 7.75);
+  EXPECT_EQ(RValue_ToInt32(&s), 7);
+  EXPECT_EQ(RValue_ToInt64(&s), 7);
+  EXPECT_EQ(Arg_GetReal(&s, 0), 7.75);
+  EXPECT_EQ(Arg_GetInt32(&s, 0), 7);
 }
 
 TEST(RValueConvert, NullStringsConvertQuietly) {
   RValue v = OfKind(KIND_STRING);
-  EXPECT_FALSE(Value_ToBool(&v));
-  EXPECT_EQ(Value_ToInt32(&v), 0);
-  EXPECT_EQ(Value_ToInt64(&v), 0);
-  EXPECT_EQ(Value_ToPointer(&v), 0);
-  EXPECT_EQ(Value_ToReal(&v), 0.0);
-  EXPECT_EQ(Value_Hash(&v), 0);
+  EXPECT_FALSE(RValue_ToBool(&v));
+  EXPECT_EQ(RValue_ToInt32(&v), 0);
+  EXPECT_EQ(RValue_ToInt64(&v), 0);
+  EXPECT_EQ(RValue_ToPointer(&v), 0);
+  EXPECT_EQ(RValue_ToReal(&v), 0.0);
+  EXPECT_EQ(RValue_Hash(&v), 0);
 }
 
 TEST(RValueConvert, KindNames) {
@@ -225,50 +225,50 @@ TEST(RValueConvert, KindNames) {
                {16, "unknown"}, {0x05000000, "number"}};
   for (const auto& c : cases) {
     RValue v = OfKind(c.kind);
-    EXPECT_STREQ(Value_KindName(&v), c.name) << c.kind;
+    EXPECT_STREQ(RValue_KindName(&v), c.name) << c.kind;
   }
   VxObjectBase method(0, KIND_UNSET);
   method.objectKind = OBJECT_KIND_METHOD;
   RValue m = OfKind(KIND_OBJECT);
   m.obj = &method;
-  EXPECT_STREQ(Value_KindName(&m), "method");
+  EXPECT_STREQ(RValue_KindName(&m), "method");
   method.objectKind = OBJECT_KIND_STRUCT;
-  EXPECT_STREQ(Value_KindName(&m), "struct");
-  EXPECT_EQ(Value_KindOf(&m), static_cast<uint32_t>(KIND_OBJECT));
+  EXPECT_STREQ(RValue_KindName(&m), "struct");
+  EXPECT_EQ(RValue_KindOf(&m), static_cast<uint32_t>(KIND_OBJECT));
 }
 
 TEST(RValueConvert, HandleTypes) {
-  EXPECT_STREQ(Value_HandleTypeName(0x1000005), "script");
-  EXPECT_STREQ(Value_HandleTypeName(0x8000007), "flexpanel");
-  EXPECT_STREQ(Value_HandleTypeName(0x1234), "unknown");
-  EXPECT_EQ(Value_HandleTypeFromName("ds_lis"), -1);
-  EXPECT_EQ(Value_HandleTypeFromName("tileset"), 0x100000D);
-  EXPECT_EQ(Value_HandleTypeFromName("instance"), 0x4000001);
-  for (const HandleTypeEntry& e : HandleTypeTable) EXPECT_EQ(Value_HandleTypeFromName(e.name), e.code);
+  EXPECT_STREQ(HandleType_Name(0x1000005), "script");
+  EXPECT_STREQ(HandleType_Name(0x8000007), "flexpanel");
+  EXPECT_STREQ(HandleType_Name(0x1234), "unknown");
+  EXPECT_EQ(HandleType_FromName("ds_lis"), -1);
+  EXPECT_EQ(HandleType_FromName("tileset"), 0x100000D);
+  EXPECT_EQ(HandleType_FromName("instance"), 0x4000001);
+  for (const HandleTypeEntry& e : HandleTypeTable) EXPECT_EQ(HandleType_FromName(e.name), e.code);
 }
 
 TEST(RValueConvert, Hashes) {
   Str abc("abc");
   // CRC-32 of "abc" without the final inversion.
-  EXPECT_EQ(Value_Hash(abc.get()), 0xCADBBE3DLL);
-  EXPECT_EQ(Value_Hash32(abc.get()), 0xCADBBE3Du);
+  EXPECT_EQ(RValue_Hash(abc.get()), 0xCADBBE3DLL);
+  EXPECT_EQ(RValue_Hash32(abc.get()), 0xCADBBE3Du);
   RValue u = Undefined();
-  EXPECT_EQ(Value_Hash(&u), 1);
-  EXPECT_EQ(Value_Hash32(&u), 1u);
+  EXPECT_EQ(RValue_Hash(&u), 1);
+  EXPECT_EQ(RValue_Hash32(&u), 1u);
   RValue i = Int32(-1);
-  EXPECT_EQ(Value_Hash(&i), -1);
+  EXPECT_EQ(RValue_Hash(&i), -1);
   RValue r = Real(1.0);
-  EXPECT_EQ(Value_Hash(&r), 0x3FF0000000000000LL);  // reals hash by their bits
+  EXPECT_EQ(RValue_Hash(&r), 0x3FF0000000000000LL);  // reals hash by their bits
   RValue r2 = Real(3.7);
-  EXPECT_EQ(Value_Hash32(&r2), 3u);
+  EXPECT_EQ(RValue_Hash32(&r2), 3u);
   ScriptArray a{};
   a.elements = reinterpret_cast<RValue*>(uintptr_t{0x1234567890});
   RValue av = OfKind(KIND_ARRAY);
   av.arr = &a;
-  EXPECT_EQ(Value_Hash32(&av), 0x34567890u);
+  EXPECT_EQ(RValue_Hash32(&av), 0x34567890u);
   RValue unset = Unset();
-  EXPECT_EQ(CaughtError([&] { Value_Hash(&unset); }), "HASH argument is unset");
-  EXPECT_EQ(CaughtError([&] { Value_Hash32(&unset); }), "HASH argument is unset");
+  EXPECT_EQ(CaughtError([&] { RValue_Hash(&unset); }), "HASH argument is unset");
+  EXPECT_EQ(CaughtError([&] { RValue_Hash32(&unset); }), "HASH argument is unset");
   EXPECT_EQ(Value_TextCrc32(nullptr), 0xFFFFFFFFu);
   EXPECT_EQ(Value_TextCrc32(""), 0xFFFFFFFFu);
 }
@@ -279,7 +279,7 @@ TEST(RValueConvert, StringCrcIsTheTextsAndStaysSo) {
   Str made("a text made at run time");
   RValue constant;
   constant.flags = 0;
-  Value_InitConstString(&constant, "a literal");
+  RValue_InitConstString(&constant, "a literal");
   SharedString noText = {nullptr, 1, 0};
   const struct {
     const SharedString* record;
@@ -288,9 +288,9 @@ TEST(RValueConvert, StringCrcIsTheTextsAndStaysSo) {
   for (const auto& c : cases) {
     for (int round = 0; round < 2; ++round) EXPECT_EQ(Value_StringCrc32(c.record), Value_TextCrc32(c.text));
   }
-  EXPECT_EQ(Value_Hash32(made.get()), Value_TextCrc32("a text made at run time"));
-  EXPECT_EQ(Value_Hash(&constant), static_cast<int64_t>(Value_TextCrc32("a literal")));
-  Value_ReleaseIfRef(&constant);
+  EXPECT_EQ(RValue_Hash32(made.get()), Value_TextCrc32("a text made at run time"));
+  EXPECT_EQ(RValue_Hash(&constant), static_cast<int64_t>(Value_TextCrc32("a literal")));
+  RValue_ReleaseIfRef(&constant);
 }
 
 }  // namespace bw::rvalue_convert_test

@@ -21,7 +21,7 @@ void Record(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
   g_scriptCallsSeen.self = self;
   g_scriptCallsSeen.other = other;
   ++g_scriptCallsSeen.calls;
-  Value_InitReal(&result, 1);
+  RValue_InitReal(&result, 1);
 }
 
 class ScriptCalls : public CodeTest {
@@ -29,19 +29,19 @@ class ScriptCalls : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_scriptCallsSeen = ScriptCallsSeen{};
-    Value_InternalBuiltinsRegister();
+    InternalBuiltins_Register();
   }
   // Calls an internal built-in by name, as compiled code calls it by id.
   static RValue Call(const char* name, int argc, RValue* args, CInstance* self = nullptr,
                      CInstance* other = nullptr) {
     int id = -1;
-    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
     RValue result = Undefined();
     g_builtinFunctions.entries[id].routine(result, self, other, argc, args);
     return result;
   }
   static RValue Method(VxObjectBase* bound) {
-    RValue m = Object(Value_FunctionObjectCreateNative(Record, 0, false));
+    RValue m = Object(FunctionObject_CreateNative(Record, 0, false));
     if (bound != nullptr) static_cast<CScriptRef*>(m.obj)->boundSelf = Object(bound);
     return m;
   }
@@ -65,35 +65,35 @@ TEST_F(ScriptCalls, BoundAndUnboundMethodsChooseSelfAndOther) {
   RValue result = Undefined();
 
   RValue unboundMethod = Method(nullptr);
-  EXPECT_EQ(Value_MethodInvokeWithOther(self, other, &result, &unboundMethod, 0, nullptr), 0);
+  EXPECT_EQ(Method_InvokeWithOther(self, other, &result, &unboundMethod, 0, nullptr), 0);
   EXPECT_EQ(g_scriptCallsSeen.self, self);
   EXPECT_EQ(g_scriptCallsSeen.other, other);
 
   RValue boundMethod = Method(bound);
-  Value_MethodInvokeWithOther(self, other, &result, &boundMethod, 0, nullptr);
+  Method_InvokeWithOther(self, other, &result, &boundMethod, 0, nullptr);
   EXPECT_EQ(g_scriptCallsSeen.self, Value_AsInstance(bound));
   EXPECT_EQ(g_scriptCallsSeen.other, self);
 
-  Value_MethodInvoke(self, &result, &unboundMethod, 0, nullptr);
+  Method_Invoke(self, &result, &unboundMethod, 0, nullptr);
   EXPECT_EQ(g_scriptCallsSeen.self, self);
   EXPECT_EQ(g_scriptCallsSeen.other, self);
 
   RValue notMethod = Object(NewStruct());
   RValue kept = Real(9);
-  EXPECT_EQ(Value_MethodInvoke(self, &kept, &notMethod, 0, nullptr), 1);
+  EXPECT_EQ(Method_Invoke(self, &kept, &notMethod, 0, nullptr), 1);
   EXPECT_EQ(kept.real, 9.0);
 }
 
 TEST_F(ScriptCalls, TypeOfNamesEachKind) {
   RValue unset;
-  Value_InitUnset(&unset);
+  RValue_InitUnset(&unset);
   RValue null;
   null.i64 = 0;
   null.kind = KIND_NULL;
   RValue b;
-  Value_InitBool(&b, true);
+  RValue_InitBool(&b, true);
   RValue i64;
-  Value_InitInt64(&i64, 5);
+  RValue_InitInt64(&i64, 5);
   RValue s = String("x");
   const std::pair<RValue, const char*> cases[] = {
       {Real(1), "number"},   {i64, "number"},        {s, "string"},
@@ -104,9 +104,9 @@ TEST_F(ScriptCalls, TypeOfNamesEachKind) {
     RValue arg = v;
     RValue t = Call("@@typeof@@", 1, &arg);
     EXPECT_STREQ(Value_StringText(&t), name);
-    Value_Release(&t);
+    RValue_Release(&t);
   }
-  Value_Release(&s);
+  RValue_Release(&s);
 }
 
 TEST_F(ScriptCalls, NewObjectMakesMembersFromPairs) {
@@ -115,11 +115,11 @@ TEST_F(ScriptCalls, NewObjectMakesMembersFromPairs) {
   ASSERT_EQ(made.kind, KIND_OBJECT);
   EXPECT_EQ(made.obj->map->count, 2);
   RValue a;
-  Value_JSGetOwn(made.obj, &a, "a");
+  JS_GetOwn(made.obj, &a, "a");
   EXPECT_EQ(a.real, 1.0);
   EXPECT_EQ(a.flags, 7u);
-  Value_Release(&args[0]);
-  Value_Release(&args[2]);
+  RValue_Release(&args[0]);
+  RValue_Release(&args[2]);
 }
 
 TEST_F(ScriptCalls, UnhandledHandlerReturnsThePreviousOne) {
@@ -140,7 +140,7 @@ TEST_F(ScriptCalls, UnhandledHandlerReturnsThePreviousOne) {
   RValue text = String("x");
   EXPECT_EQ(ReportedError([&] { Call("exception_unhandled_handler", 1, &text); }),
             "argument needs to be callable");
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 TEST_F(ScriptCalls, NewReportsWhatCannotBeConstructed) {
@@ -153,7 +153,7 @@ TEST_F(ScriptCalls, NewReportsWhatCannotBeConstructed) {
   EXPECT_EQ(ReportedError([&] { Call("@@new@@", 1, &s); }),
             "Trying to construct something that isn't a function");
 
-  RValue ctor = Object(Value_FunctionObjectCreateNative(Record, 0, true));
+  RValue ctor = Object(FunctionObject_CreateNative(Record, 0, true));
   RValue made = Call("@@new@@", 1, &ctor);
   ASSERT_EQ(made.kind, KIND_OBJECT);
   EXPECT_STREQ(made.obj->className, "Object");
@@ -161,10 +161,10 @@ TEST_F(ScriptCalls, NewReportsWhatCannotBeConstructed) {
 
 TEST_F(ScriptCalls, NewBWSObjectRunsTheConstructorOnTheNewStruct) {
   RValue ctor;
-  Value_InitNewMethod(&ctor);
+  RValue_InitNewMethod(&ctor);
   CScriptRef* fn = static_cast<CScriptRef*>(ctor.obj);
   fn->builtin = Record;
-  fn->statics = Value_PrototypeCreate();
+  fn->statics = Prototype_Create();
   EXPECT_EQ(ReportedError([&] { Call("@@NewBWSObject@@", 1, &ctor); }),
             "target function for 'new' must be a constructor");
   fn->flags |= VXOBJ_CONSTRUCTOR;
@@ -177,19 +177,19 @@ TEST_F(ScriptCalls, NewBWSObjectRunsTheConstructorOnTheNewStruct) {
   EXPECT_EQ(g_pendingNewCount, 0) << "restored after the call";
 
   RValue unset;
-  Value_InitUnset(&unset);
+  RValue_InitUnset(&unset);
   ReportedError([&] { Call("@@NewBWSObject@@", 1, &unset); });
   const RValue& thrown = g_pendingException.value;
   ASSERT_EQ(thrown.kind, KIND_OBJECT) << "a ReferenceError is thrown";
   RValue part;
-  Value_JSGet(thrown.obj, &part, "name");
+  JS_Get(thrown.obj, &part, "name");
   EXPECT_STREQ(Value_StringText(&part), "ReferenceError");
-  Value_JSGet(thrown.obj, &part, "message");
+  JS_Get(thrown.obj, &part, "message");
   EXPECT_STREQ(Value_StringText(&part), "Trying to find a constructor which does not exist");
 }
 
 TEST_F(ScriptCalls, InstanceOfAsksTheHasInstanceHook) {
-  RValue fn = Object(Value_FunctionObjectCreateNative(Record, 0, true));
+  RValue fn = Object(FunctionObject_CreateNative(Record, 0, true));
   VxObjectBase* proto = NewStruct();
   *fn.obj->GetOwnSlot(0) = Object(proto);
   VxObjectBase* inst = NewStruct();
@@ -218,47 +218,47 @@ TEST_F(ScriptCalls, ArrayLiteralKeepsArgumentOrder) {
   ASSERT_EQ(made.arr->length, 3);
   EXPECT_EQ(made.arr->elements[0].real, 1.0);
   EXPECT_EQ(made.arr->elements[2].real, 3.0);
-  Value_Release(&made);
+  RValue_Release(&made);
 }
 
 TEST_F(ScriptCalls, ArgumentsObjectsListTheCallsArguments) {
-  VxObjectBase* fn = Value_FunctionObjectCreateNative(Record, 3, false);
+  VxObjectBase* fn = FunctionObject_CreateNative(Record, 3, false);
   RValue args[2] = {Real(10), Real(20)};
   RValue arguments = Undefined();
-  Value_ArgumentsCreate(&arguments, fn, 2, args, false);
+  Arguments_Create(&arguments, fn, 2, args, false);
   VxObjectBase* a = arguments.obj;
   EXPECT_STREQ(a->className, "Arguments");
   RValue got;
-  Value_JSGetOwn(a, &got, "length");
+  JS_GetOwn(a, &got, "length");
   EXPECT_EQ(got.real, 2.0);
   EXPECT_EQ(got.flags, 6u);
-  Value_JSGetOwn(a, &got, "1");
+  JS_GetOwn(a, &got, "1");
   EXPECT_EQ(got.real, 20.0);
   EXPECT_EQ(got.flags, 7u);
-  Value_JSGetOwn(a, &got, "2");
+  JS_GetOwn(a, &got, "2");
   EXPECT_EQ(got.kind, KIND_UNSET) << "past the argument count";
-  Value_JSGetOwn(a, &got, "callee");
+  JS_GetOwn(a, &got, "callee");
   EXPECT_EQ(got.obj, fn);
   RValue thirty = Real(30);
-  Value_JSPut(a, &thirty, "0", false);
-  Value_JSGetOwn(a, &got, "0");
+  JS_Put(a, &thirty, "0", false);
+  JS_GetOwn(a, &got, "0");
   EXPECT_EQ(got.real, 30.0);
 
   RValue bare = Undefined();
-  Value_ArgumentsCreate(&bare, fn, 0, nullptr, true);
-  Value_JSGetOwn(bare.obj, &got, "callee");
+  Arguments_Create(&bare, fn, 0, nullptr, true);
+  JS_GetOwn(bare.obj, &got, "callee");
   EXPECT_EQ(got.kind, KIND_UNSET);
 }
 
 double g_setterSaw = 0;
-void Getter(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, 5); }
+void Getter(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 5); }
 void Setter(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   g_setterSaw = argc == 1 ? args[0].real : -1;
 }
 
 TEST_F(ScriptCalls, PropertyPairsRunTheirGetterAndSetter) {
-  RValue parts[2] = {Object(Value_FunctionObjectCreateNative(Setter, 1, false)),
-                     Object(Value_FunctionObjectCreateNative(Getter, 0, false))};
+  RValue parts[2] = {Object(FunctionObject_CreateNative(Setter, 1, false)),
+                     Object(FunctionObject_CreateNative(Getter, 0, false))};
   RValue pair = Call("@@NewProperty@@", 2, parts);
   ASSERT_EQ(pair.kind, KIND_OBJECT);
   EXPECT_EQ(pair.obj->objectKind, OBJECT_KIND_PROPERTY_PAIR);
@@ -266,30 +266,30 @@ TEST_F(ScriptCalls, PropertyPairsRunTheirGetterAndSetter) {
 
   VxObjectBase* s = NewStruct();
   pair.flags = 7;
-  Value_ObjectDefineOwnProperty(s, "p", &pair, false);
+  Object_DefineOwnProperty(s, "p", &pair, false);
   RValue got = Undefined();
-  Value_JSGetWithGetter(s, &got, "p");
+  JS_GetWithGetter(s, &got, "p");
   EXPECT_EQ(got.real, 5.0);
-  EXPECT_TRUE(Value_JSCanPut(s, "p"));
+  EXPECT_TRUE(JS_CanPut(s, "p"));
   RValue nine = Real(9);
-  Value_JSPut(s, &nine, "p", false);
+  JS_Put(s, &nine, "p", false);
   EXPECT_EQ(g_setterSaw, 9.0);
 }
 
 TEST_F(ScriptCalls, CallableReferences) {
   RValue ref;
   Value_InitRef(&ref, 0x1000005, 4);
-  EXPECT_TRUE(Value_IsCallableRef(&ref));
+  EXPECT_TRUE(RValue_IsCallableRef(&ref));
   Value_InitRef(&ref, 0x1000001, 4);
-  EXPECT_FALSE(Value_IsCallableRef(&ref));
+  EXPECT_FALSE(RValue_IsCallableRef(&ref));
   RValue n = Real(2);
-  EXPECT_TRUE(Value_IsCallableRef(&n));
+  EXPECT_TRUE(RValue_IsCallableRef(&n));
   n = Real(-1);
-  EXPECT_FALSE(Value_IsCallableRef(&n));
+  EXPECT_FALSE(RValue_IsCallableRef(&n));
   n = Real(100000);
-  EXPECT_FALSE(Value_IsCallableRef(&n)) << "no script 0";
+  EXPECT_FALSE(RValue_IsCallableRef(&n)) << "no script 0";
   RValue m = Method(nullptr);
-  EXPECT_TRUE(Value_IsCallableRef(&m));
+  EXPECT_TRUE(RValue_IsCallableRef(&m));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class ScptImage {
     for (uint32_t e : entryAt) Put(e);
   }
   bool Load() {
-    return Value_ScriptLoadChunk(bytes_.data() + body_, uint32_t(bytes_.size() - body_), bytes_.data(),
+    return Script_LoadChunk(bytes_.data() + body_, uint32_t(bytes_.size() - body_), bytes_.data(),
                                  uint32_t(bytes_.size()));
   }
   std::vector<uint8_t> bytes_;
@@ -72,7 +72,7 @@ RValue& DoorOpen(CInstance*, CInstance*, RValue& result, int argc, RValue** args
   g_scriptsSeen.argc = argc;
   g_scriptsSeen.first = argc > 0 ? args[0]->real : 0;
   g_scriptsSeen.publishedCount = g_publishedArgs.count;
-  Value_InitReal(&result, 11);
+  RValue_InitReal(&result, 11);
   return result;
 }
 
@@ -82,7 +82,7 @@ void TracingBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
   g_scriptsSeen.traceLine = Value_StackTraceHead()->line;
   g_scriptsSeen.traceName = Value_StackTraceHead()->name;
   g_scriptsSeen.argc = argc;
-  Value_InitReal(&result, 5);
+  RValue_InitReal(&result, 5);
 }
 
 class Scripts : public CodeTest {
@@ -96,7 +96,7 @@ class Scripts : public CodeTest {
     Value_SetCompiledRoutineTable(routines_, 3);
   }
   void TearDown() override {
-    Value_ScriptFree();
+    Script_Free();
     Value_SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
@@ -107,23 +107,23 @@ TEST_F(Scripts, LookupsByIndexNameAndId) {
   ScptImage image({{"bws_Script_Door_Open", 0}, {nullptr, 0}, {"helper", 1},
                    {"bws_Script_Door_Open", 2}});
   ASSERT_TRUE(image.Load());
-  EXPECT_EQ(Value_ScriptCount(), 4);
-  EXPECT_TRUE(Value_ScriptExists(3));
-  EXPECT_TRUE(Value_ScriptExists(100003));
-  EXPECT_FALSE(Value_ScriptExists(1));
-  EXPECT_FALSE(Value_ScriptExists(100004));
-  EXPECT_EQ(Value_ScriptGet(4), nullptr);
-  EXPECT_EQ(Value_ScriptFindIndex("bws_Script_Door_Open"), 3);
-  EXPECT_EQ(Value_ScriptFindIndex("Door_Open"), -1);
-  EXPECT_EQ(Value_ScriptFindByName("Door_Open"), 100003) << "the later slot of two equal names";
-  EXPECT_EQ(Value_ScriptFindByName("helper"), 100002);
-  EXPECT_EQ(Value_ScriptFindByName("nothing"), -1);
-  EXPECT_STREQ(Value_ScriptGetName(100000), "Door_Open");
-  EXPECT_STREQ(Value_ScriptGetName(2), "helper");
-  EXPECT_STREQ(Value_ScriptGetName(1), "<undefined>");
-  EXPECT_STREQ(Value_ScriptGetName(100099), "<undefined>");
+  EXPECT_EQ(Script_Count(), 4);
+  EXPECT_TRUE(Script_Exists(3));
+  EXPECT_TRUE(Script_Exists(100003));
+  EXPECT_FALSE(Script_Exists(1));
+  EXPECT_FALSE(Script_Exists(100004));
+  EXPECT_EQ(Script_Get(4), nullptr);
+  EXPECT_EQ(Script_FindIndex("bws_Script_Door_Open"), 3);
+  EXPECT_EQ(Script_FindIndex("Door_Open"), -1);
+  EXPECT_EQ(Script_FindByName("Door_Open"), 100003) << "the later slot of two equal names";
+  EXPECT_EQ(Script_FindByName("helper"), 100002);
+  EXPECT_EQ(Script_FindByName("nothing"), -1);
+  EXPECT_STREQ(Script_GetName(100000), "Door_Open");
+  EXPECT_STREQ(Script_GetName(2), "helper");
+  EXPECT_STREQ(Script_GetName(1), "<undefined>");
+  EXPECT_STREQ(Script_GetName(100099), "<undefined>");
   std::vector<int> ids;
-  Value_ScriptCollectIds(ids);
+  Script_CollectIds(ids);
   EXPECT_EQ(ids, (std::vector<int>{100000, 100001, 100002, 100003}));
 }
 
@@ -132,19 +132,19 @@ TEST_F(Scripts, LookupsByIndexNameAndId) {
 TEST_F(Scripts, NameLookupsFollowTheTableThroughReloadsAndFree) {
   ScptImage first({{"helper", 0}, {"bws_Script_Door_Open", 1}, {"old_only", 2}});
   ASSERT_TRUE(first.Load());
-  EXPECT_EQ(Value_ScriptFindIndex("bws_Script_Door_Open"), 1);
-  EXPECT_EQ(Value_ScriptFindIndex("old_only"), 2);
+  EXPECT_EQ(Script_FindIndex("bws_Script_Door_Open"), 1);
+  EXPECT_EQ(Script_FindIndex("old_only"), 2);
   ScptImage second({{"bws_Script_Door_Open", 0}, {"helper", 1}});
   ASSERT_TRUE(second.Load());
-  EXPECT_EQ(Value_ScriptFindIndex("bws_Script_Door_Open"), 0);
-  EXPECT_EQ(Value_ScriptFindIndex("helper"), 1);
-  EXPECT_EQ(Value_ScriptFindIndex("old_only"), -1);
+  EXPECT_EQ(Script_FindIndex("bws_Script_Door_Open"), 0);
+  EXPECT_EQ(Script_FindIndex("helper"), 1);
+  EXPECT_EQ(Script_FindIndex("old_only"), -1);
   int id = -1;
-  EXPECT_TRUE(Value_FunctionFind("helper", &id));
+  EXPECT_TRUE(Function_Find("helper", &id));
   EXPECT_EQ(id, 100001);
-  Value_ScriptFree();
-  EXPECT_EQ(Value_ScriptFindIndex("helper"), -1);
-  EXPECT_EQ(Value_ScriptFindIndex(nullptr), -1);
+  Script_Free();
+  EXPECT_EQ(Script_FindIndex("helper"), -1);
+  EXPECT_EQ(Script_FindIndex(nullptr), -1);
 }
 
 TEST_F(Scripts, EntriesOutsideTheImageAreRefused) {
@@ -170,40 +170,40 @@ TEST_F(Scripts, EntriesOutsideTheImageAreRefused) {
   std::memcpy(tooMany.bytes_.data() + tooMany.body_, &count, 4);
   EXPECT_FALSE(tooMany.Load());
 
-  EXPECT_EQ(Value_ScriptCount(), 1) << "a refused chunk leaves the table as it was";
-  EXPECT_STREQ(Value_ScriptGetName(0), "Door_Open");
+  EXPECT_EQ(Script_Count(), 1) << "a refused chunk leaves the table as it was";
+  EXPECT_STREQ(Script_GetName(0), "Door_Open");
 }
 
 TEST_F(Scripts, RunCallsBuiltinsAndCompiledScripts) {
-  Value_FunctionAdd("traced", TracingBuiltin, -1);
+  Function_Add("traced", TracingBuiltin, -1);
   ScptImage image({{"bws_Script_Door_Open", 0}});
   ASSERT_TRUE(image.Load());
-  ASSERT_TRUE(Value_ScriptPrepareAll());
+  ASSERT_TRUE(Script_PrepareAll());
 
   RValue result = Undefined();
   RValue args[2] = {Real(3), Real(4)};
-  EXPECT_TRUE(Value_ScriptRun(0, nullptr, nullptr, 2, &result, args));
+  EXPECT_TRUE(Script_Run(0, nullptr, nullptr, 2, &result, args));
   EXPECT_EQ(g_scriptsSeen.traceLine, -1);
   EXPECT_EQ(g_scriptsSeen.traceName, "traced");
   EXPECT_EQ(Value_StackTraceHead(), nullptr) << "the trace entry is popped";
   EXPECT_EQ(result.real, 5.0);
 
-  EXPECT_TRUE(Value_ScriptRun(100000, nullptr, nullptr, 2, &result, args));
+  EXPECT_TRUE(Script_Run(100000, nullptr, nullptr, 2, &result, args));
   EXPECT_EQ(g_scriptsSeen.argc, 2);
   EXPECT_EQ(g_scriptsSeen.first, 3.0);
   EXPECT_EQ(g_scriptsSeen.publishedCount, 2) << "the call's arguments are published";
   EXPECT_EQ(g_publishedArgs.count, 0) << "and unpublished afterwards";
   EXPECT_EQ(result.real, 11.0);
 
-  EXPECT_FALSE(Value_ScriptRun(100001, nullptr, nullptr, 0, &result, nullptr));
-  EXPECT_FALSE(Value_ScriptRun(1, nullptr, nullptr, 0, &result, nullptr));
-  EXPECT_FALSE(Value_ScriptRun(-1, nullptr, nullptr, 0, &result, nullptr));
+  EXPECT_FALSE(Script_Run(100001, nullptr, nullptr, 0, &result, nullptr));
+  EXPECT_FALSE(Script_Run(1, nullptr, nullptr, 0, &result, nullptr));
+  EXPECT_FALSE(Script_Run(-1, nullptr, nullptr, 0, &result, nullptr));
 }
 
 TEST_F(Scripts, BindingPastTheRoutineTableIsACompilationError) {
   ScptImage image({{"bws_Script_Door_Open", 0}, {"bws_Script_Broken", 9}});
   ASSERT_TRUE(image.Load());
-  const std::string text = ReportedError([] { Value_ScriptPrepareAll(); });
+  const std::string text = ReportedError([] { Script_PrepareAll(); });
   EXPECT_EQ(text.rfind("COMPILATION ERROR in Script: bws_Script_Broken\n", 0), 0u) << text;
 }
 
@@ -227,44 +227,44 @@ TEST_F(Scripts, BytecodeScriptsBindWhenTheDataHasACodeChunk) {
 TEST_F(Scripts, FindByRoutineAndMethodsMadeFromIt) {
   ScptImage image({{"bws_Script_helper", 1}, {"bws_Script_Door_Open", 0x80000000u}});
   ASSERT_TRUE(image.Load());
-  ASSERT_TRUE(Value_ScriptPrepareAll());
-  EXPECT_EQ(Value_ScriptFindByRoutine(DoorOpen), Value_ScriptGet(1));
-  EXPECT_EQ(Value_ScriptFindByRoutine(DoorOpen), Value_ScriptGet(1)) << "cached";
+  ASSERT_TRUE(Script_PrepareAll());
+  EXPECT_EQ(Script_FindByRoutine(DoorOpen), Script_Get(1));
+  EXPECT_EQ(Script_FindByRoutine(DoorOpen), Script_Get(1)) << "cached";
 
   RValue m;
-  Value_MethodCreateFromRoutine(&m, DoorOpen, nullptr);
+  Method_CreateFromRoutine(&m, DoorOpen, nullptr);
   CScriptRef* method = static_cast<CScriptRef*>(m.obj);
   EXPECT_NE(method->flags & VXOBJ_CONSTRUCTOR, 0) << "bit 31 of the code number";
   ASSERT_NE(method->statics, nullptr);
   EXPECT_STREQ(method->statics->className, "bws_Script_Door_Open");
-  EXPECT_EQ(method->prototype, Value_MethodPrototypeGet());
+  EXPECT_EQ(method->prototype, MethodPrototype_Get());
   EXPECT_EQ(method->boundSelf.kind, KIND_UNSET);
 
   RValue plain;
-  Value_MethodCreateFromRoutine(&plain, Helper, nullptr);
+  Method_CreateFromRoutine(&plain, Helper, nullptr);
   EXPECT_EQ(static_cast<CScriptRef*>(plain.obj)->flags & VXOBJ_CONSTRUCTOR, 0);
 }
 
 TEST_F(Scripts, MethodsTurnIntoFunctionText) {
   RValue named;
-  Value_InitNewMethod(&named);
+  RValue_InitNewMethod(&named);
   static_cast<CScriptRef*>(named.obj)->name = "Door_Open";
   RValue text;
-  ASSERT_EQ(Value_JSToString(&text, &named), 0) << "through the [[Method]] prototype's toString";
+  ASSERT_EQ(JS_ToString(&text, &named), 0) << "through the [[Method]] prototype's toString";
   EXPECT_STREQ(Value_StringText(&text), "function Door_Open");
-  Value_Release(&text);
+  RValue_Release(&text);
 
   RValue anonymous;
-  Value_InitNewMethod(&anonymous);
-  ASSERT_EQ(Value_JSToString(&text, &anonymous), 0);
+  RValue_InitNewMethod(&anonymous);
+  ASSERT_EQ(JS_ToString(&text, &anonymous), 0);
   EXPECT_STREQ(Value_StringText(&text), "function");
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 TEST_F(Scripts, HashOfIntegerKeys) {
-  EXPECT_EQ(Value_HashInt32(0), 1u);
-  EXPECT_EQ(Value_HashInt32(1), 0x9E3779B2u);
-  EXPECT_EQ(Value_HashInt32(-1), uint32_t(-0x9E3779B1ll + 1));
+  EXPECT_EQ(Hash_Int32(0), 1u);
+  EXPECT_EQ(Hash_Int32(1), 0x9E3779B2u);
+  EXPECT_EQ(Hash_Int32(-1), uint32_t(-0x9E3779B1ll + 1));
 }
 
 }  // namespace

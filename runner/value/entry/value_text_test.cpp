@@ -27,7 +27,7 @@ std::string Render(const RValue& v) {
 
 RValue NewArrayValue(int32_t length) {
   RValue v = OfKind(KIND_ARRAY);
-  v.arr = Value_ScriptArrayCreate();
+  v.arr = ScriptArray_Create();
   Value_ScriptArrayResize(v.arr, length);
   return v;
 }
@@ -66,9 +66,9 @@ TEST(ValueText, ScalarKinds) {
 
 TEST(ValueText, Arrays) {
   RValue a = NewArrayValue(3);
-  Value_InitReal(&a.arr->elements[0], 1);
-  Value_InitReal(&a.arr->elements[1], 2.5);
-  Value_InitString(&a.arr->elements[2], "s");
+  RValue_InitReal(&a.arr->elements[0], 1);
+  RValue_InitReal(&a.arr->elements[1], 2.5);
+  RValue_InitString(&a.arr->elements[2], "s");
   EXPECT_EQ(Render(a), "[ 1,2.50,\"s\" ]");
 
   RValue empty = NewArrayValue(0);
@@ -83,26 +83,26 @@ TEST(ValueText, Arrays) {
   self.arr->elements[0] = self;  // an array that holds itself
   EXPECT_EQ(Render(self), "[ \"Warning: recursive array found\" ]");
   EXPECT_EQ(Value_TextNestingDepth(), 0);
-  EXPECT_FALSE(Value_TextVisitSetContains(self.arr));
+  EXPECT_FALSE(TextVisitSet_Contains(self.arr));
 
   RValue nullArray = OfKind(KIND_ARRAY);
   EXPECT_EQ(Render(nullArray), "\"Warning: recursive array found\"");
-  Value_Release(&a.arr->elements[2]);
+  RValue_Release(&a.arr->elements[2]);
 }
 
 RValue& AccessorGetter(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   EXPECT_EQ(argc, 1);
   EXPECT_EQ(args[0]->kind, static_cast<uint32_t>(KIND_INT64));
-  Value_InitReal(&result, 100 + static_cast<double>(args[0]->i64));
+  RValue_InitReal(&result, 100 + static_cast<double>(args[0]->i64));
   return result;
 }
 
 TEST(ValueText, AccessorElementsRenderWhatTheirGetterGives) {
   VxObjectBase owner(0, KIND_UNSET);
   RValue a = NewArrayValue(2);
-  Value_InitReal(&a.arr->elements[0], 5);
+  RValue_InitReal(&a.arr->elements[0], 5);
   a.arr->elements[1] = OfKind(KIND_OBJECT);
-  a.arr->elements[1].obj = Value_AccessorCreate(&owner, AccessorGetter, nullptr);
+  a.arr->elements[1].obj = Accessor_Create(&owner, AccessorGetter, nullptr);
   EXPECT_EQ(Render(a), "[ 5,101 ]");
 }
 
@@ -112,21 +112,21 @@ TEST(ValueText, StructWithoutToStringRendersNothing) {
   v.obj = &object;
   EXPECT_EQ(Render(v), "");
   EXPECT_EQ(Value_TextNestingDepth(), 0);
-  EXPECT_FALSE(Value_TextVisitSetContains(&object));
+  EXPECT_FALSE(TextVisitSet_Contains(&object));
 }
 
 TEST(ValueText, BlockGrowsToTwiceOrWhatIsNeeded) {
   char* start = nullptr;
   char* cursor = nullptr;
   int32_t capacity = 0;
-  Value_TextBufferAppend(&cursor, &start, &capacity, "abc");
+  TextBuffer_Append(&cursor, &start, &capacity, "abc");
   EXPECT_EQ(capacity, 5);  // used 0 + 3 + 2
-  Value_TextBufferAppend(&cursor, &start, &capacity, "de");
+  TextBuffer_Append(&cursor, &start, &capacity, "de");
   EXPECT_EQ(capacity, 10);  // twice 5
   EXPECT_STREQ(start, "abcde");
   EXPECT_EQ(cursor - start, 5);
   const std::string big(100, 'z');
-  Value_TextBufferAppend(&cursor, &start, &capacity, big.c_str());
+  TextBuffer_Append(&cursor, &start, &capacity, big.c_str());
   EXPECT_EQ(capacity, 107);  // 5 + 100 + 2 beats twice 10
   EXPECT_EQ(std::string(start), "abcde" + big);
   MemoryManager::Free(start);
@@ -134,20 +134,20 @@ TEST(ValueText, BlockGrowsToTwiceOrWhatIsNeeded) {
 
 TEST(ValueText, StringBuilderKeepsRoomForTheTerminator) {
   StringBuilder sb{};
-  char* at = Value_StringBuilderReserve(&sb, 1);
+  char* at = StringBuilder_Reserve(&sb, 1);
   ASSERT_NE(at, nullptr);
   EXPECT_GE(sb.capacity, sb.length + 1 + 1);
-  Value_StringBuilderReserve(&sb, 10);
+  StringBuilder_Reserve(&sb, 10);
   EXPECT_GE(sb.capacity, 11);
 
   RValue r = Real(2.5);
-  Value_StringBuilderAppendValue(&sb, &r);
+  StringBuilder_AppendValue(&sb, &r);
   RValue b = Bool(true);
-  Value_StringBuilderAppendValue(&sb, &b);
+  StringBuilder_AppendValue(&sb, &b);
   Value_StringBuilderAppendText(&sb, "!");
   EXPECT_STREQ(sb.text, "2.501!");
   EXPECT_EQ(sb.length, 6);
-  Value_StringBuilderFree(&sb);
+  StringBuilder_Free(&sb);
   EXPECT_EQ(sb.text, nullptr);
   EXPECT_EQ(sb.capacity, 0);
   EXPECT_EQ(sb.length, 0);
@@ -155,24 +155,24 @@ TEST(ValueText, StringBuilderKeepsRoomForTheTerminator) {
 
 TEST(ValueText, VisitSetStaysSorted) {
   int cells[12];
-  for (int i : {5, 1, 9, 0, 11, 3, 7, 2, 10, 4, 8, 6}) Value_TextVisitSetAdd(&cells[i]);  // grows past 10
-  for (int& c : cells) EXPECT_TRUE(Value_TextVisitSetContains(&c));
-  for (int i = 0; i < 12; i += 2) Value_TextVisitSetRemove(&cells[i]);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(Value_TextVisitSetContains(&cells[i]), i % 2 == 1) << i;
-  Value_TextVisitSetRemove(&cells[0]);  // absent: reported on the error console, nothing changes
-  for (int i = 1; i < 12; i += 2) Value_TextVisitSetRemove(&cells[i]);
-  for (int& c : cells) EXPECT_FALSE(Value_TextVisitSetContains(&c));
+  for (int i : {5, 1, 9, 0, 11, 3, 7, 2, 10, 4, 8, 6}) TextVisitSet_Add(&cells[i]);  // grows past 10
+  for (int& c : cells) EXPECT_TRUE(TextVisitSet_Contains(&c));
+  for (int i = 0; i < 12; i += 2) TextVisitSet_Remove(&cells[i]);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(TextVisitSet_Contains(&cells[i]), i % 2 == 1) << i;
+  TextVisitSet_Remove(&cells[0]);  // absent: reported on the error console, nothing changes
+  for (int i = 1; i < 12; i += 2) TextVisitSet_Remove(&cells[i]);
+  for (int& c : cells) EXPECT_FALSE(TextVisitSet_Contains(&c));
 }
 
 class ValueTextToString : public bw::code_test::CodeTest {};
 
 void AnswerOwnText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_InitString(&result, "own text");
+  RValue_InitString(&result, "own text");
 }
 
 RValue MethodOver(BuiltinRoutine routine) {
   RValue m = OfKind(KIND_OBJECT);
-  m.obj = Value_FunctionObjectCreateNative(routine, 0, false);
+  m.obj = FunctionObject_CreateNative(routine, 0, false);
   return m;
 }
 
@@ -181,17 +181,17 @@ RValue MethodOver(BuiltinRoutine routine) {
 TEST_F(ValueTextToString, AStructsOwnCallableToStringGivesItsText) {
   RValue method = MethodOver(AnswerOwnText);
   RValue bare = OfKind(KIND_OBJECT);
-  bare.obj = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  bare.obj = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   bare.obj->flags |= VXOBJ_EXTENSIBLE;
   RValue scripted = OfKind(KIND_OBJECT);
-  Value_InitNewObject(&scripted);
+  RValue_InitNewObject(&scripted);
   for (RValue* s : {&bare, &scripted}) {
     VxObjectBase::SetValue(s->obj, "toString", &method, 7);
     EXPECT_EQ(Render(*s), "own text");
     RValue holder = NewArrayValue(1);
-    Value_CopyInit(&holder.arr->elements[0], s);
+    RValue_CopyInit(&holder.arr->elements[0], s);
     EXPECT_EQ(Render(holder), "[ own text ]");
-    Value_Release(&holder);
+    RValue_Release(&holder);
   }
 }
 
@@ -199,9 +199,9 @@ TEST_F(ValueTextToString, AStructsOwnCallableToStringGivesItsText) {
 // only borrows it.
 TEST_F(ValueTextToString, AToStringMemberThatCannotBeCalledIsOnlyBorrowed) {
   RValue s = OfKind(KIND_OBJECT);
-  Value_InitNewObject(&s);
+  RValue_InitNewObject(&s);
   RValue text = OfKind(KIND_UNDEFINED);
-  Value_InitString(&text, "kept");
+  RValue_InitString(&text, "kept");
   VxObjectBase::SetValue(s.obj, "toString", &text, 7);
   const RValue* member = VxObjectBase::FindSlotByName(s.obj, "toString");
   ASSERT_NE(member, nullptr);
@@ -209,7 +209,7 @@ TEST_F(ValueTextToString, AToStringMemberThatCannotBeCalledIsOnlyBorrowed) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Render(s), "");
   EXPECT_EQ(member->str->refcount, count);
   EXPECT_STREQ(Value_StringText(member), "kept");
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 }  // namespace bw::value_text_test

@@ -17,10 +17,10 @@ class WeakRefs : public CodeTest {
   // What reading "ref" gives: the getter asked for the whole value.
   static RValue Ref(const RValue& weak) {
     RValue noIndex;
-    Value_InitInt64(&noIndex, INT64_C(-2147483648));
+    RValue_InitInt64(&noIndex, INT64_C(-2147483648));
     RValue* args[] = {&noIndex};
     RValue out = Undefined();
-    Value_CWeakRefRefGetter(Value_AsInstance(weak.obj), nullptr, out, 1, args);
+    CWeakRef_RefGetter(Value_AsInstance(weak.obj), nullptr, out, 1, args);
     return out;
   }
 };
@@ -32,24 +32,24 @@ TEST_F(WeakRefs, RefReadsTheTargetUntilItIsReleased) {
   ASSERT_EQ(weak.kind, KIND_OBJECT);
   EXPECT_EQ(weak.obj->objectKind, OBJECT_KIND_WEAKREF);
   EXPECT_STREQ(weak.obj->className, "WeakRef");
-  RValue* refMember = weak.obj->FindMapSlot(Value_VariableFindId("ref"));
+  RValue* refMember = weak.obj->FindMapSlot(Variable_FindId("ref"));
   ASSERT_NE(refMember, nullptr);
   ASSERT_EQ(refMember->kind, KIND_OBJECT);
   EXPECT_EQ(refMember->obj->objectKind, OBJECT_KIND_ACCESSOR) << "ref is read through a getter";
 
   EXPECT_EQ(Ref(weak).obj, target);
-  const RValue* read = weak.obj->GetVarSlotForRead(Value_VariableFindId("ref"));
+  const RValue* read = weak.obj->GetVarSlotForRead(Variable_FindId("ref"));
   ASSERT_EQ(read->kind, KIND_OBJECT) << "a member read runs the getter";
   EXPECT_EQ(read->obj, target);
   ASSERT_EQ(target->weakRefCount, 1u);
-  Value_VxObjectBaseCallPrepareRelease(target);
+  VxObjectBase_CallPrepareRelease(target);
   EXPECT_EQ(Ref(weak).kind, KIND_UNDEFINED);
 
   RValue one = Real(1);
   RValue* badIndex[] = {&one};
   RValue out = Undefined();
   EXPECT_EQ(ReportedError([&] {
-              Value_CWeakRefRefGetter(Value_AsInstance(weak.obj), nullptr, out, 1, badIndex);
+              CWeakRef_RefGetter(Value_AsInstance(weak.obj), nullptr, out, 1, badIndex);
             }),
             "trying to index a property which is not an array");
 }
@@ -63,7 +63,7 @@ TEST_F(WeakRefs, CreateChecksItsArgument) {
             "invalid argument passed to weak_ref_create");
   RValue text = String("x");
   EXPECT_EQ(ReportedError([&] { Create(1, &text); }), "invalid argument passed to weak_ref_create");
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 TEST_F(WeakRefs, ReleasingOneMovesTheLastIntoItsPlace) {
@@ -71,7 +71,7 @@ TEST_F(WeakRefs, ReleasingOneMovesTheLastIntoItsPlace) {
   RValue arg = Object(target);
   RValue w[3] = {Create(1, &arg), Create(1, &arg), Create(1, &arg)};
   ASSERT_EQ(target->weakRefCount, 3u);
-  Value_VxObjectBaseCallPrepareRelease(w[1].obj);
+  VxObjectBase_CallPrepareRelease(w[1].obj);
   ASSERT_EQ(target->weakRefCount, 2u);
   EXPECT_EQ(target->weakRefs[0], w[0].obj);
   EXPECT_EQ(target->weakRefs[1], w[2].obj);

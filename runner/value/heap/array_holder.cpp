@@ -26,7 +26,7 @@ GCArrayThing::~GCArrayThing() {
       // elements are left here only when a holder is deleted outside a sweep. An array element
       // may then belong to a holder that is already gone: its record must not be touched. The
       // element's count only steers copy-on-write, so leaving it high costs at most one copy.
-      if ((e->kind & KIND_MASK) != KIND_ARRAY) bw::Value_ReleaseIfRefNoThrow(e);
+      if ((e->kind & KIND_MASK) != KIND_ARRAY) bw::RValue_ReleaseIfRefNoThrow(e);
       bw::Value_InitUndefined(e);
     }
     if (array->elements != nullptr) BW_FREE(array->elements);
@@ -53,9 +53,9 @@ void GCArrayThing::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
     const uint32_t k = e->kind & KIND_MASK;
     if (list != nullptr && (k == KIND_STRING || k == KIND_ARRAY)) {
       // Strings and arrays are dropped on the thread that owns their counts.
-      bw::Value_DeferredReleaseListPush(e, 0);
+      bw::DeferredReleaseList_Push(e, 0);
     } else {
-      bw::Value_ReleaseIfRefNoThrow(e);
+      bw::RValue_ReleaseIfRefNoThrow(e);
       bw::Value_InitUndefined(e);
     }
   }
@@ -82,7 +82,7 @@ void Value_ArrayHolderReleaseKeepingRecord(VxObjectBase* holder) {
   if (array == nullptr) return;
   for (int32_t i = 0; i < array->length; ++i) {
     RValue* e = &array->elements[i];
-    Value_ReleaseIfRefNoThrow(e);
+    RValue_ReleaseIfRefNoThrow(e);
     Value_InitUndefined(e);
   }
   array->length = 0;

@@ -7,9 +7,9 @@
 
 namespace bw {
 ScriptArray* Value_ResultSetNewArray(RValue& result, int32_t length) {
-  ScriptArray* array = Value_ScriptArrayCreate();
+  ScriptArray* array = ScriptArray_Create();
   if (length > 0) Value_ScriptArrayResize(array, length);
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
   result.flags = 0;
@@ -17,27 +17,27 @@ ScriptArray* Value_ResultSetNewArray(RValue& result, int32_t length) {
 }
 }  // namespace bw
 
-void bw::Value_ArrayValueFromReals(RValue& result, int32_t count, const double* reals) {
+void bw::ArrayValue_FromReals(RValue& result, int32_t count, const double* reals) {
   ScriptArray* a = bw::Value_ResultSetNewArray(result, count);
   // A failed allocation has been reported and leaves the array empty.
-  for (int32_t i = 0; i < a->length; ++i) bw::Value_InitReal(&a->elements[i], reals[i]);
+  for (int32_t i = 0; i < a->length; ++i) bw::RValue_InitReal(&a->elements[i], reals[i]);
 }
 
-void bw::Value_ArrayValueFromRealsOrStrings(RValue& result, int32_t count, const double* reals,
+void bw::ArrayValue_FromRealsOrStrings(RValue& result, int32_t count, const double* reals,
                                             const char* const* texts) {
   ScriptArray* a = bw::Value_ResultSetNewArray(result, count);
   for (int32_t i = 0; i < a->length; ++i) {
     if (texts[i] != nullptr) {
-      Value_InitString(&a->elements[i], texts[i]);
+      RValue_InitString(&a->elements[i], texts[i]);
     } else {
-      bw::Value_InitReal(&a->elements[i], reals[i]);
+      bw::RValue_InitReal(&a->elements[i], reals[i]);
     }
   }
 }
 
 namespace bw {
 namespace {
-void ScriptArrayAppendValue(ScriptArray* array, const RValue* value) {
+void ScriptArray_AppendValue(ScriptArray* array, const RValue* value) {
   if (array == nullptr) return;
   // The value may live inside this very array: copy it out before the storage moves.
   RValue copy = *value;
@@ -47,19 +47,19 @@ void ScriptArrayAppendValue(ScriptArray* array, const RValue* value) {
   RValue* slot = &array->elements[n];
   slot->flags = 0;
   bw::Value_InitUndefined(slot);
-  Value_GCRootsPush(array->owner);
-  Value_CopyInit(slot, &copy);
-  Value_GCRootsPopOne();
+  GCRoots_Push(array->owner);
+  RValue_CopyInit(slot, &copy);
+  GCRoots_PopOne();
 }
 }  // namespace
 }  // namespace bw
 
-void bw::Value_ArrayValueAppend(RValue* arrayValue, const RValue* value) {
+void bw::ArrayValue_Append(RValue* arrayValue, const RValue* value) {
   if (arrayValue->Kind() != KIND_ARRAY) return;
-  ScriptArrayAppendValue(arrayValue->arr, value);
+  ScriptArray_AppendValue(arrayValue->arr, value);
 }
 
-int32_t bw::Value_ArrayValueLength(const RValue* value) {
+int32_t bw::ArrayValue_Length(const RValue* value) {
   if (value->Kind() != KIND_ARRAY) return -1;
   return value->arr != nullptr ? value->arr->length : 0;
 }

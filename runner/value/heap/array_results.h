@@ -10,17 +10,17 @@ struct ScriptArray;
 
 namespace bw {
 // `result` (released first) becomes a new array of `count` reals.
-void Value_ArrayValueFromReals(RValue& result, int32_t count, const double* reals);
+void ArrayValue_FromReals(RValue& result, int32_t count, const double* reals);
 // A new array of `count` elements: element i is a new string of texts[i] when that is not null,
 // else the real reals[i].
-void Value_ArrayValueFromRealsOrStrings(RValue& result, int32_t count, const double* reals,
+void ArrayValue_FromRealsOrStrings(RValue& result, int32_t count, const double* reals,
                                         const char* const* texts);
 // Grows the array by one element holding a copy of `value` (references taken, the array's owner
 // as the container of the write barrier). Nothing when `arrayValue` is not an array. The array
 // record itself grows: no copy-on-write copy is made.
-void Value_ArrayValueAppend(RValue* arrayValue, const RValue* value);
+void ArrayValue_Append(RValue* arrayValue, const RValue* value);
 // The array's length; -1 when the value is not an array.
-int32_t Value_ArrayValueLength(const RValue* value);
+int32_t ArrayValue_Length(const RValue* value);
 
 // `result` (released first) becomes a new array of `length` elements reading as the real 0; the
 // caller fills every element.

@@ -6,8 +6,8 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-bool bw::Value_AssetGetRefByName(const char* name, RValue* out) {
-  bw::Value_InitReal(out, -1);
+bool bw::Asset_GetRefByName(const char* name, RValue* out) {
+  bw::RValue_InitReal(out, -1);
   const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   int32_t type = -1;
   const int32_t index = hooks.assetFindByName != nullptr ? hooks.assetFindByName(name, &type) : -1;

@@ -7,5 +7,5 @@ struct RValue;
 namespace bw {
 // The asset named exactly `name` as a reference value (type code 0x1000000 + its asset type,
 // the index); true. Not found (or no asset tables): the real -1, false.
-bool Value_AssetGetRefByName(const char* name, RValue* out);
+bool Asset_GetRefByName(const char* name, RValue* out);
 }  // namespace bw

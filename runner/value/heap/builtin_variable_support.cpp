@@ -21,14 +21,14 @@ InputVariableState g_inputVars;
 bw::InterpreterArgumentState InterpreterArguments;
 bool RelativeArgumentFlag = false;
 
-void bw::Value_AssignDirectoryText(RValue* value, const char* folder) {
+void bw::RValue_AssignDirectoryText(RValue* value, const char* folder) {
   std::string text = folder != nullptr ? folder : "";
   if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '\\';
   value->kind = KIND_UNDEFINED;
-  Value_AssignString(value, text.c_str());
+  RValue_AssignString(value, text.c_str());
 }
 
-void bw::Value_CopyFromArgument(RValue* out, const RValue* argument) {
+void bw::RValue_CopyFromArgument(RValue* out, const RValue* argument) {
   switch (argument->Kind()) {
     case KIND_STRING:
       if (out->str != nullptr) ++out->str->refcount;
@@ -37,18 +37,18 @@ void bw::Value_CopyFromArgument(RValue* out, const RValue* argument) {
       if (out->arr != nullptr && bw::g_arrayCopyOnWrite) {
         ++out->arr->refcount;
         if (out->arr->stamp == 0) out->arr->stamp = ArrayOwnerStamp;
-        bw::Value_GCWriteBarrier(Value_GCRootsTop(), out->arr->owner);
+        bw::GC_WriteBarrier(GCRoots_Top(), out->arr->owner);
       }
       break;
     case KIND_OBJECT:
-      bw::Value_GCWriteBarrier(Value_GCRootsTop(), out->obj);
+      bw::GC_WriteBarrier(GCRoots_Top(), out->obj);
       break;
     default:
       break;
   }
 }
 
-void bw::Value_WorkingDirectoryInit(const char* gameFilePath) {
+void bw::WorkingDirectory_Init(const char* gameFilePath) {
   bw::GameVariableState& g_gameVars = bw::g_gameVars;
   if (g_gameVars.workingDirectoryInitialised) return;
   g_gameVars.workingDirectoryInitialised = true;

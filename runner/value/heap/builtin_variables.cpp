@@ -17,7 +17,7 @@ int32_t BuiltinVariableCount = 0;
 int32_t InstanceBuiltinCount = 0;
 NameMap* BuiltinVariableNameMap = nullptr;
 
-void bw::Value_VariableAdd(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
+void bw::Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
                            bool /*settableHint*/) {
   if (BuiltinVariableCount == bw::kBuiltinVariableCapacity) {
     if (bw::Value_RuntimeHooks().showMessage != nullptr)
@@ -27,7 +27,7 @@ void bw::Value_VariableAdd(const char* name, bw::VariableGetter getter, bw::Vari
   if (BuiltinVariableNameMap == nullptr) BuiltinVariableNameMap = new NameMap(8);
   BuiltinVariableEntry& e = BuiltinVariableTable[BuiltinVariableCount];
   MemoryManager::Free(e.name);
-  e.name = bw::Value_StringDuplicate(name);
+  e.name = bw::String_Duplicate(name);
   e.getter = getter;
   e.setter = setter;
   e.settable = setter != nullptr;
@@ -39,30 +39,30 @@ void bw::Value_VariableAdd(const char* name, bw::VariableGetter getter, bw::Vari
 
 // The lookup also compares the text, so two names whose 31-bit hashes coincide are never
 // confused.
-int32_t bw::Value_BuiltinVariableFind(const char* name) {
+int32_t bw::BuiltinVariable_Find(const char* name) {
   if (BuiltinVariableNameMap == nullptr || name == nullptr) return -1;
   const NameMap::Entry* e = BuiltinVariableNameMap->Find(name);
   return e ? e->value : -1;
 }
 
 void bw::Value_BuiltinVariableSetFloatField(const char* name, int32_t offset) {
-  const int32_t index = Value_BuiltinVariableFind(name);
+  const int32_t index = BuiltinVariable_Find(name);
   if (index >= 0) BuiltinVariableTable[index].floatField = offset;
 }
 
-const char* bw::Value_BuiltinVariableGetName(int32_t index) {
+const char* bw::BuiltinVariable_GetName(int32_t index) {
   if (index < 0 || index >= BuiltinVariableCount) return "<unknown built-in variable>";
   return BuiltinVariableTable[index].name;
 }
 
-bool bw::Value_BuiltinVariableGet(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out) {
+bool bw::BuiltinVariable_Get(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out) {
   out->ptr = nullptr;
   out->kind = KIND_UNSET;
   if (index < 0 || index >= BuiltinVariableCount) return false;
   return BuiltinVariableTable[index].getter(self, arrayIndex, out);
 }
 
-void bw::Value_VariableTableInit() {
+void bw::VariableTable_Init() {
   delete BuiltinVariableNameMap;
   BuiltinVariableNameMap = new NameMap(8);
   for (BuiltinVariableEntry& e : BuiltinVariableTable) {
@@ -74,7 +74,7 @@ void bw::Value_VariableTableInit() {
   bw::Value_VariableNamesChanged();
 }
 
-void bw::Value_BuiltinVariableClearTable() {
+void bw::BuiltinVariable_ClearTable() {
   for (BuiltinVariableEntry& e : BuiltinVariableTable) {
     MemoryManager::Free(e.name);
     e = BuiltinVariableEntry{};

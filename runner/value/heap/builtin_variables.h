@@ -37,18 +37,18 @@ extern NameMap* BuiltinVariableNameMap;
 namespace bw {
 // `name` must live for the whole run: the name map keeps the caller's text. The settable hint
 // is ignored; an entry is settable exactly when it has a setter.
-void Value_VariableAdd(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
+void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
                        bool settableHint = false);
-int32_t Value_BuiltinVariableFind(const char* name);
+int32_t BuiltinVariable_Find(const char* name);
 // Marks the entry named `name` as reading the float at byte `offset` of the instance record (see
-// floatField); a later Value_VariableAdd of any entry starts unmarked.
+// floatField); a later Variable_Add of any entry starts unmarked.
 void Value_BuiltinVariableSetFloatField(const char* name, int32_t offset);
-const char* Value_BuiltinVariableGetName(int32_t index);
-bool Value_BuiltinVariableGet(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out);
+const char* BuiltinVariable_GetName(int32_t index);
+bool BuiltinVariable_Get(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out);
 // Empties the table for the families that their owners then register, the instance family first
 // (its ids are 0 .. InstanceBuiltinCount - 1), then the global family (Main_RunnerRegisterVariables,
 // runner/base/launch.h, does all three).
-void Value_VariableTableInit();
-void Value_BuiltinVariableClearTable();
+void VariableTable_Init();
+void BuiltinVariable_ClearTable();
 }  // namespace bw
 

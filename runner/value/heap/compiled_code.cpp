@@ -31,7 +31,7 @@ void Value_SetGameDataCodeChunk(const CodeChunkView* view) { g_codeChunk = view;
 const DebugInfoView* Value_DebugInfo() { return g_debugInfo; }
 void Value_SetDebugInfo(const DebugInfoView* view) { g_debugInfo = view; }
 
-const uint32_t* Value_DebugInfoGetCodeRecord(int32_t n) {
+const uint32_t* DebugInfo_GetCodeRecord(int32_t n) {
   const DebugInfoView* d = g_debugInfo;
   if (d == nullptr || d->image == nullptr || n < 0 || static_cast<uint32_t>(n) >= d->indexCount) return nullptr;
   const uint32_t i = d->indexes[n];

@@ -63,7 +63,7 @@ const DebugInfoView* Value_DebugInfo();
 void Value_SetDebugInfo(const DebugInfoView* view);
 // The debug-information record of a code number (its word count, then its words), null when
 // there is none or it lies outside the image.
-const uint32_t* Value_DebugInfoGetCodeRecord(int32_t codeNumber);
+const uint32_t* DebugInfo_GetCodeRecord(int32_t codeNumber);
 // The source text the SCPT table gives a code number, null when there is none.
 const char* Value_DebugCodeText(int32_t codeNumber);
 

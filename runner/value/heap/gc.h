@@ -8,7 +8,7 @@
 // Marking uses a mark cycle stamp per object plus a bitset over the collected slot range; the
 // work list holds objects admitted but not yet traversed (flag VXOBJ_GC_WAITING).
 //
-// Barrier rule (Value_GCWriteBarrier, after a reference to `stored` was put into `container`):
+// Barrier rule (GC_WriteBarrier, after a reference to `stored` was put into `container`):
 //  - while marking, an eligible stored object (in the collected range, unmarked, not older than
 //    the collecting generation) is queued when the container is already marked or lies outside
 //    the collected range: a marked object never points at an unqueued white one;
@@ -65,9 +65,9 @@ struct GCGeneration {
 
 namespace bw {
 // Registration (every object constructor and the pooled allocation).
-int Value_GCRegisterObject(VxObjectBase* object);
+int GC_RegisterObject(VxObjectBase* object);
 // The generation given to new objects: 4 while the game data file loads, 0 afterwards.
-int Value_GCGetAllocGeneration();
+int GC_GetAllocGeneration();
 
 // After marking, the sweep and then the compaction with promotion run in steps under the same
 // per-frame deadline; the collected slot range stays closed to new objects until they end.
@@ -104,7 +104,7 @@ extern thread_local GCMemberStore g_slotForWrite;
 // under way, a store into a container no older than the stored object needs nothing, which the
 // inline test settles; during one, the nursery's roots and the compaction's ageing (a container
 // it has yet to age is older than it looks) need the slow path.
-inline void Value_GCWriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
+inline void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
   if (bw::Value_RunnerIsMainThread() &&
       (container == nullptr || stored == nullptr ||
        (bw::g_gcPhase == bw::GC_IDLE && container->generation <= stored->generation))) {
@@ -121,28 +121,28 @@ inline void Value_GCWriteBarrierMember(VxObjectBase* container, int32_t id, cons
   }
   bw::Value_WriteBarrierSlow(container, stored, cell, id);
 }
-void Value_GCNoteDroppedReference(VxObjectBase* object);
+void GC_NoteDroppedReference(VxObjectBase* object);
 
 // Marking primitives.
-void Value_GCMarkObject(VxObjectBase* object, bool force, VxObjectBase* container);
-void Value_GCMarkValue(const RValue* value, VxObjectBase* container);
-void Value_GCMarkValueNoParent(const RValue* value);
+void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* container);
+void GC_MarkValue(const RValue* value, VxObjectBase* container);
+void GC_MarkValueNoParent(const RValue* value);
 
 // Removes an object from the remembered sets of generations 0..its own (before a release
 // outside a collection).
-void Value_GCForgetObject(VxObjectBase* object);
+void GC_ForgetObject(VxObjectBase* object);
 
 // One pass of a collection of generations 0..g.
-void Value_GCRunCollection(int g, int frame, bool force);
+void GC_RunCollection(int g, int frame, bool force);
 // One collection step of the frame driver; generation -1 chooses automatically.
-void Value_GCCollect(int generation);
+void GC_Collect(int generation);
 // A forced full collection, then the collector thread's pending work is finished.
-void Value_GCCollectAll();
+void GC_CollectAll();
 // At the end of a launch (shutdown, game change): finishes the collector thread's work, takes the
 // global object out of the remembered sets and forgets the runtime's roots (the global object,
 // the shared object and method prototypes, the cached id of "length"); the next launch makes them
 // again.
-void Value_GCDropRuntimeRoots();
+void GC_DropRuntimeRoots();
 
 // Objects that an owner above the runtime holds outside any object (the shared self of the layer
 // scripts, the camera scripts' self, the instances' shared prototype): each owner writes its own
@@ -152,13 +152,13 @@ enum CollectorHeldSlot { kHeldLayerScript, kHeldCameraScript, kHeldInstanceProto
 extern VxObjectBase* g_collectorHeld[kHeldSlotCount];
 // Generation records and their small operations.
 GCGeneration* Value_GCGetGeneration(int k);
-void Value_GCGenerationWidenSlotRange(GCGeneration* generation, int32_t slot);
-void Value_GCRootListAddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force);
-void Value_GCRootListClear(GCGeneration* generation);
-void Value_GCGenerationRemember(GCGeneration* generation, VxObjectBase* object);
-void Value_GCRememberedSetInsert(GCRememberedSet* set, VxObjectBase* object);
-void Value_GCRememberedSetRemove(GCGeneration* generation, VxObjectBase* object);
-void Value_GCGenerationReset(GCGeneration* generation);
+void GCGeneration_WidenSlotRange(GCGeneration* generation, int32_t slot);
+void GCRootList_AddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force);
+void GCRootList_Clear(GCGeneration* generation);
+void GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object);
+void GCRememberedSet_Insert(GCRememberedSet* set, VxObjectBase* object);
+void GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object);
+void GCGeneration_Reset(GCGeneration* generation);
 }  // namespace bw
 
 // The owner stack: the container that value copies pass to the write barrier. Not a root set.
@@ -182,7 +182,7 @@ void PushBeyondFixedRoots(VxObjectBase* object);
 [[gnu::cold]] void ClearRootsAfterOverPop();
 }  // namespace bw::heap_detail
 namespace bw {
-inline void Value_GCRootsPush(VxObjectBase* object) {
+inline void GCRoots_Push(VxObjectBase* object) {
   namespace d = bw::heap_detail;
   // Unsigned, so the index needs no sign extension (the count is never negative).
   const uint32_t count = static_cast<uint32_t>(d::g_rootCount);
@@ -194,7 +194,7 @@ inline void Value_GCRootsPush(VxObjectBase* object) {
   d::g_rootsFixed[next - 1] = object;
 }
 // Pops n entries; popping more than the stack holds leaves it empty.
-inline void Value_GCRootsPop(int n) {
+inline void GCRoots_Pop(int n) {
   namespace d = bw::heap_detail;
   // One subtraction in memory and a branch on its sign, two instructions: with the correction
   // inline the compiler makes it a conditional move, which takes five (the count loaded into a
@@ -202,8 +202,8 @@ inline void Value_GCRootsPop(int n) {
   if ((d::g_rootCount -= n) < 0) [[unlikely]]
     d::ClearRootsAfterOverPop();
 }
-inline void Value_GCRootsPopOne() { Value_GCRootsPop(1); }
-VxObjectBase* Value_GCRootsTop();
+inline void GCRoots_PopOne() { GCRoots_Pop(1); }
+VxObjectBase* GCRoots_Top();
 
 // Driver controls behind the gc_* built-ins, the loader and the debug overlay.
 void Value_GCSetAllocGeneration(int generation);
@@ -214,7 +214,7 @@ bool Value_GCIsEnabled();
 void Value_GCSetMultithreadedRelease(bool on);  // takes effect at the next sweep
 bool Value_GCIsMultithreadedRelease();
 void Value_GCRequestCollection();  // gc_collect: the next step runs a forced collection of gen 3
-// Collector passes begun so far (calls of Value_GCRunCollection): something that keeps an address
+// Collector passes begun so far (calls of GC_RunCollection): something that keeps an address
 // the collector may free, without keeping the object alive, compares it to know no pass ran.
 uint64_t Value_GCPassCount();
 // True while a collection is under way: marking, or the sweep and compaction steps after it.

@@ -21,16 +21,16 @@ bw::GCCollector bw::g_gc;
 
 GCGeneration* bw::Value_GCGetGeneration(int k) { return &bw::g_gc.generations[k]; }
 
-int bw::Value_GCGetAllocGeneration() { return bw::g_gc.allocGeneration; }
+int bw::GC_GetAllocGeneration() { return bw::g_gc.allocGeneration; }
 
 void bw::Value_GCSetAllocGeneration(int generation) { g_gc.allocGeneration = generation; }
 
-void bw::Value_GCGenerationWidenSlotRange(GCGeneration* generation, int32_t slot) {
+void bw::GCGeneration_WidenSlotRange(GCGeneration* generation, int32_t slot) {
   if (slot < generation->lowestSlot) generation->lowestSlot = slot;
   if (slot > generation->highestSlot) generation->highestSlot = slot;
 }
 
-void bw::Value_GCRootListAddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force) {
+void bw::GCRootList_AddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force) {
   if (!object) return;
   if (!force && object->generation != generation->number) return;
   GCRootList& r = generation->roots;
@@ -44,13 +44,13 @@ void bw::Value_GCRootListAddIfGeneration(GCGeneration* generation, VxObjectBase*
   r.items[r.count++] = object;
 }
 
-void bw::Value_GCRootListClear(GCGeneration* generation) { generation->roots.count = 0; }
+void bw::GCRootList_Clear(GCGeneration* generation) { generation->roots.count = 0; }
 
-void bw::Value_GCRememberedSetInsert(GCRememberedSet* set, VxObjectBase* object) {
+void bw::GCRememberedSet_Insert(GCRememberedSet* set, VxObjectBase* object) {
   set->Insert(object, object);
 }
 
-void bw::Value_GCGenerationRemember(GCGeneration* generation, VxObjectBase* object) {
+void bw::GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object) {
   // A set entry is a root of every collection of its generation: one for a released object
   // would be walked after its memory is reused, and one for an object younger than the set's
   // generation would keep nothing alive (no collection of that generation looks at it).
@@ -61,15 +61,15 @@ void bw::Value_GCGenerationRemember(GCGeneration* generation, VxObjectBase* obje
     bw::Value_GCNoteNurseryRemembered(object);
   }
   object->flags |= VXOBJ_GC_REMEMBERED;
-  Value_GCRememberedSetInsert(&generation->rememberedSet, object);
+  GCRememberedSet_Insert(&generation->rememberedSet, object);
 }
 
-void bw::Value_GCRememberedSetRemove(GCGeneration* generation, VxObjectBase* object) {
+void bw::GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object) {
   generation->rememberedSet.Remove(object);
 }
 
-void bw::Value_GCGenerationReset(GCGeneration* generation) {
-  Value_GCRootListClear(generation);
+void bw::GCGeneration_Reset(GCGeneration* generation) {
+  GCRootList_Clear(generation);
   // Roots not yet taken belong to a generation's set again before any set is emptied.
   bw::Value_GCReturnRememberedRoots();
   GCRememberedSet& set = generation->rememberedSet;
@@ -100,29 +100,29 @@ void bw::Value_GCReturnRememberedRoots() {
   GCRememberedSet& set = gc.generations[gc.rootsGeneration].rememberedSet;
   for (int32_t i = gc.rootCursor; i < roots.capacity; ++i) {
     const PointerMapEntry& e = roots.entries[i];
-    if (e.hash > 0 && e.key != nullptr) Value_GCRememberedSetInsert(&set, static_cast<VxObjectBase*>(e.key));
+    if (e.hash > 0 && e.key != nullptr) GCRememberedSet_Insert(&set, static_cast<VxObjectBase*>(e.key));
   }
   gc.rootCursor = roots.capacity;
   Value_GCReturnLoggedMembers();
 }
 
-void bw::Value_GCForgetObject(VxObjectBase* object) {
+void bw::GC_ForgetObject(VxObjectBase* object) {
   if (!object) return;
   const int top = std::min(object->generation, GC_GENERATION_COUNT - 1);
-  for (int k = 0; k <= top; ++k) Value_GCRememberedSetRemove(&bw::g_gc.generations[k], object);
+  for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&bw::g_gc.generations[k], object);
   if (bw::Value_GCRememberedRootsPending()) bw::g_gc.rememberedRoots.Blank(object);
   bw::Value_GCForgetLoggedMembers(object);
 }
 
-void bw::Value_GCMarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/) {
+void bw::GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/) {
   bw::GCCollector& gc = bw::g_gc;
   if (gc.promotingTo >= 0) {
     // A member of an object being promoted: what is younger than its new generation is now an
     // older-to-younger reference.
     if (object && object->generation < gc.promotingTo) {
-      Value_GCGenerationRemember(&gc.generations[object->generation], object);
+      GCGeneration_Remember(&gc.generations[object->generation], object);
       for (int k = object->generation + 1; k < gc.promotingTo; ++k) {
-        Value_GCGenerationRemember(&gc.generations[k], gc.promoting);
+        GCGeneration_Remember(&gc.generations[k], gc.promoting);
       }
     }
     return;
@@ -175,14 +175,14 @@ void bw::Value_GCMarkObject(VxObjectBase* object, bool force, VxObjectBase* /*co
 
 namespace bw {
 namespace {
-// Value_GCMarkValue's body, inlined into the member and element walks: a call per member kept the
+// GC_MarkValue's body, inlined into the member and element walks: a call per member kept the
 // processor from running far enough ahead to overlap one member's misses with the next one's.
 [[gnu::always_inline]] inline void MarkWalkedValue(const RValue* value, VxObjectBase* container) {
   const uint32_t k = value->Kind();
   if (k == KIND_OBJECT || k == KIND_ACCESSOR) {
-    if (value->obj) Value_GCMarkObject(value->obj, false, container);
+    if (value->obj) GC_MarkObject(value->obj, false, container);
   } else if (k == KIND_ARRAY) {
-    if (value->arr) Value_GCMarkObject(value->arr->owner, false, container);
+    if (value->arr) GC_MarkObject(value->arr->owner, false, container);
   }
 }
 }  // namespace
@@ -233,7 +233,7 @@ void bw::Value_GCMarkMembers(VxObjectBase* object, int32_t from) {
     // A large table's walk keeps the call: its fetches ahead overlap the misses already, and
     // inlined there the budgeted passes over a million objects' wide tables came out slower.
     if (ahead) {
-      Value_GCMarkValue(e[i].slot, object);
+      GC_MarkValue(e[i].slot, object);
     } else {
       bw::MarkWalkedValue(e[i].slot, object);
     }
@@ -261,13 +261,13 @@ void bw::Value_GCMarkElements(VxObjectBase* holder, const ScriptArray* array, in
   if (end < n) gc.pausedElementIndex = end;
 }
 
-void bw::Value_GCMarkValue(const RValue* value, VxObjectBase* container) {
+void bw::GC_MarkValue(const RValue* value, VxObjectBase* container) {
   bw::MarkWalkedValue(value, container);
 }
 
-void bw::Value_GCMarkValueNoParent(const RValue* value) { Value_GCMarkValue(value, nullptr); }
+void bw::GC_MarkValueNoParent(const RValue* value) { GC_MarkValue(value, nullptr); }
 
-void bw::Value_GCNoteDroppedReference(VxObjectBase* object) {
+void bw::GC_NoteDroppedReference(VxObjectBase* object) {
   if (object && object->generation > bw::g_gc.droppedGeneration) {
     bw::g_gc.droppedGeneration = object->generation;
   }
@@ -302,7 +302,7 @@ void bw::Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, c
   bool shaded = false;
   if (eligible &&
       (container->markCycle == gc.markCycle || !bw::Value_GCInCollectedSet(container->gcSlot))) {
-    Value_GCMarkObject(stored, false, container);
+    GC_MarkObject(stored, false, container);
     shaded = true;
   }
   BW_ASSERT(Value_GCStoreKeptColours(container, stored),
@@ -313,7 +313,7 @@ void bw::Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, c
       !bw::Value_GCInNursery(container)) {
     // Nothing older refers to the nursery object, but an object the nursery collection does not
     // walk now does: remembered, it is a root of that collection.
-    Value_GCGenerationRemember(&gc.generations[0], stored);
+    GCGeneration_Remember(&gc.generations[0], stored);
   }
   // The compaction ages what it passes (below the collected generation less one): a container it
   // has yet to reach counts as aged already, or a store made now would be an older-to-younger
@@ -324,8 +324,8 @@ void bw::Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, c
     ++containerGeneration;
   }
   if (containerGeneration > stored->generation) {
-    Value_GCGenerationRemember(&gc.generations[stored->generation], stored);
-    if (eligible && !shaded) Value_GCMarkObject(stored, false, container);
+    GCGeneration_Remember(&gc.generations[stored->generation], stored);
+    if (eligible && !shaded) GC_MarkObject(stored, false, container);
     if (stored->generation + 1 < containerGeneration) {
       if (cell == nullptr && g_memberStore.container == container) {
         cell = g_memberStore.cell;
@@ -352,7 +352,7 @@ void bw::Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, c
                           container->map->Find(id) == cell && Value_GCLogMember(container, id);
       if (!logged) {
         for (int k = stored->generation + 1; k < containerGeneration; ++k) {
-          Value_GCGenerationRemember(&gc.generations[k], container);
+          GCGeneration_Remember(&gc.generations[k], container);
         }
       }
     }
@@ -369,7 +369,7 @@ void bw::Value_GCPromote(VxObjectBase* object, int32_t to) {
   ++gc.enteredSinceCollected[to];
   if (from == 0) ++gc.promotedSincePass;
   bw::Value_GCSetSlotGeneration(gc.table, object->gcSlot, to);
-  Value_GCGenerationWidenSlotRange(&gc.generations[to], object->gcSlot);
+  GCGeneration_WidenSlotRange(&gc.generations[to], object->gcSlot);
   // Its own entry goes: what older refers to it, an object of a generation above its new one, is
   // remembered as the container in the generations between (the barrier's rule), and one of its
   // new generation needs no entry. Kept, the entry would make it a root of every collection of

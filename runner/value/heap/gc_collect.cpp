@@ -1,4 +1,4 @@
-// One pass of a collection (Value_GCRunCollection): start, roots, budgeted marking, finalisers,
+// One pass of a collection (GC_RunCollection): start, roots, budgeted marking, finalisers,
 // sweep, remembered-set shift, compaction with promotion, statistics.
 #include <algorithm>
 #include <atomic>
@@ -448,8 +448,8 @@ bool TakeRememberedRoots(GCCollector& gc, int g) {
     const PointerMapEntry& e = roots.entries[i];
     if (e.hash <= 0 || e.key == nullptr) continue;
     auto* o = static_cast<VxObjectBase*>(e.key);
-    Value_GCRememberedSetInsert(&gen.rememberedSet, o);
-    Value_GCMarkObject(o, true, nullptr);
+    GCRememberedSet_Insert(&gen.rememberedSet, o);
+    GC_MarkObject(o, true, nullptr);
     if (o->generation == g) {
       gen.oldestAge = std::max(gen.oldestAge, static_cast<int32_t>(gc.markCycle - o->creationCycle));
     }
@@ -460,10 +460,10 @@ bool TakeRememberedRoots(GCCollector& gc, int g) {
 
 void AddRoots(GCCollector& gc) {
   GCGeneration& gen = gc.generations[gc.collectingGeneration];
-  Value_GCRootListClear(&gen);
+  GCRootList_Clear(&gen);
   for (VxObjectBase* held : bw::g_collectorHeld)
-    if (held != nullptr) Value_GCRootListAddIfGeneration(&gen, held, true);
-  for (int32_t i = 0; i < gen.roots.count; ++i) Value_GCMarkObject(gen.roots.items[i], true, nullptr);
+    if (held != nullptr) GCRootList_AddIfGeneration(&gen, held, true);
+  for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
   // Values that only a running interpreter stack holds are roots too; every pass marks them
   // again, since a run copies values onto its stack without the write barrier.
   if (Value_RuntimeHooks().interpreterMarkRoots != nullptr) Value_RuntimeHooks().interpreterMarkRoots();
@@ -504,7 +504,7 @@ void WaitAgainBelow(GCCollector& gc, int32_t below, const GCWorkEntry& entry) {
 // done, in the loop's units.
 int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited, int32_t slice = kMembersPerVisit) {
   VxObjectBase* o = entry.object;
-  // Admitted before a nursery collection began: the nursery's now (see Value_GCMarkObject).
+  // Admitted before a nursery collection began: the nursery's now (see GC_MarkObject).
   if (!gc.inNursery && Value_GCInNursery(o)) {
     o->flags &= ~VXOBJ_GC_WAITING;
     return 1;
@@ -542,7 +542,7 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited, int32_t s
     if (array != nullptr) Value_GCMarkElements(o, array, 0);
   }
   // What this visit admitted is visited next, the newest first. Reversed, the first of them (whose
-  // header, member table and entry array have been on their way the longest, see Value_GCMarkObject)
+  // header, member table and entry array have been on their way the longest, see GC_MarkObject)
   // comes first instead of the last, whose lines were only just asked for.
   if (gc.work.count - below > 1) std::reverse(gc.work.entries + below, gc.work.entries + gc.work.count);
   slice = gc.memberSlice;
@@ -566,7 +566,7 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited, int32_t s
 }
 
 // The objects waiting just below the top of the list are visited next: their member tables
-// were fetched when they were admitted (Value_GCMarkObject), so their entry arrays are fetched now
+// were fetched when they were admitted (GC_MarkObject), so their entry arrays are fetched now
 // (most were already, a few admissions after their own), and for the entries of a small table
 // fetched a step earlier, the value cells they point at. Each visit then finds its object's
 // members in cache instead of waiting on three misses in a row. A small visit (one member) takes
@@ -694,7 +694,7 @@ bool FinaliseWord(GCCollector& gc, int g, bool limited, int64_t deadline, int32_
     o->flags |= VXOBJ_FINALISED;
     gc.finalisersRan = true;
     if (const auto call = bw::Value_HeapHooks().callMethod) call(o, &result, method);
-    Value_Release(&result);
+    RValue_Release(&result);
     // A script ran: look at the clock before the next object.
     units = std::max(units, nextCheck);
   }
@@ -706,7 +706,7 @@ bool FinaliseWord(GCCollector& gc, int g, bool limited, int64_t deadline, int32_
 // whether any ran in this collection. Fully marked words and older objects cost a word test and a
 // byte each: only the objects the collection would reclaim are looked at.
 bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
-  if (gc.disposeId < 0) gc.disposeId = Value_VariableFindId("@@Dispose@@");
+  if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
   // No variable of that name yet: no object can hold a finaliser, so nothing is scanned.
   if (gc.disposeId < 0) return true;
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
@@ -784,7 +784,7 @@ void bw::Value_GCReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
   GCCollector& gc = g_gc;
   if (o->flags & VXOBJ_GC_REMEMBERED) {
     const int top = std::min(o->generation, GC_GENERATION_COUNT - 1);
-    for (int k = 0; k <= top; ++k) Value_GCRememberedSetRemove(&gc.generations[k], o);
+    for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&gc.generations[k], o);
     Value_GCForgetLoggedMembers(o);
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
@@ -972,7 +972,7 @@ void ShiftRememberedSets(GCCollector& gc, int g) {
     }
     for (int32_t i = 0; i < from.capacity && from.count > 0; ++i) {
       if (from.entries[i].hash <= 0) continue;
-      Value_GCRememberedSetInsert(&to, static_cast<VxObjectBase*>(from.entries[i].key));
+      GCRememberedSet_Insert(&to, static_cast<VxObjectBase*>(from.entries[i].key));
     }
     bw::Value_FreePointerEntries(from.entries, from.capacity);
     // Empty now: it starts again at the smallest size rather than keep (and later shrink, a walk
@@ -1023,7 +1023,7 @@ void CompactSettle(GCCollector& gc, int g, VxObjectBase* o, int32_t from, int32_
     }
     Value_GCSetSlotGeneration(t, target, generation);
   }
-  Value_GCGenerationWidenSlotRange(&gc.generations[generation], target);
+  GCGeneration_WidenSlotRange(&gc.generations[generation], target);
 }
 
 // Closes the span's free slots with the objects from its top, and ages what it passes, until the
@@ -1207,7 +1207,7 @@ bool bw::Value_GCIsCondemned(const VxObjectBase* object) {
   return (gc.bits[s >> 5] & (1u << (s & 31))) == 0;
 }
 
-void bw::Value_GCRunCollection(int g, int frame, bool force) {
+void bw::GC_RunCollection(int g, int frame, bool force) {
   bw::GCCollector& gc = bw::g_gc;
   ++bw::g_passCount;
   ++gc.passesSinceNursery;
@@ -1278,7 +1278,7 @@ void bw::Value_GCRunCollection(int g, int frame, bool force) {
   // given a turn every frame (a nursery's dead) would hold it back for good. A forced collection
   // frees its dead here, after the thread has finished.
   if (force) bw::Value_GCWaitForThread();
-  if (!bw::Value_GCThreadBusy()) Value_GCProcessDecrefList();
+  if (!bw::Value_GCThreadBusy()) GC_ProcessDecrefList();
 
   gc.sweepMultithreaded = gc.multithreaded;
   gc.markingGeneration = 5;

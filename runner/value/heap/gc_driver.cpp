@@ -13,7 +13,7 @@ namespace {
 // Young collections that touch this little are cheap enough to keep at generation 0.
 constexpr int32_t kSmallTouched = 200;
 constexpr int64_t kSmallTraversalMicros = 500;
-// Highest generation the driver plans; generation 4 (load-time objects) only by Value_GCCollectAll.
+// Highest generation the driver plans; generation 4 (load-time objects) only by GC_CollectAll.
 constexpr int kHighestPlanned = 3;
 // Objects that entered a generation since it was last collected after which the next automatic
 // collection covers it: at least this many, and half of what that collection found alive. Dead
@@ -26,7 +26,7 @@ void AbandonCollection(GCCollector& gc) {
   if (Value_GCNurseryUnderWay()) Value_GCCollectNursery();
   // A collection whose marking is done is finished, not dropped: its sweep has begun.
   if (bw::g_gcPhase == GC_SWEEPING || bw::g_gcPhase == GC_COMPACTING) {
-    Value_GCRunCollection(gc.collectingGeneration, gc.stepCounter, true);
+    GC_RunCollection(gc.collectingGeneration, gc.stepCounter, true);
     gc.generationCollected = gc.collectingGeneration;
     ++gc.stepCounter;
   }
@@ -105,7 +105,7 @@ int ChooseNext(GCCollector& gc, int planned) {
 }  // namespace
 }  // namespace bw
 
-void bw::Value_GCCollect(int generation) {
+void bw::GC_Collect(int generation) {
   bw::GCCollector& gc = bw::g_gc;
   gc.statsValid = false;
   if (!gc.enabled && !gc.requested) return;
@@ -136,7 +136,7 @@ void bw::Value_GCCollect(int generation) {
     bw::ShrinkRememberedSets(gc, gc.plannedGeneration);
   }
   const int planned = gc.plannedGeneration;
-  Value_GCRunCollection(planned, gc.stepCounter, forced);
+  GC_RunCollection(planned, gc.stepCounter, forced);
   if (bw::g_gcPhase == bw::GC_FINALISERS_RAN) {
     gc.generationCollected = planned;
     bw::g_gcPhase = bw::GC_IDLE;
@@ -148,12 +148,12 @@ void bw::Value_GCCollect(int generation) {
   }
 }
 
-void bw::Value_GCCollectAll() {
+void bw::GC_CollectAll() {
   bw::GCCollector& gc = bw::g_gc;
   if (bw::Value_RunnerIsHeadless()) return;
   const bool wasEnabled = gc.enabled;
   gc.enabled = true;
-  Value_GCCollect(4);
+  GC_Collect(4);
   gc.enabled = wasEnabled;
   if (gc.multithreaded) bw::Value_GCReleaseEverythingHandedOver();
 }

@@ -74,7 +74,7 @@ bool AddId(LoggedMembers*& r, int32_t id, int32_t limit) {
 void RememberWhole(VxObjectBase* container) {
   GCCollector& gc = g_gc;
   const int32_t top = std::min(container->generation, GC_GENERATION_COUNT);
-  for (int32_t k = 1; k < top; ++k) Value_GCGenerationRemember(&gc.generations[k], container);
+  for (int32_t k = 1; k < top; ++k) GCGeneration_Remember(&gc.generations[k], container);
 }
 
 // Whether the value refers to an object younger than the container: only such a member needs
@@ -135,7 +135,7 @@ bool bw::Value_GCLogMember(VxObjectBase* container, int32_t id) {
   }
   // The record may have moved as it grew.
   gc.memberLog.Insert(container, r);
-  // The flag makes every release of the container forget it (Value_GCForgetObject, the sweep).
+  // The flag makes every release of the container forget it (GC_ForgetObject, the sweep).
   container->flags |= VXOBJ_GC_REMEMBERED;
   return true;
 }
@@ -183,7 +183,7 @@ bool bw::Value_GCTakeLoggedMembers(int32_t take, int64_t* units) {
     for (int32_t j = 0; j < r->count; ++j) {
       const RValue* cell = map != nullptr ? map->Find(r->ids[j]) : nullptr;
       if (cell == nullptr || !bw::HoldsYounger(cell, container)) continue;
-      if (outside) Value_GCMarkValue(cell, container);
+      if (outside) GC_MarkValue(cell, container);
       r->ids[kept++] = r->ids[j];
     }
     *units += 1 + r->count;

@@ -55,7 +55,7 @@ namespace bw {
 namespace {
 
 bool HasFinaliserToRun(GCCollector& gc, VxObjectBase* o) {
-  if (gc.disposeId < 0) gc.disposeId = Value_VariableFindId("@@Dispose@@");
+  if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
   if (gc.disposeId < 0 || (o->flags & VXOBJ_FINALISED)) return false;
   RValue* method = o->GetDisposeMethod();
   return method != nullptr && method->Kind() != KIND_UNSET;
@@ -118,7 +118,7 @@ inline void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t s
 // Whether any object can have a finaliser to run now: none while the game does not run or no
 // variable holds the dispose member's name (GetDisposeMethod gives nothing then).
 bool FinalisersPossible(GCCollector& gc) {
-  if (gc.disposeId < 0) gc.disposeId = Value_VariableFindId("@@Dispose@@");
+  if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
   return gc.disposeId >= 0 && Value_RunnerIsGameRunning();
 }
 
@@ -134,7 +134,7 @@ inline bool Judged(const GCCollector& gc, const VxObjectBase* o) {
 // handed to the collector thread does; the release later touches only the slot table.
 void Condemn(GCCollector& gc, VxObjectBase* o, int32_t s) {
   if (o->flags & VXOBJ_GC_REMEMBERED) {
-    Value_GCRememberedSetRemove(&gc.generations[0], o);
+    GCRememberedSet_Remove(&gc.generations[0], o);
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   Value_GCPrepareRelease(o);
@@ -175,7 +175,7 @@ void LeaveNurseryMarking(GCCollector& gc, const OuterMarking& outer) {
 // copied onto them without the barrier.
 void MarkRuntimeRoots() {
   for (VxObjectBase* held : g_collectorHeld)
-    if (held != nullptr) Value_GCMarkObject(held, true, nullptr);
+    if (held != nullptr) GC_MarkObject(held, true, nullptr);
   if (Value_RuntimeHooks().interpreterMarkRoots != nullptr) Value_RuntimeHooks().interpreterMarkRoots();
 }
 
@@ -191,12 +191,12 @@ void MarkRememberedRoots(GCCollector& gc, const GCWorkList& outerWork) {
     VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
     if (o == nullptr || !Value_GCInNursery(o) || !(o->flags & VXOBJ_GC_REMEMBERED)) continue;
     gc.nurseryRemembered[kept++] = s;
-    Value_GCMarkObject(o, true, nullptr);
+    GC_MarkObject(o, true, nullptr);
   }
   gc.nurseryRememberedCount = kept;
   for (int32_t i = 0; i < outerWork.count; ++i) {
     VxObjectBase* o = outerWork.entries[i].object;
-    if (o != nullptr && Value_GCInNursery(o)) Value_GCMarkObject(o, true, nullptr);
+    if (o != nullptr && Value_GCInNursery(o)) GC_MarkObject(o, true, nullptr);
   }
 }
 
@@ -260,7 +260,7 @@ bool FindFinaliserStep(GCCollector& gc, StepClock& clock, bool limited) {
       continue;
     }
     clock.units += kCondemnUnits;
-    if (HasFinaliserToRun(gc, o)) Value_GCMarkObject(o, true, nullptr);
+    if (HasFinaliserToRun(gc, o)) GC_MarkObject(o, true, nullptr);
   }
   return gc.nurseryNext >= gc.nurseryEnd;
 }
@@ -394,7 +394,7 @@ void bw::Value_GCShadeForNursery(VxObjectBase* stored) {
     return;
   }
   const bw::OuterMarking outer = bw::EnterNurseryMarking(gc);
-  Value_GCMarkObject(stored, false, nullptr);
+  GC_MarkObject(stored, false, nullptr);
   bw::LeaveNurseryMarking(gc, outer);
 }
 

@@ -108,7 +108,7 @@ int32_t FindSlot(GCSlotTable& t) {
 }  // namespace
 }  // namespace bw
 
-int bw::Value_GCRegisterObject(VxObjectBase* object) {
+int bw::GC_RegisterObject(VxObjectBase* object) {
   bw::Value_CheckMainThread(
       "You are allocating a struct/array on a thread - this can also be caused by putting an "
       "object\\array into a data structure (i.e. a ds_map) on a thread");

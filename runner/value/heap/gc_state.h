@@ -229,7 +229,7 @@ struct GCCollector {
   uint32_t finaliserWordLeft = 0;
   bool finalisersRan = false;
 
-  // Driver (Value_GCCollect).
+  // Driver (GC_Collect).
   int32_t plannedGeneration = 0;
   int32_t stepCounter = 0;
   int32_t generationCollected = 0;

@@ -121,7 +121,7 @@ void RunReleaseTurn() {
   VxObjectBase*** blocks = r.turnBlocks;
   for (int32_t i = r.turnStart, end = r.turnStart + r.turnCount; i < end; ++i) {
     VxObjectBase* object = blocks[i / GCDeferredRelease::kHandOverBlock][i % GCDeferredRelease::kHandOverBlock];
-    Value_ObjectPoolFreeToCollectorList(object, true, &r);
+    ObjectPool_FreeToCollectorList(object, true, &r);
   }
   r.completion.fetch_add(1);
 }
@@ -199,7 +199,7 @@ void ThreadMain() {
 
 GCDeferredRelease* bw::Value_GCDeferredRelease() { return &bw::heap_detail::g_release; }
 
-void bw::Value_DeferredReleaseListPush(RValue* slot, uint8_t tag) {
+void bw::DeferredReleaseList_Push(RValue* slot, uint8_t tag) {
   GCDeferredRelease& r = bw::heap_detail::g_release;
   if (r.decrefCount == r.decrefCapacity) {
     int32_t cap = r.decrefCapacity;
@@ -283,7 +283,7 @@ void bw::Value_DeferredReleaseHandOverAll(VxObjectBase* const* objects, int32_t 
   }
 }
 
-bool bw::Value_GCStartThread(int* errorCode) {
+bool bw::GC_StartThread(int* errorCode) {
   namespace d = bw::heap_detail;
   d::CollectorThread& t = d::Thread();
   if (t.started) return true;
@@ -319,18 +319,18 @@ void bw::Value_GCWaitForThread() {
 
 void bw::Value_GCReleaseEverythingHandedOver() {
   Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   if (heap_detail::g_release.handOverCount == 0) return;
   Value_GCSubmitTurn();
   Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
 }
 
 bool bw::Value_GCSubmitTurn() {
   namespace d = heap_detail;
   GCDeferredRelease& r = d::g_release;
   // The objects of the last turn leave the list first (they would be released twice).
-  if (r.turnCount != 0) Value_GCProcessDecrefList();
+  if (r.turnCount != 0) GC_ProcessDecrefList();
   if (r.handOverCount == 0 && r.arrayFreeCount == 0) return false;
   r.turnCount = r.handOverCount;
   r.turnStart = r.handOverStart;
@@ -363,7 +363,7 @@ bw::GCThreadWakeHold::~GCThreadWakeHold() {
   --d::g_wakeHolds;
 }
 
-void bw::Value_GCProcessDecrefList() {
+void bw::GC_ProcessDecrefList() {
   GCDeferredRelease& r = bw::heap_detail::g_release;
   bw::Value_ObjectPoolsMergeCollectorLists(&r);
   for (int32_t i = r.decrefCount - 1; i >= 0; --i) {
@@ -372,13 +372,13 @@ void bw::Value_GCProcessDecrefList() {
     if (k == KIND_ARRAY) {
       if (v->arr) bw::Value_ScriptArrayDropReference(v->arr);
     } else if (k == KIND_STRING) {
-      Value_Release(v);
+      RValue_Release(v);
     } else {
       bw::Value_ErrorConsolePrint("Invalid rval found in decref list\n");
     }
     v->i64 = 0;
     v->kind = KIND_UNSET;
-    if (r.decrefTags[i]) Value_SlotFree(v, &r);
+    if (r.decrefTags[i]) ValueSlot_Free(v, &r);
   }
   for (int32_t i = 0; i < r.cellBlockCount; ++i) BW_FREE(r.cellBlocks[i]);
   r.cellBlockCount = 0;
@@ -398,11 +398,11 @@ void bw::Value_GCProcessDecrefList() {
   r.decrefCount = 0;
 }
 
-void bw::Value_GCFlush() {
+void bw::GC_Flush() {
   bw::GCCollector& gc = bw::g_gc;
   if (gc.multithreaded) {
     bw::Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
   }
   gc.plannedGeneration = 0;
   gc.stepCounter = 0;
@@ -414,7 +414,7 @@ void bw::Value_GCFlush() {
   gc.markedByWide = 0;
   for (GCGeneration& g : gc.generations) {
     const int32_t frame = g.lastCollectionFrame;
-    Value_GCGenerationReset(&g);
+    GCGeneration_Reset(&g);
     g.lastCollectionFrame = frame;
   }
   bw::Value_GCClearMemberLog();
@@ -431,7 +431,7 @@ void bw::heap_detail::PushBeyondFixedRoots(VxObjectBase* object) {
 
 void bw::heap_detail::ClearRootsAfterOverPop() { g_rootCount = 0; }
 
-VxObjectBase* bw::Value_GCRootsTop() {
+VxObjectBase* bw::GCRoots_Top() {
   namespace d = bw::heap_detail;
   const int32_t top = d::g_rootCount - 1;
   if (top < 0) return nullptr;

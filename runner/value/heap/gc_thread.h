@@ -5,7 +5,7 @@
 // bumps `request`; the thread releases their members and bumps `completion`. Between the two the
 // thread alone writes the lists below; the main thread reads them only when completion >= request.
 // The thread never changes a string or array reference count: such values go back to the main
-// thread on the decref list, released by Value_GCProcessDecrefList.
+// thread on the decref list, released by GC_ProcessDecrefList.
 
 #include <atomic>
 #include <cstdint>
@@ -30,7 +30,7 @@ struct GCDeferredRelease {
   int32_t turnStart = 0;  // where the turn's objects begin in its first block
   // The table of blocks the current turn reads: the list may go on filling while the thread runs
   // a turn, and a table that grows meanwhile is replaced, never moved under the thread. Replaced
-  // tables wait here until the thread is idle again (Value_GCProcessDecrefList frees them).
+  // tables wait here until the thread is idle again (GC_ProcessDecrefList frees them).
   VxObjectBase*** turnBlocks = nullptr;
   void** retiredTables = nullptr;
   int32_t retiredTableCount = 0;
@@ -85,20 +85,20 @@ namespace bw {
 GCDeferredRelease* Value_GCDeferredRelease();
 
 // Appends a value cell to the decref list (tag 1: a pool cell, 0: an array element).
-void Value_DeferredReleaseListPush(RValue* slot, uint8_t tag);
+void DeferredReleaseList_Push(RValue* slot, uint8_t tag);
 // Creates and starts the collector thread unless it runs already. False when the system refuses
 // the thread (no address space for its stack, thread limit): nothing is left half made, and
 // errorCode (when given) receives the system's error number.
-bool Value_GCStartThread(int* errorCode = nullptr);
-void Value_GCProcessDecrefList();
-void Value_GCFlush();
+bool GC_StartThread(int* errorCode = nullptr);
+void GC_ProcessDecrefList();
+void GC_Flush();
 
 // Appends an array holder to the list's holder array (destroyed on the thread's next turn).
 void Value_DeferredReleasePushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder);
-// Appends a member-cell block to the list's blocks (freed by Value_GCProcessDecrefList).
+// Appends a member-cell block to the list's blocks (freed by GC_ProcessDecrefList).
 void Value_DeferredReleasePushCellBlock(GCDeferredRelease* list, void* block);
 // Appends an object to the hand-over list (a sweep's or a nursery's dead). Safe while the thread
-// runs a turn: the object goes with the next one (Value_GCProcessDecrefList keeps it).
+// runs a turn: the object goes with the next one (GC_ProcessDecrefList keeps it).
 void Value_DeferredReleaseHandOver(VxObjectBase* object);
 // The same for `count` objects, in order.
 void Value_DeferredReleaseHandOverAll(VxObjectBase* const* objects, int32_t count);
@@ -111,7 +111,7 @@ void Value_GCWaitForThread();
 void Value_GCReleaseEverythingHandedOver();
 // Gives the thread the hand-over list and array free list when either is non-empty; returns
 // whether anything was handed over. The thread must be idle; what its last turn handed back is
-// processed first (Value_GCProcessDecrefList) when that has not been done. Without a running thread the
+// processed first (GC_ProcessDecrefList) when that has not been done. Without a running thread the
 // turn runs here and now.
 bool Value_GCSubmitTurn();
 // Whether a turn submitted under a hold has not been woken for (tests).
@@ -129,7 +129,7 @@ struct GCThreadWakeHold {
 // Whether the collector thread has been started.
 bool Value_GCThreadStarted();
 // Stops and joins the collector thread when this process started it (the end of a launch that
-// cannot go on); a later Value_GCStartThread starts a new one.
+// cannot go on); a later GC_StartThread starts a new one.
 void Value_GCStopThread();
 // Owner-stack depth, and truncation back to a saved depth (try blocks restore it on a catch).
 int32_t Value_GCRootsCount();

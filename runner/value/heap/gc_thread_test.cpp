@@ -21,7 +21,7 @@ namespace bw::gc_thread_test {
   int error = 0;
   bool started = false;
   try {
-    started = Value_GCStartThread(&error);
+    started = GC_StartThread(&error);
   } catch (...) {
     std::_Exit(2);
   }
@@ -39,12 +39,12 @@ TEST(CollectorThreadStart, RefusedThreadIsReportedAndLeavesNoHalfMadeThread) {
 
 TEST(CollectorThreadStart, StartsOnceAndStopsOnRequest) {
   int error = -1;
-  ASSERT_TRUE(Value_GCStartThread(&error));
+  ASSERT_TRUE(GC_StartThread(&error));
   EXPECT_TRUE(Value_GCThreadStarted());
-  EXPECT_TRUE(Value_GCStartThread());  // already running: nothing new
+  EXPECT_TRUE(GC_StartThread());  // already running: nothing new
   Value_GCStopThread();
   EXPECT_FALSE(Value_GCThreadStarted());
-  ASSERT_TRUE(Value_GCStartThread());  // a stopped thread can be started again
+  ASSERT_TRUE(GC_StartThread());  // a stopped thread can be started again
   EXPECT_TRUE(Value_GCThreadStarted());
 }
 

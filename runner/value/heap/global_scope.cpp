@@ -8,7 +8,7 @@ namespace bw {
 VxObjectBase* g_globalObject = nullptr;
 }  // namespace bw
 
-void bw::Value_VariableGlobalInit() {
+void bw::Variable_Global_Init() {
   MemoryManager::Free(GlobalVariableFlags.bytes);
   GlobalVariableFlags.bytes = static_cast<uint8_t*>(BW_ALLOC_ZERO(bw::kGlobalFlagCount));
   GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? bw::kGlobalFlagCount : 0;
@@ -20,7 +20,7 @@ void bw::Value_GlobalVariableFlagsFree() {
   GlobalVariableFlags.length = 0;
 }
 
-uint8_t bw::Value_GlobalVariableGetFlag(int32_t id) {
+uint8_t bw::GlobalVariable_GetFlag(int32_t id) {
   const int64_t i = int64_t(id) - 100000;
   if (i < 0 || i >= GlobalVariableFlags.length) return 0;
   return GlobalVariableFlags.bytes[i];

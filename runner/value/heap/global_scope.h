@@ -24,7 +24,7 @@ inline VxObjectBase* Value_GlobalObject() { return g_globalObject; }
 
 constexpr int32_t kGlobalFlagCount = 10000;
 
-void Value_VariableGlobalInit();
+void Variable_Global_Init();
 void Value_GlobalVariableFlagsFree();
-uint8_t Value_GlobalVariableGetFlag(int32_t id);
+uint8_t GlobalVariable_GetFlag(int32_t id);
 }  // namespace bw

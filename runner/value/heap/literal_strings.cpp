@@ -31,7 +31,7 @@ SharedString* FindOrMake(const char* text) {
   if (made) {
     RValue held;
     held.flags = 0;
-    at->second = Value_InitConstString(&held, text);
+    at->second = RValue_InitConstString(&held, text);
     if (at->second == nullptr) {
       records.erase(at);
       return nullptr;

@@ -51,14 +51,14 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
     v.flags = 0;
     v.kind = KIND_UNDEFINED;
     v.ptr = nullptr;
-    Value_AssignSharedString(&v, record);
+    RValue_AssignSharedString(&v, record);
     RValue w;
-    Value_CopyInit(&w, &v);
+    RValue_CopyInit(&w, &v);
     EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
-    Value_ReleaseIfRef(&w);
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&w);
+    RValue_ReleaseIfRef(&v);
   }
-  Value_SharedStringRelease(record);
+  SharedString_Release(record);
   EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
   EXPECT_EQ(Value_LiteralStringsFind(kText), record);
   EXPECT_STREQ(record->text, kText);

@@ -202,7 +202,7 @@ RValue* Value_GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
 
 // The home entry is reached from the object's own copy of its map's table (PropertyMapTable), not
 // through the map; an object without a map shows the table of no members, so no test for one.
-inline RValue* Value_VxObjectBaseCallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
+inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
   const uint32_t h = bw::Value_HomeHashOf(variableId);
   const PropertyMapEntry& home = bw::Value_HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
   if (home.key == variableId) [[likely]] {
@@ -211,7 +211,7 @@ inline RValue* Value_VxObjectBaseCallGetVarSlotForRead(VxObjectBase* obj, int va
   }
   return bw::Value_GetVarSlotForReadRest(obj, variableId);
 }
-inline RValue* Value_VxObjectBaseCallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
+inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
   const uint32_t h = bw::Value_HomeHashOf(variableId);
   const PropertyMapEntry& home = bw::Value_HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
   if (home.key == variableId) [[likely]] return home.slot;

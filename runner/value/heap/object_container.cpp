@@ -25,7 +25,7 @@ bool GCObjectContainer::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (int32_t i = 0; i < set->capacity; ++i) {
     const PointerMapEntry& e = set->entries[i];
-    if (e.hash > 0) bw::Value_GCMarkObject(static_cast<VxObjectBase*>(e.value), false, this);
+    if (e.hash > 0) bw::GC_MarkObject(static_cast<VxObjectBase*>(e.value), false, this);
   }
   return true;
 }
@@ -41,14 +41,14 @@ void GCObjectContainer::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   delete this;
 }
 
-void bw::Value_GlobalObjectContainerAdd(VxObjectBase* object) {
+void bw::GlobalObjectContainer_Add(VxObjectBase* object) {
   GCObjectContainer* c = bw::g_globalObjectContainer;
   if (c == nullptr) return;
   c->set->Insert(object, object);
-  bw::Value_GCWriteBarrier(c, object);
+  bw::GC_WriteBarrier(c, object);
 }
 
-void bw::Value_GlobalObjectContainerRemove(VxObjectBase* object) {
+void bw::GlobalObjectContainer_Remove(VxObjectBase* object) {
   if (object->objectKind == OBJECT_KIND_INSTANCE &&
       bw::Value_RuntimeHooks().destroyPhysicsBody != nullptr)
     bw::Value_RuntimeHooks().destroyPhysicsBody(object);

@@ -19,8 +19,8 @@ class GCObjectContainer : public VxObjectBase {
 };
 
 namespace bw {
-void Value_GlobalObjectContainerAdd(VxObjectBase* object);
-void Value_GlobalObjectContainerRemove(VxObjectBase* object);
+void GlobalObjectContainer_Add(VxObjectBase* object);
+void GlobalObjectContainer_Remove(VxObjectBase* object);
 
 // The global container (null until the loader makes it).
 extern GCObjectContainer* g_globalObjectContainer;

@@ -31,7 +31,7 @@ void PushPool(VxObjectBase* object) {
 }  // namespace
 }  // namespace bw
 
-VxObjectBase* bw::Value_VxObjectBaseAllocPooled(uint32_t slotCount, uint32_t defaultKind,
+VxObjectBase* bw::VxObjectBase_AllocPooled(uint32_t slotCount, uint32_t defaultKind,
                                                 int32_t objectKind) {
   namespace d = bw::value;
   VxObjectBase* object = d::g_poolHeads[objectKind];
@@ -62,7 +62,7 @@ void VxObjectBase::FreeImmediately(bool keepMap) {
     }
     flags &= ~VXOBJ_GC_WAITING;
   }
-  if (flags & VXOBJ_GC_REMEMBERED) bw::Value_GCForgetObject(this);
+  if (flags & VXOBJ_GC_REMEMBERED) bw::GC_ForgetObject(this);
 
   if (objectKind == OBJECT_KIND_METHOD) {
     if (gc.table.slots && gcSlot >= 0) bw::Value_GCReleaseSlot(gcSlot);
@@ -89,7 +89,7 @@ void VxObjectBase::FreeImmediately(bool keepMap) {
   }
 }
 
-void bw::Value_ObjectPoolFreeToCollectorList(VxObjectBase* object, bool keepMap,
+void bw::ObjectPool_FreeToCollectorList(VxObjectBase* object, bool keepMap,
                                              GCDeferredRelease* list) {
   const int32_t kind = object->objectKind;
   if (!bw::IsPooledKind(kind)) {
@@ -117,7 +117,7 @@ void bw::Value_ObjectPoolsMergeCollectorLists(GCDeferredRelease* list) {
   }
 }
 
-void bw::Value_ObjectPoolsDrain() {
+void bw::ObjectPools_Drain() {
   namespace d = bw::value;
   for (auto& head : d::g_poolHeads) {
     while (head) {

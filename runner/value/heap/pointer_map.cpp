@@ -11,7 +11,7 @@
 namespace bw {
 namespace {
 
-int32_t PointerMapHash(const void* key) {
+int32_t PointerMap_Hash(const void* key) {
   // Every bit of the address reaches the slot bits: objects come from pools whose blocks sit at
   // large power-of-two strides, and a hash of the low address bits alone gives the objects at one
   // offset of every block one home slot, so runs grow to thousands of entries and a removal or a
@@ -124,7 +124,7 @@ void PointerMap::Resize(int32_t newCapacity) {
 void PointerMap::Insert(void* key, void* value) {
   if (count > growThreshold) Resize(capacity * 2);
   ++count;
-  PointerMapEntry carried{value, key, bw::PointerMapHash(key)};
+  PointerMapEntry carried{value, key, bw::PointerMap_Hash(key)};
   int32_t i = carried.hash & mask;
   int32_t d = 0;
   for (;;) {
@@ -152,7 +152,7 @@ void PointerMap::Insert(void* key, void* value) {
 }
 
 int32_t PointerMap::IndexOf(const void* key) const {
-  const int32_t h = bw::PointerMapHash(key);
+  const int32_t h = bw::PointerMap_Hash(key);
   int32_t i = h & mask;
   for (int32_t d = 0;; ++d) {
     const PointerMapEntry& e = entries[i];

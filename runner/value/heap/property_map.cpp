@@ -63,7 +63,7 @@ static_assert(offsetof(PropertyMap, blocks) + 5 * sizeof(RValue*) <= 64,
 RValue* PropertyMap::TakeCell() {
   const int32_t k = count;
   if (layout == MemberLayout::None() || blockTaken != k || k >= kMaxBlocks * kBlockCells)
-    return bw::Value_SlotPoolAlloc();
+    return bw::ValueSlotPool_Alloc();
   const int32_t b = k / kBlockCells;
   if (b == blockCount) {
     auto* block = static_cast<RValue*>(BW_ALLOC(sizeof(RValue) * kBlockCells));
@@ -76,7 +76,7 @@ RValue* PropertyMap::TakeCell() {
 }
 
 void PropertyMap::ReleaseCell(RValue* cell) {
-  if (!OwnsCell(cell)) bw::Value_SlotFree(cell, nullptr);
+  if (!OwnsCell(cell)) bw::ValueSlot_Free(cell, nullptr);
 }
 
 void PropertyMap::ReleaseBlocks(GCDeferredRelease* list) {

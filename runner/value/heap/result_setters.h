@@ -10,19 +10,19 @@
 namespace bw {
 
 inline void Value_ResultSetReal(RValue& result, double value) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  Value_InitReal(&result, value);
+  RValue_InitReal(&result, value);
 }
 
 inline void Value_ResultSetBool(RValue& result, bool value) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  Value_InitBool(&result, value ? 1 : 0);
+  RValue_InitBool(&result, value ? 1 : 0);
 }
 
 inline void Value_ResultSetRef(RValue& result, uint32_t typeCode, int32_t index) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   result.flags = 0;
   Value_InitRef(&result, typeCode, index);
 }

@@ -68,7 +68,7 @@ const char* Value_KindNameOfKind(uint32_t kind) {
 
 }  // namespace bw
 
-bool bw::Value_ToBool(const RValue* v) {
+bool bw::RValue_ToBool(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -77,12 +77,12 @@ bool bw::Value_ToBool(const RValue* v) {
       const char* t = bw::Value_StringText(v);
       if (t == nullptr) return false;
       bool b = false;
-      if (bw::Value_StringToBool(t, &b)) return b;
-      bw::Value_RuntimeReportError("unable to convert string \"%s\" to bool", t);
+      if (bw::String_ToBool(t, &b)) return b;
+      bw::Runtime_ReportError("unable to convert string \"%s\" to bool", t);
       return false;
     }
     case KIND_ARRAY:
-      bw::Value_RuntimeReportError("bool argument is array");
+      bw::Runtime_ReportError("bool argument is array");
       return false;
     case KIND_PTR:
     case KIND_OBJECT:
@@ -95,15 +95,15 @@ bool bw::Value_ToBool(const RValue* v) {
     case KIND_UNDEFINED:
       return false;
     case KIND_UNSET:
-      bw::Value_RuntimeReportError("bool argument is unset");
+      bw::Runtime_ReportError("bool argument is unset");
       return false;
     default:
-      bw::Value_RuntimeReportError("bool argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Runtime_ReportError("bool argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return false;
   }
 }
 
-bool bw::Value_AsBool(const RValue* v) { return Value_ToBool(v); }
+bool bw::RValue_AsBool(const RValue* v) { return RValue_ToBool(v); }
 
 int32_t bw::Value_ToInt32Slow(const RValue* v) {
   switch (v->kind & KIND_MASK) {
@@ -114,11 +114,11 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
       const char* t = bw::Value_StringText(v);
       if (t == nullptr) return 0;
       int32_t n = 0;
-      if (!Value_StringToInt32(t, &n)) Value_RuntimeReportError("unable to convert string \"%s\" to integer", t);
+      if (!String_ToInt32(t, &n)) Runtime_ReportError("unable to convert string \"%s\" to integer", t);
       return n;
     }
     case KIND_ARRAY:
-      Value_RuntimeReportError("I32 argument is array");
+      Runtime_ReportError("I32 argument is array");
       return 0;
     case KIND_PTR:
     case KIND_INT32:
@@ -126,27 +126,27 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
     case KIND_REF:
       return v->i32;
     case KIND_UNDEFINED:
-      Value_RuntimeReportError("I32 argument is undefined");
+      Runtime_ReportError("I32 argument is undefined");
       return 0;
     case KIND_OBJECT: {
       RValue n;
       if (!StructNumber(v, &n)) return 0;
-      const int32_t r = bw::Value_ToInt32(&n);
-      bw::Value_ReleaseIfRef(&n);
+      const int32_t r = bw::RValue_ToInt32(&n);
+      bw::RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_UNSET:
-      Value_RuntimeReportError("I32 argument is unset");
+      Runtime_ReportError("I32 argument is unset");
       return 0;
     default:
-      Value_RuntimeReportError("I32 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      Runtime_ReportError("I32 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
 
-int32_t bw::Value_AsInt32(const RValue* v) { return bw::Value_ToInt32(v); }
+int32_t bw::RValue_AsInt32(const RValue* v) { return bw::RValue_ToInt32(v); }
 
-int64_t bw::Value_ToInt64(const RValue* v) {
+int64_t bw::RValue_ToInt64(const RValue* v) {
   using bw::RealToInt64;
   using bw::StructNumber;
   switch (v->kind & KIND_MASK) {
@@ -157,11 +157,11 @@ int64_t bw::Value_ToInt64(const RValue* v) {
       const char* t = bw::Value_StringText(v);
       if (t == nullptr) return 0;
       int64_t n = 0;
-      if (!bw::Value_StringToInt64(t, &n)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", t);
+      if (!bw::String_ToInt64(t, &n)) bw::Runtime_ReportError("unable to convert string \"%s\" to int64", t);
       return n;
     }
     case KIND_ARRAY:
-      bw::Value_RuntimeReportError("INT64 argument is array");
+      bw::Runtime_ReportError("INT64 argument is array");
       return 0;
     case KIND_PTR:
     case KIND_INT64:
@@ -170,25 +170,25 @@ int64_t bw::Value_ToInt64(const RValue* v) {
     case KIND_REF:
       return static_cast<int64_t>(v->i32);
     case KIND_UNDEFINED:
-      bw::Value_RuntimeReportError("I64 argument is undefined");
+      bw::Runtime_ReportError("I64 argument is undefined");
       return 0;
     case KIND_OBJECT: {
       RValue n;
       if (!StructNumber(v, &n)) return 0;
-      const int64_t r = Value_ToInt64(&n);
-      bw::Value_ReleaseIfRef(&n);
+      const int64_t r = RValue_ToInt64(&n);
+      bw::RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_UNSET:
-      bw::Value_RuntimeReportError("I64 argument is unset");
+      bw::Runtime_ReportError("I64 argument is unset");
       return 0;
     default:
-      bw::Value_RuntimeReportError("I64 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Runtime_ReportError("I64 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
 
-int64_t bw::Value_ToPointer(const RValue* v) {
+int64_t bw::RValue_ToPointer(const RValue* v) {
   using bw::RealTruncate64;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
@@ -208,18 +208,18 @@ int64_t bw::Value_ToPointer(const RValue* v) {
     case KIND_REF:
       return static_cast<int64_t>(v->i32);
     case KIND_UNDEFINED:
-      bw::Value_RuntimeReportError("PTR argument is undefined");
+      bw::Runtime_ReportError("PTR argument is undefined");
       return 0;
     case KIND_UNSET:
-      bw::Value_RuntimeReportError("PTR argument is unset");
+      bw::Runtime_ReportError("PTR argument is unset");
       return 0;
     default:
-      bw::Value_RuntimeReportError("PTR argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Runtime_ReportError("PTR argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
 
-double bw::Value_ToReal(const RValue* v) {
+double bw::RValue_ToReal(const RValue* v) {
   using bw::StructNumber;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
@@ -229,7 +229,7 @@ double bw::Value_ToReal(const RValue* v) {
       const char* t = bw::Value_StringText(v);
       if (t == nullptr) return 0.0;
       double d = 0.0;
-      if (!bw::Value_StringToReal(t, &d)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to number", t);
+      if (!bw::String_ToReal(t, &d)) bw::Runtime_ReportError("unable to convert string \"%s\" to number", t);
       return d;
     }
     case KIND_INT32:
@@ -240,26 +240,26 @@ double bw::Value_ToReal(const RValue* v) {
     case KIND_OBJECT: {
       RValue n;
       if (!StructNumber(v, &n)) return 0.0;
-      const double r = Value_ToReal(&n);
-      bw::Value_ReleaseIfRef(&n);
+      const double r = RValue_ToReal(&n);
+      bw::RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_UNSET:
-      bw::Value_RuntimeReportError("REAL argument is unset");
+      bw::Runtime_ReportError("REAL argument is unset");
       return 0.0;
     default:
-      bw::Value_RuntimeReportError("REAL argument incorrect type %s", bw::Value_KindNameOfKind(v->kind));
+      bw::Runtime_ReportError("REAL argument incorrect type %s", bw::Value_KindNameOfKind(v->kind));
       return 0.0;
   }
 }
 
-const char* bw::Value_KindName(const RValue* v) {
+const char* bw::RValue_KindName(const RValue* v) {
   if ((v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD)
     return "method";
   return bw::Value_KindNameOfKind(v->kind);
 }
 
-int64_t bw::Value_Hash(const RValue* v) {
+int64_t bw::RValue_Hash(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
       return v->str == nullptr ? 0 : static_cast<int64_t>(bw::Value_StringCrc32(v->str));
@@ -268,14 +268,14 @@ int64_t bw::Value_Hash(const RValue* v) {
     case KIND_INT32:
       return static_cast<int64_t>(v->i32);
     case KIND_UNSET:
-      bw::Value_RuntimeReportError("HASH argument is unset");
+      bw::Runtime_ReportError("HASH argument is unset");
       return v->i64;
     default:
       return v->i64;
   }
 }
 
-uint32_t bw::Value_Hash32(const RValue* v) {
+uint32_t bw::RValue_Hash32(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
       return static_cast<uint32_t>(bw::RealToInt32(v->real));
@@ -286,7 +286,7 @@ uint32_t bw::Value_Hash32(const RValue* v) {
     case KIND_UNDEFINED:
       return 1;
     case KIND_UNSET:
-      bw::Value_RuntimeReportError("HASH argument is unset");
+      bw::Runtime_ReportError("HASH argument is unset");
       return static_cast<uint32_t>(v->i64);
     default:
       return static_cast<uint32_t>(v->i64);

@@ -43,11 +43,11 @@ inline void NoteDropped(const RValue* overwritten, const RValue* incoming) {
   if ((incoming->kind & KIND_MASK) != KIND_UNDEFINED) return;
   switch (overwritten->kind & KIND_MASK) {
     case KIND_ARRAY:
-      if (overwritten->arr != nullptr) Value_GCNoteDroppedReference(overwritten->arr->owner);
+      if (overwritten->arr != nullptr) GC_NoteDroppedReference(overwritten->arr->owner);
       break;
     case KIND_OBJECT:
     case KIND_ACCESSOR:
-      Value_GCNoteDroppedReference(overwritten->obj);
+      GC_NoteDroppedReference(overwritten->obj);
       break;
     default:
       break;
@@ -69,13 +69,13 @@ inline void TakeReference(RValue* dst, const RValue* src) {
           ++a->refcount;
           Value_ScriptArrayAdoptStamp(a);
         }
-        Value_GCWriteBarrier(Value_GCRootsTop(), a->owner);
+        GC_WriteBarrier(GCRoots_Top(), a->owner);
       }
       break;
     }
     case KIND_OBJECT:
       dst->obj = src->obj;
-      if (src->obj != nullptr) Value_GCWriteBarrier(Value_GCRootsTop(), src->obj);
+      if (src->obj != nullptr) GC_WriteBarrier(GCRoots_Top(), src->obj);
       break;
     default:
       break;
@@ -95,29 +95,29 @@ inline void CopyPayload(RValue* dst, const RValue* src) {
 }  // namespace
 }  // namespace bw
 
-void bw::Value_InitAssetRef(RValue* v, uint32_t assetId) {
+void bw::RValue_InitAssetRef(RValue* v, uint32_t assetId) {
   const uint32_t type = assetId >> 24;
   const uint32_t code = type == 14 ? 0x4000001u : 0x1000000u + type;
   bw::Value_InitRef(v, code, static_cast<int32_t>(assetId & 0xffffff));
 }
 
 
-void bw::Value_TakeReference(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
-void bw::Value_TakeReferenceAlt(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
-void bw::Value_CopyRefPayload(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
+void bw::RValue_TakeReference(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
+void bw::RValue_TakeReferenceAlt(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
+void bw::RValue_CopyRefPayload(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
 
-void bw::Value_CopyOver(RValue* dst, const RValue* src) {
+void bw::RValue_CopyOver(RValue* dst, const RValue* src) {
   bw::NoteDropped(dst, src);
   bw::CopyPayload(dst, src);
 }
 
 void bw::Value_CopyInitReference(RValue* dst, const RValue* src) { bw::CopyPayload(dst, src); }
 
-void bw::Value_Release(RValue* v) {
+void bw::RValue_Release(RValue* v) {
   BW_ASSERT(PayloadAlive(v), "a released value's kind matches its payload");
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
-      bw::Value_SharedStringRelease(v->str);
+      bw::SharedString_Release(v->str);
       v->str = nullptr;
       break;
     case KIND_ARRAY: {
@@ -138,27 +138,27 @@ void bw::Value_Release(RValue* v) {
   }
 }
 
-void bw::Value_ReleaseIfRefNoThrow(RValue* v) noexcept {
+void bw::RValue_ReleaseIfRefNoThrow(RValue* v) noexcept {
   if (!bw::Value_KindIsReleased(v->kind)) return;
   try {
-    Value_Release(v);
+    RValue_Release(v);
   } catch (...) {
   }
 }
 
-void bw::Value_CopyAssign(RValue* dst, const RValue* src) {
-  bw::Value_ReleaseIfRef(dst);
-  Value_CopyOver(dst, src);
+void bw::RValue_CopyAssign(RValue* dst, const RValue* src) {
+  bw::RValue_ReleaseIfRef(dst);
+  RValue_CopyOver(dst, src);
 }
 
-void bw::Value_AssignInt(RValue* v, int32_t value) {
-  bw::Value_ReleaseIfRef(v);
+void bw::RValue_AssignInt(RValue* v, int32_t value) {
+  bw::RValue_ReleaseIfRef(v);
   v->real = static_cast<double>(value);
   v->kind = KIND_REAL;
 }
 
-void bw::Value_AssignInt64(RValue* v, int64_t value) {
-  bw::Value_ReleaseIfRef(v);
+void bw::RValue_AssignInt64(RValue* v, int64_t value) {
+  bw::RValue_ReleaseIfRef(v);
   v->i64 = value;
   v->kind = KIND_INT64;
 }
@@ -169,14 +169,14 @@ void Value_RValueAssignSlow(RValue* dst, const RValue* src) {
   if (dst == src) return;
   // Snapshot first: releasing dst may free what src points into (an element of dst's array).
   const RValue snapshot = *src;
-  Value_ReleaseIfRef(dst);
-  Value_CopyOver(dst, &snapshot);
+  RValue_ReleaseIfRef(dst);
+  RValue_CopyOver(dst, &snapshot);
 }
 
-void Value_AssignReal(RValue* v, double value) { Value_RValueAssignReal(v, value); }
+void Value_AssignReal(RValue* v, double value) { RValue_AssignReal(v, value); }
 
 void Value_AssignUndefined(RValue* v) {
-  Value_ReleaseIfRef(v);
+  RValue_ReleaseIfRef(v);
   v->i64 = 0;
   v->flags = 0;
   v->kind = KIND_UNDEFINED;

@@ -17,91 +17,91 @@
 // ---- initialisers ----------------------------------------------------------------------------
 
 namespace bw {
-inline void Value_InitUnset(RValue* v) {
+inline void RValue_InitUnset(RValue* v) {
   v->i64 = 0;
   v->kind = KIND_UNSET;
 }
-inline void Value_InitReal(RValue* v, double value) {
+inline void RValue_InitReal(RValue* v, double value) {
   v->real = value;
   v->kind = KIND_REAL;
 }
-inline void Value_InitRealFromInt(RValue* v, int32_t value) {
+inline void RValue_InitRealFromInt(RValue* v, int32_t value) {
   v->real = static_cast<double>(value);
   v->kind = KIND_REAL;
 }
 // The low byte of b decides, as a double 0.0 or 1.0.
-inline void Value_InitBool(RValue* v, int b) {
+inline void RValue_InitBool(RValue* v, int b) {
   v->real = (b & 0xff) != 0 ? 1.0 : 0.0;
   v->kind = KIND_BOOL;
 }
-inline void Value_InitInt64(RValue* v, int64_t value) {
+inline void RValue_InitInt64(RValue* v, int64_t value) {
   v->i64 = value;
   v->kind = KIND_INT64;
 }
 // Kind 6 over `object` (a struct or method); the old content is not released. Returns v.
-inline RValue* Value_InitObject(RValue* v, VxObjectBase* object) {
+inline RValue* RValue_InitObject(RValue* v, VxObjectBase* object) {
   v->obj = object;
   v->kind = KIND_OBJECT;
   return v;
 }
 // A reference (kind 15) from a compile-time asset id {asset type in bits 24-31, index in 0-23}.
-void Value_InitAssetRef(RValue* v, uint32_t assetId);
+void RValue_InitAssetRef(RValue* v, uint32_t assetId);
 
 // ---- references ------------------------------------------------------------------------------
 
 // Stores src's payload in dst and takes the reference src's kind calls for. Kind and flags of dst
 // are not touched.
-void Value_TakeReference(RValue* dst, const RValue* src);
-void Value_TakeReferenceAlt(RValue* dst, const RValue* src);
+void RValue_TakeReference(RValue* dst, const RValue* src);
+void RValue_TakeReferenceAlt(RValue* dst, const RValue* src);
 // The same routine under the name the array result writers use.
-void Value_CopyRefPayload(RValue* dst, const RValue* src);
+void RValue_CopyRefPayload(RValue* dst, const RValue* src);
 
 // dst's kind word and flags become src's and the payload is copied, taking a reference. dst's old
 // reference is NOT released (the dropped-reference note is made).
-void Value_CopyOver(RValue* dst, const RValue* src);
+void RValue_CopyOver(RValue* dst, const RValue* src);
 }  // namespace bw
 // The same for an uninitialised dst (no dropped-reference note). A value that owns nothing is a
 // plain 16-byte copy, done inline.
 namespace bw {
 void Value_CopyInitReference(RValue* dst, const RValue* src);
-inline void Value_CopyInit(RValue* dst, const RValue* src) {
+inline void RValue_CopyInit(RValue* dst, const RValue* src) {
   if (bw::Value_KindIsReleased(src->kind)) return bw::Value_CopyInitReference(dst, src);
   bw::Value_CopyPlain(dst, src);
 }
-inline RValue* Value_CopyConstruct(RValue* dst, const RValue* src) {
-  Value_CopyInit(dst, src);
+inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
+  RValue_CopyInit(dst, src);
   return dst;
 }
 
 // Drops the reference v holds. The kind stays; the payload is cleared for strings only.
-void Value_Release(RValue* v);
-// Value_Release for the release set (string, array, struct); nothing for other kinds. The gate is
+void RValue_Release(RValue* v);
+// RValue_Release for the release set (string, array, struct); nothing for other kinds. The gate is
 // one bit test of the kind word's low bits: the few kind words it lets through that hold no
-// reference (no value has them) find nothing to drop in Value_Release, which decides by the
+// reference (no value has them) find nothing to drop in RValue_Release, which decides by the
 // whole kind.
-inline void Value_ReleaseIfRef(RValue* v) {
+inline void RValue_ReleaseIfRef(RValue* v) {
   if (v->kind != KIND_REAL) [[unlikely]] {
     if (bw::Value_KindMayBeReleased(v->kind)) {
       RValue copy = *v;
-      bw::Value_Release(&copy);
+      bw::RValue_Release(&copy);
       *v = copy;
     }
   }
 }
 // The form used on unwinding paths: never lets an exception out.
-void Value_ReleaseIfRefNoThrow(RValue* v) noexcept;
+void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;
 // The same routine under the second name unwind paths call.
-inline void Value_ReleaseIfRefNoThrowAlt(RValue* v) noexcept { bw::Value_ReleaseIfRefNoThrow(v); }
+inline void RValue_ReleaseIfRefNoThrowAlt(RValue* v) noexcept { bw::RValue_ReleaseIfRefNoThrow(v); }
 
 // Releases what v holds, then the real d (flags kept). Returns v.
-inline RValue* Value_RValueAssignReal(RValue* v, double d) {
-  Value_ReleaseIfRef(v);
+inline RValue* RValue_AssignReal(RValue* v, double d) {
+  RValue_ReleaseIfRef(v);
   v->real = d;
   v->kind = KIND_REAL;
   return v;
 }
-// Value_RValueAssignReal with a float widened to a double.
-inline RValue* Value_AssignRealFromFloat(RValue* v, float f) { return Value_RValueAssignReal(v, double(f)); }
+// RValue_AssignReal with a float widened to a double.
+inline RValue* RValue_AssignRealFromFloat(RValue* v, float f) { return RValue_AssignReal(v, double(f)); }
 
 
 
@@ -112,7 +112,7 @@ class OwnedNativeObject {
   virtual ~OwnedNativeObject() = default;
 };
 
-// Out-of-line half of Value_Assign: any case involving a reference, an accessor or self-assignment.
+// Out-of-line half of RValue_Assign: any case involving a reference, an accessor or self-assignment.
 void Value_RValueAssignSlow(RValue* dst, const RValue* src);
 
 // Kinds for which overwriting or copying needs more than a 16-byte move: the release set plus
@@ -136,7 +136,7 @@ inline bool Value_KindsCopyPlain(uint32_t dstKindWord, uint32_t srcKindWord) {
 
 // dst = src. Safe when dst and src are the same value, and when src lives inside what dst holds
 // (src is snapshotted before dst is released).
-inline void Value_Assign(RValue* dst, const RValue* src) {
+inline void RValue_Assign(RValue* dst, const RValue* src) {
   if (bw::Value_KindsCopyPlain(dst->kind, src->kind)) [[likely]] {
     bw::Value_CopyPlain(dst, src);
     return;
@@ -145,15 +145,15 @@ inline void Value_Assign(RValue* dst, const RValue* src) {
   const RValue snapshot = *src;
   bw::Value_RValueAssignSlow(dst, &snapshot);
 }
-inline void Value_AssignAlt(RValue* dst, const RValue* src) { Value_Assign(dst, src); }
+inline void RValue_AssignAlt(RValue* dst, const RValue* src) { RValue_Assign(dst, src); }
 
-// Releases dst, then Value_CopyOver. No self test and no snapshot: callers guarantee dst != src.
-void Value_CopyAssign(RValue* dst, const RValue* src);
+// Releases dst, then RValue_CopyOver. No self test and no snapshot: callers guarantee dst != src.
+void RValue_CopyAssign(RValue* dst, const RValue* src);
 
 // Releases, then the real `value`.
-void Value_AssignInt(RValue* v, int32_t value);
+void RValue_AssignInt(RValue* v, int32_t value);
 // Releases, then the int64 `value`.
-void Value_AssignInt64(RValue* v, int64_t value);
+void RValue_AssignInt64(RValue* v, int64_t value);
 
 inline void Value_InitUndefined(RValue* v) {
   v->i64 = 0;

@@ -7,9 +7,9 @@
 namespace bw {
 // dst, taken as holding nothing, becomes src with a reference of its own for strings, arrays and
 // structs (a plain copy otherwise).
-inline RValue* Value_CopyInitAlt(RValue* dst, const RValue* src) {
+inline RValue* RValue_CopyInitAlt(RValue* dst, const RValue* src) {
   dst->i64 = 0;
-  Value_CopyInit(dst, src);
+  RValue_CopyInit(dst, src);
   return dst;
 }
 }  // namespace bw

@@ -2,11 +2,11 @@
 
 #include "runner/value/heap/rvalue_copy.h"
 
-void bw::Value_CopyShared(RValue* result, const RValue* value) {
+void bw::RValue_CopyShared(RValue* result, const RValue* value) {
   if (result == value) return;
   // value may live inside what result holds: keep it until the copy holds its own reference.
   RValue keep;
-  bw::Value_CopyInit(&keep, value);
-  bw::Value_ReleaseIfRef(result);
+  bw::RValue_CopyInit(&keep, value);
+  bw::RValue_ReleaseIfRef(result);
   *result = keep;
 }

@@ -7,5 +7,5 @@
 
 namespace bw {
 // result = value; the previous content of result is released first.
-void Value_CopyShared(RValue* result, const RValue* value);
+void RValue_CopyShared(RValue* result, const RValue* value);
 }  // namespace bw

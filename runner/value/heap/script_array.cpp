@@ -62,23 +62,23 @@ void FillCopy(ScriptArray* copy, const RValue* from, int32_t count) {
   copy->elements = static_cast<RValue*>(BW_ALLOC(sizeof(RValue) * size_t(count)));
   if (copy->elements == nullptr) return;  // allocation failure, already reported
   copy->length = count;
-  Value_GCRootsPush(copy->owner);
-  for (int32_t i = 0; i < count; ++i) Value_CopyInit(&copy->elements[i], &from[i]);
-  Value_GCRootsPopOne();
+  GCRoots_Push(copy->owner);
+  for (int32_t i = 0; i < count; ++i) RValue_CopyInit(&copy->elements[i], &from[i]);
+  GCRoots_PopOne();
 }
 
 }  // namespace
 
 ScriptArray* Value_ScriptArrayCopyForWrite(RValue& value) {
   ScriptArray* shared = value.arr;
-  ScriptArray* copy = Value_ScriptArrayCreate();
+  ScriptArray* copy = ScriptArray_Create();
   copy->stamp = ArrayOwnerStamp;
   copy->refcount = 1;
   FillCopy(copy, shared->elements, shared->length);
   --shared->refcount;
   value.arr = copy;
-  VxObjectBase* container = Value_GCRootsTop();
-  Value_GCWriteBarrier(container != nullptr ? container : g_globalObject, copy->owner);
+  VxObjectBase* container = GCRoots_Top();
+  GC_WriteBarrier(container != nullptr ? container : g_globalObject, copy->owner);
   return copy;
 }
 
@@ -88,7 +88,7 @@ void Value_RaiseArrayIndexError(int32_t index, int32_t length) {
 
 }  // namespace bw
 
-ScriptArray* bw::Value_ScriptArrayCreate() {
+ScriptArray* bw::ScriptArray_Create() {
   ScriptArray* array = nullptr;
   VxObjectBase* holder = bw::Value_ArrayHolderNew(&array);
   array->owner = holder;
@@ -99,10 +99,10 @@ ScriptArray* bw::Value_ScriptArrayCreate() {
   return array;
 }
 
-ScriptArray* bw::Value_ScriptArrayCopyRange(ScriptArray* source, int64_t stamp, int32_t start, int32_t count) {
+ScriptArray* bw::ScriptArray_CopyRange(ScriptArray* source, int64_t stamp, int32_t start, int32_t count) {
   if (source == nullptr) return nullptr;
   if (count == 0x7FFFFFFF) count = source->length;
-  ScriptArray* copy = Value_ScriptArrayCreate();
+  ScriptArray* copy = ScriptArray_Create();
   copy->stamp = stamp;
   if (bw::g_arrayCopyOnWrite) {
     copy->refcount = 1;

@@ -60,13 +60,13 @@ extern VxObjectBase* ArrayRef_CurrentOwner;
 namespace bw {
 // A new empty array: a new GCArrayThing and its record (owner set, length 0, no storage); with
 // copy-on-write on, refcount 1 and stamp 0.
-ScriptArray* Value_ScriptArrayCreate();
+ScriptArray* ScriptArray_Create();
 
 // A new array holding copies (references taken) of `count` elements of `source` from `start`;
 // count 0x7FFFFFFF means the source's whole length. The new array has `stamp` and, with
 // copy-on-write on, refcount 1, while the source loses one count: the caller moves its reference
 // from the source to the copy. The range is not checked against the source. Null source gives null.
-ScriptArray* Value_ScriptArrayCopyRange(ScriptArray* source, int64_t stamp, int32_t start, int32_t count);
+ScriptArray* ScriptArray_CopyRange(ScriptArray* source, int64_t stamp, int32_t start, int32_t count);
 
 // Copy-on-write switch (options flag word bit 29); on before the options are read.
 extern bool g_arrayCopyOnWrite;

@@ -19,14 +19,14 @@ void Value_RValueInitStringBytes(RValue* v, const char* text, uint32_t length) {
 
 }  // namespace bw
 
-SharedString* bw::Value_InitConstString(RValue* v, const char* text) {
+SharedString* bw::RValue_InitConstString(RValue* v, const char* text) {
   SharedString* s = bw::Value_SharedStringNewConstant(text);
   v->kind = KIND_STRING;
   v->str = s;
   return s;
 }
 
-void bw::Value_InitString(RValue* v, const char* text) {
+void bw::RValue_InitString(RValue* v, const char* text) {
   if (text == nullptr) {
     // An empty record: no text, count 1.
     v->kind = KIND_STRING;
@@ -36,30 +36,30 @@ void bw::Value_InitString(RValue* v, const char* text) {
   bw::Value_RValueInitStringBytes(v, text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-void bw::Value_AssignString(RValue* v, const char* text) {
+void bw::RValue_AssignString(RValue* v, const char* text) {
   // The text may live inside the string v holds: copy it before releasing.
   RValue fresh;
   fresh.flags = 0;
-  Value_InitString(&fresh, text);
-  bw::Value_ReleaseIfRef(v);
+  RValue_InitString(&fresh, text);
+  bw::RValue_ReleaseIfRef(v);
   v->flags = 0;
   v->kind = KIND_STRING;
   v->str = fresh.str;
 }
 
-void bw::Value_AssignSharedString(RValue* v, SharedString* record) {
+void bw::RValue_AssignSharedString(RValue* v, SharedString* record) {
   if (record != nullptr) bw::Value_SharedStringAddRef(record);
-  bw::Value_ReleaseIfRef(v);
+  bw::RValue_ReleaseIfRef(v);
   v->flags = 0;
   v->kind = KIND_STRING;
   v->str = record;
 }
 
-void bw::Value_AppendString(RValue* v, const RValue* src) {
+void bw::RValue_AppendString(RValue* v, const RValue* src) {
   SharedString* a = (v->kind & KIND_MASK) == KIND_STRING ? v->str : nullptr;
   SharedString* joined = bw::Value_SharedStringJoin(a, src->str);
   if (joined == nullptr) return;
   v->str = joined;
   v->kind = KIND_STRING;
-  if (a != nullptr) bw::Value_SharedStringRelease(a);
+  if (a != nullptr) bw::SharedString_Release(a);
 }

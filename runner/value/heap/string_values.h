@@ -11,15 +11,15 @@
 namespace bw {
 // v becomes a string over a new constant record (count 1) that points at `text` without copying.
 // v's old content is not released. Returns the record (a null payload when it cannot be made).
-SharedString* Value_InitConstString(RValue* v, const char* text);
+SharedString* RValue_InitConstString(RValue* v, const char* text);
 // v becomes a string over a new record holding a copy of `text`. v's old content is not released.
-void Value_InitString(RValue* v, const char* text);
-// Releases v, sets it undefined with zero flags, then Value_InitString.
-void Value_AssignString(RValue* v, const char* text);
+void RValue_InitString(RValue* v, const char* text);
+// Releases v, sets it undefined with zero flags, then RValue_InitString.
+void RValue_AssignString(RValue* v, const char* text);
 // Releases v, clears its flags and makes it a string holding a further count of `record`.
-void Value_AssignSharedString(RValue* v, SharedString* record);
+void RValue_AssignSharedString(RValue* v, SharedString* record);
 // v += src for two string values: a new record "v src"; v's old record is released.
-void Value_AppendString(RValue* v, const RValue* src);
+void RValue_AppendString(RValue* v, const RValue* src);
 
 // v becomes a string over a new record holding a copy of `length` bytes of `text` (no NUL needed).
 void Value_RValueInitStringBytes(RValue* v, const char* text, uint32_t length);

@@ -57,7 +57,7 @@ void AddPage(PagePool& pool, uint8_t* page) {
 }  // namespace
 }  // namespace bw
 
-RValue* bw::Value_SlotPoolAlloc() {
+RValue* bw::ValueSlotPool_Alloc() {
   if (bw::g_fastHead) {
     bw::CellLink* cell = bw::g_fastHead;
     bw::g_fastHead = cell->next;
@@ -76,7 +76,7 @@ RValue* bw::Value_SlotPoolAlloc() {
   return reinterpret_cast<RValue*>(pool.next);
 }
 
-void bw::Value_SlotFree(RValue* cell, GCDeferredRelease* list) {
+void bw::ValueSlot_Free(RValue* cell, GCDeferredRelease* list) {
   auto* link = reinterpret_cast<bw::CellLink*>(cell);
   if (list) {
     link->next = reinterpret_cast<bw::CellLink*>(list->cellHead);
@@ -99,7 +99,7 @@ void bw::Value_SlotPoolSpliceFree(RValue* head, RValue* tail, int64_t count) {
   bw::g_fastCount += count;
 }
 
-int64_t bw::Value_SlotPoolFreeBytes() {
+int64_t bw::ValueSlotPool_FreeBytes() {
   return bw::Pages().freeCount.load(std::memory_order_relaxed) * 16 + bw::g_fastCount * 16;
 }
 

@@ -7,7 +7,7 @@
 // through its first 8 bytes; whoever frees a cell leaves it undefined (kind 5) and the pool
 // touches only the link.
 // The collector thread frees cells onto a deferred-release chain instead, spliced into the fast
-// list by the main thread (Value_GCProcessDecrefList).
+// list by the main thread (GC_ProcessDecrefList).
 
 #include <cstdint>
 
@@ -15,10 +15,10 @@ struct RValue;
 struct GCDeferredRelease;
 
 namespace bw {
-RValue* Value_SlotPoolAlloc();
+RValue* ValueSlotPool_Alloc();
 // With a collector list the cell joins that list's chain, else the fast free list.
-void Value_SlotFree(RValue* cell, GCDeferredRelease* list);
-int64_t Value_SlotPoolFreeBytes();
+void ValueSlot_Free(RValue* cell, GCDeferredRelease* list);
+int64_t ValueSlotPool_FreeBytes();
 
 // Puts a chain of free cells (linked through their first 8 bytes, `tail` last) in front of the
 // fast free list, adding count free cells. Main thread only.

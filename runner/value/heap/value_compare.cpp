@@ -15,27 +15,27 @@ namespace {
 
 // Parsers of the comparison: `failed` is set when the text is not the needed number; in strict
 // mode the failure is also reported ("unable to convert string \"%s\" to bool/float/int64").
-bool StringToBoolForCompare(const char* text, bool strict, bool* failed) {
+bool VM_StringToBool(const char* text, bool strict, bool* failed) {
   bool result = false;
-  *failed = !Value_StringToBool(text, &result);
+  *failed = !String_ToBool(text, &result);
   if (*failed) {
-    if (strict) Value_RuntimeReportError("unable to convert string \"%s\" to bool", text);
+    if (strict) Runtime_ReportError("unable to convert string \"%s\" to bool", text);
     return false;
   }
   return result;
 }
 
-double StringToRealForCompare(const char* text, bool strict, bool* failed) {
+double VM_StringToReal(const char* text, bool strict, bool* failed) {
   double result = 0.0;
-  *failed = !Value_StringToReal(text, &result);
-  if (*failed && strict) Value_RuntimeReportError("unable to convert string \"%s\" to float", text);
+  *failed = !String_ToReal(text, &result);
+  if (*failed && strict) Runtime_ReportError("unable to convert string \"%s\" to float", text);
   return result;
 }
 
-int64_t StringToInt64ForCompare(const char* text, bool strict, bool* failed) {
+int64_t VM_StringToInt64(const char* text, bool strict, bool* failed) {
   int64_t result = 0;
-  *failed = !Value_StringToInt64(text, &result);
-  if (*failed && strict) Value_RuntimeReportError("unable to convert string \"%s\" to int64", text);
+  *failed = !String_ToInt64(text, &result);
+  if (*failed && strict) Runtime_ReportError("unable to convert string \"%s\" to int64", text);
   return result;
 }
 
@@ -110,26 +110,26 @@ int CompareStringWithNumber(const RValue* string, const RValue* number, bool str
   int c = 0;
   switch (number->Kind()) {
     case KIND_REAL: {
-      const double d = StringToRealForCompare(text, strict, &failed);
+      const double d = VM_StringToReal(text, strict, &failed);
       if (failed) return 1;
       return stringOnLeft ? Value_CompareReals(d, number->real, epsilon)
                           : Value_CompareReals(number->real, d, epsilon);
     }
     case KIND_INT32:
     case KIND_REF: {
-      const int32_t low = int32_t(StringToInt64ForCompare(text, strict, &failed));
+      const int32_t low = int32_t(VM_StringToInt64(text, strict, &failed));
       if (failed) return 1;
       c = Sign(low, number->i32);
       break;
     }
     case KIND_INT64: {
-      const int64_t i = StringToInt64ForCompare(text, strict, &failed);
+      const int64_t i = VM_StringToInt64(text, strict, &failed);
       if (failed) return 1;
       c = Sign(i, number->i64);
       break;
     }
     case KIND_BOOL: {
-      const int64_t b = StringToBoolForCompare(text, strict, &failed) ? 1 : 0;
+      const int64_t b = VM_StringToBool(text, strict, &failed) ? 1 : 0;
       if (failed) return 1;
       c = Sign(b, int64_t(number->real));
       break;
@@ -153,7 +153,7 @@ int bw::Value_CompareRealsRest(double left, double right, double epsilon) {
   return d < 0 ? -1 : 1;
 }
 
-int bw::Value_Compare(const RValue* left, const RValue* right, double epsilon, bool strict) {
+int bw::RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict) {
   using bw::CompareDifference;
   using bw::CompareSingles;
   using bw::CompareStringWithNumber;
@@ -196,7 +196,7 @@ int bw::Value_Compare(const RValue* left, const RValue* right, double epsilon, b
     const uint32_t other = lk == KIND_ARRAY ? rk : lk;
     if (other == KIND_UNDEFINED) return array->arr != nullptr ? 1 : 0;
     if (IsScalarOrObject(other)) {
-      if (strict) bw::Value_RuntimeReportError("Illegal array use");
+      if (strict) bw::Runtime_ReportError("Illegal array use");
       return 1;
     }
   } else if (lk == rk && (lk == KIND_PTR || lk == KIND_OBJECT)) {
@@ -210,7 +210,7 @@ int bw::Value_Compare(const RValue* left, const RValue* right, double epsilon, b
   }
 
   if ((lk == KIND_UNSET && IsUnsetPeer(rk)) || (rk == KIND_UNSET && IsUnsetPeer(lk))) {
-    bw::Value_RuntimeReportError("Cannot compare unset variables");
+    bw::Runtime_ReportError("Cannot compare unset variables");
     return 0;
   }
   return lk == KIND_REAL ? -1 : 1;

@@ -1,13 +1,13 @@
 #pragma once
 // Comparison of dynamically typed values: one three-way routine and the tests built on it.
 //
-// Value_Compare gives -1 (left is less), 0 (equal), 1 (left is greater, or simply not equal) or
+// RValue_Compare gives -1 (left is less), 0 (equal), 1 (left is greater, or simply not equal) or
 // -2 (not comparable: undefined against a number, struct or ref). Reals compare within an epsilon;
 // equality tests are non-strict, ordering tests strict: in strict mode comparing with an array
 // reports "Illegal array use" and a string that does not parse as the needed number reports its
 // conversion error. An ordering test is false whenever the result is -2.
 //
-// The real-against-real pair is handled inline; everything else goes to Value_Compare.
+// The real-against-real pair is handled inline; everything else goes to RValue_Compare.
 
 #include <cmath>
 #include <cstdint>
@@ -18,11 +18,11 @@
 extern double MathEpsilon;
 
 namespace bw {
-int Value_Compare(const RValue* left, const RValue* right, double epsilon, bool strict);
-// Value_Compare as the inline tests call it: on copies of the operands (rvalue.h says why).
+int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict);
+// RValue_Compare as the inline tests call it: on copies of the operands (rvalue.h says why).
 inline int Value_CompareCopies(const RValue* left, const RValue* right, double epsilon, bool strict) {
   const RValue l = *left, r = *right;
-  return Value_Compare(&l, &r, epsilon, strict);
+  return RValue_Compare(&l, &r, epsilon, strict);
 }
 
 
@@ -84,52 +84,52 @@ inline RValue Value_Int64Operand(int64_t i) {
 }
 
 
-inline bool Value_Equals(const RValue* left, const RValue* right) {
+inline bool RValue_Equals(const RValue* left, const RValue* right) {
   return bw::Value_CompareFast(left, right, false) == 0;
 }
-inline bool Value_EqualsInt(const RValue* value, int32_t n) {
+inline bool RValue_EqualsInt(const RValue* value, int32_t n) {
   const RValue right = bw::Value_RealOperand(double(n));
   return bw::Value_CompareFast(value, &right, false) == 0;
 }
-inline bool Value_Greater(const RValue* left, const RValue* right) {
+inline bool RValue_Greater(const RValue* left, const RValue* right) {
   if ((left->kind | right->kind) == KIND_REAL) [[likely]] return bw::Value_RealsGreater(left->real, right->real, MathEpsilon);
   return bw::Value_CompareCopies(left, right, MathEpsilon, true) == 1;
 }
-inline bool Value_GreaterEqual(const RValue* left, const RValue* right) {
+inline bool RValue_GreaterEqual(const RValue* left, const RValue* right) {
   if ((left->kind | right->kind) == KIND_REAL) [[likely]]
     return bw::Value_RealsGreaterEqual(left->real, right->real, MathEpsilon);
   const int c = bw::Value_CompareCopies(left, right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
-inline bool Value_Less(const RValue* left, const RValue* right) {
+inline bool RValue_Less(const RValue* left, const RValue* right) {
   if ((left->kind | right->kind) == KIND_REAL) [[likely]] return bw::Value_RealsLess(left->real, right->real, MathEpsilon);
   return bw::Value_CompareCopies(left, right, MathEpsilon, true) == -1;
 }
-inline bool Value_GreaterInt(const RValue* value, int32_t n) {
+inline bool RValue_GreaterInt(const RValue* value, int32_t n) {
   if (value->kind == KIND_REAL) [[likely]] return bw::Value_RealsGreater(value->real, double(n), MathEpsilon);
   const RValue right = bw::Value_RealOperand(double(n));
   return bw::Value_CompareCopies(value, &right, MathEpsilon, true) == 1;
 }
-inline bool Value_EqualsInt64(const RValue* value, int64_t n) {
+inline bool RValue_EqualsInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Value_Int64Operand(n);
   return bw::Value_CompareCopies(value, &right, MathEpsilon, false) == 0;
 }
-inline bool Value_NotEqualsInt64(const RValue* value, int64_t n) {
+inline bool RValue_NotEqualsInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Value_Int64Operand(n);
   return bw::Value_CompareCopies(value, &right, MathEpsilon, false) != 0;
 }
 // The 64-bit integer a against any value, the integer on the left: true unless they compare equal.
-inline bool Value_Int64NotEquals(int64_t a, const RValue* value) {
+inline bool RValue_Int64NotEquals(int64_t a, const RValue* value) {
   const RValue left = bw::Value_Int64Operand(a);
   return bw::Value_CompareCopies(&left, value, MathEpsilon, false) != 0;
 }
-inline bool Value_GreaterEqualInt64(const RValue* value, int64_t n) {
+inline bool RValue_GreaterEqualInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Value_Int64Operand(n);
   const int c = bw::Value_CompareCopies(value, &right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
 // value <= d, strictly: an unordered pair (-2) is not less or equal.
-inline bool Value_LessEqualReal(const RValue* value, double d) {
+inline bool RValue_LessEqualReal(const RValue* value, double d) {
   const RValue right = bw::Value_RealOperand(d);
   const int c = bw::Value_CompareFast(value, &right, true);
   return c == -1 || c == 0;

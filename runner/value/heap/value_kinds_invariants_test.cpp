@@ -36,14 +36,14 @@ TEST(ValueKindInvariants, AKindThatDisagreesWithItsPayloadStopsACopyOrARelease) 
   };
   for (const auto& c : broken) {
     RValue copy = Made(KIND_REAL, nullptr);
-    EXPECT_DEATH(Value_CopyOver(&copy, &c.value), "invariant broken: a copied value's kind matches its payload")
+    EXPECT_DEATH(RValue_CopyOver(&copy, &c.value), "invariant broken: a copied value's kind matches its payload")
         << c.name;
     RValue held = c.value;
     if (c.releaseStops) {
-      EXPECT_DEATH(Value_Release(&held), "invariant broken: a released value's kind matches its payload")
+      EXPECT_DEATH(RValue_Release(&held), "invariant broken: a released value's kind matches its payload")
           << c.name;
     } else {
-      Value_Release(&held);
+      RValue_Release(&held);
       EXPECT_EQ(held.kind, c.value.kind) << c.name;
     }
   }
@@ -63,9 +63,9 @@ TEST(ValueKindInvariants, SoundValuesPassTheCopyAndTheRelease) {
   };
   for (const auto& c : sound) {
     RValue copy = Made(KIND_REAL, nullptr);
-    Value_CopyOver(&copy, &c.value);
+    RValue_CopyOver(&copy, &c.value);
     EXPECT_EQ(copy.kind, c.value.kind) << c.name;
-    Value_Release(&copy);
+    RValue_Release(&copy);
   }
   EXPECT_EQ(live.refcount, 1) << "the copy's count was taken and given back";
 }

@@ -25,14 +25,14 @@ struct Table {
 };
 
 SharedString* MakeRecord(int32_t id) {
-  const char* name = Value_VariableGetName(id);
+  const char* name = Variable_GetName(id);
   // The record is constant over a copy of the name: the built-in variables' names go with their
   // table, and the record outlives it.
-  char* text = Value_StringDuplicate(name != nullptr ? name : "");
+  char* text = String_Duplicate(name != nullptr ? name : "");
   if (text == nullptr) return nullptr;
   RValue held;
   held.flags = 0;
-  SharedString* record = Value_InitConstString(&held, text);
+  SharedString* record = RValue_InitConstString(&held, text);
   if (record == nullptr) {
     MemoryManager::Free(text);
     return nullptr;

@@ -12,7 +12,7 @@
 
 namespace bw {
 
-// The record kept for the name of id `id` (Value_VariableGetName's text), made the first time this
+// The record kept for the name of id `id` (Variable_GetName's text), made the first time this
 // thread asks since the name tables last changed. The caller adds a count for its value as for
 // any record. Null when no record can be made.
 SharedString* Value_VariableNameRecord(int32_t id);

@@ -136,7 +136,7 @@ void Value_VariableNamesSetNewerFormat(bool newer) { g_newerFormat = newer; }
 
 }  // namespace bw
 
-bool bw::Value_VariableInitNameTables(int32_t globalCount, int32_t variableCount) {
+bool bw::Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
   // Texts already handed out stay valid (names live for the whole run); only the arrays of
   // pointers and the map are replaced. The new ones are made before the old ones go: a failed
   // allocation is reported (and may throw) while the old tables, which the report itself may
@@ -173,16 +173,16 @@ bool bw::Value_VariableInitNameTables(int32_t globalCount, int32_t variableCount
   return true;
 }
 
-int32_t bw::Value_VariableFindIdInNameMap(const char* name) {
+int32_t bw::Variable_FindIdInNameMap(const char* name) {
   if (VariableNameMap == nullptr) return -1;
   const NameMap::Entry* entry = VariableNameMap->Find(name);
   return entry != nullptr ? entry->value : -1;
 }
 
-int32_t bw::Value_VariableGetOrAddId(const char* name) {
-  const int32_t mapped = Value_VariableFindIdInNameMap(name);
+int32_t bw::Variable_GetOrAddId(const char* name) {
+  const int32_t mapped = Variable_FindIdInNameMap(name);
   if (mapped >= 0) return mapped;
-  const int32_t builtin = Value_BuiltinVariableFind(name);
+  const int32_t builtin = BuiltinVariable_Find(name);
   if (builtin >= 0) return builtin;
   return bw::AddUserName(name);
 }
@@ -209,14 +209,14 @@ int32_t bw::Value_VariableFindReadIdOfLastingText(const char* text) {
   return id;
 }
 
-int32_t bw::Value_VariableFindId(const char* name) {
-  const int32_t mapped = Value_VariableFindIdInNameMap(name);
+int32_t bw::Variable_FindId(const char* name) {
+  const int32_t mapped = Variable_FindIdInNameMap(name);
   if (mapped >= 0) return mapped;
-  return Value_BuiltinVariableFind(name);
+  return BuiltinVariable_Find(name);
 }
 
-int32_t bw::Value_VariableFindOrAddGlobalName(const char* name) {
-  const int32_t builtin = Value_BuiltinVariableFind(name);
+int32_t bw::Variable_FindOrAddGlobalName(const char* name) {
+  const int32_t builtin = BuiltinVariable_Find(name);
   if (builtin >= 0) return builtin;
   const int32_t found = bw::FindInList(GlobalNameList, name);
   if (found >= 0) return VARIABLE_ID_USER_BASE + found;
@@ -227,17 +227,17 @@ int32_t bw::Value_VariableFindOrAddGlobalName(const char* name) {
   return VARIABLE_ID_USER_BASE + GlobalNameList.count++;
 }
 
-int32_t bw::Value_VariableFindOrAddInstanceName(const char* name) {
+int32_t bw::Variable_FindOrAddInstanceName(const char* name) {
   const int32_t slot = bw::FindInList(GlobalSlotNameList, name);
   if (slot >= 0) return slot;
-  const int32_t mapped = Value_VariableFindIdInNameMap(name);
+  const int32_t mapped = Variable_FindIdInNameMap(name);
   if (mapped >= 0) return mapped;
-  const int32_t builtin = Value_BuiltinVariableFind(name);
+  const int32_t builtin = BuiltinVariable_Find(name);
   if (builtin >= 0) return builtin;
   return bw::AddUserName(name);
 }
 
-void bw::Value_VariableAddNameWithId(const char* name, int32_t id) {
+void bw::Variable_AddNameWithId(const char* name, int32_t id) {
   char* copy = bw::CopyName(name);
   if (copy != nullptr) bw::Value_VariableAddLastingNameWithId(copy, id);
   else bw::Value_VariableNamesChanged();
@@ -248,9 +248,9 @@ void bw::Value_VariableAddLastingNameWithId(const char* lasting, int32_t id) {
   bw::Value_VariableNamesChanged();
 }
 
-const char* bw::Value_VariableGetName(int32_t id) {
+const char* bw::Variable_GetName(int32_t id) {
   static const char kUnknown[] = "<unknown variable>";
-  if (id < VARIABLE_ID_USER_BASE) return Value_BuiltinVariableGetName(id);
+  if (id < VARIABLE_ID_USER_BASE) return BuiltinVariable_GetName(id);
   const int32_t n = id - VARIABLE_ID_USER_BASE;
   if (!bw::g_newerFormat) {
     if (n < GlobalNameList.count && GlobalNameList.names[n] != nullptr) return GlobalNameList.names[n];
@@ -271,15 +271,15 @@ const char* bw::Value_VariableGetName(int32_t id) {
   return kUnknown;
 }
 
-int32_t bw::Value_VariableFindIdForDebugger(const char* name, int32_t scopeKind) {
-  const int32_t builtin = Value_BuiltinVariableFind(name);
+int32_t bw::Variable_FindIdForDebugger(const char* name, int32_t scopeKind) {
+  const int32_t builtin = BuiltinVariable_Find(name);
   if (builtin >= 0) return builtin;
   switch (scopeKind) {
     case 0:
     case 1:
     case 2:
     case 4:
-      return Value_VariableFindIdInNameMap(name);
+      return Variable_FindIdInNameMap(name);
     default:
       return -1;
   }

@@ -37,7 +37,7 @@ void Value_VariableLastingNamesReserve(size_t names);
 // (-1 after a reported allocation failure).
 int32_t Value_VariableNameListAppend(VariableNameList& list, char* text);
 
-// Selects the list Value_VariableGetName reads for user ids: set by the game data loader when the
+// Selects the list Variable_GetName reads for user ids: set by the game data loader when the
 // header announces the newer data format (bytecode version 15 and later).
 void Value_VariableNamesSetNewerFormat(bool newer);
 
@@ -48,7 +48,7 @@ extern bw::VariableNameList VariableNameTable;
 // Name -> id for every VariableNameTable name and for names entered with a fixed id by the loader.
 extern NameMap* VariableNameMap;
 // Newer format: position n is the id handed out for that global name by
-// Value_VariableFindOrAddInstanceName. Filled by the loader.
+// Variable_FindOrAddInstanceName. Filled by the loader.
 extern bw::VariableNameList GlobalSlotNameList;
 // Older format: global variable names, position n has the id 100000 + n.
 extern bw::VariableNameList GlobalNameList;
@@ -58,11 +58,11 @@ namespace bw {
 // makes a new empty VariableNameMap; a negative count is taken as 0. When the new tables cannot
 // be allocated (reported by the memory manager) the old ones stay as they were and the result is
 // false.
-bool Value_VariableInitNameTables(int32_t globalCount, int32_t variableCount);
+bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount);
 // The general name -> id routine: the name map, then the built-in variables, else a new id.
-int32_t Value_VariableGetOrAddId(const char* name);
+int32_t Variable_GetOrAddId(const char* name);
 // The name map id, else the built-in index, else -1; never adds.
-int32_t Value_VariableFindId(const char* name);
+int32_t Variable_FindId(const char* name);
 // The built-in index, else the name map id, else -1 (the order a read by name resolves in);
 // never adds. The name is hashed once for both tables.
 int32_t Value_VariableFindReadId(const char* name);
@@ -72,17 +72,17 @@ int32_t Value_VariableFindReadId(const char* name);
 int32_t Value_VariableFindReadIdOfLastingText(const char* text);
 // (The ids kept above are forgotten when the tables change: variable_names_generation.h.)
 // The name map only; -1 when absent.
-int32_t Value_VariableFindIdInNameMap(const char* name);
+int32_t Variable_FindIdInNameMap(const char* name);
 // Older-format binding of a global name.
-int32_t Value_VariableFindOrAddGlobalName(const char* name);
+int32_t Variable_FindOrAddGlobalName(const char* name);
 // Newer-format binding of a variable name.
-int32_t Value_VariableFindOrAddInstanceName(const char* name);
+int32_t Variable_FindOrAddInstanceName(const char* name);
 // Enters a copy of `name` with the given id in VariableNameMap.
-void Value_VariableAddNameWithId(const char* name, int32_t id);
+void Variable_AddNameWithId(const char* name, int32_t id);
 // Never fails: "<unknown variable>" when the id has no name.
-const char* Value_VariableGetName(int32_t id);
+const char* Variable_GetName(int32_t id);
 // A built-in index, else for scope kinds 0, 1, 2 and 4 the name map id, else -1.
-int32_t Value_VariableFindIdForDebugger(const char* name, int32_t scopeKind);
+int32_t Variable_FindIdForDebugger(const char* name, int32_t scopeKind);
 // Enters `lasting` itself with the given id in VariableNameMap, for a caller whose copy lives for
 // the whole run already (as every name in the tables does).
 void Value_VariableAddLastingNameWithId(const char* lasting, int32_t id);

@@ -14,7 +14,7 @@ inline std::atomic<uint32_t> g_variableNamesGeneration{1};
 
 // Forgets the ids kept above: the built-in table or the name tables changed.
 inline void Value_VariableNamesChanged() { g_variableNamesGeneration.fetch_add(1, std::memory_order_relaxed); }
-// Counts those changes: an id Value_VariableFindId found is its answer for as long as this count stays
+// Counts those changes: an id Variable_FindId found is its answer for as long as this count stays
 // the same (names are only added meanwhile, and a found name keeps its id).
 inline uint32_t Value_VariableNamesGeneration() { return g_variableNamesGeneration.load(std::memory_order_relaxed); }
 }  // namespace bw

@@ -19,49 +19,49 @@ bool NamesTestGetter(CInstance*, int32_t, RValue*) { return true; }
 class VariableNames : public ::testing::Test {
  protected:
   void SetUp() override {
-    bw::Value_BuiltinVariableClearTable();
-    bw::Value_VariableAdd("x", NamesTestGetter, nullptr);
-    bw::Value_VariableAdd("y", NamesTestGetter, nullptr);
-    bw::Value_VariableInitNameTables(0, 0);
+    bw::BuiltinVariable_ClearTable();
+    bw::Variable_Add("x", NamesTestGetter, nullptr);
+    bw::Variable_Add("y", NamesTestGetter, nullptr);
+    bw::Variable_InitNameTables(0, 0);
     bw::Value_VariableNamesSetNewerFormat(true);
   }
   void TearDown() override {
-    bw::Value_BuiltinVariableClearTable();
-    bw::Value_VariableInitNameTables(0, 0);
+    bw::BuiltinVariable_ClearTable();
+    bw::Variable_InitNameTables(0, 0);
     GlobalNameList = {nullptr, 0, 0};
     bw::Value_VariableNamesSetNewerFormat(true);
   }
 };
 
 TEST_F(VariableNames, UserNamesGetIdsFrom100000AndBuiltInNamesKeepTheirIndex) {
-  EXPECT_EQ(bw::Value_VariableGetOrAddId("x"), 0);
-  EXPECT_EQ(bw::Value_VariableGetOrAddId("y"), 1);
+  EXPECT_EQ(bw::Variable_GetOrAddId("x"), 0);
+  EXPECT_EQ(bw::Variable_GetOrAddId("y"), 1);
   EXPECT_EQ(VariableNameTable.count, 0) << "built-in names add nothing";
 
-  EXPECT_EQ(bw::Value_VariableFindId("hp"), -1);
-  EXPECT_EQ(bw::Value_VariableGetOrAddId("hp"), 100000);
-  EXPECT_EQ(bw::Value_VariableGetOrAddId("mp"), 100001);
-  EXPECT_EQ(bw::Value_VariableGetOrAddId("hp"), 100000);
-  EXPECT_EQ(bw::Value_VariableFindId("mp"), 100001);
-  EXPECT_EQ(bw::Value_VariableFindIdInNameMap("x"), -1);
-  EXPECT_STREQ(bw::Value_VariableGetName(100001), "mp");
-  EXPECT_STREQ(bw::Value_VariableGetName(0), "x");
+  EXPECT_EQ(bw::Variable_FindId("hp"), -1);
+  EXPECT_EQ(bw::Variable_GetOrAddId("hp"), 100000);
+  EXPECT_EQ(bw::Variable_GetOrAddId("mp"), 100001);
+  EXPECT_EQ(bw::Variable_GetOrAddId("hp"), 100000);
+  EXPECT_EQ(bw::Variable_FindId("mp"), 100001);
+  EXPECT_EQ(bw::Variable_FindIdInNameMap("x"), -1);
+  EXPECT_STREQ(bw::Variable_GetName(100001), "mp");
+  EXPECT_STREQ(bw::Variable_GetName(0), "x");
 }
 
 // A read by name resolves a built-in variable first, then the name map; it never adds. A name
 // the data file also binds in the map ("y" here) still reads the built-in, as the read did when
 // it asked each table on its own.
 TEST_F(VariableNames, ReadIdsTakeTheBuiltInFirstThenTheNameMap) {
-  bw::Value_VariableAddNameWithId("y", 100007);
-  bw::Value_VariableGetOrAddId("hp");
-  bw::Value_VariableGetOrAddId("mp");
+  bw::Variable_AddNameWithId("y", 100007);
+  bw::Variable_GetOrAddId("hp");
+  bw::Variable_GetOrAddId("mp");
   const struct {
     const char* name;
     int32_t id;
   } cases[] = {{"x", 0}, {"y", 1}, {"hp", 100000}, {"mp", 100001}, {"absent", -1}, {"", -1}, {nullptr, -1}};
   for (const auto& c : cases) EXPECT_EQ(bw::Value_VariableFindReadId(c.name), c.id) << (c.name ? c.name : "(null)");
-  EXPECT_EQ(bw::Value_VariableFindIdInNameMap("absent"), -1) << "a read adds no name";
-  bw::Value_BuiltinVariableClearTable();
+  EXPECT_EQ(bw::Variable_FindIdInNameMap("absent"), -1) << "a read adds no name";
+  bw::BuiltinVariable_ClearTable();
   EXPECT_EQ(bw::Value_VariableFindReadId("y"), 100007) << "with no built-in of the name, the map's id";
   EXPECT_EQ(bw::Value_VariableFindReadId("x"), -1);
 }
@@ -71,57 +71,57 @@ TEST_F(VariableNames, ReadIdsTakeTheBuiltInFirstThenTheNameMap) {
 // grown. A name without an id is asked again each time, so it is found once it has one.
 TEST_F(VariableNames, ReadIdsKeptForLastingTextsFollowEveryTableChange) {
   static const char kHp[] = "hp", kLater[] = "later", kY[] = "y", kZ[] = "z";
-  bw::Value_VariableGetOrAddId(kHp);
+  bw::Variable_GetOrAddId(kHp);
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kHp), 100000);
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kY), 1);
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kLater), -1);
-  EXPECT_EQ(bw::Value_VariableGetOrAddId(kLater), 100001);
+  EXPECT_EQ(bw::Variable_GetOrAddId(kLater), 100001);
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kLater), 100001) << "an absent name is not kept as absent";
 
-  bw::Value_VariableAddNameWithId(kHp, 100040);
+  bw::Variable_AddNameWithId(kHp, 100040);
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kHp), 100040) << "a name bound anew";
-  bw::Value_VariableInitNameTables(0, 0);
+  bw::Variable_InitNameTables(0, 0);
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kHp), -1) << "new name tables";
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kY), 1);
-  bw::Value_BuiltinVariableClearTable();
+  bw::BuiltinVariable_ClearTable();
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kY), -1) << "the built-in table cleared";
-  bw::Value_VariableAdd("z", NamesTestGetter, nullptr);
-  bw::Value_VariableAdd("y", NamesTestGetter, nullptr);
+  bw::Variable_Add("z", NamesTestGetter, nullptr);
+  bw::Variable_Add("y", NamesTestGetter, nullptr);
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kY), 1) << "the built-in table grown";
   EXPECT_EQ(bw::Value_VariableFindReadIdOfLastingText(kZ), 0);
 }
 
 TEST_F(VariableNames, TableGrowsToHalfAgainPlusOne) {
-  bw::Value_VariableGetOrAddId("first");
+  bw::Variable_GetOrAddId("first");
   EXPECT_EQ(VariableNameTable.capacity, 1) << "from capacity 0";
-  bw::Value_VariableInitNameTables(0, 3);
-  for (const char* name : {"a", "b", "c"}) bw::Value_VariableGetOrAddId(name);
+  bw::Variable_InitNameTables(0, 3);
+  for (const char* name : {"a", "b", "c"}) bw::Variable_GetOrAddId(name);
   EXPECT_EQ(VariableNameTable.capacity, 3);
-  bw::Value_VariableGetOrAddId("d");
+  bw::Variable_GetOrAddId("d");
   EXPECT_EQ(VariableNameTable.capacity, 5);
-  EXPECT_STREQ(bw::Value_VariableGetName(100003), "d");
+  EXPECT_STREQ(bw::Variable_GetName(100003), "d");
 }
 
 TEST_F(VariableNames, NamesForIdsFallBackToTheMapAndThenToTheUnknownText) {
-  EXPECT_STREQ(bw::Value_VariableGetName(99999), "<unknown built-in variable>");
-  EXPECT_STREQ(bw::Value_VariableGetName(100500), "<unknown variable>");
-  bw::Value_VariableAddNameWithId("fixed", 100700);  // a loader-fixed id outside the table
-  EXPECT_STREQ(bw::Value_VariableGetName(100700), "fixed");
-  EXPECT_EQ(bw::Value_VariableFindId("fixed"), 100700);
+  EXPECT_STREQ(bw::Variable_GetName(99999), "<unknown built-in variable>");
+  EXPECT_STREQ(bw::Variable_GetName(100500), "<unknown variable>");
+  bw::Variable_AddNameWithId("fixed", 100700);  // a loader-fixed id outside the table
+  EXPECT_STREQ(bw::Variable_GetName(100700), "fixed");
+  EXPECT_EQ(bw::Variable_FindId("fixed"), 100700);
 
   bw::Value_VariableNamesSetNewerFormat(false);  // older files name ids through the global list
-  EXPECT_STREQ(bw::Value_VariableGetName(100700), "<unknown variable>");
-  EXPECT_EQ(bw::Value_VariableFindOrAddGlobalName("score"), 100000);
-  EXPECT_EQ(bw::Value_VariableFindOrAddGlobalName("x"), 0);
-  EXPECT_EQ(bw::Value_VariableFindOrAddGlobalName("lives"), 100001);
-  EXPECT_EQ(bw::Value_VariableFindOrAddGlobalName("score"), 100000);
-  EXPECT_STREQ(bw::Value_VariableGetName(100001), "lives");
+  EXPECT_STREQ(bw::Variable_GetName(100700), "<unknown variable>");
+  EXPECT_EQ(bw::Variable_FindOrAddGlobalName("score"), 100000);
+  EXPECT_EQ(bw::Variable_FindOrAddGlobalName("x"), 0);
+  EXPECT_EQ(bw::Variable_FindOrAddGlobalName("lives"), 100001);
+  EXPECT_EQ(bw::Variable_FindOrAddGlobalName("score"), 100000);
+  EXPECT_STREQ(bw::Variable_GetName(100001), "lives");
 }
 
 TEST_F(VariableNames, ANewDataFileThatNamesTheSameVariablesGetsTheSameTexts) {
-  const char* first = bw::Value_VariableGetName(bw::Value_VariableGetOrAddId("hp"));
-  bw::Value_VariableInitNameTables(0, 0);  // the next data file's tables
-  EXPECT_EQ(bw::Value_VariableGetName(bw::Value_VariableGetOrAddId("hp")), first) << "no second copy of the text";
+  const char* first = bw::Variable_GetName(bw::Variable_GetOrAddId("hp"));
+  bw::Variable_InitNameTables(0, 0);  // the next data file's tables
+  EXPECT_EQ(bw::Variable_GetName(bw::Variable_GetOrAddId("hp")), first) << "no second copy of the text";
   EXPECT_EQ(bw::Value_VariableLastingName("hp"), first);
   EXPECT_STREQ(bw::Value_VariableLastingName("hp_max"), "hp_max");
   EXPECT_EQ(bw::Value_VariableLastingName(nullptr), nullptr);
@@ -156,41 +156,41 @@ TEST_F(VariableNames, ALastingTextIsKeptAsItIsAndSharedByEveryLaterRequestOfItsN
 }
 
 TEST_F(VariableNames, InstanceNamesSearchGlobalSlotsFirst) {
-  bw::Value_VariableInitNameTables(2, 4);
+  bw::Variable_InitNameTables(2, 4);
   char* slot0 = const_cast<char*>("g_speed");
   bw::Value_VariableNameListAppend(GlobalSlotNameList, slot0);
-  EXPECT_EQ(bw::Value_VariableFindOrAddInstanceName("g_speed"), 0);
-  EXPECT_EQ(bw::Value_VariableFindOrAddInstanceName("y"), 1);
-  EXPECT_EQ(bw::Value_VariableFindOrAddInstanceName("hp"), 100000);
-  EXPECT_EQ(bw::Value_VariableFindOrAddInstanceName("hp"), 100000);
+  EXPECT_EQ(bw::Variable_FindOrAddInstanceName("g_speed"), 0);
+  EXPECT_EQ(bw::Variable_FindOrAddInstanceName("y"), 1);
+  EXPECT_EQ(bw::Variable_FindOrAddInstanceName("hp"), 100000);
+  EXPECT_EQ(bw::Variable_FindOrAddInstanceName("hp"), 100000);
 }
 
 TEST_F(VariableNames, DebuggerLookupByScopeKind) {
-  bw::Value_VariableGetOrAddId("hp");
-  for (int32_t scope : {0, 1, 2, 4}) EXPECT_EQ(bw::Value_VariableFindIdForDebugger("hp", scope), 100000);
-  EXPECT_EQ(bw::Value_VariableFindIdForDebugger("hp", 3), -1);
-  EXPECT_EQ(bw::Value_VariableFindIdForDebugger("x", 3), 0);
-  EXPECT_EQ(bw::Value_VariableFindIdForDebugger("nothing", 0), -1);
+  bw::Variable_GetOrAddId("hp");
+  for (int32_t scope : {0, 1, 2, 4}) EXPECT_EQ(bw::Variable_FindIdForDebugger("hp", scope), 100000);
+  EXPECT_EQ(bw::Variable_FindIdForDebugger("hp", 3), -1);
+  EXPECT_EQ(bw::Variable_FindIdForDebugger("x", 3), 0);
+  EXPECT_EQ(bw::Variable_FindIdForDebugger("nothing", 0), -1);
 }
 
 // Runs in a fresh process whose address space has no room for the tables asked for: the
 // refused allocation (reported, and thrown as a runtime error) must leave the tables that were
 // there whole, so that the name given before still maps both ways.
 [[noreturn]] void InitTablesTooLargeForTheAddressSpace() {
-  bw::Value_VariableInitNameTables(2, 4);
-  const int32_t id = bw::Value_VariableGetOrAddId("kept_name");
+  bw::Variable_InitNameTables(2, 4);
+  const int32_t id = bw::Variable_GetOrAddId("kept_name");
   rlimit limit;
   limit.rlim_cur = limit.rlim_max = bw::test::AddressSpaceInUse() + (64u << 20);
   if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(5);
   bool result = true;
   try {
-    result = bw::Value_VariableInitNameTables(INT32_MAX, INT32_MAX);
+    result = bw::Variable_InitNameTables(INT32_MAX, INT32_MAX);
   } catch (...) {
     result = false;  // the memory manager's report, thrown to the caller
   }
   if (result) std::_Exit(2);
-  if (bw::Value_VariableFindIdInNameMap("kept_name") != id) std::_Exit(3);
-  if (std::string(bw::Value_VariableGetName(id)) != "kept_name") std::_Exit(4);
+  if (bw::Variable_FindIdInNameMap("kept_name") != id) std::_Exit(3);
+  if (std::string(bw::Variable_GetName(id)) != "kept_name") std::_Exit(4);
   // (The report itself names its members, so the table may have grown, never shrunk.)
   if (VariableNameTable.capacity < 4 || GlobalSlotNameList.capacity != 2) std::_Exit(6);
   std::_Exit(0);
@@ -205,11 +205,11 @@ TEST_F(VariableNames, TablesTooLargeToAllocateLeaveTheOldTablesWhole) {
 
 TEST_F(VariableNames, NegativeCountsMakeEmptyTables) {
   for (const auto& counts : {std::pair{-1, 3}, std::pair{3, -1}, std::pair{INT32_MIN, INT32_MIN}}) {
-    ASSERT_TRUE(bw::Value_VariableInitNameTables(counts.first, counts.second));
+    ASSERT_TRUE(bw::Variable_InitNameTables(counts.first, counts.second));
     EXPECT_EQ(GlobalSlotNameList.capacity, counts.first < 0 ? 0 : counts.first);
     EXPECT_EQ(VariableNameTable.capacity, counts.second < 0 ? 0 : counts.second);
-    EXPECT_EQ(bw::Value_VariableGetOrAddId("after_negative"), VARIABLE_ID_USER_BASE);
-    EXPECT_EQ(bw::Value_VariableFindIdInNameMap("after_negative"), VARIABLE_ID_USER_BASE);
+    EXPECT_EQ(bw::Variable_GetOrAddId("after_negative"), VARIABLE_ID_USER_BASE);
+    EXPECT_EQ(bw::Variable_FindIdInNameMap("after_negative"), VARIABLE_ID_USER_BASE);
   }
 }
 

@@ -2,13 +2,13 @@
 
 #include "runner/value/heap/rvalue_copy.h"
 
-VxBWSException::VxBWSException(const RValue& thrown) { bw::Value_CopyInit(&value_, &thrown); }
+VxBWSException::VxBWSException(const RValue& thrown) { bw::RValue_CopyInit(&value_, &thrown); }
 
-VxBWSException::VxBWSException(const VxBWSException& other) { bw::Value_CopyInit(&value_, &other.value_); }
+VxBWSException::VxBWSException(const VxBWSException& other) { bw::RValue_CopyInit(&value_, &other.value_); }
 
 VxBWSException& VxBWSException::operator=(const VxBWSException& other) {
-  bw::Value_Assign(&value_, &other.value_);
+  bw::RValue_Assign(&value_, &other.value_);
   return *this;
 }
 
-VxBWSException::~VxBWSException() { bw::Value_ReleaseIfRefNoThrow(&value_); }
+VxBWSException::~VxBWSException() { bw::RValue_ReleaseIfRefNoThrow(&value_); }

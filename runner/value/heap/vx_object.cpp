@@ -24,11 +24,11 @@ namespace {
 // Releases a member's value and hands its cell back (to the collector list's chain when given);
 // a cell of the map's own blocks stays with the map, which frees its blocks whole.
 void FreeMemberCell(const PropertyMap* map, RValue* cell, GCDeferredRelease* list) {
-  Value_Release(cell);
+  RValue_Release(cell);
   cell->kind = KIND_UNDEFINED;
   cell->flags = 0;
   cell->i64 = 0;
-  if (!map->OwnsCell(cell)) Value_SlotFree(cell, list);
+  if (!map->OwnsCell(cell)) ValueSlot_Free(cell, list);
 }
 
 // Instances keep their members' order (property_map.h): their objects' events add the same
@@ -81,10 +81,10 @@ VxObjectBase::~VxObjectBase() {
 }
 
 void VxObjectBase::RegisterWithCollector() {
-  gcSlot = bw::Value_GCRegisterObject(this);
-  generation = bw::Value_GCGetAllocGeneration();
+  gcSlot = bw::GC_RegisterObject(this);
+  generation = bw::GC_GetAllocGeneration();
   creationCycle = bw::g_gc.cycleCounter;
-  bw::Value_GCGenerationWidenSlotRange(bw::Value_GCGetGeneration(generation), gcSlot);
+  bw::GCGeneration_WidenSlotRange(bw::Value_GCGetGeneration(generation), gcSlot);
 }
 
 RValue* VxObjectBase::FindOrCreateOwnSlot(int32_t id) {
@@ -108,7 +108,7 @@ RValue* VxObjectBase::GetVarSlotForRead(int32_t id) {
   }
   if (slot->kind == KIND_OBJECT && slot->obj && slot->obj->objectKind == OBJECT_KIND_ACCESSOR) {
     // The getter's result lives in scratch memory; callers copy it at once.
-    auto* scratch = static_cast<RValue*>(bw::Value_NurseryAlloc(sizeof(RValue)));
+    auto* scratch = static_cast<RValue*>(bw::Nursery_Alloc(sizeof(RValue)));
     scratch->kind = KIND_UNDEFINED;
     scratch->flags = 0;
     scratch->i64 = 0;
@@ -138,18 +138,18 @@ RValue* VxObjectBase::GetMapSlot(VxObjectBase* object, int32_t id) {
 RValue* VxObjectBase::FindMapSlot(int32_t id) const { return map ? map->Find(id) : nullptr; }
 
 RValue* VxObjectBase::FindSlotByName(VxObjectBase* object, const char* name) {
-  const int id = bw::Value_VariableFindId(name);
+  const int id = bw::Variable_FindId(name);
   if (id < 0) return nullptr;
   return object->FindMapSlot(id);
 }
 
 RValue* VxObjectBase::GetSlotByName(VxObjectBase* object, const char* name) {
-  return object->GetOwnSlot(bw::Value_VariableGetOrAddId(name));
+  return object->GetOwnSlot(bw::Variable_GetOrAddId(name));
 }
 
 bool VxObjectBase::HasVariable(VxObjectBase* object, const char* name) {
   if (!object->map) return false;
-  const int id = bw::Value_VariableFindId(name);
+  const int id = bw::Variable_FindId(name);
   if (id < 0) return false;
   const RValue* slot = object->map->Find(id);
   return slot && slot->Kind() != KIND_UNSET;
@@ -165,10 +165,10 @@ bool VxObjectBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   ++gc.touched;
   flags &= ~VXOBJ_FINALISED;
   bw::SetBit(bits, bitCount, gcSlot);
-  if (prototype) bw::Value_GCMarkObject(prototype, false, this);
+  if (prototype) bw::GC_MarkObject(prototype, false, this);
   if (map) bw::Value_GCMarkMembers(this, 0);
   for (uint32_t i = 0; i < weakRefCount; ++i) {
-    bw::Value_GCMarkObject(reinterpret_cast<VxObjectBase*>(weakRefs[i]), false, this);
+    bw::GC_MarkObject(reinterpret_cast<VxObjectBase*>(weakRefs[i]), false, this);
   }
   return true;
 }
@@ -227,7 +227,7 @@ void VxObjectBase::ReleaseSlots(bool keepMap, GCDeferredRelease* list) {
       const uint32_t k = cell->Kind();
       if (list && (k == KIND_STRING || k == KIND_ARRAY)) {
         // A block cell waits on the list in its block, which the list frees after the decref.
-        bw::Value_DeferredReleaseListPush(cell, map->OwnsCell(cell) ? 0 : 1);
+        bw::DeferredReleaseList_Push(cell, map->OwnsCell(cell) ? 0 : 1);
       } else {
         bw::FreeMemberCell(map, cell, list);
       }
@@ -253,7 +253,7 @@ void VxObjectBase::AddWeakRef(CWeakRef* ref) {
   if (!grown) throw std::bad_alloc();
   weakRefs = grown;
   weakRefs[weakRefCount++] = ref;
-  bw::Value_GCWriteBarrier(this, ref);
+  bw::GC_WriteBarrier(this, ref);
 }
 
 // Typed setters.
@@ -264,13 +264,13 @@ namespace {
 inline RValue* PrepareSetterSlot(VxObjectBase* object, int32_t id) {
   if (!object->IsExtensible()) return nullptr;
   RValue* slot = object->GetOwnSlot(id);
-  Value_Release(slot);
+  RValue_Release(slot);
   return slot;
 }
 
 inline RValue* PrepareNamedSetterSlot(VxObjectBase* object, const char* name) {
   if (!object->IsExtensible()) return nullptr;
-  return PrepareSetterSlot(object, Value_VariableGetOrAddId(name));
+  return PrepareSetterSlot(object, Variable_GetOrAddId(name));
 }
 
 inline RValue* WriteReal(RValue* slot, double v, uint32_t flags) {
@@ -346,7 +346,7 @@ RValue* VxObjectBase::SetRef(const char* name, int64_t handle, uint32_t valueFla
 RValue* VxObjectBase::SetString(const char* name, const char* text, uint32_t valueFlags) {
   RValue* slot = bw::PrepareNamedSetterSlot(this, name);
   if (!slot) return nullptr;
-  bw::Value_InitString(slot, text);
+  bw::RValue_InitString(slot, text);
   slot->flags = valueFlags;
   return slot;
 }
@@ -357,28 +357,28 @@ RValue* VxObjectBase::SetObject(const char* name, VxObjectBase* object, uint32_t
   slot->obj = object;
   slot->flags = valueFlags;
   slot->kind = KIND_OBJECT;
-  bw::Value_GCWriteBarrier(this, object);
+  bw::GC_WriteBarrier(this, object);
   return slot;
 }
 
 RValue* VxObjectBase::SetValue(VxObjectBase* object, const char* name, const RValue* value,
                                uint32_t valueFlags) {
   if (!object->IsExtensible()) return nullptr;
-  return SetValueById(object, bw::Value_VariableGetOrAddId(name), value, valueFlags);
+  return SetValueById(object, bw::Variable_GetOrAddId(name), value, valueFlags);
 }
 
 RValue* VxObjectBase::SetValueById(VxObjectBase* object, int32_t id, const RValue* value, uint32_t valueFlags) {
   RValue* slot = bw::PrepareSetterSlot(object, id);
   if (!slot) return nullptr;
-  bw::Value_GCRootsPush(object);
-  bw::Value_CopyOver(slot, value);
-  bw::Value_GCRootsPop(1);
+  bw::GCRoots_Push(object);
+  bw::RValue_CopyOver(slot, value);
+  bw::GCRoots_Pop(1);
   slot->flags = valueFlags;
   return slot;
 }
 
-void bw::Value_VxObjectBaseCallPrepareRelease(VxObjectBase* object) { object->PrepareRelease(); }
+void bw::VxObjectBase_CallPrepareRelease(VxObjectBase* object) { object->PrepareRelease(); }
 
-RValue* bw::Value_VxObjectBaseCallGetDisposeMethod(VxObjectBase* object) {
+RValue* bw::VxObjectBase_CallGetDisposeMethod(VxObjectBase* object) {
   return object->GetDisposeMethod();
 }

@@ -12,7 +12,7 @@
 // the pooled kinds (0 struct, 2 property pair, 4 native accessor) are plain VxObjectBase objects
 // recycled through per-kind free lists; every other kind is a subclass deleted on release.
 //
-// Every store of an object reference into another object must be followed by Value_GCWriteBarrier
+// Every store of an object reference into another object must be followed by GC_WriteBarrier
 // (gc.h), with the storing object on top of the owner stack while values are copied into it.
 
 #include <cstddef>
@@ -211,8 +211,8 @@ class VxObjectBase : public CInstanceBase {
 
 namespace bw {
 // Out-of-line calls of slots 8 and 9.
-void Value_VxObjectBaseCallPrepareRelease(VxObjectBase* object);
-RValue* Value_VxObjectBaseCallGetDisposeMethod(VxObjectBase* object);
+void VxObjectBase_CallPrepareRelease(VxObjectBase* object);
+RValue* VxObjectBase_CallGetDisposeMethod(VxObjectBase* object);
 
 // Whether the object is an instance (not a struct, a native class object or a layer proxy).
 inline bool Value_IsInstanceObject(const VxObjectBase* object) {

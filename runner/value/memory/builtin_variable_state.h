@@ -68,11 +68,11 @@ struct InterpreterArgumentState {
 
 
 // Sets the working-directory text from the game data file's path, once per run.
-void Value_WorkingDirectoryInit(const char* gameFilePath);
+void WorkingDirectory_Init(const char* gameFilePath);
 // The value becomes a string of the folder text ending in a separator ('\\' added when needed).
-void Value_AssignDirectoryText(RValue* value, const char* folder);
+void RValue_AssignDirectoryText(RValue* value, const char* folder);
 // Takes the references `out` needs after its kind, flags and payload were copied from `argument`.
-void Value_CopyFromArgument(RValue* out, const RValue* argument);
+void RValue_CopyFromArgument(RValue* out, const RValue* argument);
 }  // namespace bw
 // The interpreter's arguments of the call it is running; the relative flag is only cleared and
 // restored around event calls, so it reads 0.

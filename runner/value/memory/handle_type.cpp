@@ -39,7 +39,7 @@ const bw::HandleTypeEntry HandleTypeTable[bw::HANDLE_TYPE_COUNT] = {
     {"tileset", bw::kHandleTileset},
 };
 
-int64_t bw::Value_HandleTypeFromName(const char* name) {
+int64_t bw::HandleType_FromName(const char* name) {
   if (name == nullptr) return -1;
   for (const bw::HandleTypeEntry& e : HandleTypeTable) {
     if (std::strcmp(e.name, name) == 0) return e.code;
@@ -47,7 +47,7 @@ int64_t bw::Value_HandleTypeFromName(const char* name) {
   return -1;
 }
 
-const char* bw::Value_HandleTypeName(uint32_t code) {
+const char* bw::HandleType_Name(uint32_t code) {
   for (const bw::HandleTypeEntry& e : HandleTypeTable) {
     if (e.code == code) return e.name;
   }

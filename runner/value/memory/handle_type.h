@@ -65,9 +65,9 @@ extern const bw::HandleTypeEntry HandleTypeTable[bw::HANDLE_TYPE_COUNT];
 
 namespace bw {
 // The code of the first entry named exactly `name`, or -1.
-int64_t Value_HandleTypeFromName(const char* name);
+int64_t HandleType_FromName(const char* name);
 // The entry's name, or "unknown".
-const char* Value_HandleTypeName(uint32_t code);
+const char* HandleType_Name(uint32_t code);
 
 // The handle type code of a compile-time asset type.
 inline uint32_t Value_HandleTypeFromAssetType(uint32_t assetType) {

@@ -291,7 +291,7 @@ void CBucketBase::ValidateFreeList() {
     if (!ContainsLocked(e)) {
       bw::g_bucketCorruption = 1;
       if (variant_ == 1) {
-        bw::Value_ErrorConsolePrintf("memory bucket of %d-byte elements: free list corrupted\n", elementSize_);
+        bw::ErrorConsole_Printf("memory bucket of %d-byte elements: free list corrupted\n", elementSize_);
         std::abort();
       }
       return;

@@ -403,8 +403,8 @@ size_t Value_MemoryManagerBlockSize(const void* p) {
   return HasHeader(p) ? HeaderOf(p)->size : 0;
 }
 
-void Value_MemoryManagerMutexLock() { ManagerMutex().lock(); }
-void Value_MemoryManagerMutexUnlock() { ManagerMutex().unlock(); }
+void MemoryManagerMutex_Lock() { ManagerMutex().lock(); }
+void MemoryManagerMutex_Unlock() { ManagerMutex().unlock(); }
 
 }  // namespace bw
 
@@ -465,12 +465,12 @@ void* MemoryManager::Alloc(size_t size, const char* /*file*/, int /*line*/, bool
   if (size == 0) return nullptr;
   if (void* p = AllocBlock(size, zero)) return p;
   MemoryUsage usage;
-  bw::Value_MemoryGetUsage(&usage);
+  bw::Memory_GetUsage(&usage);
   bw::PrintUsageLines(usage);
   char message[bw::RUNTIME_ERROR_MESSAGE_SIZE];
   std::snprintf(message, sizeof message, "Memory allocation failed: Attempting to allocate %llu bytes\n",
                 static_cast<unsigned long long>(size));
-  bw::Value_RuntimeReportErrorText(message);
+  bw::Runtime_ReportErrorText(message);
   return nullptr;
 }
 
@@ -519,7 +519,7 @@ void* MemoryManager::Realloc(void* block, size_t size, const char* file, int lin
     const size_t whole = e != 0 ? static_cast<size_t>(e) : HeaderOf(underlying)->size;
     oldSize = whole - static_cast<size_t>(static_cast<uint8_t*>(block) - static_cast<uint8_t*>(underlying));
   } else {
-    bw::Value_ErrorConsolePrintf("Why are we reallocing a block that we didn't alloc?!\n");
+    bw::ErrorConsole_Printf("Why are we reallocing a block that we didn't alloc?!\n");
     std::abort();
   }
   if (size == oldSize) return block;
@@ -564,7 +564,7 @@ int64_t MemoryManager::BucketBytes() {
   return total;
 }
 
-void bw::Value_MemoryGetUsage(MemoryUsage* usage) {
+void bw::Memory_GetUsage(MemoryUsage* usage) {
   const bw::MemoryTotals t = bw::Value_MemoryManagerTotals();
   const int64_t pooled = MemoryManager::BucketBytes();
   usage->used = t.used - pooled;
@@ -574,7 +574,7 @@ void bw::Value_MemoryGetUsage(MemoryUsage* usage) {
 
 int MemoryManager::ReportStats(StatsCallback callback, void* user, bool quiet) {
   MemoryUsage u;
-  bw::Value_MemoryGetUsage(&u);
+  bw::Memory_GetUsage(&u);
   int result = 0;
   if (callback != nullptr) {
     if (u.used != 0) result = callback(user, "totalUsed", u.used);
@@ -602,7 +602,7 @@ char* bw::Value_MemoryHookStrdup(const char* text) {
   return copy;
 }
 
-void bw::Value_TextBufferGrow(HeapTextBuffer* buffer, int32_t extra) {
+void bw::TextBuffer_Grow(HeapTextBuffer* buffer, int32_t extra) {
   int64_t capacity = static_cast<int64_t>(buffer->capacity == 0 ? extra : buffer->capacity) * 3 / 2;
   const int64_t needed = static_cast<int64_t>(buffer->length) + extra;
   if (capacity < needed) capacity = needed * 3 / 2;

@@ -51,7 +51,7 @@ struct MemoryUsage {
   int64_t peak;
 };
 namespace bw {
-void Value_MemoryGetUsage(MemoryUsage* usage);
+void Memory_GetUsage(MemoryUsage* usage);
 
 // Library allocation hooks (for the libraries linked into the runner).
 void* Value_MemoryHookCalloc(size_t count, size_t size);
@@ -67,7 +67,7 @@ struct HeapTextBuffer {
   int32_t length;
 };
 namespace bw {
-void Value_TextBufferGrow(HeapTextBuffer* buffer, int32_t extra);
+void TextBuffer_Grow(HeapTextBuffer* buffer, int32_t extra);
 
 // Accounting of the manager, for tests and the stats lines.
 struct MemoryTotals {
@@ -90,8 +90,8 @@ int32_t Value_MemoryManagerBucketElementSize(const void* p);
 size_t Value_MemoryManagerBlockSize(const void* p);
 
 // The recursive lock named "MemoryManagerMutex" (made on first use).
-void Value_MemoryManagerMutexLock();
-void Value_MemoryManagerMutexUnlock();
+void MemoryManagerMutex_Lock();
+void MemoryManagerMutex_Unlock();
 
 }  // namespace bw
 

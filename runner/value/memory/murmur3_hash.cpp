@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-uint32_t bw::Value_Murmur3Hash(const void* data, int32_t length, uint32_t seed) {
+uint32_t bw::Murmur3_Hash(const void* data, int32_t length, uint32_t seed) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   const uint32_t c1 = 0xcc9e2d51, c2 = 0x1b873593;
   uint32_t h = seed;
@@ -42,8 +42,8 @@ uint32_t bw::Value_Murmur3Hash(const void* data, int32_t length, uint32_t seed) 
   return h;
 }
 
-uint32_t bw::Value_Murmur3HashString(const char* text) {
-  return Value_Murmur3Hash(text, static_cast<int32_t>(std::strlen(text)), 0);
+uint32_t bw::Murmur3_HashString(const char* text) {
+  return Murmur3_Hash(text, static_cast<int32_t>(std::strlen(text)), 0);
 }
 
 bool bw::Value_CStrEquals(const char* a, const char* b) { return std::strcmp(a, b) == 0; }

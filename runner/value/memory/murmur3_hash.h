@@ -5,10 +5,10 @@
 #include <cstdint>
 
 namespace bw {
-uint32_t Value_Murmur3Hash(const void* data, int32_t length, uint32_t seed);
+uint32_t Murmur3_Hash(const void* data, int32_t length, uint32_t seed);
 
 // The hash of a zero-terminated text's bytes (the zero excluded), seed 0.
-uint32_t Value_Murmur3HashString(const char* text);
+uint32_t Murmur3_HashString(const char* text);
 
 // True when the two zero-terminated texts are equal byte for byte.
 bool Value_CStrEquals(const char* a, const char* b);

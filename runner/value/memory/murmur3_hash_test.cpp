@@ -19,13 +19,13 @@ TEST(Murmur3HashString, HashesTheBytesBeforeTheZeroWithSeedZero) {
       {"!Ce\x87", 0xF55B516Bu},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(bw::Value_Murmur3HashString(c.text), c.hash) << c.text;
-    EXPECT_EQ(bw::Value_Murmur3HashString(c.text),
-              bw::Value_Murmur3Hash(c.text, static_cast<int32_t>(std::strlen(c.text)), 0));
+    EXPECT_EQ(bw::Murmur3_HashString(c.text), c.hash) << c.text;
+    EXPECT_EQ(bw::Murmur3_HashString(c.text),
+              bw::Murmur3_Hash(c.text, static_cast<int32_t>(std::strlen(c.text)), 0));
   }
   // Bytes after the terminating zero play no part.
   const char embedded[] = "ab\0cd";
-  EXPECT_EQ(bw::Value_Murmur3HashString(embedded), bw::Value_Murmur3Hash("ab", 2, 0));
+  EXPECT_EQ(bw::Murmur3_HashString(embedded), bw::Murmur3_Hash("ab", 2, 0));
 }
 
 TEST(CStrEquals, ComparesByteForByte) {

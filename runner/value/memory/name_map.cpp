@@ -3,7 +3,7 @@
 #include "runner/value/memory/murmur3_hash.h"
 
 int32_t NameMap::Hash(const char* key) {
-  const uint32_t h = bw::Value_Murmur3HashString(key);
+  const uint32_t h = bw::Murmur3_HashString(key);
   return int32_t(h & 0x7fffffffu);
 }
 

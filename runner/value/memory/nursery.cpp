@@ -33,7 +33,7 @@ std::recursive_mutex& Mutex() {
 }  // namespace
 }  // namespace bw
 
-void* bw::Value_NurseryAlloc(size_t size) {
+void* bw::Nursery_Alloc(size_t size) {
   using bw::Mutex;
   using bw::g_state;
   using bw::kGrain;
@@ -58,7 +58,7 @@ void* bw::Value_NurseryAlloc(size_t size) {
   return result;
 }
 
-void bw::Value_NurseryFreeLast(void* p) {
+void bw::Nursery_FreeLast(void* p) {
   using bw::Mutex;
   using bw::g_state;
   std::lock_guard<std::recursive_mutex> guard(Mutex());
@@ -69,7 +69,7 @@ void bw::Value_NurseryFreeLast(void* p) {
   g_state.last = nullptr;
 }
 
-void bw::Value_NurseryReset() {
+void bw::Nursery_Reset() {
   using bw::Mutex;
   using bw::g_state;
   std::lock_guard<std::recursive_mutex> guard(Mutex());
@@ -88,7 +88,7 @@ void bw::Value_NurseryReset() {
   g_state.last = nullptr;
 }
 
-void bw::Value_NurseryMutexUnlock() {
+void bw::NurseryMutex_Unlock() {
   using bw::g_mutex;
   if (g_mutex != nullptr) g_mutex->unlock();
 }

@@ -46,14 +46,14 @@ void Value_RuntimeReportErrorV(const char* format, va_list args) {
 
 }  // namespace bw
 
-void bw::Value_RuntimeReportError(const char* format, ...) {
+void bw::Runtime_ReportError(const char* format, ...) {
   va_list args;
   va_start(args, format);
   bw::Value_RuntimeReportErrorV(format, args);
   va_end(args);
 }
 
-void bw::Value_RuntimeReportErrorText(const char* text) {
+void bw::Runtime_ReportErrorText(const char* text) {
   if (bw::g_suppressed) {
     bw::g_pending = true;
     return;
@@ -65,7 +65,7 @@ void bw::Value_RuntimeReportErrorText(const char* text) {
   bw::Value_RuntimeRaiseError(message, true, false);
 }
 
-void bw::Value_ErrorConsolePrintf(const char* format, ...) {
+void bw::ErrorConsole_Printf(const char* format, ...) {
   char text[1024] = "";
   va_list args;
   va_start(args, format);

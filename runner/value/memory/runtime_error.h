@@ -1,5 +1,5 @@
 #pragma once
-// Value_RuntimeReportError: the one entry for runtime errors of scripts and built-ins.
+// Runtime_ReportError: the one entry for runtime errors of scripts and built-ins.
 //
 // While error reporting is live the message (formatted into 1,024 bytes, longer output cut) goes to
 // the error reporter, which throws VxBWSException: the call does not return. While a caller
@@ -10,11 +10,11 @@
 #include <cstdarg>
 
 namespace bw {
-void Value_RuntimeReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Runtime_ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The text is used as the format; callers pass texts without conversion specifiers.
-void Value_RuntimeReportErrorText(const char* text);
+void Runtime_ReportErrorText(const char* text);
 // Formats into 1,024 bytes (longer output is cut) and writes to the error console.
-void Value_ErrorConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ErrorConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Formats straight to standard error, never through the error console: the collector thread
 // reports through it.
@@ -28,7 +28,7 @@ constexpr int RUNTIME_ERROR_MESSAGE_SIZE = 1024;
 bool Value_ErrorReportingSuppressed();
 // Returns the previous setting.
 bool Value_SetErrorReportingSuppressed(bool suppressed);
-// Set by a report made while suppressed; cleared by each Value_CodeExecute.
+// Set by a report made while suppressed; cleared by each Code_Execute.
 bool Value_ErrorPending();
 void Value_SetErrorPending(bool pending);
 

@@ -54,7 +54,7 @@ void Value_RuntimeRaiseError(const char* message, bool fatal, bool noThrow) {
 
 }  // namespace bw
 
-void bw::Value_ConsoleDebugPrintf(const char* format, ...) {
+void bw::Console_DebugPrintf(const char* format, ...) {
   va_list args;
   va_start(args, format);
   va_list again;

@@ -123,7 +123,7 @@ struct RuntimeHooks {
 
   // --- runner/main: asset tables, for asset references (filled by Main_RunnerFillRuntimeHooks). Why
   // up: values, JSON and the handle check name assets, whose tables stand on every floor up to the
-  // top (Main_AssetFindByName, runner/main/asset_ids.h, asks them all). ---
+  // top (Asset_FindByName, runner/main/asset_ids.h, asks them all). ---
   // The index of the first asset of any type named `name`, its type code in *assetType; -1 when
   // none. Null: no asset has a name (-1).
   int32_t (*assetFindByName)(const char* name, int32_t* assetType) = nullptr;
@@ -165,5 +165,5 @@ void Value_RuntimeRaiseError(const char* message, bool fatal, bool noThrow);
 
 
 // A formatted line to the debug console, through debugConsoleWrite.
-void Value_ConsoleDebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Console_DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace bw

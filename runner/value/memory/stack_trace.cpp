@@ -4,7 +4,7 @@ namespace bw::value {
 StackTraceEntry* g_head = nullptr;
 }  // namespace bw::value
 
-StackTraceEntry* bw::Value_StackTracePush(StackTraceEntry* entry, const char* name, int32_t line) {
+StackTraceEntry* bw::StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line) {
   entry->name = name;
   entry->line = line;
   entry->prev = bw::value::g_head;
@@ -12,7 +12,7 @@ StackTraceEntry* bw::Value_StackTracePush(StackTraceEntry* entry, const char* na
   return entry;
 }
 
-void bw::Value_StackTracePop(StackTraceEntry* entry) { bw::value::g_head = entry->prev; }
+void bw::StackTrace_Pop(StackTraceEntry* entry) { bw::value::g_head = entry->prev; }
 
 namespace bw {
 StackTraceEntry* Value_StackTraceHead() { return value::g_head; }

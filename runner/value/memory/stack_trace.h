@@ -13,8 +13,8 @@ struct StackTraceEntry {
 };
 
 namespace bw {
-StackTraceEntry* Value_StackTracePush(StackTraceEntry* entry, const char* name, int32_t line);
-void Value_StackTracePop(StackTraceEntry* entry);
+StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line);
+void StackTrace_Pop(StackTraceEntry* entry);
 }  // namespace bw
 
 namespace bw::value {

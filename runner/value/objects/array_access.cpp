@@ -35,18 +35,18 @@ void* AccessorMember(VxObjectBase* accessor, int32_t id) {
 // Writes of a new array into a value: the container is the object being stored into (top of the
 // owner stack), or the global object when no store is in progress.
 VxObjectBase* ContainerOrGlobal() {
-  VxObjectBase* top = Value_GCRootsTop();
+  VxObjectBase* top = GCRoots_Top();
   return top != nullptr ? top : g_globalObject;
 }
 
 // `value` (its previous content released) becomes a new empty array with the current stamp.
 ScriptArray* MakeFreshArray(RValue* value, VxObjectBase* container) {
-  Value_ReleaseIfRef(value);
-  ScriptArray* array = Value_ScriptArrayCreate();
+  RValue_ReleaseIfRef(value);
+  ScriptArray* array = ScriptArray_Create();
   array->stamp = ArrayOwnerStamp;
   value->arr = array;
   value->kind = KIND_ARRAY;
-  Value_GCWriteBarrier(container, array->owner);
+  GC_WriteBarrier(container, array->owner);
   return array;
 }
 
@@ -56,7 +56,7 @@ ScriptArray* MakeFreshArray(RValue* value, VxObjectBase* container) {
 bool GrowToCover(ScriptArray* array, int32_t index) {
   const int64_t length = int64_t(index) + 1;
   if (length > INT32_MAX) {
-    Value_RuntimeReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+    Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
                              static_cast<unsigned long long>(length) * sizeof(RValue));
     return false;
   }
@@ -78,14 +78,14 @@ const RValue* GrowKeepingSource(ScriptArray* array, int32_t index, const RValue*
 RValue IndexValue(int32_t index) {
   RValue v;
   v.flags = 0;
-  Value_InitInt64(&v, index);
+  RValue_InitInt64(&v, index);
   return v;
 }
 
-// Steps shared by Value_SetIndexed and Value_ArrayValueSetElement once the target holds its own array.
+// Steps shared by RValue_SetIndexed and ArrayValue_SetElement once the target holds its own array.
 void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, int32_t index) {
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    Value_RuntimeReportError("Unable to write to immutable array");
+    Runtime_ReportError("Unable to write to immutable array");
   }
   if (index >= array->length) {
     source = GrowKeepingSource(array, index, source);
@@ -95,9 +95,9 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
     Value_RaiseArrayIndexError(index, array->length);
     return;
   }
-  Value_GCRootsPush(array->owner);
-  Value_AssignOrSetProperty(&array->elements[index], source, self, index);
-  Value_GCRootsPopOne();
+  GCRoots_Push(array->owner);
+  RValue_AssignOrSetProperty(&array->elements[index], source, self, index);
+  GCRoots_PopOne();
 }
 
 }  // namespace
@@ -105,28 +105,28 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
 
 bool bw::Value_IsAccessorValue(const RValue* value) { return bw::IsAccessor(value); }
 
-RValue* bw::Value_ArrayElementForRead(RValue* value, int32_t index) {
+RValue* bw::RValue_ArrayElementForRead(RValue* value, int32_t index) {
   if (!bw::IsArrayKind(value) || value->arr == nullptr) {
-    bw::Value_RuntimeReportError("trying to index variable that is not an array");
+    bw::Runtime_ReportError("trying to index variable that is not an array");
     return value;
   }
   ScriptArray* array = value->arr;
   if (index < 0 || index >= array->length) {
-    bw::Value_RuntimeReportError("index out of bounds request %d maximum size is %d", index, array->length);
+    bw::Runtime_ReportError("index out of bounds request %d maximum size is %d", index, array->length);
     return nullptr;
   }
   return &array->elements[index];
 }
 
-RValue* bw::Value_ArrayElementOrNull(RValue* value, int32_t index) {
-  if (value->Kind() == KIND_UNSET) bw::Value_RuntimeReportError("ARRAY argument is unset");
+RValue* bw::RValue_ArrayElementOrNull(RValue* value, int32_t index) {
+  if (value->Kind() == KIND_UNSET) bw::Runtime_ReportError("ARRAY argument is unset");
   if (!bw::IsArrayKind(value) || value->arr == nullptr) return nullptr;
   ScriptArray* array = value->arr;
   if (index < 0 || index >= array->length) return nullptr;
   return &array->elements[index];
 }
 
-RValue* bw::Value_ArrayElementForWrite(RValue* value, int32_t index) {
+RValue* bw::RValue_ArrayElementForWrite(RValue* value, int32_t index) {
   using bw::ContainerOrGlobal;
   using bw::GrowToCover;
   using bw::IsArrayKind;
@@ -140,35 +140,35 @@ RValue* bw::Value_ArrayElementForWrite(RValue* value, int32_t index) {
     if (bw::g_arrayCopyOnWrite && bw::Value_ScriptArrayIsShared(array)) array = bw::Value_ScriptArrayCopyForWrite(*value);
   }
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    bw::Value_RuntimeReportError("Unable to write to immutable array");
+    bw::Runtime_ReportError("Unable to write to immutable array");
   }
   if (index >= array->length && !GrowToCover(array, index)) return nullptr;
   return index < 0 ? nullptr : &array->elements[index];
 }
 
-RValue* bw::Value_ArrayElementForWriteRooted(RValue* value, int32_t index) {
-  RValue* element = Value_ArrayElementForWrite(value, index);
-  bw::Value_GCRootsPush(value->arr->owner);
+RValue* bw::RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
+  RValue* element = RValue_ArrayElementForWrite(value, index);
+  bw::GCRoots_Push(value->arr->owner);
   return element;
 }
 
 void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
   const bool isArray = IsArrayKind(target);
   if (index == ARRAY_INDEX_NONE && !isArray) {
-    Value_AssignOrSetProperty(target, source, self, index);
+    RValue_AssignOrSetProperty(target, source, self, index);
     return;
   }
   if (IsAccessor(target)) {
-    Value_AssignOrSetProperty(target, source, self, index);
+    RValue_AssignOrSetProperty(target, source, self, index);
     return;
   }
   if (isArray && index == ARRAY_INDEX_NONE) {
-    Value_CopyAssign(target, source);
+    RValue_CopyAssign(target, source);
     return;
   }
   ScriptArray* array;
   if (!isArray || target->arr == nullptr) {
-    array = MakeFreshArray(target, Value_GCRootsTop());
+    array = MakeFreshArray(target, GCRoots_Top());
   } else {
     array = target->arr;
     if (bw::g_arrayCopyOnWrite && bw::Value_ScriptArrayIsShared(array)) array = Value_ScriptArrayCopyForWrite(*target);
@@ -177,7 +177,7 @@ void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase
   WriteElement(array, source, self, index);
 }
 
-void bw::Value_ArrayValueSetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index) {
   ScriptArray* array = arrayValue->arr;
   if (array == nullptr) {
     // Nothing to write into; report it the way every out-of-range write is reported.
@@ -191,22 +191,22 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
                         bool byReference, bool grow) {
   if (index == ARRAY_INDEX_NONE) {
     if (IsAccessor(source)) {
-      Value_CopyOrGetProperty(dest, source, self, index);
+      RValue_CopyOrGetProperty(dest, source, self, index);
     } else {
       if (bw::g_arrayCopyOnWrite && source->kind == KIND_ARRAY && source->arr != nullptr) {
         bw::Value_ScriptArrayAdoptStamp(source->arr);
       }
-      bw::Value_Assign(dest, source);
+      bw::RValue_Assign(dest, source);
     }
     return true;
   }
   if (!IsArrayKind(source)) {
     if (!byReference) {
-      if (!IsAccessor(source)) Value_RuntimeReportError("trying to index a variable which is not an array");
-      Value_CopyOrGetProperty(dest, source, self, index);
+      if (!IsAccessor(source)) Runtime_ReportError("trying to index a variable which is not an array");
+      RValue_CopyOrGetProperty(dest, source, self, index);
       return true;
     }
-    MakeFreshArray(source, Value_GCRootsTop());
+    MakeFreshArray(source, GCRoots_Top());
   }
   ScriptArray* array = source->arr;
   if (array != nullptr) bw::Value_ScriptArrayAdoptStamp(array);
@@ -214,21 +214,21 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   if (index >= 0 && array != nullptr && byReference && grow) {
     if (index >= array->length) GrowToCover(array, index);  // on failure: the range error below
     if (bw::g_arrayCopyOnWrite && array->stamp != ArrayOwnerStamp) {
-      array = Value_ScriptArrayCopyRange(array, ArrayOwnerStamp, 0, 0x7FFFFFFF);
+      array = ScriptArray_CopyRange(array, ArrayOwnerStamp, 0, 0x7FFFFFFF);
       source->arr = array;
-      bw::Value_GCWriteBarrier(ContainerOrGlobal(), array->owner);
+      bw::GC_WriteBarrier(ContainerOrGlobal(), array->owner);
     }
   }
 
   if (index >= 0 && array != nullptr && index < array->length) {
     RValue* element = &array->elements[index];
     if (!byReference) {
-      Value_CopyOrGetProperty(dest, element, self, index);
+      RValue_CopyOrGetProperty(dest, element, self, index);
       ArrayRef_CurrentOwner = nullptr;
       return true;
     }
     if (!IsArrayKind(element)) MakeFreshArray(element, array->owner);
-    bw::Value_ReleaseIfRef(dest);
+    bw::RValue_ReleaseIfRef(dest);
     dest->ptr = element;
     dest->flags = 0;
     dest->kind = KIND_PTR;
@@ -241,14 +241,14 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   return false;
 }
 
-void bw::Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index) {
   using bw::AccessorMember;
   using bw::IndexValue;
   using bw::IsAccessor;
   using bw::kAccessorGetter;
   using bw::kAccessorOwner;
   if (!IsAccessor(source)) {
-    bw::Value_Assign(dest, source);
+    bw::RValue_Assign(dest, source);
     return;
   }
   VxObjectBase* accessor = source->obj;
@@ -256,12 +256,12 @@ void bw::Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBas
   auto* owner = static_cast<VxObjectBase*>(AccessorMember(accessor, kAccessorOwner));
   // With reporting suppressed the errors below return: nothing is called then.
   if (getter == nullptr) {
-    bw::Value_RuntimeReportError("Unable to get property");
+    bw::Runtime_ReportError("Unable to get property");
     return;
   }
   VxObjectBase* object = owner != nullptr ? owner : self;
   if (object == nullptr) {
-    bw::Value_RuntimeReportError("Dynamically bound property called with NULL self");
+    bw::Runtime_ReportError("Dynamically bound property called with NULL self");
     return;
   }
   if (object->objectKind == OBJECT_KIND_NATIVE_PROTOTYPE) return;
@@ -271,32 +271,32 @@ void bw::Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBas
   getter(target, target, *dest, 1, args);
   const uint32_t kind = dest->Kind();
   if (kind == KIND_ARRAY && dest->arr != nullptr) {
-    bw::Value_GCWriteBarrier(bw::Value_GCRootsTop(), dest->arr->owner);
+    bw::GC_WriteBarrier(bw::GCRoots_Top(), dest->arr->owner);
   } else if ((kind == KIND_OBJECT || kind == KIND_ACCESSOR) && dest->obj != nullptr) {
-    bw::Value_GCWriteBarrier(bw::Value_GCRootsTop(), dest->obj);
+    bw::GC_WriteBarrier(bw::GCRoots_Top(), dest->obj);
   }
 }
 
-void bw::Value_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index) {
   using bw::AccessorMember;
   using bw::IndexValue;
   using bw::IsAccessor;
   using bw::kAccessorOwner;
   using bw::kAccessorSetter;
   if (!IsAccessor(slot)) {
-    if (slot != source) bw::Value_Assign(slot, source);
+    if (slot != source) bw::RValue_Assign(slot, source);
     return;
   }
   VxObjectBase* accessor = slot->obj;
   auto setter = reinterpret_cast<CompiledRoutine>(AccessorMember(accessor, kAccessorSetter));
   auto* owner = static_cast<VxObjectBase*>(AccessorMember(accessor, kAccessorOwner));
   if (setter == nullptr) {
-    bw::Value_RuntimeReportError("Unable to set property");
+    bw::Runtime_ReportError("Unable to set property");
     return;
   }
   VxObjectBase* object = owner != nullptr ? owner : self;
   if (object == nullptr) {
-    bw::Value_RuntimeReportError("Dynamically bound property called with NULL self");
+    bw::Runtime_ReportError("Dynamically bound property called with NULL self");
     return;
   }
   RValue indexValue = IndexValue(index);
@@ -308,23 +308,23 @@ void bw::Value_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectB
   try {
     setter(target, target, scratch, 1, args);
   } catch (...) {
-    bw::Value_ReleaseIfRefNoThrow(&scratch);
+    bw::RValue_ReleaseIfRefNoThrow(&scratch);
     throw;
   }
-  bw::Value_ReleaseIfRef(&scratch);
+  bw::RValue_ReleaseIfRef(&scratch);
 }
 
-VxObjectBase* bw::Value_AccessorCreate(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter) {
-  VxObjectBase* accessor = bw::Value_VxObjectBaseAllocPooled(3, KIND_UNSET, OBJECT_KIND_ACCESSOR);
+VxObjectBase* bw::Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter) {
+  VxObjectBase* accessor = bw::VxObjectBase_AllocPooled(3, KIND_UNSET, OBJECT_KIND_ACCESSOR);
   accessor->prototype = nullptr;
   accessor->flags |= VXOBJ_EXTENSIBLE;
   accessor->className = "Property";
-  accessor->getOwnHook = &Value_ObjectGetOwnDefault;
-  accessor->putHook = &Value_ObjectDefineOwnProperty;
+  accessor->getOwnHook = &Object_GetOwnDefault;
+  accessor->putHook = &Object_DefineOwnProperty;
   void* members[3] = {owner, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
   for (int32_t id = 0; id < 3; ++id) {
     RValue* slot = accessor->GetOwnSlot(id);
-    bw::Value_ReleaseIfRef(slot);
+    bw::RValue_ReleaseIfRef(slot);
     slot->ptr = members[id];
     slot->flags = 0;
     slot->kind = KIND_PTR;

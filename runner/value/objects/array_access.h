@@ -24,34 +24,34 @@
 namespace bw {
 // The element, or null after reporting "index out of bounds request %d maximum size is %d"; a value
 // that is not an array reports "trying to index variable that is not an array" and yields itself.
-RValue* Value_ArrayElementForRead(RValue* value, int32_t index);
+RValue* RValue_ArrayElementForRead(RValue* value, int32_t index);
 // The element, or null when the value is not an array or the index is out of range; an unset value
 // first reports "ARRAY argument is unset".
-RValue* Value_ArrayElementOrNull(RValue* value, int32_t index);
+RValue* RValue_ArrayElementOrNull(RValue* value, int32_t index);
 // The element to write, making the value a private array as needed; null for a negative index.
-RValue* Value_ArrayElementForWrite(RValue* value, int32_t index);
+RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index);
 // The same, then the array's owner is pushed on the owner stack; the caller pops it after the write.
-RValue* Value_ArrayElementForWriteRooted(RValue* value, int32_t index);
+RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index);
 
 // dest = source[index] (or the whole value for ARRAY_INDEX_NONE). A by-reference read makes dest a
 // pointer value to the element (turning the element into an array when it is not one, for a
 // nested write) and leaves the array's owner in ArrayRef_CurrentOwner; with `grow` it first grows
 // the array to cover the index. False (dest the real 0) when the index is out of range.
-inline bool Value_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                               bool byReference = false, bool grow = false);
 // target[index] = source, or target = source for ARRAY_INDEX_NONE.
-inline void Value_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
+inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
                               int32_t index);
 // An element write into a value known to be an array, without copy-on-write.
-void Value_ArrayValueSetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index);
+void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index);
 
 // dest = source, or the getter's result when source is an accessor.
-void Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index);
+void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index);
 // slot = source, or the setter's call when slot holds an accessor.
-void Value_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index);
+void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index);
 
 // A new accessor object over (owner, getter, setter).
-VxObjectBase* Value_AccessorCreate(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter);
+VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter);
 
 // True for a value whose whole kind word is 6 and whose object is an accessor.
 bool Value_IsAccessorValue(const RValue* value);
@@ -67,7 +67,7 @@ bool Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int3
                     bool byReference, bool grow);
 void Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index);
 
-inline bool Value_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                               bool byReference, bool grow) {
   if (!byReference && source->kind == KIND_ARRAY && source->arr != nullptr &&
       static_cast<uint32_t>(index) < static_cast<uint32_t>(source->arr->length)) [[likely]] {
@@ -92,7 +92,7 @@ inline bool Value_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, i
   return read;
 }
 
-inline void Value_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
+inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
                               int32_t index) {
   if (target->kind == KIND_ARRAY && target->arr != nullptr &&
       static_cast<uint32_t>(index) < static_cast<uint32_t>(target->arr->length)) [[likely]] {

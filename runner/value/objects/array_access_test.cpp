@@ -20,7 +20,7 @@ namespace array_access_test {
 
 RValue Real(double d) {
   RValue v{};
-  bw::Value_InitReal(&v, d);
+  bw::RValue_InitReal(&v, d);
   return v;
 }
 RValue Undefined() {
@@ -54,7 +54,7 @@ class ArrayAccess : public ::testing::Test {
     ResetArrayState();
     bw::value_test::ForgetSharedObjects();
     bw::g_globalObjectContainer = savedContainer_;
-    bw::Value_GCCollectAll();
+    bw::GC_CollectAll();
   }
   static void ResetArrayState() {
     bw::g_arrayCopyOnWrite = true;
@@ -65,7 +65,7 @@ class ArrayAccess : public ::testing::Test {
   // target[index] = number
   static void Set(RValue* target, int32_t index, double number) {
     const RValue v = Real(number);
-    bw::Value_SetIndexed(target, &v, nullptr, index);
+    bw::RValue_SetIndexed(target, &v, nullptr, index);
   }
   static double At(const RValue* value, int32_t index) {
     EXPECT_EQ(value->Kind(), uint32_t(KIND_ARRAY));
@@ -90,10 +90,10 @@ TEST_F(ArrayAccess, WritingPastTheEndGrowsWithRealZeros) {
   EXPECT_EQ(a.arr->refcount, 1);
 
   RValue b = Undefined();
-  RValue* element = bw::Value_ArrayElementForWrite(&b, 2);
+  RValue* element = bw::RValue_ArrayElementForWrite(&b, 2);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(b.arr->length, 3);
-  EXPECT_EQ(bw::Value_ArrayElementForWrite(&b, -1), nullptr);
+  EXPECT_EQ(bw::RValue_ArrayElementForWrite(&b, -1), nullptr);
 }
 
 // An array filled one element at a time moves its block a few times, not at each element (the
@@ -117,7 +117,7 @@ TEST_F(ArrayAccess, AppendingOneAtATimeMovesTheBlockLogarithmicallyOften) {
     RValue small = Undefined();
     for (int32_t i = 0; i < length; ++i) Set(&small, i, 5);
     RValue copy;
-    bw::Value_CopyInit(&copy, &small);
+    bw::RValue_CopyInit(&copy, &small);
     ArrayOwnerStamp = 2;
     Set(&copy, 0, 6);  // the copy's own block
     ASSERT_NE(copy.arr, small.arr);
@@ -138,7 +138,7 @@ TEST_F(ArrayAccess, SharedArrayIsCopiedBeforeAWriteAndTheOtherHolderKeepsItsElem
   Set(&a, 0, 10);
   Set(&a, 1, 20);
   RValue b;
-  bw::Value_CopyInit(&b, &a);
+  bw::RValue_CopyInit(&b, &a);
   ScriptArray* original = a.arr;
   ASSERT_EQ(original->refcount, 2);
 
@@ -155,9 +155,9 @@ TEST_F(ArrayAccess, SharedArrayIsCopiedBeforeAWriteAndTheOtherHolderKeepsItsElem
 
   // The same through the element writer.
   RValue c;
-  bw::Value_CopyInit(&c, &a);
+  bw::RValue_CopyInit(&c, &a);
   ArrayOwnerStamp = 3;
-  bw::Value_ArrayElementForWrite(&c, 1)->real = 5;
+  bw::RValue_ArrayElementForWrite(&c, 1)->real = 5;
   EXPECT_NE(c.arr, original);
   EXPECT_EQ(At(&a, 1), 20.0);
   EXPECT_EQ(At(&c, 1), 5.0);
@@ -173,7 +173,7 @@ TEST_F(ArrayAccess, SoleHolderOrSameStampWritesInPlace) {
   EXPECT_EQ(a.arr, original);
 
   RValue b;
-  bw::Value_CopyInit(&b, &a);  // two holders, but the array's stamp is the current one
+  bw::RValue_CopyInit(&b, &a);  // two holders, but the array's stamp is the current one
   ArrayOwnerStamp = original->stamp;
   Set(&b, 0, 3);
   EXPECT_EQ(b.arr, original);
@@ -187,13 +187,13 @@ TEST_F(ArrayAccess, WithCopyOnWriteOffArraysAreNeverCopiedAndCountsNeverChange) 
   ScriptArray* original = a.arr;
   const int32_t count = original->refcount;
   RValue b;
-  bw::Value_CopyInit(&b, &a);
+  bw::RValue_CopyInit(&b, &a);
   EXPECT_EQ(original->refcount, count);
   ArrayOwnerStamp = 7;
   Set(&b, 0, 2);
   EXPECT_EQ(b.arr, original);
   EXPECT_EQ(At(&a, 0), 2.0);
-  bw::Value_Release(&b);
+  bw::RValue_Release(&b);
   EXPECT_EQ(original->refcount, count);
 }
 
@@ -216,9 +216,9 @@ TEST_F(ArrayAccess, AnIndexWhoseLengthDoesNotFitIsReportedAndNeverWritten) {
             "Memory allocation failed: Attempting to allocate 34359738368 bytes\n");
   bw::ErrorSuppressionScope quiet;
   Set(&a, INT32_MAX, 1);
-  EXPECT_EQ(bw::Value_ArrayElementForWrite(&a, INT32_MAX), nullptr);
+  EXPECT_EQ(bw::RValue_ArrayElementForWrite(&a, INT32_MAX), nullptr);
   RValue dest = Real(3);
-  EXPECT_FALSE(bw::Value_GetIndexed(&dest, &a, nullptr, INT32_MAX, true, true));
+  EXPECT_FALSE(bw::RValue_GetIndexed(&dest, &a, nullptr, INT32_MAX, true, true));
   EXPECT_EQ(a.arr->length, 2);
   EXPECT_EQ(At(&a, 1), 5.0);
 }
@@ -227,7 +227,7 @@ TEST_F(ArrayAccess, GrowingWriteFromAnElementOfTheSameArrayFindsTheSourceAgain) 
   RValue a = Undefined();
   Set(&a, 0, 10);
   Set(&a, 1, 20);
-  bw::Value_SetIndexed(&a, &a.arr->elements[1], nullptr, 1000);
+  bw::RValue_SetIndexed(&a, &a.arr->elements[1], nullptr, 1000);
   ASSERT_EQ(a.arr->length, 1001);
   EXPECT_EQ(At(&a, 1000), 20.0);
 }
@@ -236,7 +236,7 @@ TEST_F(ArrayAccess, GrowingWriteFromAnElementOfTheSameArrayFindsTheSourceAgain) 
 // and a shared array that the write copies first, each becomes the element as it was.
 TEST_F(ArrayAccess, AValueWrittenIntoItselfIsTheValueItHadBeforeTheWrite) {
   RValue number = Real(5);
-  bw::Value_SetIndexed(&number, &number, nullptr, 0);
+  bw::RValue_SetIndexed(&number, &number, nullptr, 0);
   ASSERT_EQ(number.Kind(), uint32_t(KIND_ARRAY));
   ASSERT_EQ(number.arr->length, 1);
   EXPECT_EQ(number.arr->elements[0].Kind(), uint32_t(KIND_REAL));
@@ -247,10 +247,10 @@ TEST_F(ArrayAccess, AValueWrittenIntoItselfIsTheValueItHadBeforeTheWrite) {
   Set(&shared, 0, 10);
   Set(&shared, 1, 20);
   RValue other;
-  bw::Value_CopyInit(&other, &shared);
+  bw::RValue_CopyInit(&other, &shared);
   ScriptArray* before = shared.arr;
   ArrayOwnerStamp = 2;
-  bw::Value_SetIndexed(&shared, &shared, nullptr, 0);
+  bw::RValue_SetIndexed(&shared, &shared, nullptr, 0);
   ASSERT_NE(shared.arr, before) << "the shared array is copied before the write";
   ASSERT_EQ(shared.arr->elements[0].Kind(), uint32_t(KIND_ARRAY));
   EXPECT_EQ(shared.arr->elements[0].arr, before);
@@ -261,56 +261,56 @@ TEST_F(ArrayAccess, AValueWrittenIntoItselfIsTheValueItHadBeforeTheWrite) {
 
 TEST_F(ArrayAccess, StringElementsAreCountedCopiesAndTheWholeValueIsReplacedWithNoIndex) {
   RValue text{};
-  bw::Value_InitString(&text, "hello");
+  bw::RValue_InitString(&text, "hello");
   RValue a = Undefined();
-  bw::Value_SetIndexed(&a, &text, nullptr, 0);
+  bw::RValue_SetIndexed(&a, &text, nullptr, 0);
   EXPECT_EQ(text.str->refcount, 2);
   EXPECT_STREQ(bw::Value_StringText(&a.arr->elements[0]), "hello");
 
   const RValue seven = Real(7);
-  bw::Value_SetIndexed(&a, &seven, nullptr, ARRAY_INDEX_NONE);  // the array is released, not freed
+  bw::RValue_SetIndexed(&a, &seven, nullptr, ARRAY_INDEX_NONE);  // the array is released, not freed
   EXPECT_EQ(a.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(a.real, 7.0);
-  bw::Value_Release(&text);
+  bw::RValue_Release(&text);
 }
 
 TEST_F(ArrayAccess, ReadsReportOrRaiseAsTheirCallersNeed) {
   RValue a = Undefined();
   Set(&a, 0, 4);
   Set(&a, 1, 5);
-  EXPECT_EQ(bw::Value_ArrayElementForRead(&a, 1)->real, 5.0);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementForRead(&a, 2); }),
+  EXPECT_EQ(bw::RValue_ArrayElementForRead(&a, 1)->real, 5.0);
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_ArrayElementForRead(&a, 2); }),
             "index out of bounds request 2 maximum size is 2");
   RValue number = Real(3);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementForRead(&number, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_ArrayElementForRead(&number, 0); }),
             "trying to index variable that is not an array");
-  EXPECT_EQ(bw::Value_ArrayElementOrNull(&a, 2), nullptr);
-  EXPECT_EQ(bw::Value_ArrayElementOrNull(&number, 0), nullptr);
+  EXPECT_EQ(bw::RValue_ArrayElementOrNull(&a, 2), nullptr);
+  EXPECT_EQ(bw::RValue_ArrayElementOrNull(&number, 0), nullptr);
   RValue unset{};
-  bw::Value_InitUnset(&unset);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementOrNull(&unset, 0); }), "ARRAY argument is unset");
+  bw::RValue_InitUnset(&unset);
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_ArrayElementOrNull(&unset, 0); }), "ARRAY argument is unset");
 
   RValue dest = Real(1);
-  EXPECT_TRUE(bw::Value_GetIndexed(&dest, &a, nullptr, 0));
+  EXPECT_TRUE(bw::RValue_GetIndexed(&dest, &a, nullptr, 0));
   EXPECT_EQ(dest.real, 4.0);
-  EXPECT_FALSE(bw::Value_GetIndexed(&dest, &a, nullptr, 2));
+  EXPECT_FALSE(bw::RValue_GetIndexed(&dest, &a, nullptr, 2));
   EXPECT_EQ(dest.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(dest.real, 0.0);
   EXPECT_TRUE(ArrayIndexError.raised);
   EXPECT_EQ(ArrayIndexError.index, 2);
   EXPECT_EQ(ArrayIndexError.length, 2);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_GetIndexed(&dest, &number, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_GetIndexed(&dest, &number, nullptr, 0); }),
             "trying to index a variable which is not an array");
 
   bw::ErrorSuppressionScope quiet;
-  EXPECT_EQ(bw::Value_ArrayElementForRead(&a, 2), nullptr);
+  EXPECT_EQ(bw::RValue_ArrayElementForRead(&a, 2), nullptr);
 }
 
 TEST_F(ArrayAccess, ByReferenceReadPreparesANestedWrite) {
   RValue a = Undefined();
   Set(&a, 0, 1);
   RValue ref = Undefined();
-  ASSERT_TRUE(bw::Value_GetIndexed(&ref, &a, nullptr, 3, true, true));
+  ASSERT_TRUE(bw::RValue_GetIndexed(&ref, &a, nullptr, 3, true, true));
   ASSERT_EQ(a.arr->length, 4);
   EXPECT_EQ(ref.kind, uint32_t(KIND_PTR));
   RValue* element = static_cast<RValue*>(ref.ptr);
@@ -322,7 +322,7 @@ TEST_F(ArrayAccess, ByReferenceReadPreparesANestedWrite) {
   EXPECT_EQ(At(&a.arr->elements[3], 2), 6.0);
 
   RValue plain = Undefined();
-  bw::Value_GetIndexed(&plain, &a, nullptr, 0);
+  bw::RValue_GetIndexed(&plain, &a, nullptr, 0);
   EXPECT_EQ(ArrayRef_CurrentOwner, nullptr);
 }
 
@@ -340,14 +340,14 @@ TEST_F(ArrayAccess, ImmutableArrayReportsAndStillWritesWhenReportingIsSuppressed
 TEST_F(ArrayAccess, CopyRangeTakesReferencesAndMovesTheCount) {
   RValue a = Undefined();
   RValue text{};
-  bw::Value_InitString(&text, "x");
+  bw::RValue_InitString(&text, "x");
   for (int i = 0; i < 4; ++i) Set(&a, i, i);
-  bw::Value_SetIndexed(&a, &text, nullptr, 2);
+  bw::RValue_SetIndexed(&a, &text, nullptr, 2);
   RValue b;
-  bw::Value_CopyInit(&b, &a);
+  bw::RValue_CopyInit(&b, &a);
   ASSERT_EQ(a.arr->refcount, 2);
 
-  ScriptArray* part = bw::Value_ScriptArrayCopyRange(b.arr, 5, 1, 2);
+  ScriptArray* part = bw::ScriptArray_CopyRange(b.arr, 5, 1, 2);
   EXPECT_EQ(part->length, 2);
   EXPECT_EQ(part->stamp, 5);
   EXPECT_EQ(part->refcount, 1);
@@ -356,10 +356,10 @@ TEST_F(ArrayAccess, CopyRangeTakesReferencesAndMovesTheCount) {
   EXPECT_EQ(text.str->refcount, 3);
   EXPECT_EQ(a.arr->refcount, 1);
 
-  ScriptArray* whole = bw::Value_ScriptArrayCopyRange(a.arr, 0, 0, 0x7FFFFFFF);
+  ScriptArray* whole = bw::ScriptArray_CopyRange(a.arr, 0, 0, 0x7FFFFFFF);
   EXPECT_EQ(whole->length, 4);
-  EXPECT_EQ(bw::Value_ScriptArrayCopyRange(nullptr, 0, 0, 1), nullptr);
-  bw::Value_Release(&text);
+  EXPECT_EQ(bw::ScriptArray_CopyRange(nullptr, 0, 0, 1), nullptr);
+  bw::RValue_Release(&text);
 }
 
 // Accessor routines record what they were called with.
@@ -375,7 +375,7 @@ RValue& LoggingGetter(CInstance* self, CInstance*, RValue& result, int argc, RVa
   g_accessorLog.calls++;
   g_accessorLog.self = bw::Value_AsObject(self);
   g_accessorLog.index = argc == 1 ? args[0]->i64 : -1;
-  bw::Value_InitReal(&result, 42);
+  bw::RValue_InitReal(&result, 42);
   return result;
 }
 
@@ -396,26 +396,26 @@ RValue AccessorValue(VxObjectBase* accessor) {
 
 TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
   g_accessorLog = {};
-  VxObjectBase* owner = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  VxObjectBase* accessor = bw::Value_AccessorCreate(owner, &LoggingGetter, &LoggingSetter);
+  VxObjectBase* owner = bw::VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* accessor = bw::Accessor_Create(owner, &LoggingGetter, &LoggingSetter);
   EXPECT_EQ(accessor->objectKind, OBJECT_KIND_ACCESSOR);
   EXPECT_STREQ(accessor->className, "Property");
-  EXPECT_EQ(accessor->getOwnHook, &bw::Value_ObjectGetOwnDefault);
-  EXPECT_EQ(accessor->putHook, &bw::Value_ObjectDefineOwnProperty);
+  EXPECT_EQ(accessor->getOwnHook, &bw::Object_GetOwnDefault);
+  EXPECT_EQ(accessor->putHook, &bw::Object_DefineOwnProperty);
   RValue property = AccessorValue(accessor);
   EXPECT_TRUE(bw::Value_IsAccessorValue(&property));
 
   RValue dest = Real(0);
-  ASSERT_TRUE(bw::Value_GetIndexed(&dest, &property, nullptr, ARRAY_INDEX_NONE));
+  ASSERT_TRUE(bw::RValue_GetIndexed(&dest, &property, nullptr, ARRAY_INDEX_NONE));
   EXPECT_EQ(dest.real, 42.0);
   EXPECT_EQ(g_accessorLog.index, -2147483648LL);
   EXPECT_EQ(g_accessorLog.self, owner);
 
-  bw::Value_GetIndexed(&dest, &property, nullptr, 3);  // a plain read of an accessor reports nothing
+  bw::RValue_GetIndexed(&dest, &property, nullptr, 3);  // a plain read of an accessor reports nothing
   EXPECT_EQ(g_accessorLog.index, 3);
 
   const RValue five = Real(5);
-  bw::Value_SetIndexed(&property, &five, nullptr, 7);
+  bw::RValue_SetIndexed(&property, &five, nullptr, 7);
   EXPECT_EQ(g_accessorLog.value, 5.0);
   EXPECT_EQ(g_accessorLog.index, 7);
   EXPECT_EQ(property.obj, accessor) << "the slot keeps its accessor";
@@ -424,25 +424,25 @@ TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
 
 TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
   g_accessorLog = {};
-  RValue noSetter = AccessorValue(bw::Value_AccessorCreate(nullptr, &LoggingGetter, nullptr));
-  RValue noGetter = AccessorValue(bw::Value_AccessorCreate(nullptr, nullptr, &LoggingSetter));
+  RValue noSetter = AccessorValue(bw::Accessor_Create(nullptr, &LoggingGetter, nullptr));
+  RValue noGetter = AccessorValue(bw::Accessor_Create(nullptr, nullptr, &LoggingSetter));
   RValue dest = Real(0);
   const RValue one = Real(1);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_CopyOrGetProperty(&dest, &noGetter, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_CopyOrGetProperty(&dest, &noGetter, nullptr, 0); }),
             "Unable to get property");
-  EXPECT_EQ(ErrorOf([&] { bw::Value_AssignOrSetProperty(&noSetter, &one, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_AssignOrSetProperty(&noSetter, &one, nullptr, 0); }),
             "Unable to set property");
-  EXPECT_EQ(ErrorOf([&] { bw::Value_CopyOrGetProperty(&dest, &noSetter, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_CopyOrGetProperty(&dest, &noSetter, nullptr, 0); }),
             "Dynamically bound property called with NULL self");
   {
     bw::ErrorSuppressionScope quiet;
-    bw::Value_CopyOrGetProperty(&dest, &noGetter, nullptr, 0);
-    bw::Value_AssignOrSetProperty(&noGetter, &one, nullptr, 0);
+    bw::RValue_CopyOrGetProperty(&dest, &noGetter, nullptr, 0);
+    bw::RValue_AssignOrSetProperty(&noGetter, &one, nullptr, 0);
   }
   EXPECT_EQ(g_accessorLog.calls, 0);
 
-  VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  bw::Value_CopyOrGetProperty(&dest, &noSetter, self, 0);
+  VxObjectBase* self = bw::VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  bw::RValue_CopyOrGetProperty(&dest, &noSetter, self, 0);
   EXPECT_EQ(g_accessorLog.self, self) << "no owner: the accessor acts on self";
 }
 
@@ -450,8 +450,8 @@ TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
 // its result before the error leaves.
 RValue g_raisingGetterText{};
 RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  bw::Value_Assign(&result, &g_raisingGetterText);
-  bw::Value_RuntimeReportError("getter failed after writing");
+  bw::RValue_Assign(&result, &g_raisingGetterText);
+  bw::Runtime_ReportError("getter failed after writing");
   return result;
 }
 
@@ -460,11 +460,11 @@ RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue
 // and the one the destination held before is already dropped, so releasing the destination
 // afterwards drops each count exactly once.
 TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt) {
-  bw::Value_InitString(&g_raisingGetterText, "from the getter");
-  const RValue accessor = AccessorValue(bw::Value_AccessorCreate(nullptr, &WriteThenRaiseGetter, nullptr));
+  bw::RValue_InitString(&g_raisingGetterText, "from the getter");
+  const RValue accessor = AccessorValue(bw::Accessor_Create(nullptr, &WriteThenRaiseGetter, nullptr));
   RValue holder = Undefined();  // an array whose element 0 is the accessor
-  bw::Value_SetIndexed(&holder, &accessor, nullptr, 0);
-  VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  bw::RValue_SetIndexed(&holder, &accessor, nullptr, 0);
+  VxObjectBase* self = bw::VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   const struct {
     const char* what;
     RValue* source;
@@ -479,21 +479,21 @@ TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     RValue old{};
-    bw::Value_InitString(&old, "held before");
+    bw::RValue_InitString(&old, "held before");
     RValue dest = Real(7);
-    if (c.destHoldsAString) bw::Value_Assign(&dest, &old);
+    if (c.destHoldsAString) bw::RValue_Assign(&dest, &old);
     const int32_t oldCount = old.str->refcount;
     const int32_t textCount = g_raisingGetterText.str->refcount;
-    EXPECT_EQ(ErrorOf([&] { bw::Value_GetIndexed(&dest, c.source, self, c.index); }), "getter failed after writing");
+    EXPECT_EQ(ErrorOf([&] { bw::RValue_GetIndexed(&dest, c.source, self, c.index); }), "getter failed after writing");
     ASSERT_EQ(dest.kind, uint32_t(KIND_STRING));
     EXPECT_EQ(dest.str, g_raisingGetterText.str);
     EXPECT_EQ(g_raisingGetterText.str->refcount, textCount + 1);
     EXPECT_EQ(old.str->refcount, c.destHoldsAString ? oldCount - 1 : oldCount);
-    bw::Value_Release(&dest);
+    bw::RValue_Release(&dest);
     EXPECT_EQ(g_raisingGetterText.str->refcount, textCount);
-    bw::Value_Release(&old);
+    bw::RValue_Release(&old);
   }
-  bw::Value_Release(&g_raisingGetterText);
+  bw::RValue_Release(&g_raisingGetterText);
 }
 
 }  // namespace array_access_test

@@ -21,80 +21,80 @@ bool TableTestSetter(CInstance*, int32_t, RValue*) { return true; }
 
 class BuiltinVariableRegistry : public ::testing::Test {
  protected:
-  void SetUp() override { bw::Value_BuiltinVariableClearTable(); }
-  void TearDown() override { bw::Value_BuiltinVariableClearTable(); }
+  void SetUp() override { bw::BuiltinVariable_ClearTable(); }
+  void TearDown() override { bw::BuiltinVariable_ClearTable(); }
 };
 
 TEST_F(BuiltinVariableRegistry, The501stVariableShowsTheInternalErrorAndIsNotAdded) {
   static std::vector<std::string> names;
   names.clear();
   for (int i = 0; i < 501; ++i) names.push_back("v" + std::to_string(i));
-  for (int i = 0; i < 500; ++i) bw::Value_VariableAdd(names[i].c_str(), TableTestGetter, nullptr);
+  for (int i = 0; i < 500; ++i) bw::Variable_Add(names[i].c_str(), TableTestGetter, nullptr);
   // The dialogs' message box, as the value runtime reaches it.
   static std::vector<std::string> shown;
   shown.clear();
   auto savedShow = bw::Value_RuntimeHooks().showMessage;
   bw::Value_RuntimeHooks().showMessage = [](const char* text) { shown.push_back(text); };
-  bw::Value_VariableAdd(names[500].c_str(), TableTestGetter, nullptr);
+  bw::Variable_Add(names[500].c_str(), TableTestGetter, nullptr);
   bw::Value_RuntimeHooks().showMessage = savedShow;
   EXPECT_EQ(BuiltinVariableCount, 500);
   EXPECT_EQ(shown, std::vector<std::string>{"INTERNAL ERROR: Adding too many variables"});
-  EXPECT_EQ(bw::Value_BuiltinVariableFind("v500"), -1);
-  EXPECT_EQ(bw::Value_BuiltinVariableFind("v499"), 499);
+  EXPECT_EQ(bw::BuiltinVariable_Find("v500"), -1);
+  EXPECT_EQ(bw::BuiltinVariable_Find("v499"), 499);
 }
 
 TEST_F(BuiltinVariableRegistry, SettableExactlyWhenASetterIsGivenWhateverTheHint) {
-  bw::Value_VariableAdd("with_setter_hint_0", TableTestGetter, TableTestSetter, false);
-  bw::Value_VariableAdd("no_setter_hint_1", TableTestGetter, nullptr, true);
+  bw::Variable_Add("with_setter_hint_0", TableTestGetter, TableTestSetter, false);
+  bw::Variable_Add("no_setter_hint_1", TableTestGetter, nullptr, true);
   EXPECT_TRUE(BuiltinVariableTable[0].settable);
   EXPECT_FALSE(BuiltinVariableTable[1].settable);
 }
 
 TEST_F(BuiltinVariableRegistry, NamesAreCopiedAndUnknownIndicesHaveTheFallbackName) {
   char name[] = "copied_name";
-  bw::Value_VariableAdd(name, TableTestGetter, nullptr);
+  bw::Variable_Add(name, TableTestGetter, nullptr);
   EXPECT_NE(BuiltinVariableTable[0].name, name);
-  EXPECT_STREQ(bw::Value_BuiltinVariableGetName(0), "copied_name");
+  EXPECT_STREQ(bw::BuiltinVariable_GetName(0), "copied_name");
   for (int32_t bad : {-1, 1, 9999})
-    EXPECT_STREQ(bw::Value_BuiltinVariableGetName(bad), "<unknown built-in variable>");
+    EXPECT_STREQ(bw::BuiltinVariable_GetName(bad), "<unknown built-in variable>");
 }
 
 TEST_F(BuiltinVariableRegistry, GetUnsetsTheOutValueAndFailsOutsideTheTable) {
-  bw::Value_VariableAdd("first", TableTestGetter, nullptr);
+  bw::Variable_Add("first", TableTestGetter, nullptr);
   RValue out = bw::registries_test::Real(5);
-  EXPECT_TRUE(bw::Value_BuiltinVariableGet(nullptr, 0, 7, &out));
+  EXPECT_TRUE(bw::BuiltinVariable_Get(nullptr, 0, 7, &out));
   EXPECT_EQ(out.real, 7);
   for (int32_t bad : {1, -1, 100000}) {
     out = bw::registries_test::Real(5);
-    EXPECT_FALSE(bw::Value_BuiltinVariableGet(nullptr, bad, 0, &out));
+    EXPECT_FALSE(bw::BuiltinVariable_Get(nullptr, bad, 0, &out));
     EXPECT_EQ(out.Kind(), KIND_UNSET);
   }
 }
 
 TEST_F(BuiltinVariableRegistry, ASecondRegistrationOfANameWinsTheLookup) {
-  bw::Value_VariableAdd("twice", TableTestGetter, nullptr);
-  bw::Value_VariableAdd("twice", TableTestGetter, TableTestSetter);
+  bw::Variable_Add("twice", TableTestGetter, nullptr);
+  bw::Variable_Add("twice", TableTestGetter, TableTestSetter);
   EXPECT_EQ(BuiltinVariableCount, 2);
-  EXPECT_EQ(bw::Value_BuiltinVariableFind("twice"), 1);
+  EXPECT_EQ(bw::BuiltinVariable_Find("twice"), 1);
 }
 
 TEST_F(BuiltinVariableRegistry, InitRegistersInstanceThenGlobalVariablesUniquelyAndClearEmpties) {
   bw::test::RegisterVariableFamilies();
-  EXPECT_EQ(bw::Value_BuiltinVariableFind("x"), 0);
-  EXPECT_EQ(bw::Value_BuiltinVariableFind("y"), 1);
-  EXPECT_EQ(InstanceBuiltinCount, bw::Value_BuiltinVariableFind("argument_relative"));
-  EXPECT_EQ(bw::Value_BuiltinVariableFind("drawn_by_sequence"), InstanceBuiltinCount - 1);
-  EXPECT_LT(bw::Value_BuiltinVariableFind("phy_col_normal_y"), bw::Value_BuiltinVariableFind("display_aa"));
-  EXPECT_EQ(bw::Value_BuiltinVariableFind("wallpaper_subscription_data"), BuiltinVariableCount - 1);
+  EXPECT_EQ(bw::BuiltinVariable_Find("x"), 0);
+  EXPECT_EQ(bw::BuiltinVariable_Find("y"), 1);
+  EXPECT_EQ(InstanceBuiltinCount, bw::BuiltinVariable_Find("argument_relative"));
+  EXPECT_EQ(bw::BuiltinVariable_Find("drawn_by_sequence"), InstanceBuiltinCount - 1);
+  EXPECT_LT(bw::BuiltinVariable_Find("phy_col_normal_y"), bw::BuiltinVariable_Find("display_aa"));
+  EXPECT_EQ(bw::BuiltinVariable_Find("wallpaper_subscription_data"), BuiltinVariableCount - 1);
   std::set<std::string> seen;
   for (int32_t i = 0; i < BuiltinVariableCount; ++i) {
     EXPECT_TRUE(seen.insert(BuiltinVariableTable[i].name).second) << BuiltinVariableTable[i].name;
-    EXPECT_EQ(bw::Value_BuiltinVariableFind(BuiltinVariableTable[i].name), i);
+    EXPECT_EQ(bw::BuiltinVariable_Find(BuiltinVariableTable[i].name), i);
     EXPECT_EQ(BuiltinVariableTable[i].settable, BuiltinVariableTable[i].setter != nullptr);
   }
-  bw::Value_BuiltinVariableClearTable();
+  bw::BuiltinVariable_ClearTable();
   EXPECT_EQ(BuiltinVariableCount, 0);
-  EXPECT_EQ(bw::Value_BuiltinVariableFind("x"), -1);
+  EXPECT_EQ(bw::BuiltinVariable_Find("x"), -1);
   EXPECT_EQ(GlobalVariableFlags.length, 0);
 }
 
@@ -110,9 +110,9 @@ TEST_F(BuiltinVariableRegistry, RegisteredVariablesHaveTheirSettableFlags) {
                             "room_first", "instance_id", "view_current", "mouse_x", "fps_real",
                             "event_object", "application_surface", "audio_bus_main", "os_type",
                             "rollback_api_server", "wallpaper_config"};
-  for (const char* n : settable) EXPECT_TRUE(BuiltinVariableTable[bw::Value_BuiltinVariableFind(n)].settable) << n;
+  for (const char* n : settable) EXPECT_TRUE(BuiltinVariableTable[bw::BuiltinVariable_Find(n)].settable) << n;
   for (const char* n : readOnly) {
-    const int32_t i = bw::Value_BuiltinVariableFind(n);
+    const int32_t i = bw::BuiltinVariable_Find(n);
     ASSERT_GE(i, 0) << n;
     EXPECT_FALSE(BuiltinVariableTable[i].settable) << n;
   }

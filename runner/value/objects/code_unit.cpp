@@ -95,7 +95,7 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   unit->bytecode = buffer;
   // With a code entry the debug text is the debug-information file's, or none.
   unit->debugText = Value_DebugCodeText(unit->index);
-  const uint32_t* record = Value_DebugInfoGetCodeRecord(unit->index);
+  const uint32_t* record = DebugInfo_GetCodeRecord(unit->index);
   if (record != nullptr) {
     VMBuffer* table = new VMBuffer();
     table->size = static_cast<int32_t>(4 * record[0]);
@@ -133,7 +133,7 @@ CCode::CCode(int32_t number, int32_t kindArg)
   using bw::g_compiledMode;
   using bw::g_listCount;
   using bw::g_listHead;
-  bw::Value_InitUnset(&constantValue);
+  bw::RValue_InitUnset(&constantValue);
   constantValue.flags = 0;
   const int32_t routineCount = bw::g_compiledRoutines.count;
   const CompiledRoutineEntry* routines = bw::g_compiledRoutines.entries;
@@ -168,10 +168,10 @@ CCode::~CCode() {
   }
   delete bytecode;
   delete debugTable;
-  bw::Value_ReleaseIfRefNoThrow(&constantValue);
+  bw::RValue_ReleaseIfRefNoThrow(&constantValue);
 }
 
-int32_t bw::Value_CodeRegister(int32_t number, int32_t kind) {
+int32_t bw::Code_Register(int32_t number, int32_t kind) {
   using bw::GrowTable;
   using bw::g_codeUnitTable;
   using bw::g_compiledMode;
@@ -214,14 +214,14 @@ void bw::Value_CodeReserveSlots(int64_t more) {
   if (more > 0) GrowTable(int64_t{g_tableCount} + more);
 }
 
-CCode* bw::Value_CodeGet(int32_t registration) {
+CCode* bw::Code_Get(int32_t registration) {
   using bw::g_codeUnitTable;
   using bw::g_tableCount;
   if (registration < 0 || registration >= g_tableCount) return nullptr;
   return g_codeUnitTable[registration];
 }
 
-bool bw::Value_CodeExecute(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
+bool bw::Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
   using bw::g_executionEnabled;
   if (!g_executionEnabled) return true;
   bw::Value_SetErrorPending(false);
@@ -241,25 +241,25 @@ bool bw::Value_CodeExecute(CInstance* self, CInstance* other, CCode* unit, RValu
         bw::Value_RuntimeHooks().runUnit(unit, self, other, result, argc);
     }
   } else if (unit->kind == 3) {
-    bw::Value_Assign(result, &unit->constantValue);
+    bw::RValue_Assign(result, &unit->constantValue);
   }
   return true;
 }
 
-bool bw::Value_CodeExecuteOrReport(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
-  return Value_CodeExecute(self, other, unit, result, argc);
+bool bw::Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
+  return Code_Execute(self, other, unit, result, argc);
 }
 
-bool bw::Value_CodeExecuteOrErrorString(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
-  return Value_CodeExecute(self, other, unit, result, argc);
+bool bw::Code_ExecuteOrErrorString(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
+  return Code_Execute(self, other, unit, result, argc);
 }
 
-void bw::Value_CodeShutdown() {}
+void bw::Code_Shutdown() {}
 
-void* bw::Value_CodeMainAlloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); }
-void* bw::Value_CodeMainRealloc(void* block, size_t size) { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); }
-void bw::Value_MemoryFree(void* block) { MemoryManager::Free(block); }
-void bw::Value_MemoryFreeBlock(void* block) { MemoryManager::Free(block); }
+void* bw::CodeMain_Alloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); }
+void* bw::CodeMain_Realloc(void* block, size_t size) { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); }
+void bw::Memory_Free(void* block) { MemoryManager::Free(block); }
+void bw::Memory_FreeBlock(void* block) { MemoryManager::Free(block); }
 
 namespace bw {
 

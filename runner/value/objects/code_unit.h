@@ -61,27 +61,27 @@ class CCode {
 namespace bw {
 // Registers a new unit (when the data has a CODE chunk or compiled mode is on and number != -1,
 // else a null slot); returns its registration number, or 0 when the table cannot grow.
-int32_t Value_CodeRegister(int32_t number, int32_t kind);
-// Registers `count` units at once, in slots that follow one another, each as Value_CodeRegister would:
+int32_t Code_Register(int32_t number, int32_t kind);
+// Registers `count` units at once, in slots that follow one another, each as Code_Register would:
 // numbers[i] becomes its slot. Throws std::bad_alloc, registering nothing, when they cannot fit.
 void Value_CodeRegisterMany(int32_t* numbers, size_t count, int32_t kind);
 // Makes room for `more` registrations at once (a loader that knows how many it will make), so
 // the table grows once rather than step by step. Nothing happens when it cannot grow.
 void Value_CodeReserveSlots(int64_t more);
 // The unit, or null past the end of the table.
-CCode* Value_CodeGet(int32_t registration);
+CCode* Code_Get(int32_t registration);
 // Runs the unit; always true.
-bool Value_CodeExecute(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc);
-bool Value_CodeExecuteOrReport(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc);
-bool Value_CodeExecuteOrErrorString(CInstance* self, CInstance* other, CCode* unit, RValue* result,
+bool Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc);
+bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc);
+bool Code_ExecuteOrErrorString(CInstance* self, CInstance* other, CCode* unit, RValue* result,
                                     int argc);
-void Value_CodeShutdown();
+void Code_Shutdown();
 
 // Memory wrappers offered to this subsystem and to native extensions.
-void* Value_CodeMainAlloc(size_t size);
-void* Value_CodeMainRealloc(void* block, size_t size);
-void Value_MemoryFree(void* block);
-void Value_MemoryFreeBlock(void* block);
+void* CodeMain_Alloc(size_t size);
+void* CodeMain_Realloc(void* block, size_t size);
+void Memory_Free(void* block);
+void Memory_FreeBlock(void* block);
 
 // Code execution: on unless "-oldexec" was given.
 void Value_SetCodeExecutionEnabled(bool enabled);

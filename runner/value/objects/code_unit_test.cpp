@@ -35,7 +35,7 @@ RValue& ScriptRoutine(CInstance* self, CInstance* other, RValue& result, int arg
   g_calls.lastArgs = args;
   g_calls.lastSelf = self;
   g_calls.lastOther = other;
-  Value_InitReal(&result, 42);
+  RValue_InitReal(&result, 42);
   return result;
 }
 
@@ -67,54 +67,54 @@ class CodeUnits : public ::testing::Test {
 };
 
 TEST_F(CodeUnits, CompiledUnitsCallTheirRoutineInTheirForm) {
-  const int32_t script = Value_CodeRegister(0, 0);
-  const int32_t event = Value_CodeRegister(1, 0);
-  const int32_t global = Value_CodeRegister(2, 1);
-  CCode* s = Value_CodeGet(script);
+  const int32_t script = Code_Register(0, 0);
+  const int32_t event = Code_Register(1, 0);
+  const int32_t global = Code_Register(2, 1);
+  CCode* s = Code_Get(script);
   ASSERT_NE(s, nullptr);
   EXPECT_STREQ(s->name, "bws_Script_Door_Open");
   EXPECT_TRUE(s->scriptForm);
   EXPECT_EQ(s->kind, 1);
-  EXPECT_TRUE(Value_CodeGet(global)->scriptForm);
-  EXPECT_EQ(Value_CodeGet(global)->kind, 2);
-  EXPECT_FALSE(Value_CodeGet(event)->scriptForm);
-  EXPECT_STREQ(Value_CodeGet(event)->debugText, "");
+  EXPECT_TRUE(Code_Get(global)->scriptForm);
+  EXPECT_EQ(Code_Get(global)->kind, 2);
+  EXPECT_FALSE(Code_Get(event)->scriptForm);
+  EXPECT_STREQ(Code_Get(event)->debugText, "");
 
   auto* self = reinterpret_cast<CInstance*>(uintptr_t{0x100});
   auto* other = reinterpret_cast<CInstance*>(uintptr_t{0x200});
   RValue result = Undefined();
-  EXPECT_TRUE(Value_CodeExecute(self, other, s, &result, 3));
+  EXPECT_TRUE(Code_Execute(self, other, s, &result, 3));
   EXPECT_EQ(g_calls.script, 1);
   EXPECT_EQ(g_calls.lastArgc, 0);
   EXPECT_EQ(g_calls.lastArgs, nullptr);
   EXPECT_EQ(result.real, 42);
-  EXPECT_TRUE(Value_CodeExecute(self, other, Value_CodeGet(event), &result, 0));
+  EXPECT_TRUE(Code_Execute(self, other, Code_Get(event), &result, 0));
   EXPECT_EQ(g_calls.event, 1);
   EXPECT_EQ(g_calls.lastSelf, self);
   EXPECT_EQ(g_calls.lastOther, other);
 
   Value_SetCodeExecutionEnabled(false);  // "-oldexec"
-  EXPECT_TRUE(Value_CodeExecute(self, other, s, &result, 0));
+  EXPECT_TRUE(Code_Execute(self, other, s, &result, 0));
   EXPECT_EQ(g_calls.script, 1);
 }
 
 TEST_F(CodeUnits, ConstantUnitCopiesItsValueEachRun) {
-  CCode* unit = Value_CodeGet(Value_CodeRegister(7, 2));
+  CCode* unit = Code_Get(Code_Register(7, 2));
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->kind, 3);
   EXPECT_EQ(unit->constantValue.kind, static_cast<uint32_t>(KIND_UNSET));
-  Value_InitString(&unit->constantValue, "const");
+  RValue_InitString(&unit->constantValue, "const");
   RValue a = Undefined();
   RValue b = Real(1);
-  Value_CodeExecute(nullptr, nullptr, unit, &a, 0);
-  Value_CodeExecute(nullptr, nullptr, unit, &b, 0);
+  Code_Execute(nullptr, nullptr, unit, &a, 0);
+  Code_Execute(nullptr, nullptr, unit, &b, 0);
   EXPECT_STREQ(Value_StringText(&a), "const");
   EXPECT_EQ(a.str, b.str);
   EXPECT_EQ(unit->constantValue.str->refcount, 3);
-  Value_CodeExecute(nullptr, nullptr, unit, &a, 0);  // releases what the result held
+  Code_Execute(nullptr, nullptr, unit, &a, 0);  // releases what the result held
   EXPECT_EQ(unit->constantValue.str->refcount, 3);
-  Value_Release(&a);
-  Value_Release(&b);
+  RValue_Release(&a);
+  RValue_Release(&b);
 }
 
 // Units registered together take the slots, units and null slots that registering them one by
@@ -133,21 +133,21 @@ TEST_F(CodeUnits, UnitsRegisteredTogetherMatchOneByOne) {
     auto snapshot = [] {
       std::vector<int32_t> held;
       for (int32_t i = 0; i < Value_CodeTableCount(); ++i)
-        held.push_back(Value_CodeGet(i) == nullptr ? -2 : Value_CodeGet(i)->index);
+        held.push_back(Code_Get(i) == nullptr ? -2 : Code_Get(i)->index);
       return held;
     };
     Value_CodeTableClear();
-    for (int32_t i = 0; i < c.before; ++i) Value_CodeRegister(i, 0);
+    for (int32_t i = 0; i < c.before; ++i) Code_Register(i, 0);
     std::vector<int32_t> single;
-    for (int32_t n : numbers) single.push_back(Value_CodeRegister(n, 0));
+    for (int32_t n : numbers) single.push_back(Code_Register(n, 0));
     const std::vector<int32_t> heldSingly = snapshot();
     Value_CodeTableClear();
-    for (int32_t i = 0; i < c.before; ++i) Value_CodeRegister(i, 0);
+    for (int32_t i = 0; i < c.before; ++i) Code_Register(i, 0);
     std::vector<int32_t> together = numbers;
     Value_CodeRegisterMany(together.data(), together.size(), 0);
     EXPECT_EQ(together, single);
     EXPECT_EQ(snapshot(), heldSingly);
-    EXPECT_EQ(Value_CodeRegister(9, 0), static_cast<int32_t>(c.before + numbers.size()));
+    EXPECT_EQ(Code_Register(9, 0), static_cast<int32_t>(c.before + numbers.size()));
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(CodeUnits, UnitsRegisteredTogetherMatchOneByOne) {
 TEST_F(CodeUnits, ALargeReservedTableHoldsNullsWhereNothingWasMade) {
   Value_SetCompiledMode(true);
   Value_CodeTableClear();
-  Value_CodeRegister(5, 0);
+  Code_Register(5, 0);
   Value_CodeReserveSlots(400000);
   std::vector<int32_t> numbers(300000, -1);
   numbers[0] = 1;
@@ -166,20 +166,20 @@ TEST_F(CodeUnits, ALargeReservedTableHoldsNullsWhereNothingWasMade) {
   Value_CodeRegisterMany(numbers.data(), numbers.size(), 0);
   for (const size_t i : {size_t{0}, size_t{1}, size_t{299999}}) EXPECT_EQ(numbers[i], static_cast<int32_t>(i) + 1);
   EXPECT_EQ(Value_CodeTableCount(), 300001);
-  EXPECT_EQ(Value_CodeGet(0)->index, 5) << "moved with the table";
+  EXPECT_EQ(Code_Get(0)->index, 5) << "moved with the table";
   for (const auto& [slot, index] : std::vector<std::pair<int32_t, int32_t>>{
            {1, 1}, {2, -2}, {150001, 2}, {150002, -2}, {299999, -2}, {300000, 3}, {300001, -2}, {399999, -2}}) {
     SCOPED_TRACE(slot);
-    EXPECT_EQ(Value_CodeGet(slot) == nullptr ? -2 : Value_CodeGet(slot)->index, index);
+    EXPECT_EQ(Code_Get(slot) == nullptr ? -2 : Code_Get(slot)->index, index);
   }
   // Registered past the reservation, the table grows and the new slots read null too.
   std::vector<int32_t> more(200000, -1);
   Value_CodeRegisterMany(more.data(), more.size(), 0);
   EXPECT_EQ(more.front(), 300001);
-  EXPECT_EQ(Value_CodeGet(450000), nullptr);
-  EXPECT_EQ(Value_CodeGet(300000)->index, 3);
-  EXPECT_EQ(Value_CodeRegister(8, 0), 500001);
-  EXPECT_EQ(Value_CodeGet(500001)->index, 8);
+  EXPECT_EQ(Code_Get(450000), nullptr);
+  EXPECT_EQ(Code_Get(300000)->index, 3);
+  EXPECT_EQ(Code_Register(8, 0), 500001);
+  EXPECT_EQ(Code_Get(500001)->index, 8);
   Value_CodeTableClear();
 }
 
@@ -188,32 +188,32 @@ TEST_F(CodeUnits, ALargeReservedTableHoldsNullsWhereNothingWasMade) {
 TEST_F(CodeUnits, ARunTheTableCannotHoldRegistersNothing) {
   Value_SetCompiledMode(true);
   Value_CodeTableClear();
-  Value_CodeRegister(4, 0);
+  Code_Register(4, 0);
   int32_t numbers[1] = {6};
   EXPECT_THROW(Value_CodeRegisterMany(numbers, size_t{INT32_MAX}, 0), std::bad_alloc);
   EXPECT_EQ(Value_CodeTableCount(), 1);
   EXPECT_EQ(numbers[0], 6);
   Value_CodeRegisterMany(numbers, 1, 0);
   EXPECT_EQ(numbers[0], 1);
-  EXPECT_EQ(Value_CodeGet(1)->index, 6);
+  EXPECT_EQ(Code_Get(1)->index, 6);
   Value_CodeTableClear();
 }
 
 TEST_F(CodeUnits, TableAndGlobalList) {
   const int32_t listed = Value_CodeListCount();
-  EXPECT_EQ(Value_CodeRegister(0, 0), 0);
-  EXPECT_EQ(Value_CodeRegister(-1, 0), 1);  // a null slot
-  EXPECT_EQ(Value_CodeRegister(static_cast<int32_t>(0x80000001u), 0), 2);
-  EXPECT_EQ(Value_CodeGet(1), nullptr);
-  EXPECT_EQ(Value_CodeGet(2)->index, 1);  // the top bit is not part of the number
-  EXPECT_EQ(Value_CodeGet(3), nullptr);
-  EXPECT_EQ(Value_CodeGet(-1), nullptr);
+  EXPECT_EQ(Code_Register(0, 0), 0);
+  EXPECT_EQ(Code_Register(-1, 0), 1);  // a null slot
+  EXPECT_EQ(Code_Register(static_cast<int32_t>(0x80000001u), 0), 2);
+  EXPECT_EQ(Code_Get(1), nullptr);
+  EXPECT_EQ(Code_Get(2)->index, 1);  // the top bit is not part of the number
+  EXPECT_EQ(Code_Get(3), nullptr);
+  EXPECT_EQ(Code_Get(-1), nullptr);
   EXPECT_EQ(Value_CodeListCount(), listed + 2);
-  EXPECT_EQ(Value_CodeListHead(), Value_CodeGet(2));
-  EXPECT_EQ(Value_CodeListHead()->next, Value_CodeGet(0));
+  EXPECT_EQ(Value_CodeListHead(), Code_Get(2));
+  EXPECT_EQ(Value_CodeListHead()->next, Code_Get(0));
   Value_CodeTableClear();
   EXPECT_EQ(Value_CodeListCount(), listed);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(Value_CodeRegister(i % 3, 0), i);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(Code_Register(i % 3, 0), i);
   EXPECT_EQ(Value_CodeTableCount(), 50);
 }
 
@@ -242,7 +242,7 @@ TEST_F(CodeUnits, BytecodeUnitsReadTheirCodeEntry) {
   const CodeChunkView view{image.bytes.data(), image.bytes.size(), 2, image.offsets, true};
   Value_SetGameDataCodeChunk(&view);
   Value_SetCompiledMode(false);
-  CCode* unit = Value_CodeGet(Value_CodeRegister(static_cast<int32_t>(0x80000000u), 0));
+  CCode* unit = Code_Get(Code_Register(static_cast<int32_t>(0x80000000u), 0));
   ASSERT_NE(unit, nullptr);
   EXPECT_STREQ(unit->name, "bws_Object_o_Create_0");
   ASSERT_NE(unit->bytecode, nullptr);
@@ -256,9 +256,9 @@ TEST_F(CodeUnits, BytecodeUnitsReadTheirCodeEntry) {
   EXPECT_EQ(unit->compiledEntry, nullptr);
   EXPECT_EQ(unit->debugText, nullptr);  // no debug-information file
 
-  CCode* damaged = Value_CodeGet(Value_CodeRegister(1, 0));
+  CCode* damaged = Code_Get(Code_Register(1, 0));
   EXPECT_EQ(damaged->bytecode, nullptr);
-  CCode* beyond = Value_CodeGet(Value_CodeRegister(9, 0));
+  CCode* beyond = Code_Get(Code_Register(9, 0));
   EXPECT_EQ(beyond->name, nullptr);
   EXPECT_STREQ(beyond->debugText, "");
 }
@@ -302,7 +302,7 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const uint32_t* record = Value_DebugInfoGetCodeRecord(c.code);
+    const uint32_t* record = DebugInfo_GetCodeRecord(c.code);
     EXPECT_EQ(record != nullptr, c.record);
     if (c.record) {
       EXPECT_EQ(record, reinterpret_cast<const uint32_t*>(image.bytes.data() + 16));
@@ -315,7 +315,7 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
     }
   }
   Value_SetDebugInfo(nullptr);
-  EXPECT_EQ(Value_DebugInfoGetCodeRecord(0), nullptr) << "no file loaded";
+  EXPECT_EQ(DebugInfo_GetCodeRecord(0), nullptr) << "no file loaded";
   EXPECT_EQ(Value_DebugCodeText(0), nullptr);
 }
 
@@ -327,7 +327,7 @@ TEST_F(CodeUnits, BytecodeUnitsTakeTheirDebugTableAndSourceText) {
   DebugImage debug;
   const DebugInfoView view = debug.View();
   Value_SetDebugInfo(&view);
-  CCode* unit = Value_CodeGet(Value_CodeRegister(0, 0));
+  CCode* unit = Code_Get(Code_Register(0, 0));
   Value_SetDebugInfo(nullptr);
   ASSERT_NE(unit, nullptr);
   EXPECT_STREQ(unit->debugText, "x = 1;") << "the stepping and the error report read the source text";
@@ -338,31 +338,31 @@ TEST_F(CodeUnits, BytecodeUnitsTakeTheirDebugTableAndSourceText) {
 
 TEST(Nursery, BumpFreeLastAndReset) {
   // Start from a base block, whatever earlier tests left: a first use has none yet.
-  Value_NurseryAlloc(1024);
-  Value_NurseryReset();
-  void* a = Value_NurseryAlloc(24);
-  void* b = Value_NurseryAlloc(5);
+  Nursery_Alloc(1024);
+  Nursery_Reset();
+  void* a = Nursery_Alloc(24);
+  void* b = Nursery_Alloc(5);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 24);
-  Value_NurseryFreeLast(a);  // not the last allocation: ignored
-  void* c = Value_NurseryAlloc(8);
+  Nursery_FreeLast(a);  // not the last allocation: ignored
+  void* c = Nursery_Alloc(8);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 8, 0u);  // a value after an odd-length text is aligned
-  Value_NurseryFreeLast(c);
-  EXPECT_EQ(Value_NurseryAlloc(8), c);
-  void* big = Value_NurseryAlloc(100000);  // a new chunk
+  Nursery_FreeLast(c);
+  EXPECT_EQ(Nursery_Alloc(8), c);
+  void* big = Nursery_Alloc(100000);  // a new chunk
   ASSERT_NE(big, nullptr);
   std::memset(big, 1, 100000);
-  Value_NurseryReset();  // the base block grows to the last chunk's size
-  void* first = Value_NurseryAlloc(16);
-  Value_NurseryReset();
-  EXPECT_EQ(Value_NurseryAlloc(16), first);  // after a reset the next allocation starts at the base block
-  Value_NurseryReset();
+  Nursery_Reset();  // the base block grows to the last chunk's size
+  void* first = Nursery_Alloc(16);
+  Nursery_Reset();
+  EXPECT_EQ(Nursery_Alloc(16), first);  // after a reset the next allocation starts at the base block
+  Nursery_Reset();
 }
 
 TEST(StackTrace, EntriesChainFromTheInnermostAndUnlinkOnException) {
   ASSERT_EQ(Value_StackTraceHead(), nullptr);
   StackTraceEntry outer;
-  Value_StackTracePush(&outer, "bws_Script_Outer", 3);
+  StackTrace_Push(&outer, "bws_Script_Outer", 3);
   try {
     StackTraceScope inner("bws_Script_Inner", 10);
     inner.SetLine(12);
@@ -373,27 +373,27 @@ TEST(StackTrace, EntriesChainFromTheInnermostAndUnlinkOnException) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(Value_StackTraceHead(), &outer);
-  Value_StackTracePop(&outer);
+  StackTrace_Pop(&outer);
   EXPECT_EQ(Value_StackTraceHead(), nullptr);
 }
 
 TEST(RuntimeError, ThrowsSuppressesAndCutsLongMessages) {
-  EXPECT_EQ(CaughtError([] { Value_RuntimeReportError("bad %d of %s", 3, "four"); }), "bad 3 of four");
-  EXPECT_EQ(CaughtError([] { Value_RuntimeReportErrorText("100% sure"); }), "100% sure");
+  EXPECT_EQ(CaughtError([] { Runtime_ReportError("bad %d of %s", 3, "four"); }), "bad 3 of four");
+  EXPECT_EQ(CaughtError([] { Runtime_ReportErrorText("100% sure"); }), "100% sure");
   const std::string longText(3000, 'q');
-  const std::string cut = CaughtError([&] { Value_RuntimeReportError("%s", longText.c_str()); });
+  const std::string cut = CaughtError([&] { Runtime_ReportError("%s", longText.c_str()); });
   EXPECT_EQ(cut, std::string(1023, 'q'));
 
   Value_SetErrorPending(false);
   {
     ErrorSuppressionScope quiet;
-    Value_RuntimeReportError("ignored %d", 1);  // returns
+    Runtime_ReportError("ignored %d", 1);  // returns
     EXPECT_TRUE(Value_ErrorPending());
     EXPECT_TRUE(Value_ErrorReportingSuppressed());
   }
   EXPECT_FALSE(Value_ErrorReportingSuppressed());
   RValue result = Undefined();
-  Value_CodeExecute(nullptr, nullptr, nullptr, &result, 0);
+  Code_Execute(nullptr, nullptr, nullptr, &result, 0);
   EXPECT_FALSE(Value_ErrorPending());  // each run starts clean
 }
 

@@ -6,13 +6,13 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/vx_object.h"
 
-void bw::Value_ErrorObjectCreate(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
+void bw::ErrorObject_Create(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
                                  RValue* args) {
   const std::string message = argc > 0 ? bw::Value_Text(args[0]) : std::string();
-  Value_InitNewObject(out);
+  RValue_InitNewObject(out);
   VxObjectBase* error = out->obj;
   error->prototype = prototype;
-  if (prototype != nullptr) bw::Value_GCWriteBarrier(error, prototype);
+  if (prototype != nullptr) bw::GC_WriteBarrier(error, prototype);
   error->flags |= VXOBJ_EXTENSIBLE;
   error->className = "Error";
   const uint32_t attributes = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
@@ -21,15 +21,15 @@ void bw::Value_ErrorObjectCreate(const char* typeName, VxObjectBase* prototype, 
   error->SetString("callstack", "", attributes);
 
   RValue holder;
-  bw::Value_InitNewStruct(&holder);
+  bw::RValue_InitNewStruct(&holder);
   VxObjectBase* constructorHolder = holder.obj;
   constructorHolder->SetObject("constructor", error, PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
-  constructorHolder->prototype = Value_ObjectPrototypeCreate();
-  bw::Value_GCWriteBarrier(constructorHolder, constructorHolder->prototype);
+  constructorHolder->prototype = ObjectPrototype_Create();
+  bw::GC_WriteBarrier(constructorHolder, constructorHolder->prototype);
   RValue* first = error->GetOwnSlot(0);
-  bw::Value_ReleaseIfRef(first);
+  bw::RValue_ReleaseIfRef(first);
   first->obj = constructorHolder;
   first->flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
   first->kind = KIND_OBJECT;
-  bw::Value_GCWriteBarrier(error, constructorHolder);
+  bw::GC_WriteBarrier(error, constructorHolder);
 }

@@ -7,6 +7,6 @@
 class VxObjectBase;
 
 namespace bw {
-void Value_ErrorObjectCreate(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
+void ErrorObject_Create(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
                              RValue* args);
 }  // namespace bw

@@ -26,28 +26,28 @@ bool PrototypeStillPinned() {
 }
 
 void ExceptionToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   VxObjectBase* object = reinterpret_cast<VxObjectBase*>(self);
   RValue* slot = object != nullptr ? VxObjectBase::FindSlotByName(object, "longMessage") : nullptr;
   if (slot != nullptr && slot->Kind() == KIND_STRING) {
-    Value_CopyInit(&result, slot);
+    RValue_CopyInit(&result, slot);
   } else {
-    Value_InitString(&result, "");
+    RValue_InitString(&result, "");
   }
 }
 
 VxObjectBase* Prototype() {
   if (PrototypeStillPinned()) return g_prototype;
   RValue holder;
-  Value_InitNewStruct(&holder);
+  RValue_InitNewStruct(&holder);
   VxObjectBase* proto = holder.obj;
   proto->flags |= VXOBJ_EXTENSIBLE;
   proto->prototype = nullptr;
   proto->className = kPrototypeClass;
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
-  proto->getOwnHook = Value_ObjectGetOwnDefault;
+  proto->getOwnHook = Object_GetOwnDefault;
   // Pinned before the function is made: making it allocates.
-  Value_GlobalObjectContainerAdd(proto);
+  GlobalObjectContainer_Add(proto);
   g_prototype = proto;
   Value_PrototypeSetNativeToString(proto, ExceptionToString);
   return proto;
@@ -56,17 +56,17 @@ VxObjectBase* Prototype() {
 }  // namespace
 }  // namespace bw
 
-void bw::Value_ExceptionBuildStruct(RValue* out, const char* message, const char* longMessage,
+void bw::Exception_BuildStruct(RValue* out, const char* message, const char* longMessage,
                                     const char* script, int32_t line, const char* const* stackLines,
                                     int32_t stackCount) {
   VxObjectBase* proto = bw::Prototype();
   out->flags = 0;
-  bw::Value_InitNewStruct(out);
+  bw::RValue_InitNewStruct(out);
   VxObjectBase* e = out->obj;
   e->flags |= VXOBJ_EXTENSIBLE;
   e->className = "VxBWSException";
   e->prototype = proto;
-  bw::Value_GCWriteBarrier(e, proto);
+  bw::GC_WriteBarrier(e, proto);
   const uint32_t attributes = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
   e->SetString("message", message != nullptr ? message : "", attributes);
   e->SetString("longMessage", longMessage != nullptr ? longMessage : "", attributes);
@@ -79,16 +79,16 @@ void bw::Value_ExceptionBuildStruct(RValue* out, const char* message, const char
   for (int32_t i = stackCount; i-- > 0;) {
     RValue text;
     text.flags = 0;
-    bw::Value_InitString(&text, stackLines[i] != nullptr ? stackLines[i] : "");
-    bw::Value_SetIndexed(&stack, &text, e, i);
-    bw::Value_ReleaseIfRef(&text);
+    bw::RValue_InitString(&text, stackLines[i] != nullptr ? stackLines[i] : "");
+    bw::RValue_SetIndexed(&stack, &text, e, i);
+    bw::RValue_ReleaseIfRef(&text);
   }
   if (stackCount <= 0) {
-    stack.arr = bw::Value_ScriptArrayCreate();
+    stack.arr = bw::ScriptArray_Create();
     stack.kind = KIND_ARRAY;
   }
   VxObjectBase::SetValue(e, "stacktrace", &stack, attributes);
-  bw::Value_ReleaseIfRef(&stack);
+  bw::RValue_ReleaseIfRef(&stack);
 }
 
 namespace bw {

@@ -10,7 +10,7 @@
 
 namespace bw {
 // *out receives a new struct (overwritten without release).
-void Value_ExceptionBuildStruct(RValue* out, const char* message, const char* longMessage,
+void Exception_BuildStruct(RValue* out, const char* message, const char* longMessage,
                                 const char* script, int32_t line, const char* const* stackLines,
                                 int32_t stackCount);
 

@@ -36,7 +36,7 @@ int FindBuiltinIndex(const char* name) {
 }  // namespace
 }  // namespace bw
 
-void bw::Value_FunctionAdd(const char* name, BuiltinRoutine routine, int argc, int /*hint*/) {
+void bw::Function_Add(const char* name, BuiltinRoutine routine, int argc, int /*hint*/) {
   using bw::g_builtinFunctions;
   if (g_builtinFunctions.count >= g_builtinFunctions.capacity) {
     const int32_t capacity = g_builtinFunctions.capacity + bw::kGrowStep;
@@ -58,7 +58,7 @@ void bw::Value_FunctionAdd(const char* name, BuiltinRoutine routine, int argc, i
   g_builtinFunctions.entries[g_builtinFunctions.count++] = {name, routine, argc};
 }
 
-void bw::Value_FunctionGetInfo(int index, const char** name, BuiltinRoutine* routine, int* argc) {
+void bw::Function_GetInfo(int index, const char** name, BuiltinRoutine* routine, int* argc) {
   if (index < 0 || index >= bw::g_builtinFunctions.count) return;
   const BuiltinFunctionEntry& entry = bw::g_builtinFunctions.entries[index];
   *name = entry.name;
@@ -66,7 +66,7 @@ void bw::Value_FunctionGetInfo(int index, const char** name, BuiltinRoutine* rou
   *argc = entry.argc;
 }
 
-int bw::Value_FunctionReplace(const char* name, BuiltinRoutine routine) {
+int bw::Function_Replace(const char* name, BuiltinRoutine routine) {
   if (name == nullptr) return -1;
   const int index = bw::FindBuiltinIndex(name);
   if (index >= 0) {
@@ -85,7 +85,7 @@ int bw::Value_FunctionSetDirectForm(const char* name, int argc, BuiltinDirectFor
   return index;
 }
 
-void bw::Value_FunctionClear() {
+void bw::Function_Clear() {
   BW_FREE(bw::g_builtinFunctions.entries);
   for (bw::BuiltinDirectForm* table : bw::g_builtinFunctions.directForms) BW_FREE(table);
   bw::g_builtinFunctions = {nullptr, 0, 0, {}};

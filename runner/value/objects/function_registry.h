@@ -3,7 +3,7 @@
 // that the runner implements (built-ins, and internal "@@...@@" routines). An entry's index is the
 // built-in's function id; entries are never removed or reordered during a run.
 //
-// Function ids, the id space that Value_FunctionFind returns and that calls use:
+// Function ids, the id space that Function_Find returns and that calls use:
 //   0 .. count-1     a built-in (table index)
 //   100000 + n       script function n
 //   500000 + n       extension function n
@@ -24,24 +24,24 @@ struct BuiltinFunctionEntry {
 
 namespace bw {
 // Appends {name, routine, argc}. The fourth argument is accepted and ignored. No duplicate test.
-void Value_FunctionAdd(const char* name, BuiltinRoutine routine, int argc, int hint = 1);
+void Function_Add(const char* name, BuiltinRoutine routine, int argc, int hint = 1);
 
 // The id of a callable name: a script first, then an extension function, then the first built-in
 // with exactly that name. False with id -1 when there is none (or for a null or empty name).
 // (callable_names.cpp: it asks the scripts, which stand above this table.)
-bool Value_FunctionFind(const char* name, int* id);
+bool Function_Find(const char* name, int* id);
 
 // Copies the entry's fields for 0 <= index < count; otherwise the outputs are left untouched.
-void Value_FunctionGetInfo(int index, const char** name, BuiltinRoutine* routine, int* argc);
+void Function_GetInfo(int index, const char** name, BuiltinRoutine* routine, int* argc);
 
 // Gives the first entry named exactly `name` the new routine; returns its index, or -1 (and changes
 // nothing) when no entry has the name.
-int Value_FunctionReplace(const char* name, BuiltinRoutine routine);
+int Function_Replace(const char* name, BuiltinRoutine routine);
 
 // Frees the table; count and capacity become 0.
-void Value_FunctionClear();
+void Function_Clear();
 
-// The extension functions' ids by name, which Value_FunctionFind answers with. The extension packages'
+// The extension functions' ids by name, which Function_Find answers with. The extension packages'
 // reader (runner/extensions) publishes them as it reads or drops the packages, in package, file and
 // function order: the first function of a name keeps it.
 void Value_ClearExtensionFunctions();
@@ -81,7 +81,7 @@ struct BuiltinFunctionTable {
 extern BuiltinFunctionTable g_builtinFunctions;
 
 // Gives the first entry named exactly `name` a direct form for its present routine, for calls
-// with `argc` arguments (a later Value_FunctionReplace with another routine drops it); returns its
+// with `argc` arguments (a later Function_Replace with another routine drops it); returns its
 // index, or -1 (and changes nothing) when no entry has the name or argc is outside 0 to
 // kDirectFormArgs.
 int Value_FunctionSetDirectForm(const char* name, int argc, BuiltinDirectForm form);

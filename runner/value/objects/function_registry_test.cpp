@@ -16,27 +16,27 @@ void RegistryRoutineB(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 class FunctionRegistry : public ::testing::Test {
  protected:
-  void SetUp() override { bw::Value_FunctionClear(); }
-  void TearDown() override { bw::Value_FunctionClear(); }
+  void SetUp() override { bw::Function_Clear(); }
+  void TearDown() override { bw::Function_Clear(); }
 };
 
 TEST_F(FunctionRegistry, GrowsBy500AndKeepsEarlierEntriesAndIndices) {
   std::vector<std::string> names;
   for (int i = 0; i < 501; ++i) names.push_back("fn_" + std::to_string(i));
-  for (int i = 0; i < 500; ++i) bw::Value_FunctionAdd(names[i].c_str(), &RegistryRoutineA, i % 4 - 1);
+  for (int i = 0; i < 500; ++i) bw::Function_Add(names[i].c_str(), &RegistryRoutineA, i % 4 - 1);
   EXPECT_EQ(bw::g_builtinFunctions.capacity, 500);
-  bw::Value_FunctionAdd(names[500].c_str(), &RegistryRoutineB, 2, 0);
+  bw::Function_Add(names[500].c_str(), &RegistryRoutineB, 2, 0);
   EXPECT_EQ(bw::g_builtinFunctions.capacity, 1000);
   EXPECT_EQ(bw::g_builtinFunctions.count, 501);
 
   for (int i : {0, 1, 499, 500}) {
     int id = -7;
-    ASSERT_TRUE(bw::Value_FunctionFind(names[i].c_str(), &id)) << names[i];
+    ASSERT_TRUE(bw::Function_Find(names[i].c_str(), &id)) << names[i];
     EXPECT_EQ(id, i);
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 99;
-    bw::Value_FunctionGetInfo(i, &name, &routine, &argc);
+    bw::Function_GetInfo(i, &name, &routine, &argc);
     EXPECT_STREQ(name, names[i].c_str());
     EXPECT_EQ(routine, i == 500 ? &RegistryRoutineB : &RegistryRoutineA);
     EXPECT_EQ(argc, i == 500 ? 2 : i % 4 - 1);
@@ -44,53 +44,53 @@ TEST_F(FunctionRegistry, GrowsBy500AndKeepsEarlierEntriesAndIndices) {
 }
 
 TEST_F(FunctionRegistry, FindFailsWithMinusOneForNullEmptyAndUnknownNames) {
-  bw::Value_FunctionAdd("draw_sprite", &RegistryRoutineA, 4);
+  bw::Function_Add("draw_sprite", &RegistryRoutineA, 4);
   for (const char* name : {static_cast<const char*>(nullptr), "", "draw_Sprite", "draw_sprit"}) {
     int id = 12;
-    EXPECT_FALSE(bw::Value_FunctionFind(name, &id)) << (name ? name : "(null)");
+    EXPECT_FALSE(bw::Function_Find(name, &id)) << (name ? name : "(null)");
     EXPECT_EQ(id, -1);
   }
 }
 
 TEST_F(FunctionRegistry, DuplicateNameFindsAndReplacesOnlyTheFirstEntry) {
-  bw::Value_FunctionAdd("other", &RegistryRoutineA, 0);
-  bw::Value_FunctionAdd("twice", &RegistryRoutineA, 1);
-  bw::Value_FunctionAdd("twice", &RegistryRoutineA, 2);
+  bw::Function_Add("other", &RegistryRoutineA, 0);
+  bw::Function_Add("twice", &RegistryRoutineA, 1);
+  bw::Function_Add("twice", &RegistryRoutineA, 2);
   int id = -1;
-  ASSERT_TRUE(bw::Value_FunctionFind("twice", &id));
+  ASSERT_TRUE(bw::Function_Find("twice", &id));
   EXPECT_EQ(id, 1);
 
-  EXPECT_EQ(bw::Value_FunctionReplace("twice", &RegistryRoutineB), 1);
+  EXPECT_EQ(bw::Function_Replace("twice", &RegistryRoutineB), 1);
   EXPECT_EQ(bw::g_builtinFunctions.entries[1].routine, &RegistryRoutineB);
   EXPECT_EQ(bw::g_builtinFunctions.entries[2].routine, &RegistryRoutineA);
-  EXPECT_EQ(bw::Value_FunctionReplace("absent", &RegistryRoutineB), -1);
+  EXPECT_EQ(bw::Function_Replace("absent", &RegistryRoutineB), -1);
   EXPECT_EQ(bw::g_builtinFunctions.count, 3);
 }
 
 TEST_F(FunctionRegistry, ClearForgetsEveryNameAndLaterEntriesTakeFreshIndices) {
-  bw::Value_FunctionAdd("first", &RegistryRoutineA, 0);
-  bw::Value_FunctionAdd("second", &RegistryRoutineA, 0);
-  bw::Value_FunctionClear();
-  bw::Value_FunctionAdd("second", &RegistryRoutineB, 0);
+  bw::Function_Add("first", &RegistryRoutineA, 0);
+  bw::Function_Add("second", &RegistryRoutineA, 0);
+  bw::Function_Clear();
+  bw::Function_Add("second", &RegistryRoutineB, 0);
   struct Case {
     const char* name;
     int id;
   };
   for (const Case& c : {Case{"first", -1}, Case{"second", 0}}) {
     int id = 7;
-    EXPECT_EQ(bw::Value_FunctionFind(c.name, &id), c.id >= 0) << c.name;
+    EXPECT_EQ(bw::Function_Find(c.name, &id), c.id >= 0) << c.name;
     EXPECT_EQ(id, c.id) << c.name;
   }
-  EXPECT_EQ(bw::Value_FunctionReplace("first", &RegistryRoutineA), -1);
+  EXPECT_EQ(bw::Function_Replace("first", &RegistryRoutineA), -1);
 }
 
 TEST_F(FunctionRegistry, GetInfoOutsideTheTableLeavesOutputsUntouched) {
-  bw::Value_FunctionAdd("only", &RegistryRoutineA, 3);
+  bw::Function_Add("only", &RegistryRoutineA, 3);
   for (int index : {-1, 1, 1000}) {
     const char* name = "keep";
     BuiltinRoutine routine = &RegistryRoutineB;
     int argc = 42;
-    bw::Value_FunctionGetInfo(index, &name, &routine, &argc);
+    bw::Function_GetInfo(index, &name, &routine, &argc);
     EXPECT_STREQ(name, "keep");
     EXPECT_EQ(routine, &RegistryRoutineB);
     EXPECT_EQ(argc, 42);
@@ -106,9 +106,9 @@ TEST_F(FunctionRegistry, DirectFormsStayWithTheirEntriesAndRoutines) {
   using bw::g_builtinFunctions;
   std::vector<std::string> names;
   for (int i = 0; i < 502; ++i) names.push_back("fn_" + std::to_string(i));
-  bw::Value_FunctionAdd("twice", &RegistryRoutineA, 1);
-  bw::Value_FunctionAdd("twice", &RegistryRoutineA, 1);
-  bw::Value_FunctionAdd("kept", &RegistryRoutineA, 1);
+  bw::Function_Add("twice", &RegistryRoutineA, 1);
+  bw::Function_Add("twice", &RegistryRoutineA, 1);
+  bw::Function_Add("kept", &RegistryRoutineA, 1);
   EXPECT_EQ(bw::Value_FunctionSetDirectForm("twice", 1, &RegistryDirectForm), 0);
   EXPECT_EQ(bw::Value_FunctionSetDirectForm("twice", 3, &RegistryDirectForm), 0);
   EXPECT_EQ(bw::Value_FunctionSetDirectForm("kept", 2, &RegistryDirectForm), 2);
@@ -116,7 +116,7 @@ TEST_F(FunctionRegistry, DirectFormsStayWithTheirEntriesAndRoutines) {
   EXPECT_EQ(bw::Value_FunctionSetDirectForm(nullptr, 1, &RegistryDirectForm), -1);
   EXPECT_EQ(bw::Value_FunctionSetDirectForm("kept", bw::kDirectFormArgs + 1, &RegistryDirectForm), -1);
   EXPECT_EQ(bw::Value_FunctionSetDirectForm("kept", -1, &RegistryDirectForm), -1);
-  for (const std::string& name : names) bw::Value_FunctionAdd(name.c_str(), &RegistryRoutineB, 0);
+  for (const std::string& name : names) bw::Function_Add(name.c_str(), &RegistryRoutineB, 0);
   ASSERT_EQ(g_builtinFunctions.capacity, 1000);
   // Which entries have a form under which count: {index, count} pairs, everything else null.
   auto formsAre = [&](std::vector<std::pair<int, int>> set) {
@@ -129,21 +129,21 @@ TEST_F(FunctionRegistry, DirectFormsStayWithTheirEntriesAndRoutines) {
   };
   formsAre({{0, 1}, {0, 3}, {2, 2}});  // kept through the growth, only the first of a name
 
-  EXPECT_EQ(bw::Value_FunctionReplace("kept", &RegistryRoutineA), 2);
+  EXPECT_EQ(bw::Function_Replace("kept", &RegistryRoutineA), 2);
   formsAre({{0, 1}, {0, 3}, {2, 2}});  // the same routine
-  EXPECT_EQ(bw::Value_FunctionReplace("twice", &RegistryRoutineB), 0);
+  EXPECT_EQ(bw::Function_Replace("twice", &RegistryRoutineB), 0);
   formsAre({{2, 2}});  // another routine answers now
-  bw::Value_FunctionClear();
+  bw::Function_Clear();
   for (bw::BuiltinDirectForm* table : g_builtinFunctions.directForms) EXPECT_EQ(table, nullptr);
 }
 
 TEST_F(FunctionRegistry, ClearEmptiesTheTable) {
-  bw::Value_FunctionAdd("gone", &RegistryRoutineA, 0);
-  bw::Value_FunctionClear();
+  bw::Function_Add("gone", &RegistryRoutineA, 0);
+  bw::Function_Clear();
   EXPECT_EQ(bw::g_builtinFunctions.count, 0);
   EXPECT_EQ(bw::g_builtinFunctions.capacity, 0);
   int id = 0;
-  EXPECT_FALSE(bw::Value_FunctionFind("gone", &id));
+  EXPECT_FALSE(bw::Function_Find("gone", &id));
 }
 
 // A game data image with one script table (SCPT body) holding the given script names.
@@ -171,18 +171,18 @@ std::vector<uint8_t> ScriptTableImage(const std::vector<const char*>& names, siz
 }
 
 TEST_F(FunctionRegistry, AScriptHidesABuiltinOfTheSameName) {
-  bw::Value_FunctionAdd("instance_create", &RegistryRoutineA, 3);
-  bw::Value_FunctionAdd("show_debug", &RegistryRoutineA, 1);
+  bw::Function_Add("instance_create", &RegistryRoutineA, 3);
+  bw::Function_Add("show_debug", &RegistryRoutineA, 1);
   size_t body = 0;
   const std::vector<uint8_t> image = ScriptTableImage({"other_script", "instance_create"}, &body);
-  ASSERT_TRUE(bw::Value_ScriptLoadChunk(image.data() + body, uint32_t(image.size() - body), image.data(),
+  ASSERT_TRUE(bw::Script_LoadChunk(image.data() + body, uint32_t(image.size() - body), image.data(),
                                         uint32_t(image.size())));
   int id = -1;
-  EXPECT_TRUE(bw::Value_FunctionFind("instance_create", &id));
+  EXPECT_TRUE(bw::Function_Find("instance_create", &id));
   EXPECT_EQ(id, FUNCTION_ID_SCRIPT_BASE + 1);
-  EXPECT_TRUE(bw::Value_FunctionFind("show_debug", &id));
+  EXPECT_TRUE(bw::Function_Find("show_debug", &id));
   EXPECT_EQ(id, 1);
-  bw::Value_ScriptFree();
+  bw::Script_Free();
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ using CollectorDriver = testing_support::HeapTest;
 
 // Switched off with no request, a step only clears the statistics' valid flag.
 TEST_F(CollectorDriver, ADisabledCollectorWithNoRequestOnlyInvalidatesTheStatistics) {
-  Value_GCCollect(0);
+  GC_Collect(0);
   ASSERT_TRUE(Value_GCGetStats().valid);
   const int32_t frame = Value_GCGetStats().gcFrame;
   VxObjectBase* unreachable = NewStruct();
   Value_GCSetEnabled(false);
-  Value_GCCollect(-1);
+  GC_Collect(-1);
   EXPECT_FALSE(Value_GCGetStats().valid);
   EXPECT_EQ(Value_GCGetStats().gcFrame, frame);
   EXPECT_TRUE(testing_support::IsRegistered(unreachable));
@@ -37,12 +37,12 @@ TEST_F(CollectorDriver, ADisabledCollectorWithNoRequestOnlyInvalidatesTheStatist
 TEST_F(CollectorDriver, ARequestDuringAnIncrementalCollectionRunsAForcedGenerationThree) {
   for (int i = 0; i < 2000; ++i) StoreObject(global, 100000 + i, NewStruct());
   Value_GCSetTargetFrameTime(0);
-  Value_GCCollect(-1);
-  Value_GCCollect(-1);
+  GC_Collect(-1);
+  GC_Collect(-1);
   ASSERT_TRUE(Value_GCIsMarking()) << "a zero budget leaves the collection under way";
   VxObjectBase* unreachable = NewStruct();
   Value_GCRequestCollection();
-  Value_GCCollect(-1);
+  GC_Collect(-1);
   EXPECT_FALSE(Value_GCIsMarking());
   EXPECT_EQ(Value_GCGetStats().generationCollected, 3);
   EXPECT_FALSE(testing_support::IsRegistered(unreachable));
@@ -65,7 +65,7 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
     for (int m = 0; m < kMembers; ++m) container->SetRealById(200000 + m, m, 0);
     containers.push_back(container);
   }
-  for (int g : {2, 3, 3, 3}) Value_GCCollect(g);
+  for (int g : {2, 3, 3, 3}) GC_Collect(g);
   ASSERT_GE(containers[0]->generation, 2);
   // Promoted young objects, each stored into an old container: the containers are remembered in
   // generation 1, the objects in their own generation.
@@ -73,19 +73,19 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
     for (VxObjectBase* container : containers) {
       testing_support::StoreObjectUnnamed(container, 300000, NewStruct());
     }
-    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) Value_GCCollect(0);
+    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
   };
   storeYoung();
   ASSERT_EQ(LoadObject(containers[0], 300000)->generation, 1);
-  Value_GCCollect(1);
+  GC_Collect(1);
   const int64_t young = Value_GCGetGeneration(1)->markingWork;
   const int64_t wide = Value_GCGetGeneration(3)->markingWork;
   ASSERT_GT(young, 0);
   ASSERT_GT(young * 2, wide) << "the containers' members are most of what a wide collection marks";
   g_gc.plannedGeneration = 1;
-  Value_GCCollect(-1);
+  GC_Collect(-1);
   EXPECT_EQ(g_gc.collectingGeneration, 3) << "the wide collection runs in its place";
-  while (Value_GCIsMarking()) Value_GCCollect(-1);
+  while (Value_GCIsMarking()) GC_Collect(-1);
 
   // A small container among many old objects: a collection of generation 1 is cheap against a
   // wide one, and planned as it was.
@@ -93,15 +93,15 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
   for (int i = 0; i < kContainers * kMembers; ++i) StoreObject(global, 400000 + i, NewStruct());
   VxObjectBase* small = NewStruct();
   StoreObject(global, 100000, small);
-  for (int g : {2, 3, 3, 3}) Value_GCCollect(g);
+  for (int g : {2, 3, 3, 3}) GC_Collect(g);
   testing_support::StoreObjectUnnamed(small, 300000, NewStruct());
-  for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) Value_GCCollect(0);
-  Value_GCCollect(1);
+  for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
+  GC_Collect(1);
   ASSERT_LT(Value_GCGetGeneration(1)->markingWork * 2, Value_GCGetGeneration(3)->markingWork);
   g_gc.plannedGeneration = 1;
-  Value_GCCollect(-1);
+  GC_Collect(-1);
   EXPECT_EQ(g_gc.collectingGeneration, 1);
-  while (Value_GCIsMarking()) Value_GCCollect(-1);
+  while (Value_GCIsMarking()) GC_Collect(-1);
   StoreObject(global, 100000, nullptr);
   for (int i = 0; i < kContainers * kMembers; ++i) StoreObject(global, 400000 + i, nullptr);
 }
@@ -115,18 +115,18 @@ TEST_F(CollectorDriver, SparseRememberedSetsOfYoungerGenerationsShrink) {
   };
   for (const Case c : {Case{50, 128}, Case{64, 1024}, Case{5, 16}}) {
     GCGeneration* young = Value_GCGetGeneration(0);
-    Value_GCGenerationReset(young);
+    GCGeneration_Reset(young);
     for (int i = 0; i < c.remembered; ++i) {
       VxObjectBase* o = NewStruct();
       StoreObject(global, 100000 + i, o);  // reachable, and remembered by the barrier
     }
     ASSERT_EQ(young->rememberedSet.count, c.remembered);
     young->rememberedSet.Resize(1024);
-    Value_GCCollect(1);
+    GC_Collect(1);
     EXPECT_EQ(young->rememberedSet.capacity, c.capacityAfter) << c.remembered << " remembered";
     EXPECT_EQ(young->rememberedSet.count, c.remembered);
     for (int i = 0; i < c.remembered; ++i) StoreObject(global, 100000 + i, nullptr);
-    Value_GCCollect(1);
+    GC_Collect(1);
   }
 }
 
@@ -134,13 +134,13 @@ TEST_F(CollectorDriver, SparseRememberedSetsOfYoungerGenerationsShrink) {
 // it, with its touched count as the new reference: the next growth is measured from there.
 TEST_F(CollectorDriver, AnEscalationBeyondGenerationThreeResetsItsReferenceCount) {
   GCGeneration* oldest = Value_GCGetGeneration(3);
-  Value_GCGenerationReset(oldest);
+  GCGeneration_Reset(oldest);
   for (int i = 0; i < 300; ++i) StoreObject(global, 100000 + i, NewStruct());
-  Value_GCCollect(3);
+  GC_Collect(3);
   ASSERT_EQ(oldest->baselineTouched, oldest->touched) << "the first collection sets the reference";
   const int32_t reference = oldest->baselineTouched;
   for (int i = 300; i < 3000; ++i) StoreObject(global, 100000 + i, NewStruct());
-  Value_GCCollect(3);
+  GC_Collect(3);
   ASSERT_GT(oldest->touched, 2 * reference + 1) << "the heap grew past twice the reference";
   EXPECT_EQ(g_gc.plannedGeneration, 3);
   EXPECT_EQ(oldest->baselineTouched, oldest->touched);
@@ -159,7 +159,7 @@ TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBud
     old.push_back(NewStruct());
     StoreObject(global, 100000 + i, old.back());
   }
-  for (int g : {2, 3, 3}) Value_GCCollect(g);
+  for (int g : {2, 3, 3}) GC_Collect(g);
   Value_GCSetTargetFrameTime(0);
   const int32_t collections = g_gc.stepCounter;
   uint32_t rng = 1;
@@ -170,7 +170,7 @@ TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBud
       StoreObject(old[(rng >> 8) % kOld], 1 + static_cast<int32_t>((rng >> 4) % kMembers),
                   NewStruct());
     }
-    Value_GCCollect(-1);
+    GC_Collect(-1);
     if (frame >= 300) liveMax = std::max(liveMax, Live());
   }
   constexpr int32_t kReachable = 1 + kOld + kOld * kMembers;
@@ -200,9 +200,9 @@ int StartMarkingOverLeaves(VxObjectBase* global, int64_t budget, bool wideFirst)
   VxObjectBase* holder = NewStruct();
   StoreObject(global, 100000, holder);
   for (int i = 0; i < kLeaves; ++i) StoreObject(holder, 100000 + i, NewStruct());
-  if (wideFirst) Value_GCCollect(3);
+  if (wideFirst) GC_Collect(3);
   Value_GCSetTargetFrameTime(budget);
-  Value_GCRunCollection(2, 0, false);
+  GC_RunCollection(2, 0, false);
   EXPECT_TRUE(Value_GCIsMarking());
   return 1;
 }
@@ -210,7 +210,7 @@ int StartMarkingOverLeaves(VxObjectBase* global, int64_t budget, bool wideFirst)
 // Runs the collection to its end, checks that nothing reachable was lost and lets the test's
 // objects go (members 100000 and 100001 of the global object).
 void FinishAndDrop(VxObjectBase* global, int frame) {
-  while (Value_GCIsMarking()) Value_GCRunCollection(2, frame++, false);
+  while (Value_GCIsMarking()) GC_RunCollection(2, frame++, false);
   testing_support::ExpectReachableRegistered(global);
   Value_GCSetTargetFrameTime(100);
   StoreObject(global, 100000, nullptr);
@@ -257,7 +257,7 @@ TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen
     g_jump = jump;
     g_jumpIn = jumpIn;
     const int64_t before = g_ticks;
-    Value_GCRunCollection(2, frame++, false);
+    GC_RunCollection(2, frame++, false);
     g_jumpIn = -1;
     EXPECT_TRUE(Value_GCIsMarking()) << "the collection ended: too few leaves for the passes";
     return g_ticks - before;
@@ -291,7 +291,7 @@ TEST_F(CollectorDriver, APassHeldOffTheCoreDoesItsBudgetsWork) {
     g_jumpOffCore = offCore;
     g_jumpIn = jumpIn;
     const int32_t before = g_gc.touched;
-    Value_GCRunCollection(2, frame++, false);
+    GC_RunCollection(2, frame++, false);
     g_jumpIn = -1;
     EXPECT_TRUE(Value_GCIsMarking()) << "the collection ended: too few leaves for the passes";
     return g_gc.touched - before;
@@ -316,7 +316,7 @@ TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFalls
   ASSERT_FALSE(Value_GCIsBehind());
   g_gc.promotedSincePass = 800;
   int32_t before = g_gc.touched;
-  Value_GCRunCollection(2, frame++, false);
+  GC_RunCollection(2, frame++, false);
   EXPECT_LT(g_gc.touched - before, 64) << "a pass keeping up worked past a zero budget";
 
   VxObjectBase* growth = NewStruct();
@@ -324,7 +324,7 @@ TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFalls
   FallBehind(growth, 100000);
   g_gc.promotedSincePass = 800;
   before = g_gc.touched;
-  Value_GCRunCollection(2, frame++, false);
+  GC_RunCollection(2, frame++, false);
   EXPECT_GT(g_gc.touched - before, 500) << "a pass behind did not do what the promotions owe";
   FinishAndDrop(global, frame);
 }
@@ -344,7 +344,7 @@ TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasse
   std::vector<int32_t> marked;
   for (int pass = 0; pass < 4 && Value_GCIsMarking(); ++pass) {
     const int32_t before = g_gc.touched;
-    Value_GCRunCollection(2, frame++, false);
+    GC_RunCollection(2, frame++, false);
     marked.push_back(g_gc.touched - before);
   }
   ASSERT_EQ(marked.size(), 4u) << "the collection ended early";
@@ -365,7 +365,7 @@ TEST_F(CollectorDriver, TheNurseryCollectionCountsAgainstThePassBudget) {
   g_gc.promotedSincePass = 0;
   const uint64_t nurseries = g_gc.nurseryCollections;
   const int32_t before = g_gc.touched;
-  Value_GCRunCollection(2, frame++, false);
+  GC_RunCollection(2, frame++, false);
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
   EXPECT_LT(g_gc.touched - before, 16) << "the pass marked as if the nursery had cost nothing";
   FinishAndDrop(global, frame);
@@ -377,11 +377,11 @@ TEST_F(CollectorDriver, TheNurseryCollectionCountsAgainstThePassBudget) {
 TEST_F(CollectorDriver, ManyDeadObjectsAgedIntoGenerationTwoAreReclaimedByTheAutomaticSteps) {
   constexpr int kAged = 12000;
   for (int i = 0; i < kAged; ++i) StoreObject(global, 100000 + i, NewStruct());
-  Value_GCCollect(3);
-  Value_GCCollect(3);
+  GC_Collect(3);
+  GC_Collect(3);
   ASSERT_EQ(LoadObject(global, 100000)->generation, 2);
   for (int i = 0; i < kAged; ++i) StoreObject(global, 100000 + i, nullptr);
-  for (int frame = 0; frame < 300 && Live() > 1; ++frame) Value_GCCollect(-1);
+  for (int frame = 0; frame < 300 && Live() > 1; ++frame) GC_Collect(-1);
   EXPECT_EQ(Live(), 1) << "only the global object is left";
 }
 

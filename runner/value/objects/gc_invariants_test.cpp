@@ -27,10 +27,10 @@ TEST_F(GCInvariants, AnObjectAwayFromItsSlotOrAYoungerEntryStopsTheCollector) {
   EXPECT_DEATH(
       {
         o->gcSlot = -1;  // as after its release
-        Value_GCGenerationRemember(Value_GCGetGeneration(0), o);
+        GCGeneration_Remember(Value_GCGetGeneration(0), o);
       },
       "invariant broken: a remembered object is registered and no younger than its set");
-  EXPECT_DEATH(Value_GCGenerationRemember(Value_GCGetGeneration(2), o),
+  EXPECT_DEATH(GCGeneration_Remember(Value_GCGetGeneration(2), o),
                "invariant broken: a remembered object is registered and no younger than its set");
   EXPECT_DEATH(
       {
@@ -65,12 +65,12 @@ class GCColours : public GCInvariants {
     }
     Value_GCSetTargetFrameTime(0);
     do {
-      Value_GCRunCollection(0, pass++, false);
+      GC_RunCollection(0, pass++, false);
     } while (g_gcPhase == GC_MARKING && (head->markCycle != g_gc.markCycle || (head->flags & g_gc.waitingFlag)));
   }
 
   void TearDown() override {
-    while (Value_GCIsMarking()) Value_GCRunCollection(0, pass++, false);
+    while (Value_GCIsMarking()) GC_RunCollection(0, pass++, false);
     Value_GCSetTargetFrameTime(100);
     StoreObject(global, 1, nullptr);
     GCInvariants::TearDown();
@@ -96,13 +96,13 @@ TEST_F(GCColours, AMarkedObjectLeftHoldingAWhiteOneStopsTheCollector) {
         cell->obj = white;
         cell->flags = 0;
         cell->kind = KIND_OBJECT;
-        while (g_gcPhase == GC_MARKING) Value_GCRunCollection(0, pass++, false);
+        while (g_gcPhase == GC_MARKING) GC_RunCollection(0, pass++, false);
       },
       "invariant broken: a finished mark leaves nothing waiting and no marked object holding a white one");
   // With the barrier, the stored object waits, and the collection ends with it kept.
   StoreObject(head, 2, white);
   EXPECT_FALSE(Value_GCIsWhite(white));
-  while (Value_GCIsMarking()) Value_GCRunCollection(0, pass++, false);
+  while (Value_GCIsMarking()) GC_RunCollection(0, pass++, false);
   EXPECT_EQ(LoadObject(head, 2), white);
   EXPECT_TRUE(IsRegistered(white));
 }

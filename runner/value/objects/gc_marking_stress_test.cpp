@@ -85,11 +85,11 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
   void SetUp() override {
     HeapTest::SetUp();
     if (GetParam().onThread) {
-      Value_GCStartThread();
+      GC_StartThread();
       Value_GCSetMultithreadedRelease(true);
     }
     if (GetParam().finalisers) {
-      Value_VariableGetOrAddId("@@Dispose@@");
+      Variable_GetOrAddId("@@Dispose@@");
       Value_CollectorView().gameRunning = true;
     }
   }
@@ -253,18 +253,18 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
   int CollectWhileMutating() {
     ++round;
     const std::vector<int32_t> doomed = Unreachable();
-    Value_GCRunCollection(3, static_cast<int>(round), false);
+    GC_RunCollection(3, static_cast<int>(round), false);
     int passes = 1;
     while (Value_GCIsMarking()) {
       std::vector<int32_t> live = model.Reach();
       ExpectReachableIntact(live, passes % 64 == 0);
       if (HasFatalFailure()) return passes;
       Mutate(live);
-      Value_GCRunCollection(3, static_cast<int>(round), false);
+      GC_RunCollection(3, static_cast<int>(round), false);
       ++passes;
     }
     Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
     ExpectReachableIntact(model.Reach(), true);
     if (HasFatalFailure()) return passes;
     ExpectFreed(doomed);
@@ -287,7 +287,7 @@ TEST_P(MarkingStress, EveryReachableObjectSurvivesAndEveryUnreachableOneIsFreed)
     SetField(live[Pick(static_cast<int>(live.size()))], Pick(kFields), id);
     SetField(id, Pick(kFields), live[Pick(static_cast<int>(live.size()))]);
   }
-  for (int g : {2, 3, 3}) Value_GCCollect(g);
+  for (int g : {2, 3, 3}) GC_Collect(g);
 
   const uint64_t nurseries = g_gc.nurseryCollections;
   int slices = 0;
@@ -302,15 +302,15 @@ TEST_P(MarkingStress, EveryReachableObjectSurvivesAndEveryUnreachableOneIsFreed)
   for (int collection = 0; collection < 2; ++collection) {
     ++round;
     const std::vector<int32_t> doomed = Unreachable();
-    for (int pass = 0; Value_GCIsMarking() || pass == 0; ++pass) Value_GCRunCollection(3, static_cast<int>(round), false);
+    for (int pass = 0; Value_GCIsMarking() || pass == 0; ++pass) GC_RunCollection(3, static_cast<int>(round), false);
     Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
     ExpectFreed(doomed);
     if (HasFatalFailure()) return;
   }
   Value_GCReleaseNurseryDead(true);
   Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   const std::vector<int32_t> live = model.Reach();
   ExpectReachableIntact(live, true);
   EXPECT_EQ(Live(), 1 + static_cast<int32_t>(live.size())) << "the global object and the reachable";

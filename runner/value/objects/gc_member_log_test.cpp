@@ -43,7 +43,7 @@ class MemberLog : public HeapTest {
       }
       containers.push_back(container);
     }
-    for (int g : {2, 3, 3, 3}) Value_GCCollect(g);
+    for (int g : {2, 3, 3, 3}) GC_Collect(g);
     for (VxObjectBase* c : containers) ASSERT_GE(c->generation, 2) << "the containers are old";
   }
 
@@ -100,13 +100,13 @@ TEST_F(MemberLog, AYoungObjectStoredIntoAnOldMemberDuringMarkingSurvives) {
     SCOPED_TRACE(testing::Message() << "collecting generation " << g);
     for (int i = 0; i < 40; ++i) storeYoung(i, 7 * i, Young(++number));
     // Promoted, so that the collections of generation 1 are theirs to judge.
-    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) Value_GCCollect(0);
+    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
     ASSERT_GT(Value_GCLoggedContainerCount(), 0) << "the stores named their members";
     VxObjectBase* holder = NewStruct();
     StoreObject(global, 1, holder);
     int pass = 0;
     bool markedContainerSeen = false;
-    Value_GCRunCollection(g, pass, false);
+    GC_RunCollection(g, pass, false);
     ASSERT_TRUE(Value_GCIsMarking()) << "the collection runs in steps";
     while (Value_GCIsMarking()) {
       ASSERT_LT(++pass, 200000) << "the collection never ended";
@@ -121,7 +121,7 @@ TEST_F(MemberLog, AYoungObjectStoredIntoAnOldMemberDuringMarkingSurvives) {
         StoreObject(holder, 2, nullptr);
       }
       StoreObject(holder, 2, Young(++number));
-      Value_GCRunCollection(g, pass, false);
+      GC_RunCollection(g, pass, false);
     }
     StoreObject(global, 1, nullptr);
     if (g == 3) {
@@ -130,11 +130,11 @@ TEST_F(MemberLog, AYoungObjectStoredIntoAnOldMemberDuringMarkingSurvives) {
     ExpectKept(kept, "by the collection they were stored during");
     if (HasFatalFailure()) return;
     for (int young = 0; young <= static_cast<int>(kTenureAge); ++young) {
-      Value_GCCollect(0);
+      GC_Collect(0);
       ExpectKept(kept, "by a young collection after it");
       if (HasFatalFailure()) return;
     }
-    Value_GCCollect(1);
+    GC_Collect(1);
     ExpectKept(kept, "by a collection of generation 1 after it");
     if (HasFatalFailure()) return;
   }
@@ -160,16 +160,16 @@ TEST_F(MemberLog, AMemberAssignLogsItsMemberAndTheLogLetsGoOfWhatItNoLongerHolds
   for (int k = 1; k < container->generation; ++k) {
     EXPECT_EQ(Value_GCGetGeneration(k)->rememberedSet.Find(container), nullptr) << "not remembered whole in " << k;
   }
-  for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) Value_GCCollect(0);
+  for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
   ASSERT_EQ(young->generation, 1);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_TRUE(IsRegistered(young)) << "kept through the logged member";
   EXPECT_EQ(LoadObject(container, kFirstMember + 1), young);
   EXPECT_TRUE(Value_GCIsMemberLogged(container, kFirstMember + 1)) << "still holds a younger object";
 
   const int32_t live = Live();
   container->SetRealById(kFirstMember + 1, 5, 0);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_EQ(Live(), live - 1) << "the object the member no longer holds is freed";
   EXPECT_FALSE(Value_GCIsMemberLogged(container, kFirstMember + 1));
 }
@@ -211,18 +211,18 @@ TEST_F(MemberLog, AStoreThroughTheCellHandedOutLogsThatMemberOnlyWhileItHoldsThe
     if (k.store == Store::kOtherCellHandedOut) container->GetVarSlotForWrite(kA);
     if (k.store == Store::kIntoBothMembers) {
       fill(container->GetVarSlotForWrite(kA));
-      Value_GCWriteBarrier(container, young);
+      GC_WriteBarrier(container, young);
       ASSERT_TRUE(Value_GCIsMemberLogged(container, kA));
     }
     fill(b);
-    Value_GCWriteBarrier(container, young);
+    GC_WriteBarrier(container, young);
     EXPECT_EQ(Value_GCIsMemberLogged(container, kB), k.logged);
     EXPECT_EQ(Value_GCGetGeneration(1)->rememberedSet.Find(container) != nullptr, !k.logged)
         << "remembered whole in generation 1";
     container->SetRealById(kA, 0, 0);
-    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) Value_GCCollect(0);
+    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
     ASSERT_EQ(young->generation, 1);
-    Value_GCCollect(1);
+    GC_Collect(1);
     ASSERT_TRUE(IsRegistered(young)) << "kept through member B alone";
     EXPECT_EQ(LoadObject(container, kB), young);
     container->SetRealById(kB, 0, 0);
@@ -241,7 +241,7 @@ TEST_F(MemberLog, AContainerGivenManyYoungMembersIsRememberedWhole) {
     VxObjectBase* container = NewStruct();
     StoreObject(global, 2, container);
     for (int32_t m = 0; m < c.members; ++m) container->SetRealById(kFirstMember + m, m, 0);
-    for (int g : {2, 3, 3, 3}) Value_GCCollect(g);
+    for (int g : {2, 3, 3, 3}) GC_Collect(g);
     ASSERT_GE(container->generation, 2);
     std::vector<VxObjectBase*> stored;
     for (int32_t m = 0; m <= c.logged; ++m) {
@@ -253,8 +253,8 @@ TEST_F(MemberLog, AContainerGivenManyYoungMembersIsRememberedWhole) {
     }
     EXPECT_FALSE(Value_GCIsMemberLogged(container, kFirstMember));
     EXPECT_NE(Value_GCGetGeneration(1)->rememberedSet.Find(container), nullptr);
-    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) Value_GCCollect(0);
-    Value_GCCollect(1);
+    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
+    GC_Collect(1);
     for (size_t m = 0; m < stored.size(); ++m) {
       ASSERT_TRUE(IsRegistered(stored[m])) << m;
       ASSERT_EQ(LoadObject(container, kFirstMember + static_cast<int32_t>(m)), stored[m]) << m;
@@ -280,7 +280,7 @@ TEST_F(MemberLog, AContainerFreedAtOnceLeavesNoLogEntry) {
   EXPECT_EQ(Value_GCLoggedContainerCount(), kLogged - 1);
 
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(1, 0, false);
+  GC_RunCollection(1, 0, false);
   ASSERT_TRUE(Value_GCLoggedMembersPending()) << "the log's entries wait to be taken";
   VxObjectBase* waiting = nullptr;
   for (int i = 1; i < kLogged && waiting == nullptr; ++i) {
@@ -290,7 +290,7 @@ TEST_F(MemberLog, AContainerFreedAtOnceLeavesNoLogEntry) {
   waiting->FreeImmediately(true);
   EXPECT_FALSE(Value_GCIsMemberLogged(waiting, kFirstMember));
   EXPECT_EQ(g_gc.memberLogRoots.Find(waiting), nullptr);
-  while (Value_GCIsMarking()) Value_GCRunCollection(1, 1, false);
+  while (Value_GCIsMarking()) GC_RunCollection(1, 1, false);
   Value_GCSetTargetFrameTime(100);
   for (VxObjectBase* c : logged) {
     if (c != logged[0] && c != waiting) c->FreeImmediately(true);

@@ -174,9 +174,9 @@ class NurserySteps : public HeapTest {
     g_moved = 0;
     StoreObject(global, 1, root);
     for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
-    Value_GCCollect(4);
+    GC_Collect(4);
     Value_GCSetTargetFrameTime(0);
-    Value_GCRunCollection(1, 0, false);
+    GC_RunCollection(1, 0, false);
     EXPECT_TRUE(Value_GCIsMarking());
     std::mt19937 rng(seed);
     std::vector<VxObjectBase*> made;
@@ -192,7 +192,7 @@ class NurserySteps : public HeapTest {
   }
 
   void Finish() {
-    while (Value_GCIsMarking()) Value_GCRunCollection(1, 1, false);
+    while (Value_GCIsMarking()) GC_RunCollection(1, 1, false);
     Value_GCSetTargetFrameTime(100);
     StoreObject(global, 1, nullptr);
   }
@@ -297,10 +297,10 @@ TEST_F(NurseryStepsWithFinalisers, AWeakReferenceToWhatAFinaliserKeepsNeverReads
   VxObjectBase* root = NewStruct();
   StoreObject(global, 1, root);
   for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
-  const int32_t disposeId = Value_VariableGetOrAddId("@@Dispose@@");
-  Value_GCCollect(4);
+  const int32_t disposeId = Variable_GetOrAddId("@@Dispose@@");
+  GC_Collect(4);
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(1, 0, false);
+  GC_RunCollection(1, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
   // Garbage listed on both sides of them, so that the walk takes steps before and after.
   for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();
@@ -330,10 +330,10 @@ TEST_F(NurseryStepsWithFinalisers, AWeakReferenceToWhatAFinaliserKeepsNeverReads
   EXPECT_EQ(readGone, 0) << "the weak reference read as gone in " << readGone << " steps, then as there";
   EXPECT_EQ(testing_support::g_log.calls, 0) << "the nursery runs no finaliser";
   StoreObject(global, 2, nullptr);
-  while (Value_GCIsMarking()) Value_GCRunCollection(1, 1, false);
+  while (Value_GCIsMarking()) GC_RunCollection(1, 1, false);
   Value_GCSetTargetFrameTime(100);
   StoreObject(global, 1, nullptr);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_EQ(testing_support::g_log.calls, 1);
 }
 

@@ -59,7 +59,7 @@ class OldStores : public HeapTest {
     VxObjectBase* bulk = NewStruct();
     StoreObject(global, kFirstContainer + kContainers, bulk);
     for (int i = 0; i < kBulk; ++i) StoreObject(bulk, 10 + i, NewStruct());
-    for (int g : {2, 3, 3, 3}) Value_GCCollect(g);
+    for (int g : {2, 3, 3, 3}) GC_Collect(g);
     for (VxObjectBase* c : containers) ASSERT_GE(c->generation, 2) << "the containers are old";
   }
 
@@ -129,7 +129,7 @@ TEST_F(OldStores, AYoungObjectWhoseOnlyReferenceIsStoredIntoAnOldOneMidCollectio
     for (int i = 0; i < 50; ++i) Mutate();
     const size_t before = stored.size();
     int pass = 0;
-    Value_GCRunCollection(g, pass, false);
+    GC_RunCollection(g, pass, false);
     ASSERT_TRUE(Value_GCIsMarking()) << "the collection runs in steps";
     while (Value_GCIsMarking()) {
       ASSERT_LT(++pass, 100000) << "the collection never ended";
@@ -139,22 +139,22 @@ TEST_F(OldStores, AYoungObjectWhoseOnlyReferenceIsStoredIntoAnOldOneMidCollectio
       for (int step = 0; !Value_GCStepNursery(0, 0); ++step) {
         if (step < 64) Mutate();
       }
-      Value_GCRunCollection(g, pass, false);
+      GC_RunCollection(g, pass, false);
     }
     EXPECT_GT(stored.size() - before, 20u) << "stored between many steps";
     ExpectAllKept("by the collection they were stored during");
     if (HasFatalFailure()) return;
     for (int young = 0; young <= static_cast<int>(kTenureAge); ++young) {
-      Value_GCCollect(0);
+      GC_Collect(0);
       ExpectAllKept("by a young collection after it");
       if (HasFatalFailure()) return;
     }
-    Value_GCCollect(1);
+    GC_Collect(1);
     ExpectAllKept("by a collection of generation 1 after it");
     if (HasFatalFailure()) return;
   }
   Value_GCSetTargetFrameTime(100);
-  Value_GCCollect(3);
+  GC_Collect(3);
   ExpectAllKept("by a wide collection at the end");
   const std::set<Moment> wanted = {{GC_MARKING, GC_NURSERY_NONE},
                                    {GC_MARKING, GC_NURSERY_MARKING},

@@ -26,7 +26,7 @@ using testing_support::StoreObject;
 using Promotion = testing_support::HeapTest;
 
 void YoungCollections(int n) {
-  for (int i = 0; i < n; ++i) Value_GCCollect(0);
+  for (int i = 0; i < n; ++i) GC_Collect(0);
 }
 
 CWeakRef* WeakRefTo(VxObjectBase* target) {
@@ -38,7 +38,7 @@ CWeakRef* WeakRefTo(VxObjectBase* target) {
 
 // Runs passes of the collection under way until it ends.
 void Finish(int g) {
-  for (int pass = 1; Value_GCIsMarking(); ++pass) Value_GCRunCollection(g, pass, false);
+  for (int pass = 1; Value_GCIsMarking(); ++pass) GC_RunCollection(g, pass, false);
 }
 
 // The parent is promoted while the child it alone holds is still too young: what the barrier did
@@ -59,7 +59,7 @@ TEST_F(Promotion, AnObjectReachableOnlyFromAPromotedOneSurvivesYoungCollections)
   EXPECT_TRUE(IsRegistered(child));
   EXPECT_EQ(LoadObject(parent, 1), child);
   EXPECT_EQ(child->generation, 1);
-  Value_GCCollect(1);
+  GC_Collect(1);
   ExpectReachableRegistered(global);
   EXPECT_EQ(Live(), 3) << "global, parent and child";
 }
@@ -75,9 +75,9 @@ TEST_F(Promotion, AWeakReferenceToAPromotedObjectClearsWhenItDies) {
   ASSERT_EQ(target->generation, 1);
 
   StoreObject(global, 1, nullptr);
-  Value_GCCollect(0);
+  GC_Collect(0);
   EXPECT_EQ(w->target, target);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_EQ(w->target, nullptr);
   EXPECT_FALSE(IsRegistered(target));
   EXPECT_TRUE(IsRegistered(w));
@@ -86,17 +86,17 @@ TEST_F(Promotion, AWeakReferenceToAPromotedObjectClearsWhenItDies) {
 TEST_F(Finalisers, APromotedObjectsFinaliserRunsOnceWhenItDies) {
   g_log = testing_support::FinaliserLog{};
   VxObjectBase* doomed = NewStruct();
-  AttachMethod(doomed, Value_VariableGetOrAddId("@@Dispose@@"));
+  AttachMethod(doomed, Variable_GetOrAddId("@@Dispose@@"));
   StoreObject(global, 1, doomed);
   YoungCollections(kTenureAge);
   ASSERT_EQ(doomed->generation, 1);
   StoreObject(global, 1, nullptr);
-  Value_GCCollect(0);
+  GC_Collect(0);
   EXPECT_EQ(g_log.calls, 0);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_EQ(g_log.calls, 1);
   EXPECT_EQ(g_log.lastSelf, doomed);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_EQ(g_log.calls, 1);
   EXPECT_FALSE(IsRegistered(doomed));
 }
@@ -105,7 +105,7 @@ TEST_F(Finalisers, APromotedObjectsFinaliserRunsOnceWhenItDies) {
 // in the first of them has ended (it runs in steps under the budget, a few passes at a zero one).
 void RunUntilTheNurseryEnds(int g, int& pass) {
   do {
-    Value_GCRunCollection(g, pass++, false);
+    GC_RunCollection(g, pass++, false);
   } while (Value_GCNurseryUnderWay());
 }
 
@@ -119,7 +119,7 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
   StoreObject(global, 1, root);
   for (int i = 0; i < kChildren; ++i) StoreObject(root, 10 + i, NewStruct());
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(1, 0, false);
+  GC_RunCollection(1, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
 
   VxObjectBase* inRange = LoadObject(root, 10 + kChildren - 1);
@@ -150,7 +150,7 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
   for (VxObjectBase* o : garbage) EXPECT_EQ(o->gcSlot, -1);
   EXPECT_EQ(w->target, nullptr);
   // Their slots are given up over the few passes that follow.
-  for (const int end = pass + 8; pass < end;) Value_GCRunCollection(1, pass++, false);
+  for (const int end = pass + 8; pass < end;) GC_RunCollection(1, pass++, false);
   EXPECT_EQ(Live(), before - kNurseryTrigger);
 
   Finish(1);
@@ -175,7 +175,7 @@ TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
     for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
     Value_GCSetTargetFrameTime(0);
     g_gc.passesSinceNursery = 0;
-    Value_GCRunCollection(1, 0, false);
+    GC_RunCollection(1, 0, false);
     ASSERT_TRUE(Value_GCIsMarking());
     std::vector<VxObjectBase*> garbage;
     for (int i = 0; i < kNurseryTrigger; ++i) garbage.push_back(NewStruct());
@@ -203,9 +203,9 @@ TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
 
     if (c.forced) {
       Value_GCSetTargetFrameTime(100);
-      Value_GCCollect(0);
+      GC_Collect(0);
     } else {
-      for (int32_t p = 1; p < passes; ++p) Value_GCRunCollection(1, pass++, false);
+      for (int32_t p = 1; p < passes; ++p) GC_RunCollection(1, pass++, false);
     }
     EXPECT_EQ(Live(), before - kNurseryTrigger);
     ExpectReachableRegistered(global);
@@ -213,7 +213,7 @@ TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
     Finish(1);
     StoreObject(global, 1, nullptr);
     StoreObject(global, 3, nullptr);
-    Value_GCCollect(4);
+    GC_Collect(4);
   }
 }
 
@@ -225,7 +225,7 @@ TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
   StoreObject(global, 1, root);
   for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(2, 0, false);
+  GC_RunCollection(2, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
   std::vector<VxObjectBase*> garbage;
   for (int i = 0; i < kNurseryTrigger; ++i) garbage.push_back(NewStruct());
@@ -243,13 +243,13 @@ TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
 
   Value_GCSetTargetFrameTime(100000);
   Finish(2);
-  Value_GCRunCollection(0, 100, false);  // a young collection starts, and clears the fresh slots
+  GC_RunCollection(0, 100, false);  // a young collection starts, and clears the fresh slots
   for (size_t i = 0; i < slots.size(); ++i) {
     ASSERT_EQ(g_gc.table.slots[slots[i]], held[i]) << "left in its slot";
     ASSERT_TRUE(Value_GCIsNurseryDead(g_gc.table, slots[i]));
   }
   Value_GCSetTargetFrameTime(100);
-  Value_GCCollect(0);
+  GC_Collect(0);
   EXPECT_EQ(Live(), 2 + 3000) << "root, its children and the global";
   ExpectReachableRegistered(global);
 }
@@ -263,9 +263,9 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   VxObjectBase* root = NewStruct();
   StoreObject(global, 1, root);
   for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
-  const int32_t disposeId = Value_VariableGetOrAddId("@@Dispose@@");
+  const int32_t disposeId = Variable_GetOrAddId("@@Dispose@@");
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(1, 0, false);
+  GC_RunCollection(1, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
   VxObjectBase* heldEarlier = NewStruct();
   VxObjectBase* doomed = NewStruct();
@@ -275,7 +275,7 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   StoreObject(doomed, 3, heldEarlier);
   for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();
   const uint64_t nurseries = g_gc.nurseryCollections;
-  Value_GCRunCollection(1, 1, false);
+  GC_RunCollection(1, 1, false);
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
   EXPECT_TRUE(IsRegistered(doomed));
   EXPECT_TRUE(IsRegistered(held));
@@ -283,9 +283,9 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   EXPECT_EQ(g_log.calls, 0);
   Finish(1);
   Value_GCSetTargetFrameTime(100);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_EQ(g_log.calls, 1);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_EQ(g_log.calls, 1);
   EXPECT_FALSE(IsRegistered(doomed));
   EXPECT_FALSE(IsRegistered(held));
@@ -319,7 +319,7 @@ TEST_F(Promotion, ACompactionFillsTheFreedSlotsFromTheTopAndAgesEveryObject) {
   }
   Value_GCSetTargetFrameTime(0);
   int passes = 0;
-  Value_GCRunCollection(2, passes, false);
+  GC_RunCollection(2, passes, false);
   Finish(2);
   Value_GCSetTargetFrameTime(100);
 
@@ -394,10 +394,10 @@ TEST_F(Promotion, TheCompactionsWalkOverFreedSlotsStopsForTheClock) {
   Value_GCSetTargetFrameTime(100);
   int passes = 0;
   bool compacted = false;
-  Value_GCRunCollection(2, passes, false);
+  GC_RunCollection(2, passes, false);
   while (Value_GCIsMarking()) {
     compacted = compacted || g_gcPhase == GC_COMPACTING;
-    Value_GCRunCollection(2, ++passes, false);
+    GC_RunCollection(2, ++passes, false);
   }
   Value_GCSetClock(nullptr);
   ASSERT_TRUE(compacted) << "the collection ended without a compaction under way between passes";
@@ -429,8 +429,8 @@ TEST_F(Promotion, AStoreIntoAContainerTheCompactionHasYetToAgeIsRemembered) {
   VxObjectBase* container = held.back();
   Value_GCSetTargetFrameTime(0);
   int pass = 0;
-  Value_GCRunCollection(2, pass, false);
-  while (g_gcPhase != GC_COMPACTING && Value_GCIsMarking()) Value_GCRunCollection(2, ++pass, false);
+  GC_RunCollection(2, pass, false);
+  while (g_gcPhase != GC_COMPACTING && Value_GCIsMarking()) GC_RunCollection(2, ++pass, false);
   ASSERT_EQ(g_gcPhase, GC_COMPACTING);
   ASSERT_LT(g_gc.compactNext, container->gcSlot) << "the compaction has yet to reach it";
   ASSERT_EQ(container->generation, 0);
@@ -440,7 +440,7 @@ TEST_F(Promotion, AStoreIntoAContainerTheCompactionHasYetToAgeIsRemembered) {
   Finish(2);
   ASSERT_EQ(container->generation, 1);
   Value_GCSetTargetFrameTime(100);
-  Value_GCCollect(0);
+  GC_Collect(0);
   EXPECT_TRUE(IsRegistered(stored));
   EXPECT_EQ(LoadObject(container, 1), stored);
   ExpectReachableRegistered(global);

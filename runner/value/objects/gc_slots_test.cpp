@@ -33,7 +33,7 @@ TEST_F(SlotTable, ANewObjectInAFreedSlotOfTheRangeSurvivesTheSweepAndIsReclaimed
     for (int i = 0; i < kGarbage; ++i) NewStruct();
     for (int i = 0; i < kChildren; ++i) StoreObject(root, 10 + i, NewStruct());
     Value_GCSetTargetFrameTime(0);
-    for (int pass = 0; g_gcPhase != phase && pass < 100000; ++pass) Value_GCRunCollection(1, pass, false);
+    for (int pass = 0; g_gcPhase != phase && pass < 100000; ++pass) GC_RunCollection(1, pass, false);
     ASSERT_EQ(g_gcPhase, phase);
 
     // Marking: a child in the middle, not marked yet. Sweeping: the last child, past the sweep.
@@ -56,7 +56,7 @@ TEST_F(SlotTable, ANewObjectInAFreedSlotOfTheRangeSurvivesTheSweepAndIsReclaimed
     StoreObject(root, id, kept);
 
     for (int pass = 1; Value_GCIsMarking(); ++pass) {
-      Value_GCRunCollection(1, pass, false);
+      GC_RunCollection(1, pass, false);
       EXPECT_FALSE(Value_GCIsCondemned(loose));
     }
     EXPECT_TRUE(IsRegistered(loose)) << "made during the collection: not its to sweep";
@@ -64,12 +64,12 @@ TEST_F(SlotTable, ANewObjectInAFreedSlotOfTheRangeSurvivesTheSweepAndIsReclaimed
     const int32_t liveWithLoose = Live();
 
     Value_GCSetTargetFrameTime(100);
-    Value_GCCollect(4);
+    GC_Collect(4);
     EXPECT_EQ(Live(), liveWithLoose - 1) << "the next collection reclaims the loose one";
     EXPECT_TRUE(IsRegistered(kept));
     ExpectReachableRegistered(global);
     StoreObject(global, 1, nullptr);
-    Value_GCCollect(4);
+    GC_Collect(4);
   }
 }
 
@@ -84,7 +84,7 @@ TEST_F(SlotTable, TheTableStaysBoundedOverManyCollectionsWithStoresIntoOldObject
     old.push_back(NewStruct());
     StoreObject(global, 100000 + i, old.back());
   }
-  for (int g : {2, 3, 3}) Value_GCCollect(g);
+  for (int g : {2, 3, 3}) GC_Collect(g);
   Value_GCSetTargetFrameTime(0);
   const int32_t collections = g_gc.stepCounter;
   uint32_t rng = 7;
@@ -97,7 +97,7 @@ TEST_F(SlotTable, TheTableStaysBoundedOverManyCollectionsWithStoresIntoOldObject
                   NewStruct());
       NewStruct();  // dies at once
     }
-    Value_GCCollect(-1);
+    GC_Collect(-1);
     liveMax = std::max(liveMax, Value_GCLiveObjectCount());
   }
   EXPECT_GE(g_gc.stepCounter - collections, 20) << "collections ran over and over";

@@ -48,7 +48,7 @@ TEST_F(Collector, ReachableObjectsSurviveAndUnreachableCyclesAreReclaimed) {
   StoreObject(x, 2, x);  // and a self-reference
 
   const int32_t before = Live();
-  Value_GCCollect(0);
+  GC_Collect(0);
   EXPECT_EQ(Live(), before - 2);
   EXPECT_TRUE(IsRegistered(kept));
   EXPECT_TRUE(IsRegistered(keptChild));
@@ -56,7 +56,7 @@ TEST_F(Collector, ReachableObjectsSurviveAndUnreachableCyclesAreReclaimed) {
   EXPECT_EQ(LoadObject(kept, 1), keptChild);
 
   StoreObject(global, 1, nullptr);  // drop the reachable cycle too
-  Value_GCCollect(4);
+  GC_Collect(4);
   EXPECT_EQ(Live(), 1) << "the test's global object";
 }
 
@@ -67,23 +67,23 @@ TEST_F(Collector, AStructHeldOnlyByAnOlderObjectSurvivesAYoungCollection) {
   StoreObject(global, 1, old);
   VxObjectBase* young = NewStruct();
   StoreObject(old, 1, young);
-  Value_GCCollect(0);
+  GC_Collect(0);
   EXPECT_TRUE(IsRegistered(young));
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_TRUE(IsRegistered(young));
 }
 
 TEST_F(Collector, OnlyGenerationTwoAndAboveCollectionsPromote) {
   VxObjectBase* a = NewStruct();
   StoreObject(global, 1, a);
-  Value_GCCollect(0);
-  Value_GCCollect(1);
+  GC_Collect(0);
+  GC_Collect(1);
   EXPECT_EQ(a->generation, 0);
-  Value_GCCollect(2);
+  GC_Collect(2);
   EXPECT_EQ(a->generation, 1);
-  Value_GCCollect(3);
+  GC_Collect(3);
   EXPECT_EQ(a->generation, 2);
-  Value_GCCollect(3);
+  GC_Collect(3);
   EXPECT_EQ(a->generation, 2) << "collecting g keeps g-1 and g";
   EXPECT_TRUE(IsRegistered(a));
   ExpectReachableRegistered(global);
@@ -92,7 +92,7 @@ TEST_F(Collector, OnlyGenerationTwoAndAboveCollectionsPromote) {
 TEST_F(Collector, GenerationFiveWhileIdleDoesNothing) {
   NewStruct();
   const uint32_t cycle = g_gc.markCycle;
-  Value_GCRunCollection(5, 0, false);
+  GC_RunCollection(5, 0, false);
   EXPECT_EQ(g_gc.markCycle, cycle);
   EXPECT_FALSE(Value_GCIsMarking());
   EXPECT_EQ(Live(), 2);
@@ -118,9 +118,9 @@ TEST_F(Collector, SweepRunsInStepsAndWeakReferencesLoseCondemnedTargets) {
     bw::Value_InitUndefined(&result);
     RValue index;
     index.flags = 0;
-    Value_InitInt64(&index, INT64_C(-2147483648));
+    RValue_InitInt64(&index, INT64_C(-2147483648));
     RValue* args[] = {&index};
-    Value_CWeakRefRefGetter(Value_AsInstance(ref), nullptr, result, 1, args);
+    CWeakRef_RefGetter(Value_AsInstance(ref), nullptr, result, 1, args);
     return result;
   };
   ASSERT_EQ(readRef().Kind(), KIND_OBJECT);
@@ -128,7 +128,7 @@ TEST_F(Collector, SweepRunsInStepsAndWeakReferencesLoseCondemnedTargets) {
   Value_GCSetTargetFrameTime(0);
   int passes = 0;
   while (g_gcPhase != GC_SWEEPING && passes < 100000) {
-    Value_GCRunCollection(0, passes, false);
+    GC_RunCollection(0, passes, false);
     ++passes;
   }
   ASSERT_EQ(g_gcPhase, GC_SWEEPING) << "a zero budget leaves the sweep for later passes";
@@ -136,7 +136,7 @@ TEST_F(Collector, SweepRunsInStepsAndWeakReferencesLoseCondemnedTargets) {
   EXPECT_EQ(readRef().Kind(), KIND_UNDEFINED) << "the weak reference no longer hands it out";
   int sweepPasses = 0;
   while (Value_GCIsMarking()) {
-    Value_GCRunCollection(0, passes, false);
+    GC_RunCollection(0, passes, false);
     ++sweepPasses;
   }
   EXPECT_GT(sweepPasses, 1);
@@ -153,13 +153,13 @@ TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
   for (int i = 0; i < 300; ++i) NewStruct();  // garbage
 
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(0, 0, false);
+  GC_RunCollection(0, 0, false);
   ASSERT_TRUE(Value_GCIsMarking()) << "a zero budget stops after the first clock check";
   int passes = 1;
   VxObjectBase* madeMeanwhile = NewStruct();  // unreachable, but younger than the collection
   EXPECT_FALSE(Value_GCInCollectedSet(madeMeanwhile->gcSlot));
   while (Value_GCIsMarking()) {
-    Value_GCRunCollection(0, passes, false);
+    GC_RunCollection(0, passes, false);
     ++passes;
   }
   EXPECT_GT(passes, 2);
@@ -175,7 +175,7 @@ TEST_F(Collector, TheMarkBitsGrowWithTheSlotTableWhileACollectionMarks) {
   StoreObject(global, 1, root);
   for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(0, 0, false);
+  GC_RunCollection(0, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
   const int32_t sizeBefore = g_gc.table.size;
   int made = 0;
@@ -184,7 +184,7 @@ TEST_F(Collector, TheMarkBitsGrowWithTheSlotTableWhileACollectionMarks) {
   EXPECT_GE(g_gc.BitCount(), g_gc.table.size) << "grown with the table, before any pass";
   for (int passes = 1; Value_GCIsMarking() || g_gcPhase != GC_IDLE; ++passes) {
     ASSERT_LT(passes, 100000) << "the collection ends";
-    Value_GCRunCollection(0, passes, false);
+    GC_RunCollection(0, passes, false);
   }
   ExpectReachableRegistered(global);
   EXPECT_EQ(Live(), 1 + 1 + 2000 + made) << "global, root, its first children, those made meanwhile";
@@ -194,10 +194,10 @@ TEST_F(Collector, DroppedReferenceRaisesTheNextAutomaticGeneration) {
   Value_GCSetAllocGeneration(2);
   VxObjectBase* old = NewStruct();
   Value_GCSetAllocGeneration(0);
-  Value_GCCollect(0);  // settle the driver
-  Value_GCNoteDroppedReference(old);
+  GC_Collect(0);  // settle the driver
+  GC_NoteDroppedReference(old);
   g_gc.plannedGeneration = 0;
-  Value_GCCollect(-1);
+  GC_Collect(-1);
   EXPECT_EQ(g_gc.generationCollected, 3);
   EXPECT_EQ(old->gcSlot, -1);
 }
@@ -214,7 +214,7 @@ TEST_F(Collector, WeakReferencesGoDeadWhenTheirTargetIsCollected) {
   StoreObject(global, 2, w[0]);
   StoreObject(global, 3, w[2]);
   // A live target keeps its weak references alive.
-  Value_GCCollect(0);
+  GC_Collect(0);
   ASSERT_EQ(target->weakRefCount, 3u);
   // Released first, a weak reference unlinks itself; the last one moves into its place.
   w[1]->FreeImmediately(true);
@@ -226,16 +226,16 @@ TEST_F(Collector, WeakReferencesGoDeadWhenTheirTargetIsCollected) {
   // The target sits in generation 0's remembered set (it was stored into the global object), so
   // it is a root of generation-0 collections until a wider one looks at it.
   StoreObject(global, 1, nullptr);
-  Value_GCCollect(0);
+  GC_Collect(0);
   EXPECT_EQ(w[0]->target, target);
-  Value_GCCollect(1);
+  GC_Collect(1);
   EXPECT_EQ(w[0]->target, nullptr);
   EXPECT_EQ(w[2]->target, nullptr);
   EXPECT_TRUE(IsRegistered(w[0]));
 }
 
 TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   const int32_t pooledBefore = Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT);
   for (int i = 0; i < 100; ++i) {
@@ -243,12 +243,12 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
     s->SetRealById(1, i, 0);
   }
   // Steps keep to their budget, so a slow build may need more than one to reach the sweep's end.
-  Value_GCCollect(-1);
-  while (g_gcPhase != GC_IDLE) Value_GCCollect(-1);
+  GC_Collect(-1);
+  while (g_gcPhase != GC_IDLE) GC_Collect(-1);
   EXPECT_EQ(Live(), 1) << "unregistered at the sweep";
   Value_GCWaitForThread();
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore - 100, 0));
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
   VxObjectBase* reused = NewStruct();
   EXPECT_EQ(reused->map ? reused->map->count : 0, 0);
@@ -259,12 +259,12 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
 // turn at its own next timed look, with no wake, and every object comes back to the pool. A wait
 // for the thread, inside a held pass or not, wakes it at once.
 TEST_F(Collector, ATurnSubmittedInAPassWaitsForTheThreadsOwnLook) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   const int32_t pooledBefore = Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT);
   auto collectUntilIdle = [] {
-    Value_GCCollect(-1);
-    while (g_gcPhase != GC_IDLE) Value_GCCollect(-1);
+    GC_Collect(-1);
+    while (g_gcPhase != GC_IDLE) GC_Collect(-1);
   };
   for (int i = 0; i < 100; ++i) NewStruct();
   collectUntilIdle();
@@ -274,7 +274,7 @@ TEST_F(Collector, ATurnSubmittedInAPassWaitsForTheThreadsOwnLook) {
   while (Value_GCThreadBusy() && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
   ASSERT_FALSE(Value_GCThreadBusy()) << "the thread took the turn at its own look";
   EXPECT_TRUE(Value_GCThreadWakeOwed()) << "nothing woke it";
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
   {
     const GCThreadWakeHold outer;
@@ -285,26 +285,26 @@ TEST_F(Collector, ATurnSubmittedInAPassWaitsForTheThreadsOwnLook) {
     EXPECT_FALSE(Value_GCThreadWakeOwed());
     EXPECT_FALSE(Value_GCThreadBusy());
   }
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
 }
 
 // A sweep hands over more objects than one block of the hand-over list holds: every one of them
 // reaches the thread and comes back to the pool.
 TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   constexpr int kMade = GCDeferredRelease::kHandOverBlock * 2 + 100;
   const int32_t pooledBefore = Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT);
   for (int i = 0; i < kMade; ++i) NewStruct();
-  Value_GCCollect(-1);
-  while (g_gcPhase != GC_IDLE) Value_GCCollect(-1);
+  GC_Collect(-1);
+  while (g_gcPhase != GC_IDLE) GC_Collect(-1);
   EXPECT_EQ(Live(), 1);
   Value_GCWaitForThread();
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   EXPECT_GE(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, kMade));
   // A second, smaller sweep reuses the blocks.
   for (int i = 0; i < 100; ++i) NewStruct();
-  Value_GCCollect(4);
+  GC_Collect(4);
   EXPECT_EQ(Live(), 1);
 }
 
@@ -315,7 +315,7 @@ TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
 // there, and those handed over after them follow on: each is released once, none is lost, over
 // turns that begin anywhere in a block.
 TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   constexpr int kBlock = GCDeferredRelease::kHandOverBlock;
   struct Case {
@@ -345,19 +345,19 @@ TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
     handOver(c.first, c.second);
     EXPECT_EQ(Live(), 1 + c.third) << "unregistered when handed over";
     Value_GCWaitForThread();
-    Value_GCProcessDecrefList();
+    GC_ProcessDecrefList();
     EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first);
     EXPECT_EQ(Value_GCDeferredRelease()->handOverCount, c.second) << "the later objects were dropped";
     if (c.third > 0) {
       ASSERT_TRUE(Value_GCSubmitTurn());
       handOver(c.first + c.second, c.third);
       Value_GCWaitForThread();
-      Value_GCProcessDecrefList();
+      GC_ProcessDecrefList();
       EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first + c.second);
       EXPECT_EQ(Value_GCDeferredRelease()->handOverCount, c.third);
     }
     // A forced full collection leaves nothing waiting.
-    Value_GCCollectAll();
+    GC_CollectAll();
     EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first + c.second + c.third);
     EXPECT_EQ(Value_GCDeferredRelease()->handOverCount, 0);
   }
@@ -368,7 +368,7 @@ TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
 // without waiting for the thread to be idle, so the collection ends all the same, and its dead go
 // with a later turn.
 TEST_F(Collector, ACollectionEndsWhileTheThreadIsGivenATurnEveryFrame) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   constexpr int kDead = 100, kTurn = 20000, kFrames = 8;
   for (int i = 0; i < kDead; ++i) NewStruct();
@@ -380,7 +380,7 @@ TEST_F(Collector, ACollectionEndsWhileTheThreadIsGivenATurnEveryFrame) {
       Value_GCReleaseUnreachable(o, o->gcSlot, true);
     }
     ASSERT_TRUE(Value_GCSubmitTurn());
-    Value_GCCollect(-1);
+    GC_Collect(-1);
   }
   EXPECT_GT(g_gc.stepCounter, collectionsBefore) << "no collection ended";
   EXPECT_EQ(Live(), 1) << "the unreachable structs were swept";
@@ -398,7 +398,7 @@ TEST_F(Collector, MarkingAWideHeapKeepsTheWorkListShort) {
     for (int l = 0; l < kLeaves; ++l) StoreObject(node, 100000 + l, NewStruct());
   }
   const int32_t capacityBefore = g_gc.work.capacity;
-  Value_GCCollect(4);
+  GC_Collect(4);
   EXPECT_EQ(Live(), 1 + kNodes * (1 + kLeaves));
   EXPECT_LE(g_gc.work.capacity, std::max(capacityBefore, 4 * (kNodes + kLeaves)));
   ExpectReachableRegistered(global);
@@ -406,34 +406,34 @@ TEST_F(Collector, MarkingAWideHeapKeepsTheWorkListShort) {
 }
 
 TEST_F(Collector, AForcedCollectionWaitsForTheThreadThenReleasesAtOnce) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   for (int i = 0; i < 50; ++i) NewStruct();
-  Value_GCCollect(-1);  // hands 50 objects over
+  GC_Collect(-1);  // hands 50 objects over
   for (int i = 0; i < 50; ++i) NewStruct();
-  Value_GCCollect(4);
+  GC_Collect(4);
   EXPECT_FALSE(Value_GCThreadBusy());
   EXPECT_EQ(Live(), 1);
 }
 
 TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   RValue keep;
-  Value_InitString(&keep, "held by a struct and by this test");
+  RValue_InitString(&keep, "held by a struct and by this test");
   SharedString* text = keep.str;
   VxObjectBase* s = NewStruct();
-  Value_GCRootsPush(s);
-  Value_CopyOver(s->GetVarSlotForWrite(1), &keep);
-  Value_GCRootsPop(1);
+  GCRoots_Push(s);
+  RValue_CopyOver(s->GetVarSlotForWrite(1), &keep);
+  GCRoots_Pop(1);
   ASSERT_EQ(text->refcount, 2);
 
-  Value_GCCollect(-1);
+  GC_Collect(-1);
   Value_GCWaitForThread();
   EXPECT_EQ(text->refcount, 2) << "the collector thread never drops a string reference";
-  Value_GCProcessDecrefList();
+  GC_ProcessDecrefList();
   EXPECT_EQ(text->refcount, 1);
-  Value_Release(&keep);
+  RValue_Release(&keep);
 }
 
 TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRememberedSets) {
@@ -443,7 +443,7 @@ TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRemember
   for (int i = 0; i < 500; ++i) StoreObject(container, 100 + i, NewStruct());
   auto* queued = new CWeakRef();  // unreachable until stored below
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(1, 0, false);
+  GC_RunCollection(1, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
   ASSERT_EQ(global->markCycle, g_gc.markCycle) << "global is traversed first";
 
@@ -455,8 +455,8 @@ TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRemember
   StoreObject(global, 2, nullptr);
   queued->FreeImmediately(true);
 
-  while (Value_GCIsMarking()) Value_GCRunCollection(1, 1, false);
-  Value_GCCollect(0);  // walks generation 0's remembered set
+  while (Value_GCIsMarking()) GC_RunCollection(1, 1, false);
+  GC_Collect(0);  // walks generation 0's remembered set
   ExpectReachableRegistered(global);
 }
 
@@ -470,7 +470,7 @@ TEST_F(Collector, RememberedRootsAreTakenAcrossStepsAndAFreedOneIsSkipped) {
     StoreObject(global, 100 + i, young.back());  // generation 0 into generation 4: remembered
   }
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(0, 0, false);
+  GC_RunCollection(0, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
   int untouched = 0;
   VxObjectBase* freed = nullptr;
@@ -487,7 +487,7 @@ TEST_F(Collector, RememberedRootsAreTakenAcrossStepsAndAFreedOneIsSkipped) {
   EXPECT_GT(untouched, kYoung / 2) << "the first step took most remembered roots at once";
   ASSERT_NE(freed, nullptr);
   freed->FreeImmediately(true);
-  while (Value_GCIsMarking()) Value_GCRunCollection(0, 1, false);
+  while (Value_GCIsMarking()) GC_RunCollection(0, 1, false);
   for (VxObjectBase* o : young) {
     if (o != nullptr) {
       EXPECT_TRUE(IsRegistered(o));
@@ -509,11 +509,11 @@ TEST_F(Collector, AnAbandonedCollectionLeavesItsUntakenRememberedRootsRemembered
     StoreObject(global, 100 + i, young.back());  // generation 0 into generation 4: remembered
   }
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(0, 0, false);
+  GC_RunCollection(0, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
   ASSERT_TRUE(Value_GCRememberedRootsPending());
   for (int pass = 0; pass < 2; ++pass) {
-    Value_GCCollect(0);  // forced: abandons any collection under way, then runs to its end
+    GC_Collect(0);  // forced: abandons any collection under way, then runs to its end
     ASSERT_FALSE(Value_GCIsMarking());
     EXPECT_EQ(Live(), 1 + kYoung) << "pass " << pass;
     for (VxObjectBase* o : young) {
@@ -547,12 +547,12 @@ TEST_F(Collector, YoungCollectionsInARowKeepEveryRememberedObject) {
       }
     }
     // Budgeted steps begin the collection; a forced one (which begins another) ends it.
-    Value_GCRunCollection(0, round, false);
+    GC_RunCollection(0, round, false);
     ASSERT_TRUE(Value_GCIsMarking());
-    Value_GCCollect(0);
+    GC_Collect(0);
     for (VxObjectBase* o : kept) ASSERT_TRUE(IsRegistered(o)) << "round " << round;
   }
-  Value_GCCollect(4);
+  GC_Collect(4);
   for (VxObjectBase* o : kept) ASSERT_TRUE(IsRegistered(o));
   EXPECT_EQ(Live(), 1 + static_cast<int32_t>(kept.size()));
   for (int i = 0; i < kRounds * kYoung; ++i) StoreObject(global, 100 + i, nullptr);
@@ -566,9 +566,9 @@ void StoreArray(VxObjectBase* container, RValue* cell, ScriptArray* array) {
   value.arr = array;
   value.flags = 0;
   value.kind = KIND_ARRAY;
-  Value_GCRootsPush(container);
-  Value_CopyOver(cell, &value);
-  Value_GCRootsPopOne();
+  GCRoots_Push(container);
+  RValue_CopyOver(cell, &value);
+  GCRoots_PopOne();
 }
 
 void SwapSlots(VxObjectBase* a, VxObjectBase* b) {
@@ -581,12 +581,12 @@ void SwapSlots(VxObjectBase* a, VxObjectBase* b) {
 
 TEST_F(Collector, AnUnreachableStructHoldingAnArrayIsReclaimedWhicheverIsSweptFirst) {
   // `kept` stays reachable; an unreachable struct holds array `dead`, whose element holds `kept`.
-  ScriptArray* kept = Value_ScriptArrayCreate();
+  ScriptArray* kept = ScriptArray_Create();
   gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), kept);
   --kept->refcount;  // the creation's count moved into the member
   for (bool holderFirst : {true, false}) {
     SCOPED_TRACE(holderFirst ? "holder swept first" : "struct swept first");
-    ScriptArray* dead = Value_ScriptArrayCreate();
+    ScriptArray* dead = ScriptArray_Create();
     Value_ScriptArrayResize(dead, 1);
     gc_test_arrays::StoreArray(dead->owner, &dead->elements[0], kept);
     VxObjectBase* holder = dead->owner;
@@ -596,7 +596,7 @@ TEST_F(Collector, AnUnreachableStructHoldingAnArrayIsReclaimedWhicheverIsSweptFi
     ASSERT_EQ(kept->refcount, 2);
     if ((holder->gcSlot < s->gcSlot) != holderFirst) gc_test_arrays::SwapSlots(holder, s);
 
-    Value_GCCollect(4);  // forced: released at once, in slot order
+    GC_Collect(4);  // forced: released at once, in slot order
     EXPECT_EQ(Live(), 2) << "the global object and kept's holder";
     EXPECT_EQ(kept->refcount, 1) << "the dead array's element gave its reference back";
   }
@@ -606,10 +606,10 @@ TEST_F(Collector, AnUnreachableStructHoldingAnArrayIsReclaimedWhicheverIsSweptFi
 // emptied stays until the sweep ends, since a dead struct later in slot order may still hold the
 // array. A nursery collection whose dead are all released between those steps must leave it.
 TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
-  ScriptArray* kept = Value_ScriptArrayCreate();
+  ScriptArray* kept = ScriptArray_Create();
   gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), kept);
   --kept->refcount;
-  ScriptArray* dead = Value_ScriptArrayCreate();
+  ScriptArray* dead = ScriptArray_Create();
   Value_ScriptArrayResize(dead, 1);
   gc_test_arrays::StoreArray(dead->owner, &dead->elements[0], kept);
   VxObjectBase* holder = dead->owner;
@@ -621,9 +621,9 @@ TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
 
   Value_GCSetTargetFrameTime(0);
   int pass = 0;
-  Value_GCRunCollection(0, pass++, false);
+  GC_RunCollection(0, pass++, false);
   while (Value_GCIsMarking() && !(g_gcPhase == GC_SWEEPING && !IsRegistered(holder))) {
-    Value_GCRunCollection(0, pass++, false);
+    GC_RunCollection(0, pass++, false);
   }
   ASSERT_EQ(g_gcPhase, GC_SWEEPING) << "the sweep is to stop between the holder and the struct";
   ASSERT_TRUE(IsRegistered(s));
@@ -634,11 +634,11 @@ TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
   const uint64_t nurseries = g_gc.nurseryCollections;
   while (IsRegistered(s)) {
     ASSERT_GT(g_gc.sweptHolderCount, 0) << "the holder went while its array was still held";
-    Value_GCRunCollection(0, pass++, false);
+    GC_RunCollection(0, pass++, false);
   }
   EXPECT_GT(g_gc.nurseryCollections, nurseries);
   Value_GCSetTargetFrameTime(100);
-  while (Value_GCIsMarking()) Value_GCRunCollection(0, pass++, false);
+  while (Value_GCIsMarking()) GC_RunCollection(0, pass++, false);
   EXPECT_EQ(g_gc.sweptHolderCount, 0);
   EXPECT_EQ(kept->refcount, 1) << "the dead array's element gave its reference back";
   EXPECT_EQ(Live(), 2) << "the global object and kept's holder";
@@ -649,16 +649,16 @@ TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
 // rest, with small budgets so that collections span frames and overlap the thread's turns. Every
 // string reference a released struct or array held comes back exactly once.
 TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   constexpr int kOld = 200, kFrames = 400, kMade = 300, kStored = 30;
   RValue text;
-  Value_InitString(&text, "shared by the structs and arrays of every frame");
+  RValue_InitString(&text, "shared by the structs and arrays of every frame");
   SharedString* shared = text.str;
   auto storeText = [&](VxObjectBase* container, RValue* cell) {
-    Value_GCRootsPush(container);
-    Value_CopyOver(cell, &text);
-    Value_GCRootsPop(1);
+    GCRoots_Push(container);
+    RValue_CopyOver(cell, &text);
+    GCRoots_Pop(1);
   };
   for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, NewStruct());
   Value_GCSetTargetFrameTime(200);
@@ -670,7 +670,7 @@ TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
       s->SetRealById(1, i, 0);
       if (i % 3 == 0) storeText(s, s->GetVarSlotForWrite(2));
       if (i % 7 == 0) {
-        ScriptArray* a = Value_ScriptArrayCreate();
+        ScriptArray* a = ScriptArray_Create();
         Value_ScriptArrayResize(a, 1);
         storeText(a->owner, &a->elements[0]);
         gc_test_arrays::StoreArray(s, s->GetVarSlotForWrite(3), a);
@@ -682,26 +682,26 @@ TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
         StoreObject(old, 10 + static_cast<int32_t>((rng >> 4) % 8), s);
       }
     }
-    Value_GCCollect(-1);
+    GC_Collect(-1);
   }
   EXPECT_GT(Value_GCDeferredRelease()->completion.load(), turnsBefore + 1) << "the thread had turns";
   ExpectReachableRegistered(global);
   for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, nullptr);
   Value_GCSetTargetFrameTime(100);
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_EQ(Live(), 1);
   EXPECT_EQ(shared->refcount, 1) << "a released holder's string reference was lost or doubled";
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
-  VxObjectBase* a = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
-  Value_GCRootsPush(a);
-  Value_GCRootsPush(a);
-  EXPECT_EQ(Value_GCRootsTop(), a);
-  Value_GCRootsPop(5);
-  EXPECT_EQ(Value_GCRootsTop(), nullptr);
-  Value_GCRootsPopOne();
+  VxObjectBase* a = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  GCRoots_Push(a);
+  GCRoots_Push(a);
+  EXPECT_EQ(GCRoots_Top(), a);
+  GCRoots_Pop(5);
+  EXPECT_EQ(GCRoots_Top(), nullptr);
+  GCRoots_PopOne();
   EXPECT_EQ(Value_GCRootsCount(), 0);
   a->FreeImmediately(true);
 }
@@ -711,7 +711,7 @@ TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
 // pushed last at that depth (a model stack beside it says which).
 TEST(OwnerStack, EveryDepthAcrossTheFixedPartShowsItsOwnEntry) {
   VxObjectBase* objects[3];
-  for (VxObjectBase*& o : objects) o = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
+  for (VxObjectBase*& o : objects) o = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   constexpr int32_t kFixed = heap_detail::kFixedRoots;
   // Depths to reach in turn: past the fixed part, back below it, past it again (each depth then
   // holds another object than before: a stale entry would show), down to empty.
@@ -722,14 +722,14 @@ TEST(OwnerStack, EveryDepthAcrossTheFixedPartShowsItsOwnEntry) {
     ++leg;
     while (static_cast<int32_t>(model.size()) < depth) {
       VxObjectBase* o = objects[(model.size() + leg) % 3];
-      Value_GCRootsPush(o);
+      GCRoots_Push(o);
       model.push_back(o);
-      misses += Value_GCRootsTop() != o;
+      misses += GCRoots_Top() != o;
     }
     while (static_cast<int32_t>(model.size()) > depth) {
-      Value_GCRootsPopOne();
+      GCRoots_PopOne();
       model.pop_back();
-      misses += Value_GCRootsTop() != (model.empty() ? nullptr : model.back());
+      misses += GCRoots_Top() != (model.empty() ? nullptr : model.back());
     }
     EXPECT_EQ(Value_GCRootsCount(), depth);
   }
@@ -741,7 +741,7 @@ TEST(OwnerStack, EveryDepthAcrossTheFixedPartShowsItsOwnEntry) {
 // thread: nothing reachable is ever freed (the sanitizer build catches any stale access), weak
 // references only ever point at live objects, and everything is reclaimed at the end.
 TEST_F(Collector, StressLargeCyclicChangingGraph) {
-  Value_GCStartThread();
+  GC_StartThread();
   Value_GCSetMultithreadedRelease(true);
   Value_GCSetTargetFrameTime(50);
   std::mt19937 rng(12345);
@@ -769,7 +769,7 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
       const int what = static_cast<int>(rng() % 10);
       VxObjectBase* fresh = NewStruct();
       fresh->SetRealById(100, op, 0);
-      if (op % 8 == 0) Value_InitString(fresh->GetVarSlotForWrite(101), "member text");
+      if (op % 8 == 0) RValue_InitString(fresh->GetVarSlotForWrite(101), "member text");
       if (what < 3 || live.empty()) {
         StoreObject(global, static_cast<int32_t>(rng() % kRoots), fresh);
       } else if (what < 8) {
@@ -779,7 +779,7 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
       } else if (what == 8) {
         VxObjectBase* from = live[rng() % live.size()];
         StoreObject(from, static_cast<int32_t>(rng() % kFields), nullptr);
-        Value_GCNoteDroppedReference(from);
+        GC_NoteDroppedReference(from);
       } else {
         VxObjectBase* target = live[rng() % live.size()];
         auto* w = new CWeakRef();
@@ -789,10 +789,10 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
       }
       live.push_back(fresh);
     }
-    Value_GCCollect(step % 97 == 96 ? 2 : -1);
+    GC_Collect(step % 97 == 96 ? 2 : -1);
     if (!Value_GCIsMarking()) {
       Value_GCWaitForThread();
-      Value_GCProcessDecrefList();
+      GC_ProcessDecrefList();
     }
     if (step % 50 == 0) {
       ExpectReachableRegistered(global);
@@ -810,7 +810,7 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
   EXPECT_GT(Value_GCGetStats().gcFrame, 10) << "collections completed while the graph changed";
   // Drop the whole graph: every weak reference still held goes dead.
   for (int r = 0; r < kRoots; ++r) StoreObject(global, r, nullptr);
-  Value_GCCollect(4);
+  GC_Collect(4);
   for (int i = 0; i < 512; ++i) {
     auto* w = static_cast<CWeakRef*>(LoadObject(weakHolder, i));
     if (w) {
@@ -850,7 +850,7 @@ TEST_F(Collector, AWideObjectIsMarkedInSlicesAndATableChangedMeanwhileLosesNoMem
   int32_t longestList = 0;
   int passes = 0;
   bool changed = false;
-  Value_GCRunCollection(0, passes++, false);
+  GC_RunCollection(0, passes++, false);
   while (Value_GCIsMarking() && passes < 100000) {
     longestList = std::max(longestList, g_gc.work.count);
     const GCWorkEntry* paused = changed ? nullptr : PausedEntry(wide);
@@ -863,7 +863,7 @@ TEST_F(Collector, AWideObjectIsMarkedInSlicesAndATableChangedMeanwhileLosesNoMem
       for (int i = 0; i < 10; ++i) StoreObject(wide, 50 + i, NewStruct());
       changed = true;
     }
-    Value_GCRunCollection(0, passes++, false);
+    GC_RunCollection(0, passes++, false);
   }
   ASSERT_TRUE(changed) << "the walk never paused inside the wide object";
   EXPECT_FALSE(Value_GCIsMarking());
@@ -910,12 +910,12 @@ TEST_F(Collector, EveryMemberOfASmallTableIsMarkedWhereverItsEntryLies) {
     }
     const int32_t before = Live();
     for (int g : {0, 4}) {
-      Value_GCCollect(g);
+      GC_Collect(g);
       for (VxObjectBase* child : kept) ASSERT_TRUE(IsRegistered(child)) << "after a collection of " << g;
     }
     EXPECT_EQ(Live(), before - static_cast<int32_t>(dropped.size())) << "the removed members' objects are reclaimed";
     StoreObject(global, 1, nullptr);
-    Value_GCCollect(4);
+    GC_Collect(4);
   }
 }
 
@@ -927,10 +927,10 @@ TEST_F(Collector, AWideObjectChangingBetweenEveryVisitIsStillMarkedToTheEnd) {
   Value_GCSetTargetFrameTime(0);
   int passes = 0;
   int added = 0;
-  Value_GCRunCollection(0, passes++, false);
+  GC_RunCollection(0, passes++, false);
   while (Value_GCIsMarking() && passes < 20000) {
     if (PausedEntry(wide) != nullptr) StoreObject(wide, 300000 + added++, NewStruct());
-    Value_GCRunCollection(0, passes++, false);
+    GC_RunCollection(0, passes++, false);
   }
   EXPECT_FALSE(Value_GCIsMarking()) << "the collection never ended";
   EXPECT_GT(added, 0);
@@ -947,9 +947,9 @@ void StoreElement(ScriptArray* array, int32_t i, VxObjectBase* object) {
   value.obj = object;
   value.flags = 0;
   value.kind = KIND_OBJECT;
-  Value_GCRootsPush(array->owner);
-  Value_CopyOver(&array->elements[i], &value);
-  Value_GCRootsPopOne();
+  GCRoots_Push(array->owner);
+  RValue_CopyOver(&array->elements[i], &value);
+  GCRoots_PopOne();
 }
 
 // The work-list entry of an array holder whose element walk paused, or null.
@@ -980,7 +980,7 @@ void GrowPastTheStorage(ScriptArray* a, int32_t) {
 }
 void DeleteTheFirstHalf(ScriptArray* a, int32_t) {
   const int32_t n = a->length, cut = n / 2;
-  for (int32_t i = 0; i < cut; ++i) Value_Release(&a->elements[i]);
+  for (int32_t i = 0; i < cut; ++i) RValue_Release(&a->elements[i]);
   Value_ScriptArrayNoteReorder(a);
   std::memmove(static_cast<void*>(a->elements), a->elements + cut, sizeof(RValue) * size_t(n - cut));
   std::memset(static_cast<void*>(a->elements + (n - cut)), 0, sizeof(RValue) * size_t(cut));
@@ -1011,17 +1011,17 @@ TEST_F(Collector, ALongArrayIsMarkedInSlicesAndChangesMeanwhileLoseNoElement) {
   Value_GCSetTargetFrameTime(0);
   for (const d::Change& change : changes) {
     SCOPED_TRACE(change.name);
-    ScriptArray* array = Value_ScriptArrayCreate();
+    ScriptArray* array = ScriptArray_Create();
     gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), array);
     --array->refcount;  // the creation's count moved into the member
     Value_ScriptArrayResize(array, kElements);
     for (int32_t i = 0; i < kElements; ++i) d::StoreElement(array, i, NewStruct());
-    Value_GCCollect(4);  // an old array: the next collection marks it a slice at a time
+    GC_Collect(4);  // an old array: the next collection marks it a slice at a time
 
     int32_t longestList = 0;
     int changed = 0;
     int passes = 0;
-    Value_GCRunCollection(3, passes++, false);
+    GC_RunCollection(3, passes++, false);
     while (Value_GCIsMarking() && passes < 100000) {
       longestList = std::max(longestList, g_gc.work.count);
       if (const GCWorkEntry* paused = d::PausedInElements(array->owner);
@@ -1029,7 +1029,7 @@ TEST_F(Collector, ALongArrayIsMarkedInSlicesAndChangesMeanwhileLoseNoElement) {
         change.apply(array, paused->elementIndex);
         ++changed;
       }
-      Value_GCRunCollection(3, passes++, false);
+      GC_RunCollection(3, passes++, false);
     }
     ASSERT_GT(changed, 0) << "the walk never paused inside the array";
     ASSERT_FALSE(Value_GCIsMarking()) << "the collection never ended";
@@ -1041,10 +1041,10 @@ TEST_F(Collector, ALongArrayIsMarkedInSlicesAndChangesMeanwhileLoseNoElement) {
       ASSERT_EQ(array->elements[i].Kind(), KIND_OBJECT);
       ASSERT_TRUE(IsRegistered(array->elements[i].obj)) << "element " << i << " was freed";
     }
-    Value_GCCollect(4);
+    GC_Collect(4);
     EXPECT_EQ(Live(), 2 + array->length) << "the global object, the holder and its elements";
     StoreObject(global, 1, nullptr);
-    Value_GCCollect(4);
+    GC_Collect(4);
     EXPECT_EQ(Live(), 1);
   }
 }
@@ -1056,20 +1056,20 @@ TEST_F(Collector, DroppingTheRuntimeRootsForgetsTheGlobalObjectAndTheSharedProto
   VxObjectBase* const savedGlobal = g_globalObject;
   g_globalObject = global;
   StoreObject(global, 1, NewStruct());  // also remembers the global between the generations
-  VxObjectBase* const objectPrototype = Value_ObjectPrototypeCreate();
-  VxObjectBase* const methodPrototype = Value_MethodPrototypeGet();
+  VxObjectBase* const objectPrototype = ObjectPrototype_Create();
+  VxObjectBase* const methodPrototype = MethodPrototype_Get();
 
-  Value_GCDropRuntimeRoots();
+  GC_DropRuntimeRoots();
   EXPECT_EQ(g_globalObject, nullptr);
   EXPECT_EQ(global->flags & VXOBJ_GC_REMEMBERED, 0);
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) {
     EXPECT_EQ(Value_GCGetGeneration(k)->rememberedSet.Find(global), nullptr) << "generation " << k;
   }
-  VxObjectBase* const madeAgain[] = {Value_ObjectPrototypeCreate(), Value_MethodPrototypeGet()};
+  VxObjectBase* const madeAgain[] = {ObjectPrototype_Create(), MethodPrototype_Get()};
   EXPECT_NE(madeAgain[0], objectPrototype);
   EXPECT_NE(madeAgain[1], methodPrototype);
 
-  for (VxObjectBase* p : madeAgain) Value_GlobalObjectContainerRemove(p);
+  for (VxObjectBase* p : madeAgain) GlobalObjectContainer_Remove(p);
   Value_ObjectPrototypeForget();
   Value_MethodPrototypeForget();
   g_globalObject = savedGlobal;
@@ -1096,8 +1096,8 @@ using WithoutAGame = testing_support::HeapTest;
 TEST_F(WithoutAGame, DisposeMethodsAreNotCalledAndTheObjectIsReclaimed) {
   g_log = FinaliserLog{};
   VxObjectBase* doomed = NewStruct();
-  AttachMethod(doomed, Value_VariableGetOrAddId("@@Dispose@@"));
-  Value_GCCollect(0);
+  AttachMethod(doomed, Variable_GetOrAddId("@@Dispose@@"));
+  GC_Collect(0);
   EXPECT_EQ(g_log.calls, 0);
   EXPECT_FALSE(IsRegistered(doomed));
 }
@@ -1106,22 +1106,22 @@ TEST_F(WithoutAGame, DisposeMethodsAreNotCalledAndTheObjectIsReclaimed) {
 TEST_F(WithoutAGame, HeadlessRunsSkipTheForcedFullCollection) {
   VxObjectBase* unreachable = NewStruct();
   Value_CollectorView().headless = true;
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_TRUE(IsRegistered(unreachable));
   Value_CollectorView().headless = false;
-  Value_GCCollectAll();
+  GC_CollectAll();
   EXPECT_FALSE(IsRegistered(unreachable));
 }
 
 TEST_F(Finalisers, DisposeMethodRunsOnceAndTheObjectIsReclaimedLater) {
   g_log = FinaliserLog{};
   VxObjectBase* doomed = NewStruct();
-  AttachMethod(doomed, Value_VariableGetOrAddId("@@Dispose@@"));
-  Value_GCCollect(0);
+  AttachMethod(doomed, Variable_GetOrAddId("@@Dispose@@"));
+  GC_Collect(0);
   EXPECT_EQ(g_log.calls, 1);
   EXPECT_EQ(g_log.lastSelf, doomed);
   EXPECT_TRUE(IsRegistered(doomed)) << "the collection was abandoned after the finaliser";
-  Value_GCCollect(0);
+  GC_Collect(0);
   EXPECT_EQ(g_log.calls, 1) << "no second call";
   EXPECT_FALSE(IsRegistered(doomed));
 }
@@ -1130,14 +1130,14 @@ TEST_F(Finalisers, AFinaliserThatStoresItsObjectRevivesIt) {
   g_log = FinaliserLog{};
   g_log.reviveInto = global;
   VxObjectBase* phoenix = NewStruct();
-  AttachMethod(phoenix, Value_VariableGetOrAddId("@@Dispose@@"));
-  Value_GCCollect(0);
-  Value_GCCollect(0);
+  AttachMethod(phoenix, Variable_GetOrAddId("@@Dispose@@"));
+  GC_Collect(0);
+  GC_Collect(0);
   EXPECT_EQ(g_log.calls, 1);
   EXPECT_TRUE(IsRegistered(phoenix));
   g_log.reviveInto = nullptr;
   StoreObject(global, 7, nullptr);
-  Value_GCCollect(1);  // marked while it lived, so it is finalised again
+  GC_Collect(1);  // marked while it lived, so it is finalised again
   EXPECT_EQ(g_log.calls, 2);
 }
 
@@ -1168,7 +1168,7 @@ int64_t WordWatchingClock() {
 // at every pass's end (a weak reference to it no longer hands it out).
 TEST_F(Finalisers, TheFinaliserScanAndTheSweepReadTheClockInsideAWord) {
   g_log = FinaliserLog{};
-  const int32_t disposeId = Value_VariableGetOrAddId("@@Dispose@@");
+  const int32_t disposeId = Variable_GetOrAddId("@@Dispose@@");
   VxObjectBase* root = NewStruct();
   StoreObject(global, 1, root);
   for (int i = 0; i < 40; ++i) StoreObject(root, 10 + i, NewStruct());
@@ -1188,7 +1188,7 @@ TEST_F(Finalisers, TheFinaliserScanAndTheSweepReadTheClockInsideAWord) {
   int sweepEnds = 0;
   // The first collection runs the finalisers and ends without a sweep; the second sweeps.
   for (int collection = 0; collection < 2; ++collection) {
-    Value_GCRunCollection(0, ++passes, false);
+    GC_RunCollection(0, ++passes, false);
     while (Value_GCIsMarking()) {
       if (g_gcPhase == GC_SWEEPING) {
         ++sweepEnds;
@@ -1198,7 +1198,7 @@ TEST_F(Finalisers, TheFinaliserScanAndTheSweepReadTheClockInsideAWord) {
           }
         }
       }
-      Value_GCRunCollection(0, ++passes, false);
+      GC_RunCollection(0, ++passes, false);
     }
   }
   Value_GCSetClock(nullptr);
@@ -1215,16 +1215,16 @@ TEST_F(Finalisers, FreeingAStructCallsItsCallableDisposeMemberBeforeReleasingMem
   g_log = FinaliserLog{};
   // Plain structs read their members through the standard get-own hook.
   VxObjectBase* s = NewStruct();
-  s->getOwnHook = Value_ObjectGetOwnDefault;
+  s->getOwnHook = Object_GetOwnDefault;
   s->SetRealById(1, 42, 0);
-  AttachMethod(s, Value_VariableGetOrAddId("dispose"));
+  AttachMethod(s, Variable_GetOrAddId("dispose"));
   s->FreeImmediately(true);
   EXPECT_EQ(g_log.calls, 1);
   EXPECT_EQ(g_log.disposeSeenMember, 42);
 
   VxObjectBase* plain = NewStruct();
-  plain->getOwnHook = Value_ObjectGetOwnDefault;
-  plain->SetRealById(Value_VariableGetOrAddId("dispose"), 5, 0);  // not callable: ignored
+  plain->getOwnHook = Object_GetOwnDefault;
+  plain->SetRealById(Variable_GetOrAddId("dispose"), 5, 0);  // not callable: ignored
   plain->FreeImmediately(true);
   EXPECT_EQ(g_log.calls, 1);
 }

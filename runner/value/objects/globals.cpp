@@ -26,7 +26,7 @@ constexpr uint32_t kFreshGlobalFlags = 7;
 // An unset global named like a callable (a built-in or a script) reads as a method value for it.
 bool ResolveCallableGlobal(int32_t id, RValue* out) {
   int32_t functionId = -1;
-  if (!Value_FunctionFind(Value_VariableGetName(id), &functionId)) return false;
+  if (!Function_Find(Variable_GetName(id), &functionId)) return false;
   // Built-ins and scripts have something to call; extension functions are reached otherwise.
   const bool builtin = functionId >= 0 && functionId < g_builtinFunctions.count;
   const bool script = functionId >= FUNCTION_ID_SCRIPT_BASE && functionId < FUNCTION_ID_EXTENSION_BASE;
@@ -39,7 +39,7 @@ bool ResolveCallableGlobal(int32_t id, RValue* out) {
 void StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
   const bool wasUnset = slot->Kind() == KIND_UNSET;
   const uint32_t keep = slot->flags;
-  Value_SetIndexed(slot, value, g_globalObject, arrayIndex);
+  RValue_SetIndexed(slot, value, g_globalObject, arrayIndex);
   slot->flags = wasUnset ? kFreshGlobalFlags : keep;
 }
 
@@ -52,30 +52,30 @@ void Value_GlobalVariableStoreKeepingFlags(RValue* slot, RValue* value, int32_t 
 }
 }  // namespace bw
 
-bool bw::Value_GlobalVariableGet(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow) {
+bool bw::GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow) {
   VxObjectBase* g = bw::g_globalObject;
   if (g == nullptr || g->slotCount == 0) return false;
   RValue* slot = VxObjectBase::GetMapSlot(g, id);
   if (byReference && slot->Kind() != KIND_ARRAY) {
-    bw::Value_ReleaseIfRef(slot);
-    ScriptArray* a = bw::Value_ScriptArrayCreate();
+    bw::RValue_ReleaseIfRef(slot);
+    ScriptArray* a = bw::ScriptArray_Create();
     slot->arr = a;
     slot->kind = KIND_ARRAY;
-    bw::Value_GCWriteBarrier(g, a->owner);
+    bw::GC_WriteBarrier(g, a->owner);
   }
   bw::g_variableCurrentObject = g;
   const bool ok =
-      bw::Value_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
+      bw::RValue_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
   bw::g_variableCurrentObject = nullptr;
   if (out->Kind() == KIND_UNSET && bw::ResolveCallableGlobal(id, out)) return true;
   return ok;
 }
 
-void bw::Value_GlobalVariableSet(int32_t id, int32_t arrayIndex, RValue* value) {
+void bw::GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value) {
   VxObjectBase* g = bw::g_globalObject;
   if (g == nullptr) return;
-  bw::Value_GCRootsPush(g);
+  bw::GCRoots_Push(g);
   if (g->slotCount != 0)
     bw::StoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), value, arrayIndex);
-  bw::Value_GCRootsPopOne();
+  bw::GCRoots_PopOne();
 }

@@ -12,8 +12,8 @@ struct RValue;
 class VxObjectBase;
 
 namespace bw {
-bool Value_GlobalVariableGet(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow);
-void Value_GlobalVariableSet(int32_t id, int32_t arrayIndex, RValue* value);
+bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow);
+void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value);
 
 // An unset global named like a built-in or a script reads as a method value for it: true with
 // the method in *out.

@@ -22,11 +22,11 @@ using Globals = bw::globals_test::GlobalsWorld;
 TEST_F(Globals, FlagsCoverTenThousandIdsFromTheFirstUserId) {
   GlobalVariableFlags.bytes[0] = 1;
   GlobalVariableFlags.bytes[9999] = 1;
-  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(100000), 1);
-  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(109999), 1);
-  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(99999), 0);
-  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(110000), 0);
-  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(-5), 0);
+  EXPECT_EQ(bw::GlobalVariable_GetFlag(100000), 1);
+  EXPECT_EQ(bw::GlobalVariable_GetFlag(109999), 1);
+  EXPECT_EQ(bw::GlobalVariable_GetFlag(99999), 0);
+  EXPECT_EQ(bw::GlobalVariable_GetFlag(110000), 0);
+  EXPECT_EQ(bw::GlobalVariable_GetFlag(-5), 0);
 }
 
 TEST_F(Globals, WritesKeepTheSlotFlagsAndFreshSlotsGetSeven) {
@@ -38,24 +38,24 @@ TEST_F(Globals, WritesKeepTheSlotFlagsAndFreshSlotsGetSeven) {
   EXPECT_EQ(Read(100000).real, 5);
   global_->slotCount = 0;  // a global object without slots reads and writes nothing
   RValue out = Unset();
-  EXPECT_FALSE(bw::Value_GlobalVariableGet(100000, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_FALSE(bw::GlobalVariable_Get(100000, ARRAY_INDEX_NONE, &out, false, false));
 }
 
 TEST_F(Globals, AnUnsetGlobalNamedLikeABuiltinReadsAsAMethod) {
-  bw::Value_FunctionAdd("show_message", GlobalsTestRoutine, 1);
-  const int32_t id = bw::Value_VariableGetOrAddId("show_message");
+  bw::Function_Add("show_message", GlobalsTestRoutine, 1);
+  const int32_t id = bw::Variable_GetOrAddId("show_message");
   RValue v = Read(id);
   ASSERT_EQ(v.Kind(), KIND_OBJECT);
   ASSERT_EQ(v.obj->objectKind, OBJECT_KIND_METHOD);
   EXPECT_EQ(static_cast<CScriptRef*>(v.obj)->builtin, &GlobalsTestRoutine);
-  const int32_t plain = bw::Value_VariableGetOrAddId("not_a_function");
+  const int32_t plain = bw::Variable_GetOrAddId("not_a_function");
   EXPECT_EQ(Read(plain).Kind(), KIND_UNSET);
 }
 
 TEST_F(Globals, ByReferenceReadTurnsTheGlobalIntoAnArray) {
   Write(100001, Real(3));
   RValue out = Unset();
-  EXPECT_TRUE(bw::Value_GlobalVariableGet(100001, 1, &out, true, true));
+  EXPECT_TRUE(bw::GlobalVariable_Get(100001, 1, &out, true, true));
   EXPECT_EQ(global_->FindMapSlot(100001)->Kind(), KIND_ARRAY);
   EXPECT_EQ(out.Kind(), KIND_PTR);
 }

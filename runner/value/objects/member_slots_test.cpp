@@ -129,7 +129,7 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
       {"slot of the id replaced in the map",
        [](VxObjectBase* obj, VxObjectBase*) {
          RValue* old = obj->map->Find(3);
-         RValue* cell = Value_SlotPoolAlloc();
+         RValue* cell = ValueSlotPool_Alloc();
          cell->real = 20.0;
          cell->flags = 0;
          cell->kind = KIND_REAL;
@@ -156,9 +156,9 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
          StoreObject(global, 9, obj);
          const int32_t before = obj->gcSlot;
          for (int k = 0; k < 64; ++k) NewStruct()->SetRealById(3, -1.0, 0);
-         Value_GCCollectAll();
+         GC_CollectAll();
          Value_GCWaitForThread();
-         Value_GCProcessDecrefList();
+         GC_ProcessDecrefList();
          // The structs it freed are made again: their maps are pooled with them.
          for (int k = 0; k < 64; ++k) NewLaidOutStruct()->SetRealById(3, -1.0, 0);
          EXPECT_NE(obj->gcSlot, before) << "the compaction moved it down";
@@ -254,14 +254,14 @@ TEST_F(MemberSites, StoreAnElementOfTheMembersOwnArrayIntoTheMember) {
     MemberSite site;
     RValue text;
     text.flags = 0;
-    Value_InitString(&text, "kept after its array goes");
+    RValue_InitString(&text, "kept after its array goes");
     RValue array;
     array.flags = 0;
     Value_InitUndefined(&array);
-    Value_SetIndexed(&array, &text, nullptr, 0);
-    Value_ReleaseIfRef(&text);
+    RValue_SetIndexed(&array, &text, nullptr, 0);
+    RValue_ReleaseIfRef(&text);
     store(obj, 4, &array, site);
-    Value_ReleaseIfRef(&array);
+    RValue_ReleaseIfRef(&array);
     RValue* member = obj->FindMapSlot(4);
     ASSERT_EQ(member->Kind(), KIND_ARRAY);
     store(obj, 4, &member->arr->elements[0], site);
@@ -310,7 +310,7 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
        {1, 2, 3},
        [](VxObjectBase* obj) {
          RValue* old = obj->map->Find(3);
-         RValue* cell = Value_SlotPoolAlloc();
+         RValue* cell = ValueSlotPool_Alloc();
          *cell = *old;
          obj->map->Insert(3, cell);
          Value_InitUndefined(old);
@@ -403,7 +403,7 @@ namespace {
 
 void RemoveMember(VxObjectBase* obj, int32_t id) {
   RValue* cell = obj->map->Find(id);
-  Value_Release(cell);
+  RValue_Release(cell);
   Value_InitUndefined(cell);
   obj->map->ReleaseCell(cell);
   obj->map->Remove(id);
@@ -411,8 +411,8 @@ void RemoveMember(VxObjectBase* obj, int32_t id) {
 
 void SetText(VxObjectBase* obj, int32_t id, const std::string& text) {
   RValue* slot = obj->GetOwnSlot(id);
-  Value_Release(slot);
-  Value_InitString(slot, text.c_str());
+  RValue_Release(slot);
+  RValue_InitString(slot, text.c_str());
 }
 
 std::string Value_Text(const RValue* v) {
@@ -468,7 +468,7 @@ TEST_F(MemberSites, CellsOfOrderedMapsReadBackAndEnumerateAsAMapWithoutOrder) {
          VxObjectBase* copy = ordered ? NewLaidOutStruct() : NewStruct();
          for (int32_t i = 0; i < obj->map->capacity; ++i) {
            const PropertyMapEntry& e = obj->map->entries[i];
-           if (e.hash > 0) Value_CopyOver(copy->GetOwnSlot(e.key), e.slot);
+           if (e.hash > 0) RValue_CopyOver(copy->GetOwnSlot(e.key), e.slot);
          }
          return copy;
        }},
@@ -515,7 +515,7 @@ TEST_F(MemberSites, CellsOfOrderedMapsReadBackAndEnumerateAsAMapWithoutOrder) {
         EXPECT_EQ(positions, cells);
       }
     }
-    Value_GCCollect(4);  // everything is held by the global: the collection keeps and may move them
+    GC_Collect(4);  // everything is held by the global: the collection keeps and may move them
   }
 }
 
@@ -535,7 +535,7 @@ TEST_F(MemberSites, ReleasedOrderedMapsReturnOnlyPoolCellsAndDropEachStringOnce)
       {"300 members, collector list", 300, true},
   };
   RValue text;
-  Value_InitString(&text, "held by members");
+  RValue_InitString(&text, "held by members");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     VxObjectBase* obj = NewLaidOutStruct();
@@ -543,7 +543,7 @@ TEST_F(MemberSites, ReleasedOrderedMapsReturnOnlyPoolCellsAndDropEachStringOnce)
     while (int32_t(ids.size()) < c.members) ids.push_back(60000 + int32_t(ids.size()));
     for (int32_t i = 0; i < c.members; ++i) {
       RValue* slot = obj->GetOwnSlot(ids[size_t(i)]);
-      if (i % 3 == 0) Value_CopyOver(slot, &text);
+      if (i % 3 == 0) RValue_CopyOver(slot, &text);
       else obj->SetRealById(ids[size_t(i)], i, 0);
     }
     const int32_t strings = (c.members + 2) / 3;
@@ -561,10 +561,10 @@ TEST_F(MemberSites, ReleasedOrderedMapsReturnOnlyPoolCellsAndDropEachStringOnce)
       Value_GCReleaseSlot(obj->gcSlot);
       obj->gcSlot = -1;
       obj->PrepareRelease();
-      Value_ObjectPoolFreeToCollectorList(obj, true, list);
+      ObjectPool_FreeToCollectorList(obj, true, list);
       EXPECT_EQ(list->cellBlockCount, blocksBefore + blocks);
       EXPECT_EQ(text.str->refcount, 1 + strings) << "not dropped on the collector's side";
-      Value_GCProcessDecrefList();
+      GC_ProcessDecrefList();
       EXPECT_EQ(list->cellBlockCount, 0);
     } else {
       obj->FreeImmediately(true);
@@ -572,7 +572,7 @@ TEST_F(MemberSites, ReleasedOrderedMapsReturnOnlyPoolCellsAndDropEachStringOnce)
     EXPECT_EQ(text.str->refcount, 1);
     EXPECT_EQ(Value_SlotPoolFastFreeCount() - freeBefore, c.members - blockCells);
   }
-  Value_Release(&text);
+  RValue_Release(&text);
 }
 
 // Binding stamps never repeat between maps or between states of one map.
@@ -721,7 +721,7 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
        },
        3},
       {"accessor member",
-       [](VxObjectBase* obj) { StoreObject(obj, 3, Value_AccessorCreate(nullptr, &GetterOfSeven, nullptr)); }, 3},
+       [](VxObjectBase* obj) { StoreObject(obj, 3, Accessor_Create(nullptr, &GetterOfSeven, nullptr)); }, 3},
       // The inline routines reach the table through the object's own copy of it.
       {"own member after the table grew twice",
        [](VxObjectBase* obj) {
@@ -755,8 +755,8 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
       VxObjectBase* viaObject = NewStruct();
       c.build(viaEntry);
       c.build(viaObject);
-      RValue* got = write ? Value_VxObjectBaseCallGetVarSlotForWrite(viaEntry, c.id)
-                          : Value_VxObjectBaseCallGetVarSlotForRead(viaEntry, c.id);
+      RValue* got = write ? VxObjectBase_CallGetVarSlotForWrite(viaEntry, c.id)
+                          : VxObjectBase_CallGetVarSlotForRead(viaEntry, c.id);
       RValue* want = write ? viaObject->GetVarSlotForWrite(c.id) : viaObject->GetVarSlotForRead(c.id);
       ASSERT_NE(got, nullptr);
       EXPECT_EQ(got->kind, want->kind);

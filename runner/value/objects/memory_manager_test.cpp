@@ -260,11 +260,11 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
 TEST_F(MemoryManagerTest, BucketElementsHandedOutCountAsUsed) {
   constexpr int kCount = 600;  // more 16 KiB elements than earlier tests leave free: new pages
   MemoryUsage before;
-  Value_MemoryGetUsage(&before);
+  Memory_GetUsage(&before);
   std::vector<void*> blocks;
   for (int i = 0; i < kCount; ++i) blocks.push_back(MemoryManager::Alloc(16384, __FILE__, __LINE__, false));
   MemoryUsage during;
-  Value_MemoryGetUsage(&during);
+  Memory_GetUsage(&during);
   for (void* b : blocks) MemoryManager::Free(b);
   // A thread's cache may hold a few elements that already counted as used.
   EXPECT_GE(during.used - before.used, int64_t{kCount - 4} * 16384);
@@ -283,7 +283,7 @@ TEST_F(MemoryManagerTest, BucketElementsHandedOutCountAsUsed) {
   constexpr int kSmallAtLeast = 1500;
   const bool system = test::LargePagesConfigured();
   MemoryUsage before;
-  Value_MemoryGetUsage(&before);
+  Memory_GetUsage(&before);
   int firstAdvised = -1;
   bool smallAfterAdvised = false;
   uintptr_t start = 0, end = 0;
@@ -297,7 +297,7 @@ TEST_F(MemoryManagerTest, BucketElementsHandedOutCountAsUsed) {
     if (!advised && firstAdvised >= 0) smallAfterAdvised = true;
   }
   MemoryUsage after;
-  Value_MemoryGetUsage(&after);
+  Memory_GetUsage(&after);
   std::fprintf(stderr, "first advised element %d, small after it %d, used grew by %lld\n", firstAdvised,
                smallAfterAdvised, static_cast<long long>(after.used - before.used));
   if (system && (firstAdvised < kSmallAtLeast || smallAfterAdvised)) std::_Exit(2);
@@ -428,11 +428,11 @@ TEST_F(MemoryManagerTest, LibraryHooks) {
   EXPECT_EQ(Value_MemoryHookStrdup(nullptr), nullptr);
 
   HeapTextBuffer text{};
-  Value_TextBufferGrow(&text, 10);
+  TextBuffer_Grow(&text, 10);
   EXPECT_EQ(text.capacity, 15);
   std::memcpy(text.data, "0123456789", 10);
   text.length = 10;
-  Value_TextBufferGrow(&text, 30);
+  TextBuffer_Grow(&text, 30);
   EXPECT_EQ(text.capacity, 60);  // (10 + 30) * 3 / 2 beats 15 * 3 / 2
   EXPECT_EQ(std::memcmp(text.data, "0123456789", 10), 0);
   std::free(text.data);

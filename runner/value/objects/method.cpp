@@ -18,22 +18,22 @@ VxObjectBase* g_methodPrototype = nullptr;
 
 CScriptRef::CScriptRef(uint32_t slotCountArg, uint32_t defaultKindArg)
     : VxObjectBase(slotCountArg, defaultKindArg) {
-  bw::Value_InitUnset(&boundValue);
+  bw::RValue_InitUnset(&boundValue);
   boundValue.flags = 0;
-  bw::Value_InitUnset(&boundSelf);
+  bw::RValue_InitUnset(&boundSelf);
   boundSelf.flags = 0;
   objectKind = OBJECT_KIND_METHOD;
   RegisterWithCollector();
-  prototype = bw::Value_MethodPrototypeGet();
+  prototype = bw::MethodPrototype_Get();
 }
 
 CScriptRef::~CScriptRef() = default;
 
 bool CScriptRef::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-  bw::Value_GCMarkValue(&boundValue, this);
-  bw::Value_GCMarkValue(&boundSelf, this);
-  if (statics != nullptr) bw::Value_GCMarkObject(statics, false, this);
+  bw::GC_MarkValue(&boundValue, this);
+  bw::GC_MarkValue(&boundSelf, this);
+  if (statics != nullptr) bw::GC_MarkObject(statics, false, this);
   return true;
 }
 
@@ -48,20 +48,20 @@ void CScriptRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   delete this;
 }
 
-VxObjectBase* bw::Value_MethodPrototypeGet() {
+VxObjectBase* bw::MethodPrototype_Get() {
   VxObjectBase*& proto = bw::g_methodPrototype;
   if (proto != nullptr) return proto;
   RValue v;
-  bw::Value_InitNewStruct(&v);
+  bw::RValue_InitNewStruct(&v);
   proto = v.obj;
   proto->flags |= VXOBJ_EXTENSIBLE;
   proto->prototype = nullptr;
   proto->className = "[[Method]]";
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
-  proto->getOwnHook = Value_ObjectGetOwnDefault;
+  proto->getOwnHook = Object_GetOwnDefault;
   // Pinned before the "toString" function is made: making it allocates.
-  bw::Value_GlobalObjectContainerAdd(proto);
-  bw::Value_PrototypeSetNativeToString(proto, Value_MethodPrototypeToString);
+  bw::GlobalObjectContainer_Add(proto);
+  bw::Value_PrototypeSetNativeToString(proto, MethodPrototype_ToString);
   return proto;
 }
 
@@ -70,7 +70,7 @@ namespace bw {
 void Value_MethodPrototypeForget() { g_methodPrototype = nullptr; }
 
 void Value_MakeUnboundMethod(RValue* v, int32_t n) {
-  Value_InitNewMethod(v);
+  RValue_InitNewMethod(v);
   CScriptRef* method = static_cast<CScriptRef*>(v->obj);
   if (n < 100000) {
     const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[n];
@@ -78,8 +78,8 @@ void Value_MakeUnboundMethod(RValue* v, int32_t n) {
     method->name = entry.name;
     return;
   }
-  CScript* s = Value_ScriptGet(n - 100000);
-  method->name = Value_ScriptGetName(n);
+  CScript* s = Script_Get(n - 100000);
+  method->name = Script_GetName(n);
   if (s == nullptr) return;
   if (s->compiled != nullptr) {
     method->compiled = Value_CompiledEntryRoutine(s->compiled);
@@ -96,11 +96,11 @@ namespace bw {
 void Value_MethodTakeScriptStatics(CScriptRef* method, CScript* s) {
   if (s->codeNumber & 0x80000000u) method->flags |= VXOBJ_CONSTRUCTOR;
   if (s->statics == nullptr) {
-    s->statics = Value_PrototypeCreate();
+    s->statics = Prototype_Create();
     s->statics->className = s->name;
   }
   method->statics = s->statics;
-  Value_GCWriteBarrier(method, s->statics);
+  GC_WriteBarrier(method, s->statics);
 }
 
 }  // namespace bw

@@ -36,7 +36,7 @@ class CScriptRef : public VxObjectBase {
 
 namespace bw {
 // The shared "[[Method]]" prototype of method values, made on first use.
-VxObjectBase* Value_MethodPrototypeGet();
+VxObjectBase* MethodPrototype_Get();
 
 // Whether the value is a method value (kind 6 over a method object).
 inline bool Value_IsMethodValue(const RValue* v) {

@@ -14,36 +14,36 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
                                    const char* prototypeName, const NativeAccessorEntry* accessors,
                                    int accessorCount) {
   flags |= VXOBJ_EXTENSIBLE;
-  getOwnHook = bw::Value_ObjectGetOwnDefault;
-  putHook = bw::Value_ObjectDefineOwnProperty;
+  getOwnHook = bw::Object_GetOwnDefault;
+  putHook = bw::Object_DefineOwnProperty;
   className = classNameArg;
   if (!prototypeHolder) return;
   if (!*prototypeHolder) {
     RValue holder;
-    bw::Value_InitNewStruct(&holder);
+    bw::RValue_InitNewStruct(&holder);
     VxObjectBase* proto = holder.obj;
     proto->flags |= VXOBJ_EXTENSIBLE;
-    proto->prototype = bw::Value_ObjectPrototypeCreate();
-    bw::Value_GCWriteBarrier(proto, proto->prototype);
+    proto->prototype = bw::ObjectPrototype_Create();
+    bw::GC_WriteBarrier(proto, proto->prototype);
     proto->className = prototypeName;
     proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
-    proto->getOwnHook = bw::Value_ObjectGetOwnDefault;
+    proto->getOwnHook = bw::Object_GetOwnDefault;
     for (int i = 0; i < accessorCount; ++i) {
-      int32_t id = bw::Value_BuiltinVariableFind(accessors[i].name);
-      if (id < 0) id = bw::Value_VariableGetOrAddId(accessors[i].name);
+      int32_t id = bw::BuiltinVariable_Find(accessors[i].name);
+      if (id < 0) id = bw::Variable_GetOrAddId(accessors[i].name);
       RValue* slot = proto->GetOwnSlot(id);
       slot->i64 = 0;
       slot->flags = 0;
       slot->kind = KIND_UNDEFINED;
-      if (VxObjectBase* accessor = bw::Value_AccessorCreate(nullptr, accessors[i].getter, accessors[i].setter)) {
+      if (VxObjectBase* accessor = bw::Accessor_Create(nullptr, accessors[i].getter, accessors[i].setter)) {
         slot->obj = accessor;
         slot->kind = KIND_OBJECT;
-        bw::Value_GCWriteBarrier(proto, accessor);
+        bw::GC_WriteBarrier(proto, accessor);
       }
     }
-    bw::Value_GlobalObjectContainerAdd(proto);
+    bw::GlobalObjectContainer_Add(proto);
     *prototypeHolder = proto;
   }
   prototype = *prototypeHolder;
-  bw::Value_GCWriteBarrier(this, prototype);
+  bw::GC_WriteBarrier(this, prototype);
 }

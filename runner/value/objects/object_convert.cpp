@@ -76,7 +76,7 @@ ObjectGetOwnHook FirstGetOwnHook(const VxObjectBase* obj) {
 ObjectPutHook FirstPutHook(const VxObjectBase* obj) {
   for (; obj != nullptr; obj = obj->prototype)
     if (obj->putHook != nullptr) return obj->putHook;
-  return Value_ObjectDefineOwnProperty;
+  return Object_DefineOwnProperty;
 }
 
 // The storage object of an "Array" or "Arguments" object (its member 1).
@@ -87,11 +87,11 @@ VxObjectBase* StorageOf(VxObjectBase* obj) {
 }
 
 int32_t LengthMember(VxObjectBase* obj) {
-  const int32_t id = Value_VariableFindId("length");
+  const int32_t id = Variable_FindId("length");
   if (id < 0) return 0;
   RValue* slot = obj->FindMapSlot(id);
   if (slot == nullptr || IsAbsent(*slot)) return 0;
-  return int32_t(Value_ToReal(slot));
+  return int32_t(RValue_ToReal(slot));
 }
 
 // Writes value with the given attributes into the own member id, the object on the owner stack.
@@ -102,16 +102,16 @@ void WriteMember(VxObjectBase* obj, int32_t id, const RValue* value, uint32_t at
     return;
   }
   const RValue snapshot = *value;
-  Value_GCRootsPush(obj);
-  Value_ReleaseIfRef(slot);
-  Value_CopyOver(slot, &snapshot);
-  Value_GCRootsPopOne();
+  GCRoots_Push(obj);
+  RValue_ReleaseIfRef(slot);
+  RValue_CopyOver(slot, &snapshot);
+  GCRoots_PopOne();
   slot->flags = attributes;
 }
 
 void SetDefaultHooks(VxObjectBase* obj) {
-  obj->getOwnHook = Value_ObjectGetOwnDefault;
-  obj->putHook = Value_ObjectDefineOwnProperty;
+  obj->getOwnHook = Object_GetOwnDefault;
+  obj->putHook = Object_DefineOwnProperty;
 }
 
 bool SameValue(const RValue& a, const RValue& b) {
@@ -122,8 +122,8 @@ bool SameValue(const RValue& a, const RValue& b) {
   };
   if (ka != kb) return false;
   if (isNumber(ka)) {
-    const double x = Value_ToReal(&a);
-    const double y = Value_ToReal(&b);
+    const double x = RValue_ToReal(&a);
+    const double y = RValue_ToReal(&b);
     return x == y;  // NaN never equals
   }
   switch (ka) {
@@ -147,28 +147,28 @@ bool SameValue(const RValue& a, const RValue& b) {
 // Calls member `name` of obj when it is a method; 0 primitive answer in out, 1 none, 2 unwinding.
 int TryMemberCall(VxObjectBase* obj, const char* name, RValue* out) {
   RValue fn;
-  Value_InitUnset(&fn);
-  Value_JSGetWithGetter(obj, &fn, name);
-  if (!Value_JSIsCallable(&fn)) {
-    Value_ReleaseIfRef(&fn);
+  RValue_InitUnset(&fn);
+  JS_GetWithGetter(obj, &fn, name);
+  if (!JS_IsCallable(&fn)) {
+    RValue_ReleaseIfRef(&fn);
     return 1;
   }
   RValue result;
   bw::Value_InitUndefined(&result);
   result.flags = 0;
   CInstance* self = bw::Value_AsInstance(obj);
-  const int r = Value_MethodInvokeWithOther(self, self, &result, &fn, 0, nullptr);
-  Value_ReleaseIfRef(&fn);
+  const int r = Method_InvokeWithOther(self, self, &result, &fn, 0, nullptr);
+  RValue_ReleaseIfRef(&fn);
   if (r == 2) {
-    Value_ReleaseIfRef(&result);
+    RValue_ReleaseIfRef(&result);
     return 2;
   }
   if (IsPrimitiveKind(result.kind & KIND_MASK)) {
-    Value_ReleaseIfRef(out);
+    RValue_ReleaseIfRef(out);
     *out = result;
     return 0;
   }
-  Value_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&result);
   return 1;
 }
 
@@ -224,25 +224,25 @@ uint32_t NextCodePoint(const char*& p) {
 const char* SkipWhiteSpace(const char* p) {
   while (*p) {
     const char* q = p;
-    if (!Value_CharIsWhiteSpace(NextCodePoint(q))) break;
+    if (!Char_IsWhiteSpace(NextCodePoint(q))) break;
     p = q;
   }
   return p;
 }
 
 void StringToNumber(RValue* out, const char* text, bool keepInteger) {
-  Value_InitReal(out, 0.0);
+  RValue_InitReal(out, 0.0);
   out->flags = 0;
   const char* p = SkipWhiteSpace(text ? text : "");
   if (*p == 0) return;
   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
     p += 2;
-    if (!Value_CharIsRadixDigit(*p, 16)) {
+    if (!Char_IsRadixDigit(*p, 16)) {
       out->real = ConversionNaN();
       return;
     }
     uint64_t value = 0;
-    while (Value_CharIsRadixDigit(*p, 16)) {
+    while (Char_IsRadixDigit(*p, 16)) {
       const char c = *p++;
       const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
       value = value * 16 + uint64_t(d);
@@ -253,7 +253,7 @@ void StringToNumber(RValue* out, const char* text, bool keepInteger) {
     }
     const int64_t v = int64_t(value);
     if (keepInteger || v < INT32_MIN || v > INT32_MAX) {
-      Value_InitInt64(out, v);
+      RValue_InitInt64(out, v);
     } else {
       out->real = double(v);
     }
@@ -294,14 +294,14 @@ std::string NumberText(double d) {
   return std::string(buf, r.ptr);
 }
 
-// Appends the text of one member value as Value_StructToString writes it.
+// Appends the text of one member value as Struct_ToString writes it.
 void AppendMemberText(StringBuilder* sb, const RValue& v) {
   const uint32_t k = v.kind & KIND_MASK;
   if (k == KIND_UNDEFINED) {
     Value_StringBuilderAppendText(sb, "undefined");
     return;
   }
-  if (k == KIND_OBJECT && v.obj != nullptr && Value_TextVisitSetContains(v.obj)) {
+  if (k == KIND_OBJECT && v.obj != nullptr && TextVisitSet_Contains(v.obj)) {
     Value_StringBuilderAppendText(sb, "\"Warning: recursive struct found\"");
     return;
   }
@@ -311,7 +311,7 @@ void AppendMemberText(StringBuilder* sb, const RValue& v) {
     int32_t& d;
     ~Restore() { --d; }
   } restore{depth};
-  Value_StringBuilderAppendValue(sb, &v);
+  StringBuilder_AppendValue(sb, &v);
 }
 
 bool HiddenMember(int32_t id, const char* name) {
@@ -322,18 +322,18 @@ bool HiddenMember(int32_t id, const char* name) {
 
 void Value_ObjectSetDefaultHooks(VxObjectBase* obj) { SetDefaultHooks(obj); }
 
-void Value_StructInitPlain(VxObjectBase* obj) {
+void Struct_InitPlain(VxObjectBase* obj) {
   obj->flags |= VXOBJ_EXTENSIBLE;
   Value_ObjectSetDefaultHooks(obj);
-  obj->prototype = Value_ObjectPrototypeCreate();
-  Value_GCWriteBarrier(obj, obj->prototype);
+  obj->prototype = ObjectPrototype_Create();
+  GC_WriteBarrier(obj, obj->prototype);
 }
 
 void Value_ObjectPrototypeForget() { g_objectPrototype = nullptr; }
 
 void Value_ConstructNewObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Value_ReleaseIfRef(&result);
-  Value_InitNewObject(&result);
+  RValue_ReleaseIfRef(&result);
+  RValue_InitNewObject(&result);
 }
 
 std::string Value_Text(const RValue& v) {
@@ -341,21 +341,21 @@ std::string Value_Text(const RValue& v) {
   RValue s;
   bw::Value_InitUndefined(&s);
   std::string text;
-  if (Value_JSToString(&s, &v) == 0) {
+  if (JS_ToString(&s, &v) == 0) {
     if (const char* t = Value_StringText(&s)) text = t;
   }
-  Value_ReleaseIfRef(&s);
+  RValue_ReleaseIfRef(&s);
   return text;
 }
 }  // namespace bw
 
-VxObjectBase* bw::Value_ObjectPrototypeCreate() {
+VxObjectBase* bw::ObjectPrototype_Create() {
   using bw::SetDefaultHooks;
   using bw::WriteMember;
   using bw::g_objectPrototype;
   if (g_objectPrototype != nullptr) return g_objectPrototype;
   RValue v;
-  bw::Value_InitNewStruct(&v);
+  bw::RValue_InitNewStruct(&v);
   VxObjectBase* proto = v.obj;
   g_objectPrototype = proto;
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
@@ -363,69 +363,69 @@ VxObjectBase* bw::Value_ObjectPrototypeCreate() {
   proto->prototype = nullptr;
   proto->flags |= VXOBJ_EXTENSIBLE;
   SetDefaultHooks(proto);
-  bw::Value_GlobalObjectContainerAdd(proto);
-  VxObjectBase* fn = Value_FunctionObjectCreateNative(Value_StructToString, 0, false);
+  bw::GlobalObjectContainer_Add(proto);
+  VxObjectBase* fn = FunctionObject_CreateNative(Struct_ToString, 0, false);
   RValue member;
   member.obj = fn;
   member.flags = 0;
   member.kind = KIND_OBJECT;
-  WriteMember(proto, bw::Value_VariableGetOrAddId("toString"), &member,
+  WriteMember(proto, bw::Variable_GetOrAddId("toString"), &member,
               PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
   return proto;
 }
 
-void bw::Value_InitNewObject(RValue* out) {
-  VxObjectBase* proto = Value_ObjectPrototypeCreate();
-  bw::Value_InitNewStruct(out);
+void bw::RValue_InitNewObject(RValue* out) {
+  VxObjectBase* proto = ObjectPrototype_Create();
+  bw::RValue_InitNewStruct(out);
   VxObjectBase* obj = out->obj;
   obj->prototype = proto;
-  bw::Value_GCWriteBarrier(obj, proto);
+  bw::GC_WriteBarrier(obj, proto);
   obj->flags |= VXOBJ_EXTENSIBLE;
   obj->className = "Object";
   bw::SetDefaultHooks(obj);
 }
 
-VxObjectBase* bw::Value_FunctionObjectCreateNative(BuiltinRoutine routine, int length, bool constructor) {
+VxObjectBase* bw::FunctionObject_CreateNative(BuiltinRoutine routine, int length, bool constructor) {
   RValue v;
-  Value_InitNewMethod(&v);
+  RValue_InitNewMethod(&v);
   CScriptRef* fn = static_cast<CScriptRef*>(v.obj);
   fn->className = "Function";
   fn->flags |= VXOBJ_EXTENSIBLE;
   bw::SetDefaultHooks(fn);
   fn->builtin = routine;
-  fn->hasInstance = Value_FunctionHasInstance;
+  fn->hasInstance = Function_HasInstance;
   if (constructor) fn->construct = bw::Value_ConstructNewObject;
   RValue len;
-  bw::Value_InitReal(&len, double(length));
+  bw::RValue_InitReal(&len, double(length));
   len.flags = 0;
-  bw::WriteMember(fn, bw::Value_VariableGetOrAddId("length"), &len, 0);
+  bw::WriteMember(fn, bw::Variable_GetOrAddId("length"), &len, 0);
   return fn;
 }
 
 void bw::Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
-  VxObjectBase* fn = Value_FunctionObjectCreateNative(routine, 0, false);
+  VxObjectBase* fn = FunctionObject_CreateNative(routine, 0, false);
   RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
-  bw::Value_ReleaseIfRef(slot);
+  bw::RValue_ReleaseIfRef(slot);
   slot->obj = fn;
   slot->kind = KIND_OBJECT;
   slot->flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
-  bw::Value_GCWriteBarrier(proto, fn);
+  bw::GC_WriteBarrier(proto, fn);
 }
 
-int bw::Value_FunctionHasInstance(VxObjectBase* function, const RValue* value) {
+int bw::Function_HasInstance(VxObjectBase* function, const RValue* value) {
   if ((value->kind & KIND_MASK) != KIND_OBJECT || value->obj == nullptr) return 0;
   RValue* first = function->FindMapSlot(0);
   if (first == nullptr || (first->kind & KIND_MASK) != KIND_OBJECT || first->obj == nullptr)
     return 2;
   VxObjectBase* target = first->obj;
   for (VxObjectBase* p = value->obj->prototype; p != nullptr; p = p->prototype) {
-    bw::Value_GCWriteBarrier(value->obj, p);
+    bw::GC_WriteBarrier(value->obj, p);
     if (p == target) return 1;
   }
   return 0;
 }
 
-bool bw::Value_JSIsCallable(const RValue* v) {
+bool bw::JS_IsCallable(const RValue* v) {
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
@@ -441,49 +441,49 @@ bool bw::Value_JSIsCallable(const RValue* v) {
     case KIND_OBJECT:
       return v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD;
     default:
-      bw::Value_RuntimeReportError("unhandled type for JS_IsCallable %d", int(k));
+      bw::Runtime_ReportError("unhandled type for JS_IsCallable %d", int(k));
       return false;
   }
 }
 
-void bw::Value_ObjectGetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
-  bw::Value_InitUnset(out);
+void bw::Object_GetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
+  bw::RValue_InitUnset(out);
   if (obj->map == nullptr) return;
-  const int32_t id = bw::Value_VariableFindId(name);
+  const int32_t id = bw::Variable_FindId(name);
   if (id < 0) return;
   const RValue* slot = obj->FindMapSlot(id);
   if (slot != nullptr) *out = *slot;
 }
 
-void bw::Value_JSGetOwn(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::JS_GetOwn(VxObjectBase* obj, RValue* out, const char* name) {
   ObjectGetOwnHook hook = bw::FirstGetOwnHook(obj);
   if (hook == nullptr) {
-    bw::Value_InitUnset(out);
+    bw::RValue_InitUnset(out);
     return;
   }
   hook(obj, out, name);
 }
 
-void bw::Value_JSGet(VxObjectBase* obj, RValue* out, const char* name) {
-  bw::Value_InitUnset(out);
+void bw::JS_Get(VxObjectBase* obj, RValue* out, const char* name) {
+  bw::RValue_InitUnset(out);
   for (VxObjectBase* o = obj; o != nullptr; o = o->prototype) {
-    Value_JSGetOwn(o, out, name);
+    JS_GetOwn(o, out, name);
     if (!bw::IsUnset(*out)) return;
   }
 }
 
-bool bw::Value_JSHasProperty(VxObjectBase* obj, const char* name) {
+bool bw::JS_HasProperty(VxObjectBase* obj, const char* name) {
   RValue v;
-  Value_JSGetOwn(obj, &v, name);
+  JS_GetOwn(obj, &v, name);
   if (bw::IsUnset(v) && obj->prototype != nullptr)
-    Value_JSGet(obj->prototype, &v, name);
+    JS_Get(obj->prototype, &v, name);
   return !bw::IsUnset(v);
 }
 
-void bw::Value_JSGetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::JS_GetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
   using bw::AsPropertyPair;
   using bw::IsAbsent;
-  Value_JSGet(obj, out, name);
+  JS_Get(obj, out, name);
   VxObjectBase* pair = AsPropertyPair(*out);
   if (pair == nullptr) return;
   const RValue* getter = pair->FindMapSlot(0);
@@ -491,18 +491,18 @@ void bw::Value_JSGetWithGetter(VxObjectBase* obj, RValue* out, const char* name)
   bw::Value_InitUndefined(out);
   out->flags = 0;
   if (getter != nullptr && !IsAbsent(*getter))
-    Value_PropertyPairCallGetter(bw::Value_AsInstance(obj), out, &pairValue);
+    PropertyPair_CallGetter(bw::Value_AsInstance(obj), out, &pairValue);
 }
 
-bool bw::Value_JSCanPut(VxObjectBase* obj, const char* name) {
+bool bw::JS_CanPut(VxObjectBase* obj, const char* name) {
   using bw::AsPropertyPair;
   using bw::IsAbsent;
   RValue own;
-  Value_JSGetOwn(obj, &own, name);
+  JS_GetOwn(obj, &own, name);
   if (IsAbsent(own)) {
     if (obj->prototype != nullptr) {
       RValue inherited;
-      Value_JSGet(obj->prototype, &inherited, name);
+      JS_Get(obj->prototype, &inherited, name);
       if (!IsAbsent(inherited) && AsPropertyPair(inherited) == nullptr)
         return (inherited.flags & PROPERTY_WRITABLE) != 0;
     }
@@ -515,22 +515,22 @@ bool bw::Value_JSCanPut(VxObjectBase* obj, const char* name) {
   return (own.flags & PROPERTY_WRITABLE) != 0;
 }
 
-void bw::Value_JSPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AsPropertyPair;
   using bw::ClassIs;
   using bw::FirstPutHook;
   using bw::IsAbsent;
-  if (!Value_JSCanPut(obj, name)) {
-    if (strict) bw::Value_RuntimeReportError("NoMessage");
+  if (!JS_CanPut(obj, name)) {
+    if (strict) bw::Runtime_ReportError("NoMessage");
     return;
   }
   RValue own;
-  Value_JSGetOwn(obj, &own, name);
+  JS_GetOwn(obj, &own, name);
   if (IsAbsent(own) || AsPropertyPair(own) != nullptr) {
     RValue found;
-    Value_JSGet(obj, &found, name);
+    JS_Get(obj, &found, name);
     if (AsPropertyPair(found) != nullptr) {
-      Value_PropertyPairCallSetter(bw::Value_AsInstance(obj), value, &found);
+      PropertyPair_CallSetter(bw::Value_AsInstance(obj), value, &found);
       return;
     }
     RValue v = *value;
@@ -539,11 +539,11 @@ void bw::Value_JSPut(VxObjectBase* obj, const RValue* value, const char* name, b
     return;
   }
   if (ClassIs(obj, "Array")) {
-    Value_ArrayObjectPut(obj, value, name, strict);
+    ArrayObject_Put(obj, value, name, strict);
     return;
   }
   if (ClassIs(obj, "Arguments")) {
-    Value_ArgumentsPut(obj, value, name, strict);
+    Arguments_Put(obj, value, name, strict);
     return;
   }
   RValue v = *value;
@@ -551,18 +551,18 @@ void bw::Value_JSPut(VxObjectBase* obj, const RValue* value, const char* name, b
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-int bw::Value_ObjectDefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag) {
+int bw::Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag) {
   using bw::AsPropertyPair;
   using bw::IsUnset;
   using bw::SameValue;
   using bw::WriteMember;
   const int reject = throwFlag ? 2 : 0;
   RValue current;
-  Value_JSGetOwn(obj, &current, name);
+  JS_GetOwn(obj, &current, name);
   uint32_t attributes = value->flags;
   if (IsUnset(current)) {
     if (!obj->IsExtensible()) return reject;
-    WriteMember(obj, bw::Value_VariableGetOrAddId(name), value, attributes);
+    WriteMember(obj, bw::Variable_GetOrAddId(name), value, attributes);
     return 1;
   }
   if (IsUnset(*value)) return 1;
@@ -579,15 +579,15 @@ int bw::Value_ObjectDefineOwnProperty(VxObjectBase* obj, const char* name, RValu
     attributes = (attributes & ~uint32_t(PROPERTY_CONFIGURABLE | PROPERTY_ENUMERABLE)) |
                  (current.flags & (PROPERTY_CONFIGURABLE | PROPERTY_ENUMERABLE));
   } else if (currentPair) {
-    bw::Value_RuntimeReportError("these are both accessors i guess??");
+    bw::Runtime_ReportError("these are both accessors i guess??");
   } else if (!currentConfigurable && (current.flags & PROPERTY_WRITABLE) == 0) {
     if ((attributes & PROPERTY_WRITABLE) != 0 || !SameValue(current, *value)) return reject;
   }
-  WriteMember(obj, bw::Value_VariableGetOrAddId(name), value, attributes);
+  WriteMember(obj, bw::Variable_GetOrAddId(name), value, attributes);
   return 1;
 }
 
-void bw::Value_ObjectDeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict) {
+void bw::Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::ClassIs;
   using bw::IsUnset;
@@ -602,30 +602,30 @@ void bw::Value_ObjectDeleteDefault(VxObjectBase* obj, RValue* out, const char* n
     done = false;
     if (storage != nullptr && index >= 0 && index < length) {
       RValue* slot = storage->GetOwnSlot(int32_t(index));
-      bw::Value_ReleaseIfRef(slot);
+      bw::RValue_ReleaseIfRef(slot);
       bw::Value_InitUndefined(slot);
       done = true;
     }
   } else {
-    const int32_t id = bw::Value_VariableFindId(name);
+    const int32_t id = bw::Variable_FindId(name);
     RValue* slot = id < 0 ? nullptr : obj->FindMapSlot(id);
     if (slot != nullptr && !IsUnset(*slot)) {
       if ((slot->flags & PROPERTY_CONFIGURABLE) == 0) {
         done = false;
         if (strict)
-          bw::Value_RuntimeReportError("Trying to delete a non-configurable variable in a strict mode script.");
+          bw::Runtime_ReportError("Trying to delete a non-configurable variable in a strict mode script.");
       } else {
-        bw::Value_ReleaseIfRef(slot);
+        bw::RValue_ReleaseIfRef(slot);
         bw::Value_InitUndefined(slot);
-        bw::Value_InitUnset(slot);
+        bw::RValue_InitUnset(slot);
       }
     }
   }
-  bw::Value_ReleaseIfRef(out);
-  bw::Value_InitBool(out, done);
+  bw::RValue_ReleaseIfRef(out);
+  bw::RValue_InitBool(out, done);
 }
 
-void bw::Value_ArgumentsGetHook(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Arguments_GetHook(VxObjectBase* obj, RValue* out, const char* name) {
   using bw::AllDigits;
   using bw::LengthMember;
   using bw::StorageOf;
@@ -642,10 +642,10 @@ void bw::Value_ArgumentsGetHook(VxObjectBase* obj, RValue* out, const char* name
       return;
     }
   }
-  Value_ObjectGetOwnDefault(obj, out, name);
+  Object_GetOwnDefault(obj, out, name);
 }
 
-void bw::Value_ArgumentsPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::Arguments_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::FirstPutHook;
   using bw::StorageOf;
@@ -662,7 +662,7 @@ void bw::Value_ArgumentsPut(VxObjectBase* obj, const RValue* value, const char* 
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-void bw::Value_ArrayObjectPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::FirstPutHook;
   using bw::StorageOf;
@@ -671,7 +671,7 @@ void bw::Value_ArrayObjectPut(VxObjectBase* obj, const RValue* value, const char
     VxObjectBase* storage = StorageOf(obj);
     if (storage != nullptr && index >= 0 && index <= double(INT32_MAX) &&
         index == std::floor(index)) {
-      Value_ArrayObjectSetIndex(storage, int32_t(index), value);
+      ArrayObject_SetIndex(storage, int32_t(index), value);
       return;
     }
   }
@@ -679,7 +679,7 @@ void bw::Value_ArrayObjectPut(VxObjectBase* obj, const RValue* value, const char
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-bool bw::Value_ArrayObjectSetIndex(VxObjectBase* storage, int index, const RValue* value) {
+bool bw::ArrayObject_SetIndex(VxObjectBase* storage, int index, const RValue* value) {
   using bw::IsUnset;
   using bw::WriteMember;
   if (index < 0) return false;
@@ -694,7 +694,7 @@ bool bw::Value_ArrayObjectSetIndex(VxObjectBase* storage, int index, const RValu
   return true;
 }
 
-bool bw::Value_ArrayObjectGetMember(const RValue* value, const RValue* key, RValue* out) {
+bool bw::ArrayObject_GetMember(const RValue* value, const RValue* key, RValue* out) {
   using bw::ClassIs;
   using bw::IsUnset;
   using bw::StorageOf;
@@ -703,13 +703,13 @@ bool bw::Value_ArrayObjectGetMember(const RValue* value, const RValue* key, RVal
   if (ClassIs(obj, "Array")) {
     if ((key->kind & KIND_MASK) == KIND_UNDEFINED) return false;
     VxObjectBase* storage = StorageOf(obj);
-    const int32_t index = bw::Value_ToInt32(key);
-    bw::Value_ReleaseIfRef(out);
+    const int32_t index = bw::RValue_ToInt32(key);
+    bw::RValue_ReleaseIfRef(out);
     const RValue* slot = (storage != nullptr && index >= 0 && uint32_t(index) < storage->slotCount)
                              ? storage->FindMapSlot(index)
                              : nullptr;
     if (slot != nullptr && !IsUnset(*slot)) {
-      bw::Value_CopyInit(out, slot);
+      bw::RValue_CopyInit(out, slot);
     } else {
       bw::Value_InitUndefined(out);
     }
@@ -717,30 +717,30 @@ bool bw::Value_ArrayObjectGetMember(const RValue* value, const RValue* key, RVal
   }
   const char* name = bw::Value_StringText(key);
   if (name == nullptr) return false;
-  const int32_t id = bw::Value_VariableFindId(name);
+  const int32_t id = bw::Variable_FindId(name);
   const RValue* slot = id < 0 ? nullptr : obj->FindMapSlot(id);
   if (slot == nullptr || IsUnset(*slot)) return false;
-  bw::Value_ReleaseIfRef(out);
-  bw::Value_CopyInit(out, slot);
+  bw::RValue_ReleaseIfRef(out);
+  bw::RValue_CopyInit(out, slot);
   return true;
 }
 
 int F_JS_ToPrimitive(RValue* out, const RValue* v, int hint) {
   const uint32_t k = v->kind & KIND_MASK;
   if (bw::IsPrimitiveKind(k)) {
-    bw::Value_ReleaseIfRef(out);
+    bw::RValue_ReleaseIfRef(out);
     out->kind = v->kind;
     out->flags = v->flags;
     out->i64 = v->i64;
-    bw::Value_TakeReferenceAlt3(out, v);
+    bw::RValue_TakeReferenceAlt3(out, v);
     return 0;
   }
-  if (k == KIND_OBJECT && v->obj != nullptr) return bw::Value_JSDefaultValue(v->obj, out, hint);
-  bw::Value_RuntimeReportError("unhandled type for F_JS_ToPrimitive (%d)", int(k));
+  if (k == KIND_OBJECT && v->obj != nullptr) return bw::JS_DefaultValue(v->obj, out, hint);
+  bw::Runtime_ReportError("unhandled type for F_JS_ToPrimitive (%d)", int(k));
   return 1;
 }
 
-int bw::Value_JSDefaultValue(VxObjectBase* obj, RValue* out, int hint) {
+int bw::JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint) {
   using bw::ClassIs;
   using bw::ConversionNaN;
   using bw::TryMemberCall;
@@ -754,29 +754,29 @@ int bw::Value_JSDefaultValue(VxObjectBase* obj, RValue* out, int hint) {
   }
   const int r = TryMemberCall(obj, "valueOf", out);
   if (r != 1) return r;
-  bw::Value_ReleaseIfRef(out);
-  bw::Value_InitReal(out, ConversionNaN());
+  bw::RValue_ReleaseIfRef(out);
+  bw::RValue_InitReal(out, ConversionNaN());
   return 0;
 }
 
-int bw::Value_JSToNumber(RValue* out, const RValue* v, bool keepInteger) {
+int bw::JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
   using bw::StringToNumber;
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
     case KIND_BOOL:
-      bw::Value_InitReal(out, v->real);
+      bw::RValue_InitReal(out, v->real);
       return 0;
     case KIND_INT32:
     case KIND_REF:
-      bw::Value_InitReal(out, double(v->i32));
+      bw::RValue_InitReal(out, double(v->i32));
       return 0;
     case KIND_INT64:
-      bw::Value_InitReal(out, double(v->i64));
+      bw::RValue_InitReal(out, double(v->i64));
       return 0;
     case KIND_NULL:
     case KIND_UNDEFINED:
-      bw::Value_InitReal(out, 0.0);
+      bw::RValue_InitReal(out, 0.0);
       return 0;
     case KIND_STRING:
       StringToNumber(out, bw::Value_StringText(v), keepInteger);
@@ -785,7 +785,7 @@ int bw::Value_JSToNumber(RValue* out, const RValue* v, bool keepInteger) {
       if (v->obj == nullptr) return 1;
       if (v->obj->objectKind == OBJECT_KIND_INSTANCE) {
         auto instanceId = bw::Value_RuntimeHooks().instanceId;
-        bw::Value_InitReal(out, double(instanceId != nullptr ? instanceId(v->obj) : -4));
+        bw::RValue_InitReal(out, double(instanceId != nullptr ? instanceId(v->obj) : -4));
         return 0;
       }
       RValue prim;
@@ -793,11 +793,11 @@ int bw::Value_JSToNumber(RValue* out, const RValue* v, bool keepInteger) {
       prim.flags = 0;
       const int r = F_JS_ToPrimitive(&prim, v, JS_HINT_NUMBER);
       if (r != 0) {
-        bw::Value_ReleaseIfRef(&prim);
+        bw::RValue_ReleaseIfRef(&prim);
         return r;
       }
-      const int r2 = Value_JSToNumber(out, &prim, keepInteger);
-      bw::Value_ReleaseIfRef(&prim);
+      const int r2 = JS_ToNumber(out, &prim, keepInteger);
+      bw::RValue_ReleaseIfRef(&prim);
       return r2;
     }
     default:
@@ -805,38 +805,38 @@ int bw::Value_JSToNumber(RValue* out, const RValue* v, bool keepInteger) {
   }
 }
 
-int bw::Value_JSToString(RValue* out, const RValue* v) {
+int bw::JS_ToString(RValue* out, const RValue* v) {
   using bw::NumberText;
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
-      bw::Value_InitString(out, NumberText(v->real).c_str());
+      bw::RValue_InitString(out, NumberText(v->real).c_str());
       return 0;
     case KIND_INT32:
     case KIND_REF:
-      bw::Value_InitString(out, NumberText(double(v->i32)).c_str());
+      bw::RValue_InitString(out, NumberText(double(v->i32)).c_str());
       return 0;
     case KIND_INT64:
-      bw::Value_InitString(out, NumberText(double(v->i64)).c_str());
+      bw::RValue_InitString(out, NumberText(double(v->i64)).c_str());
       return 0;
     case KIND_STRING:
       out->kind = KIND_STRING;
       out->flags = 0;
       out->str = v->str;
-      Value_TakeReferenceAlt3(out, v);
+      RValue_TakeReferenceAlt3(out, v);
       return 0;
     case KIND_UNDEFINED:
-      bw::Value_InitString(out, "undefined");
+      bw::RValue_InitString(out, "undefined");
       return 0;
     case KIND_NULL:
-      bw::Value_InitString(out, "null");
+      bw::RValue_InitString(out, "null");
       return 0;
     case KIND_BOOL:
-      bw::Value_InitString(out, v->real != 0.0 ? "true" : "false");
+      bw::RValue_InitString(out, v->real != 0.0 ? "true" : "false");
       return 0;
     case KIND_OBJECT: {
       if (v->obj == nullptr) {
-        bw::Value_InitString(out, "null");
+        bw::RValue_InitString(out, "null");
         return 0;
       }
       RValue prim;
@@ -844,20 +844,20 @@ int bw::Value_JSToString(RValue* out, const RValue* v) {
       prim.flags = 0;
       const int r = F_JS_ToPrimitive(&prim, v, JS_HINT_STRING);
       if (r != 0) {
-        bw::Value_ReleaseIfRef(&prim);
+        bw::RValue_ReleaseIfRef(&prim);
         return r;
       }
-      const int r2 = Value_JSToString(out, &prim);
-      bw::Value_ReleaseIfRef(&prim);
+      const int r2 = JS_ToString(out, &prim);
+      bw::RValue_ReleaseIfRef(&prim);
       return r2;
     }
     default:
-      bw::Value_InitString(out, "[[unknown]]");
+      bw::RValue_InitString(out, "[[unknown]]");
       return 0;
   }
 }
 
-void bw::Value_StructToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
+void bw::Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   using bw::AppendMemberText;
   using bw::HiddenMember;
   using bw::IsUnset;
@@ -865,8 +865,8 @@ void bw::Value_StructToString(RValue& result, CInstance* self, CInstance*, int, 
   StringBuilder sb = {nullptr, 0, 0};
   bw::Value_StringBuilderAppendText(&sb, "{ ");
   // The struct itself counts as being converted, so a member that refers back to it is caught.
-  const bool added = obj != nullptr && !Value_TextVisitSetContains(obj);
-  if (added) Value_TextVisitSetAdd(obj);
+  const bool added = obj != nullptr && !TextVisitSet_Contains(obj);
+  if (added) TextVisitSet_Add(obj);
   bool first = true;
   auto emit = [&](const char* name, const RValue& value) {
     if (!first) bw::Value_StringBuilderAppendText(&sb, ", ");
@@ -879,7 +879,7 @@ void bw::Value_StructToString(RValue& result, CInstance* self, CInstance*, int, 
     for (int32_t i = 0; i < obj->map->capacity; ++i) {
       const PropertyMapEntry& e = obj->map->entries[i];
       if (e.hash <= 0 || IsUnset(*e.slot)) continue;
-      const char* name = bw::Value_VariableGetName(e.key);
+      const char* name = bw::Variable_GetName(e.key);
       if (HiddenMember(e.key, name)) continue;
       emit(name, *e.slot);
     }
@@ -893,19 +893,19 @@ void bw::Value_StructToString(RValue& result, CInstance* self, CInstance*, int, 
       if ((v.kind & KIND_MASK) != KIND_OBJECT || v.obj == nullptr ||
           v.obj->objectKind != OBJECT_KIND_ACCESSOR)
         continue;
-      const char* name = bw::Value_VariableGetName(e.key);
+      const char* name = bw::Variable_GetName(e.key);
       if (name == nullptr || std::strncmp(name, "@@", 2) == 0) continue;
       // The accessor's value as the struct reads it (the getter runs with the struct as owner).
       RValue read;
       bw::Value_InitUndefined(&read);
-      bw::Value_CopyInit(&read, obj->GetVarSlotForRead(e.key));
+      bw::RValue_CopyInit(&read, obj->GetVarSlotForRead(e.key));
       emit(name, read);
-      bw::Value_ReleaseIfRef(&read);
+      bw::RValue_ReleaseIfRef(&read);
     }
   }
-  if (added) Value_TextVisitSetRemove(obj);
+  if (added) TextVisitSet_Remove(obj);
   bw::Value_StringBuilderAppendText(&sb, " }");
-  bw::Value_ReleaseIfRef(&result);
-  bw::Value_InitString(&result, sb.text);
-  Value_StringBuilderFree(&sb);
+  bw::RValue_ReleaseIfRef(&result);
+  bw::RValue_InitString(&result, sb.text);
+  StringBuilder_Free(&sb);
 }

@@ -17,49 +17,49 @@ constexpr int JS_HINT_NUMBER = 0;
 constexpr int JS_HINT_STRING = 1;
 
 namespace bw {
-void Value_InitNewObject(RValue* out);
-VxObjectBase* Value_ObjectPrototypeCreate();
-VxObjectBase* Value_FunctionObjectCreateNative(BuiltinRoutine routine, int length, bool constructor);
+void RValue_InitNewObject(RValue* out);
+VxObjectBase* ObjectPrototype_Create();
+VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bool constructor);
 // Gives a native prototype (already pinned: making the function allocates) a configurable,
 // writable "toString" member running the routine.
 void Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine routine);
-int Value_FunctionHasInstance(VxObjectBase* function, const RValue* value);
-bool Value_JSIsCallable(const RValue* v);
+int Function_HasInstance(VxObjectBase* function, const RValue* value);
+bool JS_IsCallable(const RValue* v);
 
-void Value_JSGet(VxObjectBase* obj, RValue* out, const char* name);
-void Value_JSGetOwn(VxObjectBase* obj, RValue* out, const char* name);
-bool Value_JSHasProperty(VxObjectBase* obj, const char* name);
-void Value_JSGetWithGetter(VxObjectBase* obj, RValue* out, const char* name);
-bool Value_JSCanPut(VxObjectBase* obj, const char* name);
-void Value_JSPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict);
+void JS_Get(VxObjectBase* obj, RValue* out, const char* name);
+void JS_GetOwn(VxObjectBase* obj, RValue* out, const char* name);
+bool JS_HasProperty(VxObjectBase* obj, const char* name);
+void JS_GetWithGetter(VxObjectBase* obj, RValue* out, const char* name);
+bool JS_CanPut(VxObjectBase* obj, const char* name);
+void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict);
 
-void Value_ObjectGetOwnDefault(VxObjectBase* obj, RValue* out, const char* name);
-int Value_ObjectDefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag);
-void Value_ObjectDeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict);
-void Value_ArgumentsGetHook(VxObjectBase* obj, RValue* out, const char* name);
-void Value_ArgumentsPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict);
-void Value_ArrayObjectPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict);
-bool Value_ArrayObjectSetIndex(VxObjectBase* storage, int index, const RValue* value);
-bool Value_ArrayObjectGetMember(const RValue* value, const RValue* key, RValue* out);
+void Object_GetOwnDefault(VxObjectBase* obj, RValue* out, const char* name);
+int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag);
+void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict);
+void Arguments_GetHook(VxObjectBase* obj, RValue* out, const char* name);
+void Arguments_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict);
+void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict);
+bool ArrayObject_SetIndex(VxObjectBase* storage, int index, const RValue* value);
+bool ArrayObject_GetMember(const RValue* value, const RValue* key, RValue* out);
 }  // namespace bw
 
 int F_JS_ToPrimitive(RValue* out, const RValue* v, int hint);
 namespace bw {
-int Value_JSDefaultValue(VxObjectBase* obj, RValue* out, int hint);
+int JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint);
 // out becomes a real, or an int64 for hexadecimal texts that need it (always with keepInteger).
-int Value_JSToNumber(RValue* out, const RValue* v, bool keepInteger);
-int Value_JSToString(RValue* out, const RValue* v);
+int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger);
+int JS_ToString(RValue* out, const RValue* v);
 
-// The text of a value as Value_JSToString gives it (a string's own text).
+// The text of a value as JS_ToString gives it (a string's own text).
 std::string Value_Text(const RValue& v);
 // The three default class hooks of the object protocol.
 void Value_ObjectSetDefaultHooks(VxObjectBase* obj);
 // Makes an object a plain struct: extensible, the default hooks, the "Object" prototype.
-void Value_StructInitPlain(VxObjectBase* obj);
+void Struct_InitPlain(VxObjectBase* obj);
 // Construct hook of native "Function" objects made as constructors: a new "Object" struct.
 void Value_ConstructNewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // Forget the shared prototypes (the container that pinned them is gone).
 void Value_ObjectPrototypeForget();
 
-void Value_StructToString(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Struct_ToString(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 }  // namespace bw

@@ -27,30 +27,30 @@ TEST_F(RuntimeHooksUnfilled, ConsoleTextsGoToTheStandardStreams) {
 
 TEST_F(RuntimeHooksUnfilled, DebugLinesGoToStandardErrorUntilTheDebugConsoleTakesThem) {
   testing::internal::CaptureStderr();
-  Value_ConsoleDebugPrintf("LOAD: numFiles %d\n", 2);
+  Console_DebugPrintf("LOAD: numFiles %d\n", 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "LOAD: numFiles 2\n");
   static std::string g_debugSeen;
   g_debugSeen.clear();
   Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_debugSeen += text; };
   testing::internal::CaptureStderr();
-  Value_ConsoleDebugPrintf("%s!", "zip");
+  Console_DebugPrintf("%s!", "zip");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(g_debugSeen, "zip!");
   // A line longer than the usual buffer (a long path or asset name) arrives whole.
   const std::string path(3000, 'p');
   g_debugSeen.clear();
-  Value_ConsoleDebugPrintf("Error creating directory %s\n", path.c_str());
+  Console_DebugPrintf("Error creating directory %s\n", path.c_str());
   EXPECT_EQ(g_debugSeen, "Error creating directory " + path + "\n");
 }
 
 TEST_F(RuntimeHooksUnfilled, ARuntimeErrorIsWrittenToTheErrorConsoleAndReturns) {
   testing::internal::CaptureStderr();
-  EXPECT_NO_THROW(Value_RuntimeReportError("Variable Get %d", 12));
+  EXPECT_NO_THROW(Runtime_ReportError("Variable Get %d", 12));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Variable Get 12\n");
 }
 
 TEST_F(RuntimeHooksUnfilled, TheVariableTableHasNoFamilies) {
-  Value_VariableTableInit();
+  VariableTable_Init();
   EXPECT_EQ(BuiltinVariableCount, 0);
   EXPECT_EQ(InstanceBuiltinCount, 0);
 }
@@ -66,15 +66,15 @@ TEST_F(RuntimeHooksUnfilled, DebugConsoleTextGoesToStandardError) {
 TEST_F(RuntimeHooksUnfilled, TargetsNeedingInstancesSelectNone) {
   CInstance* self = reinterpret_cast<CInstance*>(0x10);
   CInstance* other = reinterpret_cast<CInstance*>(0x20);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self, other, -1), self);
-  EXPECT_EQ(Value_InstanceIteratorFirstOf(self, other, -2), other);
+  EXPECT_EQ(InstanceIterator_FirstOf(self, other, -1), self);
+  EXPECT_EQ(InstanceIterator_FirstOf(self, other, -2), other);
   for (int target : {-3, -4, 0, 4, 100001})
-    EXPECT_EQ(Value_InstanceIteratorFirstOf(self, other, target), nullptr) << target;
+    EXPECT_EQ(InstanceIterator_FirstOf(self, other, target), nullptr) << target;
 }
 
 TEST_F(RuntimeHooksUnfilled, WithoutExtensionsANameIsABuiltinOrNothing) {
   int id = 0;
-  EXPECT_FALSE(Value_FunctionFind("no_such_function_anywhere", &id));
+  EXPECT_FALSE(Function_Find("no_such_function_anywhere", &id));
   EXPECT_EQ(id, -1);
 }
 
@@ -96,12 +96,12 @@ TEST(ExtensionFunctions, FindTakesTheFirstPublishedIdOfAName) {
   };
   for (const Case& c : cases) {
     int id = 0;
-    EXPECT_EQ(Value_FunctionFind(c.name, &id), c.found) << c.name;
+    EXPECT_EQ(Function_Find(c.name, &id), c.found) << c.name;
     EXPECT_EQ(id, c.id) << c.name;
   }
   Value_ClearExtensionFunctions();
   int id = 0;
-  EXPECT_FALSE(Value_FunctionFind("ext_fn", &id));
+  EXPECT_FALSE(Function_Find("ext_fn", &id));
 }
 
 TEST(RuntimeHooks, FilledEntriesAreCalledWithTheFinishedText) {
@@ -113,7 +113,7 @@ TEST(RuntimeHooks, FilledEntriesAreCalledWithTheFinishedText) {
     g_seen += std::string("error:") + message + (fatal ? ",fatal" : "") + (noThrow ? ",quiet" : "");
   };
   Value_MainConsolePrintf("%s=%d;", "n", 3);
-  Value_RuntimeReportErrorText("100% sure");
+  Runtime_ReportErrorText("100% sure");
   Value_RuntimeHooks() = saved;
   EXPECT_EQ(g_seen, "main:n=3;error:100% sure,fatal");
 }

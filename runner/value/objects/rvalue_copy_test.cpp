@@ -27,7 +27,7 @@ class DeleteCounter : public OwnedNativeObject {
 };
 
 ScriptArray* NewArray(int32_t length) {
-  ScriptArray* a = Value_ScriptArrayCreate();
+  ScriptArray* a = ScriptArray_Create();
   Value_ScriptArrayResize(a, length);
   return a;
 }
@@ -44,21 +44,21 @@ TEST(RValueCopy, ConstantStringCopiesShareOneRecordThatOutlivesThem) {
   static const char kLiteral[] = "literal text";
   RValue init;
   init.flags = 0;
-  SharedString* record = Value_InitConstString(&init, kLiteral);
+  SharedString* record = RValue_InitConstString(&init, kLiteral);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->length, static_cast<uint32_t>(std::strlen(kLiteral)) | SHARED_STRING_CONSTANT);
 
   RValue copies[10];
   for (RValue& c : copies) {
     c.flags = 0;
-    Value_CopyInit(&c, &init);
+    RValue_CopyInit(&c, &init);
     EXPECT_EQ(c.str, record);
   }
   EXPECT_EQ(record->refcount, 11);
-  for (RValue& c : copies) Value_Release(&c);
+  for (RValue& c : copies) RValue_Release(&c);
   EXPECT_EQ(record->refcount, 1);
   EXPECT_EQ(record->text, kLiteral);
-  Value_Release(&init);
+  RValue_Release(&init);
 }
 
 TEST(RValueCopy, ReleasingTheLastCountFreesACopiedString) {
@@ -66,11 +66,11 @@ TEST(RValueCopy, ReleasingTheLastCountFreesACopiedString) {
   const int32_t before = Value_MemoryManagerTotals().blockCount;
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, text.c_str());
+  RValue_InitString(&v, text.c_str());
   EXPECT_STREQ(Value_StringText(&v), text.c_str());
   EXPECT_NE(Value_StringText(&v), text.c_str());
   EXPECT_GT(Value_MemoryManagerTotals().blockCount, before);
-  Value_Release(&v);
+  RValue_Release(&v);
   EXPECT_EQ(v.str, nullptr);
   EXPECT_EQ(v.kind, static_cast<uint32_t>(KIND_STRING));
   EXPECT_EQ(Value_MemoryManagerTotals().blockCount, before);
@@ -79,7 +79,7 @@ TEST(RValueCopy, ReleasingTheLastCountFreesACopiedString) {
 TEST(RValueCopy, SelfAssignmentKeepsTheCount) {
   Str s("self");
   SharedString* record = s.get()->str;
-  Value_Assign(s.get(), s.get());
+  RValue_Assign(s.get(), s.get());
   EXPECT_EQ(s.get()->str, record);
   EXPECT_EQ(record->refcount, 1);
   EXPECT_STREQ(record->text, "self");
@@ -87,14 +87,14 @@ TEST(RValueCopy, SelfAssignmentKeepsTheCount) {
 
 TEST(RValueCopy, AssignFromAnElementOfTheArrayTheDestinationHolds) {
   ScriptArray* a = NewArray(1);
-  Value_InitString(&a->elements[0], "inside");
+  RValue_InitString(&a->elements[0], "inside");
   RValue dst = ArrayValue(a);
-  Value_Assign(&dst, &a->elements[0]);
+  RValue_Assign(&dst, &a->elements[0]);
   EXPECT_EQ(dst.kind, static_cast<uint32_t>(KIND_STRING));
   EXPECT_STREQ(Value_StringText(&dst), "inside");
   EXPECT_EQ(dst.str->refcount, 2);
-  Value_Release(&dst);
-  Value_Release(&a->elements[0]);
+  RValue_Release(&dst);
+  RValue_Release(&a->elements[0]);
 }
 
 TEST(RValueCopy, AssignReplacesAndReleasesTheOldString) {
@@ -102,11 +102,11 @@ TEST(RValueCopy, AssignReplacesAndReleasesTheOldString) {
   Str b("second");
   SharedString* first = a.get()->str;
   Value_SharedStringAddRef(first);  // keep it observable
-  Value_Assign(a.get(), b.get());
+  RValue_Assign(a.get(), b.get());
   EXPECT_EQ(first->refcount, 1);
   EXPECT_EQ(a.get()->str, b.get()->str);
   EXPECT_EQ(b.get()->str->refcount, 2);
-  Value_SharedStringRelease(first);
+  SharedString_Release(first);
 }
 
 // The call gate's cheaper test may send a value to the path that releases when it need not,
@@ -149,7 +149,7 @@ TEST(RValueCopy, NumbersCopyAsPlainMovesWithFlagsAndKindWord) {
   src.flags = 6;
   src.kind |= 0x01000000;  // upper kind bits travel with the value
   RValue dst = Int32(3);
-  Value_Assign(&dst, &src);
+  RValue_Assign(&dst, &src);
   EXPECT_EQ(dst.kind, src.kind);
   EXPECT_EQ(dst.flags, 6u);
   EXPECT_EQ(dst.real, 2.5);
@@ -163,17 +163,17 @@ TEST(RValueCopy, ArrayReferencesCountOnlyWhileCopyOnWriteIsOn) {
   RValue v = ArrayValue(a);
   RValue copy;
   copy.flags = 0;
-  Value_CopyInit(&copy, &v);
+  RValue_CopyInit(&copy, &v);
   EXPECT_EQ(a->refcount, 2);
   EXPECT_EQ(a->stamp, 77);  // adopted when the reference was taken
-  Value_Release(&copy);
+  RValue_Release(&copy);
   EXPECT_EQ(a->refcount, 1);
   EXPECT_EQ(copy.arr, a);  // releasing an array keeps the payload
 
   g_arrayCopyOnWrite = false;
-  Value_CopyInit(&copy, &v);
-  Value_Release(&copy);
-  Value_Release(&copy);
+  RValue_CopyInit(&copy, &v);
+  RValue_Release(&copy);
+  RValue_Release(&copy);
   EXPECT_EQ(a->refcount, 1);
   g_arrayCopyOnWrite = true;
   ArrayOwnerStamp = savedStamp;
@@ -183,12 +183,12 @@ TEST(RValueCopy, OwnedPointerIsDeletedOnReleaseAndPlainPointerIsNot) {
   int deleted = 0;
   RValue owned = Ptr(new DeleteCounter(&deleted));
   owned.flags = RVALUE_FLAG_OWNED_POINTER;
-  Value_Release(&owned);
+  RValue_Release(&owned);
   EXPECT_EQ(deleted, 1);
 
   DeleteCounter kept(&deleted);
   RValue plain = Ptr(&kept);
-  Value_Release(&plain);
+  RValue_Release(&plain);
   EXPECT_EQ(deleted, 1);
 }
 
@@ -203,7 +203,7 @@ TEST(RValueCopy, ReleaseIfRefLeavesEverythingOutsideTheReleaseSet) {
     v.ptr = &owned;
     v.flags = RVALUE_FLAG_OWNED_POINTER;
     v.kind = word;
-    Value_ReleaseIfRef(&v);
+    RValue_ReleaseIfRef(&v);
     EXPECT_EQ(v.ptr, static_cast<void*>(&owned));
     EXPECT_EQ(v.kind, word);
   }
@@ -213,30 +213,30 @@ TEST(RValueCopy, ReleaseIfRefLeavesEverythingOutsideTheReleaseSet) {
 TEST(RValueCopy, InitialisersAndIntegerAssignments) {
   RValue v;
   v.flags = 0;
-  Value_InitBool(&v, 0x100);  // only the low byte counts
+  RValue_InitBool(&v, 0x100);  // only the low byte counts
   EXPECT_EQ(v.kind, static_cast<uint32_t>(KIND_BOOL));
   EXPECT_EQ(v.real, 0.0);
-  Value_InitBool(&v, 1);
+  RValue_InitBool(&v, 1);
   EXPECT_EQ(v.real, 1.0);
 
-  Value_InitAssetRef(&v, (14u << 24) | 5);
+  RValue_InitAssetRef(&v, (14u << 24) | 5);
   EXPECT_EQ(v.kind, static_cast<uint32_t>(KIND_REF));
   EXPECT_EQ(Value_RefTypeCode(v.i64), 0x4000001u);
   EXPECT_EQ(Value_RefIndex(v.i64), 5);
-  Value_InitAssetRef(&v, (1u << 24) | 0xabcdef);
+  RValue_InitAssetRef(&v, (1u << 24) | 0xabcdef);
   EXPECT_EQ(Value_RefTypeCode(v.i64), 0x1000001u);
   EXPECT_EQ(Value_RefIndex(v.i64), 0xabcdef);
 
   Str s("gone");
   SharedString* record = s.get()->str;
   Value_SharedStringAddRef(record);
-  Value_AssignInt(s.get(), -4);
+  RValue_AssignInt(s.get(), -4);
   EXPECT_EQ(record->refcount, 1);
   EXPECT_EQ(s.get()->kind, static_cast<uint32_t>(KIND_REAL));
   EXPECT_EQ(s.get()->real, -4.0);
-  Value_AssignInt64(s.get(), int64_t{1} << 40);
+  RValue_AssignInt64(s.get(), int64_t{1} << 40);
   EXPECT_EQ(s.get()->kind, static_cast<uint32_t>(KIND_INT64));
-  Value_SharedStringRelease(record);
+  SharedString_Release(record);
 }
 
 TEST(RValueCopy, OverwritingAStructOrArrayWithUndefinedNotesTheDroppedReference) {
@@ -250,10 +250,10 @@ TEST(RValueCopy, OverwritingAStructOrArrayWithUndefinedNotesTheDroppedReference)
 
   g_gc.droppedGeneration = -1;
   RValue v = structValue;
-  Value_Assign(&v, &number);  // overwritten by a number: no note
+  RValue_Assign(&v, &number);  // overwritten by a number: no note
   EXPECT_EQ(g_gc.droppedGeneration, -1);
   v = structValue;
-  Value_Assign(&v, &undefined);
+  RValue_Assign(&v, &undefined);
   EXPECT_EQ(g_gc.droppedGeneration, 3);
 
   g_gc.droppedGeneration = -1;
@@ -261,7 +261,7 @@ TEST(RValueCopy, OverwritingAStructOrArrayWithUndefinedNotesTheDroppedReference)
   ASSERT_NE(a->owner, nullptr);
   a->owner->generation = 2;
   RValue av = ArrayValue(a);
-  Value_CopyAssign(&av, &undefined);
+  RValue_CopyAssign(&av, &undefined);
   EXPECT_EQ(g_gc.droppedGeneration, 2);
   g_gc.droppedGeneration = saved;
 }
@@ -271,58 +271,58 @@ TEST(SharedString, AppendMakesANewRecordAndReleasesTheLeftOne) {
   Str right("cd");
   SharedString* old = left.get()->str;
   Value_SharedStringAddRef(old);
-  Value_AppendString(left.get(), right.get());
+  RValue_AppendString(left.get(), right.get());
   EXPECT_NE(left.get()->str, old);
   EXPECT_STREQ(Value_StringText(left.get()), "abcd");
   EXPECT_EQ(left.get()->str->length, 4u);
   EXPECT_EQ(left.get()->str->refcount, 1);
   EXPECT_EQ(old->refcount, 1);
-  Value_SharedStringRelease(old);
+  SharedString_Release(old);
 
-  Value_AppendString(left.get(), left.get());  // s += s
+  RValue_AppendString(left.get(), left.get());  // s += s
   EXPECT_STREQ(Value_StringText(left.get()), "abcdabcd");
 }
 
 TEST(SharedString, NullTextsAndTheAssignForms) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, nullptr);
+  RValue_InitString(&v, nullptr);
   ASSERT_NE(v.str, nullptr);
   EXPECT_EQ(v.str->text, nullptr);
   EXPECT_EQ(v.str->length, 0u);
   Str tail("tail");
-  Value_AppendString(&v, tail.get());  // a null text counts as empty
+  RValue_AppendString(&v, tail.get());  // a null text counts as empty
   EXPECT_STREQ(Value_StringText(&v), "tail");
 
   // Assigning a string its own text copies before releasing.
-  Value_AssignString(&v, Value_StringText(&v));
+  RValue_AssignString(&v, Value_StringText(&v));
   EXPECT_STREQ(Value_StringText(&v), "tail");
   EXPECT_EQ(v.flags, 0u);
 
-  Value_AssignSharedString(&v, tail.get()->str);
+  RValue_AssignSharedString(&v, tail.get()->str);
   EXPECT_EQ(v.str, tail.get()->str);
   EXPECT_EQ(tail.get()->str->refcount, 2);
-  Value_Release(&v);
+  RValue_Release(&v);
 
   RValue c;
   c.flags = 0;
-  Value_InitConstString(&c, nullptr);
+  RValue_InitConstString(&c, nullptr);
   EXPECT_EQ(c.str->length, 0u);  // no constant bit for a null text
-  Value_Release(&c);
+  RValue_Release(&c);
 }
 
 TEST(SharedString, TextHelpers) {
-  char* copy = Value_StringDuplicate("dup");
+  char* copy = String_Duplicate("dup");
   EXPECT_STREQ(copy, "dup");
   MemoryManager::Free(copy);
-  EXPECT_EQ(Value_StringDuplicate(nullptr), nullptr);
-  EXPECT_EQ(Value_TextBoundedLength("abc\0def", 8), 3);
-  EXPECT_EQ(Value_TextBoundedLength("abcdef", 4), 4);
+  EXPECT_EQ(String_Duplicate(nullptr), nullptr);
+  EXPECT_EQ(Text_BoundedLength("abc\0def", 8), 3);
+  EXPECT_EQ(Text_BoundedLength("abcdef", 4), 4);
   EXPECT_STREQ(EmptyText, "");
   char buffer[72];
-  EXPECT_STREQ(Value_IntToText(-255, buffer, 10), "-255");
-  EXPECT_STREQ(Value_IntToText(255, buffer, 16), "ff");
-  EXPECT_STREQ(Value_IntToText(5, buffer, 2), "101");
+  EXPECT_STREQ(Int_ToText(-255, buffer, 10), "-255");
+  EXPECT_STREQ(Int_ToText(255, buffer, 16), "ff");
+  EXPECT_STREQ(Int_ToText(5, buffer, 2), "101");
 }
 
 }  // namespace bw::rvalue_copy_test

@@ -40,8 +40,8 @@ constexpr int kInlineArgs = 16;
 
 // Keeps self on the owner stack while a native body runs, popping it on every exit.
 struct OwnerScope {
-  explicit OwnerScope(VxObjectBase* obj) { Value_GCRootsPush(obj); }
-  ~OwnerScope() { Value_GCRootsPopOne(); }
+  explicit OwnerScope(VxObjectBase* obj) { GCRoots_Push(obj); }
+  ~OwnerScope() { GCRoots_PopOne(); }
   OwnerScope(const OwnerScope&) = delete;
   OwnerScope& operator=(const OwnerScope&) = delete;
 };
@@ -50,7 +50,7 @@ struct OwnerScope {
 int32_t g_lengthId = -1;
 
 int32_t LengthId() {
-  if (g_lengthId < 0) g_lengthId = Value_VariableGetOrAddId("length");
+  if (g_lengthId < 0) g_lengthId = Variable_GetOrAddId("length");
   return g_lengthId;
 }
 
@@ -59,7 +59,7 @@ int32_t FunctionLength(VxObjectBase* fn) {
   if (slot == nullptr) return 0;
   const uint32_t k = slot->kind & KIND_MASK;
   if (k == KIND_UNSET || k == KIND_UNDEFINED) return 0;
-  return int32_t(Value_ToReal(slot));
+  return int32_t(RValue_ToReal(slot));
 }
 
 // Calls a routine with the compiled signature on values, building the pointer array.
@@ -82,7 +82,7 @@ void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRe
                     int argc, RValue* args, bool pairCall) {
   CCode* code = method->script->GetCode();
   const uint32_t callFlags = code != nullptr ? code->codeFlags : 0;
-  VxObjectBase* locals = Value_LocalsCreate(Value_LocalSlotCount());
+  VxObjectBase* locals = Locals_Create(Value_LocalSlotCount());
   if (locals != nullptr && (method->boundValue.kind & KIND_MASK) == KIND_OBJECT)
     locals->poolPrev = method->boundValue.obj;
   std::vector<RValue> filled;
@@ -103,15 +103,15 @@ void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRe
   RValue arguments;
   bw::Value_InitUndefined(&arguments);
   arguments.flags = 0;
-  if (!pairCall && (callFlags & 1u) != 0) Value_ArgumentsCreate(&arguments, method, argc, args, false);
+  if (!pairCall && (callFlags & 1u) != 0) Arguments_Create(&arguments, method, argc, args, false);
   if (Value_RuntimeHooks().runCode != nullptr) {
     Value_RuntimeHooks().runCode(self, other, result, code, locals, argc, args, &arguments);
   } else {
-    Value_RuntimeReportError("%s", "bytecode needs the interpreter, which this runner lacks");
+    Runtime_ReportError("%s", "bytecode needs the interpreter, which this runner lacks");
   }
   const uint32_t keep = pairCall ? 2u : 3u;
   if (locals != nullptr && (callFlags & keep) == 0) {
-    Value_GCForgetObject(locals);
+    GC_ForgetObject(locals);
     locals->FreeImmediately(true);
   }
 }
@@ -125,12 +125,12 @@ void CallPairFunction(VxObjectBase* fn, CInstance* self, RValue* result, int arg
       return;
     }
     if (m->builtin != nullptr || m->compiled != nullptr) {
-      Value_MethodCallObject(self, self, result, m, argc, args);
+      Method_CallObject(self, self, result, m, argc, args);
       return;
     }
   }
   // A native function without routines: its "[[Call_Cpp_Builtin]]" member holds the routine.
-  const int32_t id = Value_VariableFindId("[[Call_Cpp_Builtin]]");
+  const int32_t id = Variable_FindId("[[Call_Cpp_Builtin]]");
   const RValue* slot = id < 0 ? nullptr : fn->FindMapSlot(id);
   if (slot == nullptr || (slot->kind & KIND_MASK) != KIND_PTR || slot->ptr == nullptr) return;
   using NativeCall = void (*)(CInstance*, int, RValue*);
@@ -140,7 +140,7 @@ void CallPairFunction(VxObjectBase* fn, CInstance* self, RValue* result, int arg
 // The heap's calls up (heap_hooks.h), filled as the program starts: the heap finalises objects,
 // frees structs and reads a struct as a number without naming this layer.
 void CallMethodForHeap(VxObjectBase* self, RValue* result, const RValue* method) {
-  Value_MethodInvoke(self, result, method, 0, nullptr);
+  Method_Invoke(self, result, method, 0, nullptr);
 }
 
 void DisposeStruct(VxObjectBase* object) {
@@ -148,22 +148,22 @@ void DisposeStruct(VxObjectBase* object) {
   dispose.i64 = 0;
   dispose.flags = 0;
   dispose.kind = KIND_UNSET;
-  Value_JSGet(object, &dispose, "dispose");
-  if (dispose.Kind() == KIND_OBJECT && Value_JSIsCallable(&dispose)) {
+  JS_Get(object, &dispose, "dispose");
+  if (dispose.Kind() == KIND_OBJECT && JS_IsCallable(&dispose)) {
     RValue result;
     result.i64 = 0;
     result.flags = 0;
     result.kind = KIND_UNDEFINED;
-    Value_MethodInvoke(object, &result, &dispose, 0, nullptr);
-    Value_Release(&result);
+    Method_Invoke(object, &result, &dispose, 0, nullptr);
+    RValue_Release(&result);
   }
 }
 
 void ReadAccessor(RValue* dest, RValue* slot, VxObjectBase* self) {
-  Value_GetIndexed(dest, slot, self, static_cast<int32_t>(0x80000000u));
+  RValue_GetIndexed(dest, slot, self, static_cast<int32_t>(0x80000000u));
 }
 
-bool StructNumber(RValue* out, const RValue* v) { return Value_JSToNumber(out, v, false) == 0; }
+bool StructNumber(RValue* out, const RValue* v) { return JS_ToNumber(out, v, false) == 0; }
 
 [[maybe_unused]] const bool g_heapHooksFilled = [] {
   HeapHooks& calls = Value_HeapHooks();
@@ -177,27 +177,27 @@ bool StructNumber(RValue* out, const RValue* v) { return Value_JSToNumber(out, v
 }  // namespace
 }  // namespace bw
 
-int bw::Value_MethodInvoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args) {
+int bw::Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args) {
 
   if (!bw::Value_IsMethodValue(method)) return 1;
   CScriptRef* m = static_cast<CScriptRef*>(method->obj);
   CInstance* callSelf = self;
   if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
     callSelf = bw::Value_AsInstance(m->boundSelf.obj);
-  return Value_MethodCallObject(callSelf, self, result, m, argc, args);
+  return Method_CallObject(callSelf, self, result, m, argc, args);
 }
 
-int bw::Value_MethodInvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
+int bw::Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
                                     int argc, RValue* args) {
 
   if (!bw::Value_IsMethodValue(method)) return 1;
   CScriptRef* m = static_cast<CScriptRef*>(method->obj);
   if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
-    return Value_MethodCallObject(bw::Value_AsInstance(m->boundSelf.obj), self, result, m, argc, args);
-  return Value_MethodCallObject(self, other, result, m, argc, args);
+    return Method_CallObject(bw::Value_AsInstance(m->boundSelf.obj), self, result, m, argc, args);
+  return Method_CallObject(self, other, result, m, argc, args);
 }
 
-int bw::Value_MethodCallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
+int bw::Method_CallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
                                int argc, RValue* args) {
   using bw::CallCompiled;
   using bw::OwnerScope;
@@ -216,21 +216,21 @@ int bw::Value_MethodCallObject(CInstance* self, CInstance* other, RValue* result
   return 0;
 }
 
-void bw::Value_PropertyPairCallGetter(CInstance* self, RValue* result, const RValue* pair) {
+void bw::PropertyPair_CallGetter(CInstance* self, RValue* result, const RValue* pair) {
   VxObjectBase* p = pair->obj;
   if (p == nullptr) return;
   const RValue* getter = p->FindMapSlot(0);
   if (getter == nullptr) return;
   const uint32_t k = getter->kind & KIND_MASK;
   if (k == KIND_UNSET || k == KIND_UNDEFINED || getter->obj == nullptr) {
-    bw::Value_ReleaseIfRef(result);
+    bw::RValue_ReleaseIfRef(result);
     bw::Value_InitUndefined(result);
     return;
   }
   bw::CallPairFunction(getter->obj, self, result, 0, nullptr);
 }
 
-void bw::Value_PropertyPairCallSetter(CInstance* self, const RValue* value, const RValue* pair) {
+void bw::PropertyPair_CallSetter(CInstance* self, const RValue* value, const RValue* pair) {
   VxObjectBase* p = pair->obj;
   if (p == nullptr) return;
   const RValue* setter = p->FindMapSlot(1);
@@ -242,44 +242,44 @@ void bw::Value_PropertyPairCallSetter(CInstance* self, const RValue* value, cons
   bw::Value_InitUndefined(&scratch);
   scratch.flags = 0;
   bw::CallPairFunction(setter->obj, self, &scratch, 1, &arg);
-  bw::Value_ReleaseIfRef(&scratch);
+  bw::RValue_ReleaseIfRef(&scratch);
 }
 
-void bw::Value_ArgumentsCreate(RValue* out, VxObjectBase* function, int argc, RValue* args,
+void bw::Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* args,
                                bool omitCallee) {
   using bw::FunctionLength;
-  Value_InitNewObject(out);
+  RValue_InitNewObject(out);
   VxObjectBase* obj = out->obj;
   obj->className = "Arguments";
-  obj->getOwnHook = Value_ArgumentsGetHook;
+  obj->getOwnHook = Arguments_GetHook;
   RValue length;
-  bw::Value_InitReal(&length, double(argc));
+  bw::RValue_InitReal(&length, double(argc));
   length.flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
-  Value_ObjectDefineOwnProperty(obj, "length", &length, false);
+  Object_DefineOwnProperty(obj, "length", &length, false);
 
   int32_t slots = FunctionLength(function);
   if (slots < argc) slots = argc;
   VxObjectBase* storage =
-      bw::Value_VxObjectBaseAllocPooled(uint32_t(slots), KIND_UNDEFINED, OBJECT_KIND_STRUCT);
+      bw::VxObjectBase_AllocPooled(uint32_t(slots), KIND_UNDEFINED, OBJECT_KIND_STRUCT);
   RValue* holder = obj->GetOwnSlot(1);
   holder->obj = storage;
   holder->flags = 0;
   holder->kind = KIND_OBJECT;
-  bw::Value_GCWriteBarrier(obj, storage);
-  bw::Value_GCRootsPush(storage);
+  bw::GC_WriteBarrier(obj, storage);
+  bw::GCRoots_Push(storage);
   for (int i = argc - 1; i >= 0; --i) {
     RValue* slot = storage->GetOwnSlot(i);
-    bw::Value_ReleaseIfRef(slot);
-    bw::Value_CopyOver(slot, &args[i]);
+    bw::RValue_ReleaseIfRef(slot);
+    bw::RValue_CopyOver(slot, &args[i]);
     slot->flags = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
   }
-  bw::Value_GCRootsPopOne();
+  bw::GCRoots_PopOne();
   if (!omitCallee) {
     RValue callee;
     callee.obj = function;
     callee.flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
     callee.kind = KIND_OBJECT;
-    ObjectPutHook put = Value_ObjectDefineOwnProperty;
+    ObjectPutHook put = Object_DefineOwnProperty;
     for (VxObjectBase* p = obj->prototype; p != nullptr; p = p->prototype) {
       if (p->putHook != nullptr) {
         put = p->putHook;
@@ -290,47 +290,47 @@ void bw::Value_ArgumentsCreate(RValue* out, VxObjectBase* function, int argc, RV
   }
 }
 
-bool bw::Value_IsCallableRef(const RValue* v) {
+bool bw::RValue_IsCallableRef(const RValue* v) {
 
   const uint32_t k = v->kind & KIND_MASK;
   if (k == KIND_OBJECT) return bw::Value_IsMethodValue(v);
   if (k == KIND_REF) return uint32_t(uint64_t(v->i64) >> 32) == 0x1000005u;
   if (!bw::Value_KindIsNumberLike(k)) return false;
-  const int32_t n = bw::Value_ToInt32(v);
+  const int32_t n = bw::RValue_ToInt32(v);
   if (n < 0) return false;
   if (n < bw::g_builtinFunctions.count) return true;
-  return n > 99999 && Value_ScriptGet(n - 100000) != nullptr;
+  return n > 99999 && Script_Get(n - 100000) != nullptr;
 }
 
-void bw::Value_ExceptionThrowValue(const RValue* value) {
+void bw::Exception_ThrowValue(const RValue* value) {
   bw::PendingException& p = bw::g_pendingException;
   if (&p.value != value) {
     const RValue snapshot = *value;
-    bw::Value_ReleaseIfRef(&p.value);
-    bw::Value_CopyInit(&p.value, &snapshot);
+    bw::RValue_ReleaseIfRef(&p.value);
+    bw::RValue_CopyInit(&p.value, &snapshot);
   }
   p.pending = true;
   ArrayIndexError.raised = false;
   VariableTargetNotFound = false;
-  Value_ExceptionRaise();
+  Exception_Raise();
 }
 
-void bw::Value_ExceptionThrowReferenceError(const char* message) {
+void bw::Exception_ThrowReferenceError(const char* message) {
   RValue text;
-  bw::Value_InitString(&text, message);
+  bw::RValue_InitString(&text, message);
   text.flags = 0;
   RValue error;
   bw::Value_InitUndefined(&error);
-  Value_ErrorObjectCreate("ReferenceError", nullptr, &error, 1, &text);
-  bw::Value_ReleaseIfRef(&text);
+  ErrorObject_Create("ReferenceError", nullptr, &error, 1, &text);
+  bw::RValue_ReleaseIfRef(&text);
   bw::PendingException& p = bw::g_pendingException;
-  bw::Value_ReleaseIfRef(&p.value);
+  bw::RValue_ReleaseIfRef(&p.value);
   p.value = error;
   p.pending = true;
-  Value_ExceptionRaise();
+  Exception_Raise();
 }
 
-void bw::Value_ExceptionRaise() {
+void bw::Exception_Raise() {
   // An interpreter frame with a try record takes the exception and resumes at its handler.
   auto catchPending = bw::Value_RuntimeHooks().interpreterCatchPending;
   if (catchPending != nullptr && catchPending()) return;
@@ -344,16 +344,16 @@ void bw::Value_ExceptionRaise() {
   if ((v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr &&
       VxObjectBase::HasVariable(v.obj, "callstack")) {
     RValue stack;
-    Value_JSGet(v.obj, &stack, "callstack");
+    JS_Get(v.obj, &stack, "callstack");
     const std::string stackText = bw::Value_Text(stack);
-    bw::Value_RuntimeReportError("Unable to find a handler for exception %s\n%s\n", text.c_str(),
+    bw::Runtime_ReportError("Unable to find a handler for exception %s\n%s\n", text.c_str(),
                                  stackText.c_str());
     return;
   }
-  bw::Value_RuntimeReportError("Unable to find a handler for exception %s\n", text.c_str());
+  bw::Runtime_ReportError("Unable to find a handler for exception %s\n", text.c_str());
 }
 
-CInstance* bw::Value_InstanceIteratorFirstOf(CInstance* self, CInstance* other, int target) {
+CInstance* bw::InstanceIterator_FirstOf(CInstance* self, CInstance* other, int target) {
   switch (target) {
     case -1:
       return self;
@@ -370,6 +370,6 @@ CInstance* bw::Value_InstanceIteratorFirstOf(CInstance* self, CInstance* other, 
   return firstOf != nullptr ? firstOf(target) : nullptr;
 }
 
-void bw::Value_TakeReferenceAlt3(RValue* dst, const RValue* src) { bw::Value_TakeReference(dst, src); }
+void bw::RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { bw::RValue_TakeReference(dst, src); }
 
 void bw::Value_ScriptCallsForgetLengthId() { bw::g_lengthId = -1; }

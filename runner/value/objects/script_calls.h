@@ -12,41 +12,41 @@ class CInstance;
 class CScriptRef;
 
 namespace bw {
-int Value_MethodInvoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args);
+int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args);
 // The same for callers that hold self as an object, or have no self at all.
-inline int Value_MethodInvoke(VxObjectBase* self, RValue* result, const RValue* method, int argc,
+inline int Method_Invoke(VxObjectBase* self, RValue* result, const RValue* method, int argc,
                               RValue* args) {
-  return Value_MethodInvoke(reinterpret_cast<CInstance*>(self), result, method, argc, args);
+  return Method_Invoke(reinterpret_cast<CInstance*>(self), result, method, argc, args);
 }
-inline int Value_MethodInvoke(std::nullptr_t, RValue* result, const RValue* method, int argc,
+inline int Method_Invoke(std::nullptr_t, RValue* result, const RValue* method, int argc,
                               RValue* args) {
-  return Value_MethodInvoke(static_cast<CInstance*>(nullptr), result, method, argc, args);
+  return Method_Invoke(static_cast<CInstance*>(nullptr), result, method, argc, args);
 }
-int Value_MethodInvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
+int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
                                 int argc, RValue* args);
-// 0; a script exception leaves through it as a C++ exception (see Value_ExceptionRaise).
-int Value_MethodCallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
+// 0; a script exception leaves through it as a C++ exception (see Exception_Raise).
+int Method_CallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
                            int argc, RValue* args);
 
-void Value_PropertyPairCallGetter(CInstance* self, RValue* result, const RValue* pair);
-void Value_PropertyPairCallSetter(CInstance* self, const RValue* value, const RValue* pair);
+void PropertyPair_CallGetter(CInstance* self, RValue* result, const RValue* pair);
+void PropertyPair_CallSetter(CInstance* self, const RValue* value, const RValue* pair);
 
-void Value_ArgumentsCreate(RValue* out, VxObjectBase* function, int argc, RValue* args,
+void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* args,
                            bool omitCallee);
 
-bool Value_IsCallableRef(const RValue* v);
+bool RValue_IsCallableRef(const RValue* v);
 
 // These return only when an interpreter frame takes the exception (execution resumes at its
 // handler) or while error reporting is suppressed.
-void Value_ExceptionThrowValue(const RValue* value);
-void Value_ExceptionThrowReferenceError(const char* message);
-void Value_ExceptionRaise();
+void Exception_ThrowValue(const RValue* value);
+void Exception_ThrowReferenceError(const char* message);
+void Exception_Raise();
 
-CInstance* Value_InstanceIteratorFirstOf(CInstance* self, CInstance* other, int target);
+CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int target);
 
-void Value_TakeReferenceAlt3(RValue* dst, const RValue* src);
+void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src);
 
-void Value_InternalBuiltinsRegister();
+void InternalBuiltins_Register();
 
 // Method calls keep the variable id of "length" once looked up; a launch's end forgets it, since
 // the next launch names its variables afresh.

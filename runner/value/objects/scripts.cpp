@@ -29,7 +29,7 @@ PublishedArgs g_publishedArgs = {nullptr, 0};
 namespace bw {
 namespace {
 
-void DeleteScript(CScript* s) { delete s; }
+void CScript_Delete(CScript* s) { delete s; }
 
 constexpr const char kScriptPrefix[] = "bws_Script_";
 constexpr size_t kScriptPrefixLength = 11;
@@ -77,7 +77,7 @@ char* CopyText(const char* text) {
 
 void FreeTable() {
   for (int32_t i = 0; i < g_scriptsTable.count; ++i) {
-    DeleteScript(g_scriptsTable.records[i]);
+    CScript_Delete(g_scriptsTable.records[i]);
     std::free(g_scriptsTable.names[i]);
   }
   std::free(g_scriptsTable.records);
@@ -148,7 +148,7 @@ bool CScript::BindCode() {
   return true;
 }
 
-bool bw::Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* image,
+bool bw::Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* image,
                                uint32_t imageSize, const bw::AdditionalScriptEntry* extra,
                                int extraCount) {
   using bw::CopyText;
@@ -174,7 +174,7 @@ bool bw::Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uin
   const int32_t count = int32_t(n) + extraCount;
   // Slots beyond the new count go with the shrink.
   for (int32_t i = count; i < oldCount; ++i) {
-    DeleteScript(g_scriptsTable.records[i]);
+    CScript_Delete(g_scriptsTable.records[i]);
     std::free(g_scriptsTable.names[i]);
   }
   g_scriptsTable.records =
@@ -189,7 +189,7 @@ bool bw::Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uin
 
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t off = ScriptsReadU32(body + 4 + 4 * i);
-    DeleteScript(g_scriptsTable.records[i]);
+    CScript_Delete(g_scriptsTable.records[i]);
     g_scriptsTable.records[i] = nullptr;
     std::free(g_scriptsTable.names[i]);
     g_scriptsTable.names[i] = nullptr;
@@ -205,7 +205,7 @@ bool bw::Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uin
   }
   for (int j = 0; j < extraCount; ++j) {
     const int32_t slot = int32_t(n) + j;
-    DeleteScript(g_scriptsTable.records[slot]);
+    CScript_Delete(g_scriptsTable.records[slot]);
     std::free(g_scriptsTable.names[slot]);
     char* copy = CopyText(extra[j].name);
     CScript* s = new CScript(copy);
@@ -217,14 +217,14 @@ bool bw::Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uin
   return true;
 }
 
-bool bw::Value_ScriptPrepareAll() {
+bool bw::Script_PrepareAll() {
   using bw::g_scriptsTable;
-  Value_MethodPrototypeGet();
+  MethodPrototype_Get();
   for (int32_t i = 0; i < g_scriptsTable.count; ++i) {
     CScript* s = g_scriptsTable.records[i];
     if (s == nullptr) continue;
     if (!s->BindCode()) {
-      bw::Value_RuntimeReportError("COMPILATION ERROR in Script: %s\n%s", s->name, bw::Value_LastErrorText());
+      bw::Runtime_ReportError("COMPILATION ERROR in Script: %s\n%s", s->name, bw::Value_LastErrorText());
       return false;
     }
   }
@@ -238,25 +238,25 @@ void Value_ScriptRunGlobalCode(int32_t number) {
   RValue result;
   Value_InitUndefined(&result);
   CInstance* global = Value_AsInstance(Value_GlobalObject());
-  Value_CodeExecuteOrReport(global, global, unit, &result, 0);
-  Value_ReleaseIfRef(&result);
+  Code_ExecuteOrReport(global, global, unit, &result, 0);
+  RValue_ReleaseIfRef(&result);
 }
 }  // namespace bw
 
-CScript* bw::Value_ScriptGet(int index) {
+CScript* bw::Script_Get(int index) {
   using bw::g_scriptsTable;
   if (index < 0 || index >= g_scriptsTable.count) return nullptr;
   return g_scriptsTable.records[index];
 }
 
-bool bw::Value_ScriptExists(int id) {
+bool bw::Script_Exists(int id) {
   if (id >= 100000) id -= 100000;
-  return Value_ScriptGet(id) != nullptr;
+  return Script_Get(id) != nullptr;
 }
 
-int bw::Value_ScriptCount() { return bw::g_scriptsTable.count; }
+int bw::Script_Count() { return bw::g_scriptsTable.count; }
 
-int bw::Value_ScriptFindIndex(const char* name) {
+int bw::Script_FindIndex(const char* name) {
   using bw::g_byName;
   using bw::g_byNameMade;
   using bw::g_scriptsTable;
@@ -274,27 +274,27 @@ int bw::Value_ScriptFindIndex(const char* name) {
   return it != g_byName.end() ? it->second : -1;
 }
 
-int bw::Value_ScriptFindByName(const char* name) {
+int bw::Script_FindByName(const char* name) {
   if (name == nullptr) return -1;
   char prefixed[1024];
   std::snprintf(prefixed, sizeof prefixed, "bws_Script_%s", name);
   // The later slot of the two forms of the name answers.
-  const int32_t slot = std::max(Value_ScriptFindIndex(prefixed), Value_ScriptFindIndex(name));
+  const int32_t slot = std::max(Script_FindIndex(prefixed), Script_FindIndex(name));
   return slot >= 0 ? 100000 + slot : -1;
 }
 
-const char* bw::Value_ScriptGetName(int id) {
+const char* bw::Script_GetName(int id) {
   using bw::kScriptPrefix;
   using bw::kScriptPrefixLength;
   if (id >= 100000) id -= 100000;
-  const CScript* s = Value_ScriptGet(id);
+  const CScript* s = Script_Get(id);
   if (s == nullptr || s->name == nullptr) return "<undefined>";
   if (std::strncmp(s->name, kScriptPrefix, kScriptPrefixLength) == 0)
     return s->name + kScriptPrefixLength;
   return s->name;
 }
 
-CScript* bw::Value_ScriptFindByRoutine(CompiledRoutine routine) {
+CScript* bw::Script_FindByRoutine(CompiledRoutine routine) {
   using bw::g_byRoutine;
   using bw::g_scriptsTable;
   const void* key = reinterpret_cast<const void*>(routine);
@@ -309,7 +309,7 @@ CScript* bw::Value_ScriptFindByRoutine(CompiledRoutine routine) {
   return found;
 }
 
-CScript* bw::Value_ScriptFindByCodeIndex(int codeNumber) {
+CScript* bw::Script_FindByCodeIndex(int codeNumber) {
   using bw::g_byCodeIndex;
   using bw::g_scriptsTable;
   auto it = g_byCodeIndex.find(codeNumber);
@@ -323,7 +323,7 @@ CScript* bw::Value_ScriptFindByCodeIndex(int codeNumber) {
   return found;
 }
 
-void bw::Value_ScriptCollectIds(std::vector<int>& ids) {
+void bw::Script_CollectIds(std::vector<int>& ids) {
   for (int32_t i = 0; i < bw::g_scriptsTable.count; ++i) ids.push_back(100000 + i);
 }
 
@@ -351,15 +351,15 @@ struct PublishedArgsScope {
     entry->routine(*result, self, other, argc, values);
     return true;
   }
-  CScript* s = Value_ScriptGet(id - 100000);
+  CScript* s = Script_Get(id - 100000);
   if (s == nullptr) return false;
   if (s->code != nullptr) {
     const CCode* unit = s->code;
     if (unit->compiledEntry != nullptr || unit->bytecode == nullptr || unit->bytecode->size <= 0)
       return true;
-    Value_CodeExecuteOrErrorString(self, other, s->code, result, self != nullptr ? 1 : 0);
+    Code_ExecuteOrErrorString(self, other, s->code, result, self != nullptr ? 1 : 0);
     for (int i = 0; i < bw::g_publishedArgs.count; ++i) {
-      Value_ReleaseIfRef(&bw::g_publishedArgs.values[i]);
+      RValue_ReleaseIfRef(&bw::g_publishedArgs.values[i]);
       bw::Value_InitUndefined(&bw::g_publishedArgs.values[i]);
     }
     return true;
@@ -383,7 +383,7 @@ struct PublishedArgsScope {
 
 // A compiled script with a few arguments (the calls routines make every step) is run here with
 // nothing else on the way; everything else takes RunAny, which answers the same for it.
-bool bw::Value_ScriptRun(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+bool bw::Script_Run(int id, CInstance* self, CInstance* other, int argc, RValue* result,
                          RValue* values) {
   using bw::PublishedArgsScope;
   using bw::RunAny;
@@ -403,7 +403,7 @@ bool bw::Value_ScriptRun(int id, CInstance* self, CInstance* other, int argc, RV
   return RunAny(id, self, other, argc, result, values);
 }
 
-bool bw::Value_ScriptRunWithArgs(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+bool bw::Script_RunWithArgs(int id, CInstance* self, CInstance* other, int argc, RValue* result,
                                  VxObjectBase* record) {
   RValue* values = nullptr;
   if (record != nullptr) {
@@ -412,10 +412,10 @@ bool bw::Value_ScriptRunWithArgs(int id, CInstance* self, CInstance* other, int 
     if (slot != nullptr && (slot->kind & KIND_MASK) == KIND_PTR)
       values = static_cast<RValue*>(slot->ptr);
   }
-  return Value_ScriptRun(id, self, other, argc, result, values);
+  return Script_Run(id, self, other, argc, result, values);
 }
 
-void bw::Value_ScriptFree() {
+void bw::Script_Free() {
   using bw::FreeTable;
   using bw::g_globalUnits;
   using bw::g_scriptsTable;
@@ -427,7 +427,7 @@ void bw::Value_ScriptFree() {
   bw::Value_StaticsForgetAll();
 }
 
-void bw::Value_ScriptInit() {
+void bw::Script_Init() {
   using bw::FreeTable;
   using bw::g_scriptsTable;
   if (g_scriptsTable.records == nullptr) return;
@@ -436,21 +436,21 @@ void bw::Value_ScriptInit() {
   bw::Value_StaticsForgetAll();
 }
 
-void bw::Value_MethodPrototypeToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
+void bw::MethodPrototype_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   VxObjectBase* obj = bw::Value_AsObject(self);
   const char* name = nullptr;
   if (obj != nullptr && obj->objectKind == OBJECT_KIND_METHOD)
     name = static_cast<CScriptRef*>(obj)->name;
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   if (name == nullptr) {
-    bw::Value_InitString(&result, "function");
+    bw::RValue_InitString(&result, "function");
     return;
   }
   std::string text = "function ";
   text += name;
-  bw::Value_InitString(&result, text.c_str());
+  bw::RValue_InitString(&result, text.c_str());
 }
 
-uint32_t bw::Value_HashInt32(int32_t key) { return uint32_t(key) * 0x9E3779B1u + 1u; }
-bool bw::Value_Int32Equals(int32_t a, int32_t b) { return a == b; }
-bool bw::Value_PointerEquals(const void* a, const void* b) { return a == b; }
+uint32_t bw::Hash_Int32(int32_t key) { return uint32_t(key) * 0x9E3779B1u + 1u; }
+bool bw::Int32_Equals(int32_t a, int32_t b) { return a == b; }
+bool bw::Pointer_Equals(const void* a, const void* b) { return a == b; }

@@ -43,39 +43,39 @@ struct AdditionalScriptEntry {
 // Whether script entries carry code numbers (a CODE chunk is present or compiled mode is on).
 extern bool g_scriptsUseCodeNumbers;
 // Runs one code number of the GLOB chunk on the global object; its unit is kept until
-// Value_ScriptFree. The game's start runs them in order once the scripts are bound, stopping when one
+// Script_Free. The game's start runs them in order once the scripts are bound, stopping when one
 // ends the game (Main_PrepareScripts).
 void Value_ScriptRunGlobalCode(int32_t number);
 
 // image: the loaded game data image (file offsets are from its start); body: the chunk body.
 // Entries whose offsets leave the image are refused (false) instead of being read.
-bool Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* image,
+bool Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* image,
                            uint32_t imageSize, const bw::AdditionalScriptEntry* extra = nullptr,
                            int extraCount = 0);
 // Binds every script's code; false, with the compilation error reported, when one fails.
-bool Value_ScriptPrepareAll();
-CScript* Value_ScriptGet(int index);
-bool Value_ScriptExists(int id);
-int Value_ScriptCount();
-int Value_ScriptFindIndex(const char* name);
-int Value_ScriptFindByName(const char* name);
-const char* Value_ScriptGetName(int id);
-CScript* Value_ScriptFindByRoutine(CompiledRoutine routine);
-CScript* Value_ScriptFindByCodeIndex(int codeNumber);
-void Value_ScriptCollectIds(std::vector<int>& ids);
-bool Value_ScriptRun(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+bool Script_PrepareAll();
+CScript* Script_Get(int index);
+bool Script_Exists(int id);
+int Script_Count();
+int Script_FindIndex(const char* name);
+int Script_FindByName(const char* name);
+const char* Script_GetName(int id);
+CScript* Script_FindByRoutine(CompiledRoutine routine);
+CScript* Script_FindByCodeIndex(int codeNumber);
+void Script_CollectIds(std::vector<int>& ids);
+bool Script_Run(int id, CInstance* self, CInstance* other, int argc, RValue* result,
                      RValue* values);
-bool Value_ScriptRunWithArgs(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+bool Script_RunWithArgs(int id, CInstance* self, CInstance* other, int argc, RValue* result,
                              VxObjectBase* record);
-void Value_ScriptFree();
-void Value_ScriptInit();
+void Script_Free();
+void Script_Init();
 
-void Value_MethodPrototypeToString(RValue& result, CInstance* self, CInstance* other, int argc,
+void MethodPrototype_ToString(RValue& result, CInstance* self, CInstance* other, int argc,
                                    RValue* args);
 
-uint32_t Value_HashInt32(int32_t key);
-bool Value_Int32Equals(int32_t a, int32_t b);
-bool Value_PointerEquals(const void* a, const void* b);
+uint32_t Hash_Int32(int32_t key);
+bool Int32_Equals(int32_t a, int32_t b);
+bool Pointer_Equals(const void* a, const void* b);
 
 // The arguments of the running script call, read by the interpreter and argument built-ins.
 struct PublishedArgs {

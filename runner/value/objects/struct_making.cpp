@@ -33,71 +33,71 @@ CCode* Value_CodeListFindByIndex(int32_t index) {
 }
 }  // namespace bw
 
-VxObjectBase* bw::Value_ScriptGetStatics(int functionId) {
+VxObjectBase* bw::Script_GetStatics(int functionId) {
   using bw::g_statics;
   if (functionId < 100000) return nullptr;
   const int32_t number = functionId - 100000;
   auto it = g_statics.find(number);
   if (it != g_statics.end()) return it->second;
   VxObjectBase* statics = nullptr;
-  if (CScript* s = Value_ScriptGet(number)) {
-    if (s->statics == nullptr) s->statics = Value_PrototypeCreate();
+  if (CScript* s = Script_Get(number)) {
+    if (s->statics == nullptr) s->statics = Prototype_Create();
     statics = s->statics;
   } else if (CCode* unit = bw::Value_CodeListFindByIndex(number)) {
     VxObjectBase*& unitStatics = unit->statics;
-    if (unitStatics == nullptr) unitStatics = Value_PrototypeCreate();
+    if (unitStatics == nullptr) unitStatics = Prototype_Create();
     statics = unitStatics;
   }
   g_statics.emplace(number, statics);
   return statics;
 }
 
-VxObjectBase* bw::Value_PrototypeCreate() {
-  VxObjectBase* objectPrototype = Value_ObjectPrototypeCreate();
+VxObjectBase* bw::Prototype_Create() {
+  VxObjectBase* objectPrototype = ObjectPrototype_Create();
   RValue v;
-  bw::Value_InitNewStruct(&v);
+  bw::RValue_InitNewStruct(&v);
   VxObjectBase* p = v.obj;
   p->flags |= VXOBJ_EXTENSIBLE;
   p->className = "[[Method]]";
   p->prototype = objectPrototype;
-  bw::Value_GCWriteBarrier(p, objectPrototype);
+  bw::GC_WriteBarrier(p, objectPrototype);
   bw::Value_ObjectSetDefaultHooks(p);
-  bw::Value_GlobalObjectContainerAdd(p);
+  bw::GlobalObjectContainer_Add(p);
   return p;
 }
 
 VxObjectBase* bw::Value_NewStructObject() {
-  return Value_VxObjectBaseAllocPooled(bw::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
+  return VxObjectBase_AllocPooled(bw::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
 }
 
-void bw::Value_InitNewMethod(RValue* v) {
+void bw::RValue_InitNewMethod(RValue* v) {
   v->obj = new CScriptRef(bw::InstanceVariableCount(), KIND_UNSET);
   v->kind = KIND_OBJECT;
 }
 
-void bw::Value_MethodCreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self) {
-  Value_InitNewMethod(v);
+void bw::Method_CreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self) {
+  RValue_InitNewMethod(v);
   CScriptRef* method = static_cast<CScriptRef*>(v->obj);
   if (self != nullptr) {
     method->boundSelf.obj = self;
     method->boundSelf.flags = 0;
     method->boundSelf.kind = KIND_OBJECT;
-    bw::Value_GCWriteBarrier(method, self);
+    bw::GC_WriteBarrier(method, self);
   }
   method->compiled = routine;
-  CScript* s = Value_ScriptFindByRoutine(routine);
+  CScript* s = Script_FindByRoutine(routine);
   if (s == nullptr) return;
   bw::Value_MethodTakeScriptStatics(method, s);
 }
 
-RValue* bw::Value_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self) {
-  Value_MethodCreateFromRoutine(v, routine, self);
+RValue* bw::RValue_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self) {
+  Method_CreateFromRoutine(v, routine, self);
   return v;
 }
 
-VxObjectBase* bw::Value_LocalsCreate(int n) {
+VxObjectBase* bw::Locals_Create(int n) {
   if (n <= 0) return nullptr;
-  VxObjectBase* locals = bw::Value_VxObjectBaseAllocPooled(uint32_t(n), KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* locals = bw::VxObjectBase_AllocPooled(uint32_t(n), KIND_UNSET, OBJECT_KIND_STRUCT);
   locals->className = "Locals";
   locals->prototype = nullptr;
   return locals;

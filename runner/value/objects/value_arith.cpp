@@ -16,7 +16,7 @@ namespace {
 
 // real(x): the payload of a real, else the general conversion (which reports what it cannot read).
 inline double RealOf(const RValue* x) {
-  return x->Kind() == KIND_REAL ? x->real : Value_ToReal(x);
+  return x->Kind() == KIND_REAL ? x->real : RValue_ToReal(x);
 }
 
 // Results replace a number in place: numbers own nothing, so no release is needed.
@@ -51,14 +51,14 @@ inline int64_t Rem64(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 // A real remainder; a zero or NaN divisor reports first and, when reporting is suppressed, gives
 // what fmod gives (NaN).
 double RealRemainder(double left, double right) {
-  if (right == 0.0 || std::isnan(right)) Value_RuntimeReportError("unable to mod by 0");
+  if (right == 0.0 || std::isnan(right)) Runtime_ReportError("unable to mod by 0");
   return std::fmod(left, right);
 }
 
 // Reports a zero integer divisor; false means the operation must not be performed.
 bool IntDivisorUsable(int64_t divisor, const char* message) {
   if (divisor != 0) return true;
-  Value_RuntimeReportError("%s", message);
+  Runtime_ReportError("%s", message);
   return false;
 }
 
@@ -66,7 +66,7 @@ constexpr const char* kDivideByZero = "divide by zero";
 constexpr const char* kModByZero = "unable to mod by 0";
 
 // Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
-void ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
+void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
   // The rendered texts are copied out so the builders are freed before the report unwinds.
   char leftText[400];
   char rightText[400];
@@ -74,37 +74,37 @@ void ReportInvalidOperands(const char* symbol, const RValue* left, const RValue*
   char* texts[2] = {leftText, rightText};
   for (int i = 0; i < 2; ++i) {
     StringBuilder sb = {nullptr, 0, 0};
-    Value_StringBuilderAppendValue(&sb, sides[i]);
+    StringBuilder_AppendValue(&sb, sides[i]);
     std::snprintf(texts[i], sizeof leftText, "%s", sb.text != nullptr ? sb.text : "");
-    Value_StringBuilderFree(&sb);
+    StringBuilder_Free(&sb);
   }
-  bw::Value_RuntimeReportError("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", symbol, leftText,
+  bw::Runtime_ReportError("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", symbol, leftText,
                                int(left->Kind()), rightText, int(right->Kind()));
 }
 
 // The number-times-string case of *=: value becomes the string's text repeated
-// Value_ToInt32(value) times (nothing for a count <= 0).
-void RepeatString(RValue* value, const RValue* string) {
-  const int32_t count = Value_ToInt32(value);
+// RValue_ToInt32(value) times (nothing for a count <= 0).
+void RValue_RepeatString(RValue* value, const RValue* string) {
+  const int32_t count = RValue_ToInt32(value);
   const SharedString* record = string->str;
   const char* text = record != nullptr && record->text != nullptr ? record->text : "";
   const int64_t length = int64_t(bw::Value_StringLength(record));
   const int64_t total = count > 0 ? length * count : 0;
   // Texts are limited to 31-bit lengths; a longer result is an allocation the runtime cannot make.
   if (total >= int64_t(SHARED_STRING_LENGTH_MASK)) {
-    bw::Value_RuntimeReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+    bw::Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
                                  static_cast<unsigned long long>(total + 1));
     return;
   }
   StringBuilder sb = {nullptr, 0, 0};
   if (total > 0) {
-    char* out = Value_StringBuilderReserve(&sb, int32_t(total));
+    char* out = StringBuilder_Reserve(&sb, int32_t(total));
     for (int32_t i = 0; i < count; ++i) std::memcpy(out + int64_t(i) * length, text, size_t(length));
     out[total] = '\0';
     sb.length = int32_t(total);
   }
-  bw::Value_AssignString(value, sb.text != nullptr ? sb.text : "");
-  Value_StringBuilderFree(&sb);
+  bw::RValue_AssignString(value, sb.text != nullptr ? sb.text : "");
+  StringBuilder_Free(&sb);
 }
 
 }  // namespace
@@ -117,9 +117,9 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
   switch (value->Kind()) {
     case KIND_STRING:
       if (rk == KIND_STRING) {
-        Value_AppendString(value, right);
+        RValue_AppendString(value, right);
       } else {
-        Value_RuntimeReportError("unable to add a number to string");
+        Runtime_ReportError("unable to add a number to string");
       }
       break;
     case KIND_INT32:
@@ -128,7 +128,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       } else if (rk == KIND_INT64) {
         StoreInt64(value, Add64(value->i32, right->i64));
       } else {
-        const int32_t r = Value_ToInt32(right);
+        const int32_t r = RValue_ToInt32(right);
         StoreInt32(value, Add32(value->i32, r));
       }
       break;
@@ -136,7 +136,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       if (rk == KIND_REAL) {
         StoreReal(value, double(value->i64) + right->real);
       } else {
-        const int64_t r = Value_ToInt64(right);
+        const int64_t r = RValue_ToInt64(right);
         StoreInt64(value, Add64(value->i64, r));
       }
       break;
@@ -147,7 +147,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      ReportInvalidOperands("+=", value, right);
+      RValue_ReportInvalidOperands("+=", value, right);
       break;
   }
   return value;
@@ -157,7 +157,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = Value_ToReal(value);
+      const double l = RValue_ToReal(value);
       const double r = RealOf(right);
       Value_AssignReal(value, l - r);
       break;
@@ -168,7 +168,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       } else if (rk == KIND_INT64) {
         StoreInt64(value, Sub64(value->i32, right->i64));
       } else {
-        const int32_t r = Value_ToInt32(right);
+        const int32_t r = RValue_ToInt32(right);
         StoreInt32(value, Sub32(value->i32, r));
       }
       break;
@@ -176,7 +176,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       if (rk == KIND_REAL) {
         StoreReal(value, double(value->i64) - right->real);
       } else {
-        const int64_t r = Value_ToInt64(right);
+        const int64_t r = RValue_ToInt64(right);
         StoreInt64(value, Sub64(value->i64, r));
       }
       break;
@@ -187,7 +187,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      ReportInvalidOperands("-=", value, right);
+      RValue_ReportInvalidOperands("-=", value, right);
       break;
   }
   return value;
@@ -198,7 +198,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
   const uint32_t word = value->kind;
   if (rk == KIND_STRING &&
       (word == KIND_REAL || word == KIND_INT32 || word == KIND_INT64 || word == KIND_BOOL)) {
-    RepeatString(value, right);
+    RValue_RepeatString(value, right);
     return value;
   }
   switch (value->Kind()) {
@@ -229,7 +229,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      ReportInvalidOperands("*=", value, right);
+      RValue_ReportInvalidOperands("*=", value, right);
       break;
   }
   return value;
@@ -239,7 +239,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = Value_ToReal(value);
+      const double l = RValue_ToReal(value);
       const double r = RealOf(right);
       Value_AssignReal(value, l / r);
       break;
@@ -256,7 +256,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
       break;
     case KIND_INT64:
       if (rk == KIND_PTR) {
-        ReportInvalidOperands("/=", value, right);
+        RValue_ReportInvalidOperands("/=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kDivideByZero)) StoreInt64(value, Div64(value->i64, right->i32));
       } else if (rk == KIND_INT64) {
@@ -269,14 +269,14 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
     case KIND_REAL:
     case KIND_BOOL:
       if (rk == KIND_PTR) {
-        ReportInvalidOperands("/=", value, right);
+        RValue_ReportInvalidOperands("/=", value, right);
       } else {
         const double r = RealOf(right);
         StoreReal(value, value->real / r);
       }
       break;
     default:
-      ReportInvalidOperands("/=", value, right);
+      RValue_ReportInvalidOperands("/=", value, right);
       break;
   }
   return value;
@@ -284,7 +284,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
 
 }  // namespace bw
 
-RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
+RValue* bw::RValue_ModAssign(RValue* value, const RValue* right) {
   using bw::IntDivisorUsable;
   using bw::RealOf;
   using bw::RealRemainder;
@@ -297,14 +297,14 @@ RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = bw::Value_ToReal(value);
+      const double l = bw::RValue_ToReal(value);
       const double r = RealOf(right);
       bw::Value_AssignReal(value, RealRemainder(l, r));
       break;
     }
     case KIND_INT32:
       if (rk == KIND_PTR) {
-        ReportInvalidOperands("%=", value, right);
+        RValue_ReportInvalidOperands("%=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kModByZero)) StoreInt32(value, Rem32(value->i32, right->i32));
       } else if (rk == KIND_INT64) {
@@ -316,7 +316,7 @@ RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
       break;
     case KIND_INT64:
       if (rk == KIND_PTR) {
-        ReportInvalidOperands("%=", value, right);
+        RValue_ReportInvalidOperands("%=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kModByZero)) StoreInt64(value, Rem64(value->i64, right->i32));
       } else if (rk == KIND_INT64) {
@@ -329,14 +329,14 @@ RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
     case KIND_REAL:
     case KIND_BOOL:
       if (rk == KIND_PTR) {
-        ReportInvalidOperands("%=", value, right);
+        RValue_ReportInvalidOperands("%=", value, right);
       } else {
         const double r = RealOf(right);
         StoreReal(value, RealRemainder(value->real, r));
       }
       break;
     default:
-      ReportInvalidOperands("%=", value, right);
+      RValue_ReportInvalidOperands("%=", value, right);
       break;
   }
   return value;
@@ -345,7 +345,7 @@ RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
 RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
   switch (value->kind) {
     case KIND_STRING:
-      Value_RuntimeReportError("unable to add a number to string");
+      Runtime_ReportError("unable to add a number to string");
       break;
     case KIND_INT32:
       StoreInt32(value, Add32(value->i32, n));
@@ -360,8 +360,8 @@ RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
     default: {
       RValue right;
       right.flags = 0;
-      bw::Value_InitRealFromInt(&right, n);
-      ReportInvalidOperands("+=", value, &right);
+      bw::RValue_InitRealFromInt(&right, n);
+      RValue_ReportInvalidOperands("+=", value, &right);
       break;
     }
   }
@@ -374,11 +374,11 @@ namespace {
 // dest = a copy of left, then apply(dest); on an error dest is released before it propagates.
 template <typename Apply>
 inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
-  Value_CopyInit(dest, left);
+  RValue_CopyInit(dest, left);
   try {
     apply(dest);
   } catch (...) {
-    Value_ReleaseIfRefNoThrow(dest);
+    RValue_ReleaseIfRefNoThrow(dest);
     throw;
   }
   return dest;
@@ -401,7 +401,7 @@ RValue* Value_AddSlow(RValue* dest, const RValue* left, const RValue* right) {
       throw;
     }
     if (joined == nullptr) {
-      Value_CopyInit(dest, left);
+      RValue_CopyInit(dest, left);
       return dest;
     }
     dest->str = joined;
@@ -409,19 +409,19 @@ RValue* Value_AddSlow(RValue* dest, const RValue* left, const RValue* right) {
     return dest;
   }
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { Value_AddAssign(d, right); });
+                                           [right](RValue* d) { RValue_AddAssign(d, right); });
 }
 RValue* Value_AddIntSlow(RValue* dest, const RValue* left, int32_t right) {
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { Value_AddAssignInt(d, right); });
+                                           [right](RValue* d) { RValue_AddAssignInt(d, right); });
 }
 RValue* Value_SubSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { Value_SubAssign(d, right); });
+                                           [right](RValue* d) { RValue_SubAssign(d, right); });
 }
 RValue* Value_MulSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { Value_MulAssign(d, right); });
+                                           [right](RValue* d) { RValue_MulAssign(d, right); });
 }
 RValue* Value_MulRealSlow(RValue* dest, const RValue* left, double right) {
   const RValue r = Value_RealConstant(right);
@@ -429,14 +429,14 @@ RValue* Value_MulRealSlow(RValue* dest, const RValue* left, double right) {
 }
 RValue* Value_DivSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { Value_DivAssign(d, right); });
+                                           [right](RValue* d) { RValue_DivAssign(d, right); });
 }
 
 }  // namespace bw
 
-RValue* bw::Value_Mod(RValue* dest, const RValue* left, const RValue* right) {
+RValue* bw::RValue_Mod(RValue* dest, const RValue* left, const RValue* right) {
   return bw::CopyThenApply(dest, left,
-                                               [right](RValue* d) { Value_ModAssign(d, right); });
+                                               [right](RValue* d) { RValue_ModAssign(d, right); });
 }
 
 double bw::Value_ToRealSlow(const RValue* v) { return bw::RealOf(v); }
@@ -445,22 +445,22 @@ namespace bw {
 namespace {
 // value++ in place: numbers add one in their own kind (a bool turns real), a string becomes the
 // real one above its parsed number; other kinds report the "+=" invalid-type message.
-RValue* IncrementInPlace(RValue* value) {
+RValue* RValue_Increment(RValue* value) {
   if (value->Kind() == KIND_STRING) {
-    bw::Value_AssignReal(value, bw::Value_ToReal(value) + 1.0);
+    bw::Value_AssignReal(value, bw::RValue_ToReal(value) + 1.0);
     return value;
   }
-  return Value_AddAssignInt(value, 1);
+  return RValue_AddAssignInt(value, 1);
 }
 }  // namespace
 }  // namespace bw
 
 RValue* bw::Value_PostIncrementSlow(RValue* value, RValue* out) {
-  bw::Value_CopyInit(out, value);
+  bw::RValue_CopyInit(out, value);
   try {
-    IncrementInPlace(value);
+    RValue_Increment(value);
   } catch (...) {
-    Value_ReleaseIfRefNoThrow(out);
+    RValue_ReleaseIfRefNoThrow(out);
     throw;
   }
   return out;

@@ -32,7 +32,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right);
 RValue* Value_DivAssignSlow(RValue* value, const RValue* right);
 
 // value += right
-inline RValue* Value_AddAssign(RValue* value, const RValue* right) {
+inline RValue* RValue_AddAssign(RValue* value, const RValue* right) {
   if (bw::Value_BothPlainReals(value, right)) {
     value->real += right->real;
     return value;
@@ -40,7 +40,7 @@ inline RValue* Value_AddAssign(RValue* value, const RValue* right) {
   return bw::Value_AddAssignSlow(value, right);
 }
 // value -= right
-inline RValue* Value_SubAssign(RValue* value, const RValue* right) {
+inline RValue* RValue_SubAssign(RValue* value, const RValue* right) {
   if (bw::Value_BothPlainReals(value, right)) {
     value->real -= right->real;
     return value;
@@ -48,7 +48,7 @@ inline RValue* Value_SubAssign(RValue* value, const RValue* right) {
   return bw::Value_SubAssignSlow(value, right);
 }
 // value *= right
-inline RValue* Value_MulAssign(RValue* value, const RValue* right) {
+inline RValue* RValue_MulAssign(RValue* value, const RValue* right) {
   if (bw::Value_BothPlainReals(value, right)) {
     value->real *= right->real;
     return value;
@@ -56,7 +56,7 @@ inline RValue* Value_MulAssign(RValue* value, const RValue* right) {
   return bw::Value_MulAssignSlow(value, right);
 }
 // value /= right (a real zero divisor gives an infinity or NaN, no error)
-inline RValue* Value_DivAssign(RValue* value, const RValue* right) {
+inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
   if (bw::Value_BothPlainReals(value, right)) {
     value->real /= right->real;
     return value;
@@ -64,12 +64,12 @@ inline RValue* Value_DivAssign(RValue* value, const RValue* right) {
   return bw::Value_DivAssignSlow(value, right);
 }
 // value %= right ("unable to mod by 0" for a zero or NaN divisor)
-RValue* Value_ModAssign(RValue* value, const RValue* right);
+RValue* RValue_ModAssign(RValue* value, const RValue* right);
 }  // namespace bw
 // value += n, deciding by the whole kind word (a real inline).
 namespace bw {
 RValue* Value_AddAssignIntSlow(RValue* value, int32_t n);
-inline RValue* Value_AddAssignInt(RValue* value, int32_t n) {
+inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
   if (value->kind == KIND_REAL) {
     value->real += double(n);
     return value;
@@ -132,71 +132,71 @@ inline RValue Value_RealConstant(double d) {
   return v;
 }
 
-inline RValue* Value_Add(RValue* dest, const RValue* left, const RValue* right) {
+inline RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right) {
   if (bw::Value_BothPlainReals(left, right)) [[likely]]
     return bw::Value_StoreRealResult(dest, left->real + right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::Value_StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
   return bw::Value_AddSlowOf(dest, left, right);
 }
-inline RValue* Value_AddInt(RValue* dest, const RValue* left, int32_t right) {
+inline RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL) [[likely]] return bw::Value_StoreRealResult(dest, left->real + double(right), left->flags);
   if (left->kind == KIND_INT32)
     return bw::Value_StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right), left->flags);
   return bw::Value_AddIntSlowOf(dest, left, right);
 }
-inline RValue* Value_IntAdd(RValue* dest, int32_t left, const RValue* right) {
+inline RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right) {
   const RValue l = bw::Value_RealConstant(double(left));
-  return Value_Add(dest, &l, right);
+  return RValue_Add(dest, &l, right);
 }
 // dest = real d + right; always a real (a string right is parsed as a number).
-inline RValue* Value_RealAdd(RValue* dest, double left, const RValue* right) {
+inline RValue* RValue_RealAdd(RValue* dest, double left, const RValue* right) {
   const RValue l = bw::Value_RealConstant(left);
-  return Value_Add(dest, &l, right);
+  return RValue_Add(dest, &l, right);
 }
-inline RValue* Value_Sub(RValue* dest, const RValue* left, const RValue* right) {
+inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right) {
   if (bw::Value_BothPlainReals(left, right)) [[likely]]
     return bw::Value_StoreRealResult(dest, left->real - right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::Value_StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
   return bw::Value_SubSlowOf(dest, left, right);
 }
-inline RValue* Value_SubInt(RValue* dest, const RValue* left, int32_t right) {
+inline RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right) {
   const RValue r = bw::Value_RealConstant(double(right));
-  return Value_Sub(dest, left, &r);
+  return RValue_Sub(dest, left, &r);
 }
-inline RValue* Value_SubReal(RValue* dest, const RValue* left, double right) {
+inline RValue* RValue_SubReal(RValue* dest, const RValue* left, double right) {
   const RValue r = bw::Value_RealConstant(right);
-  return Value_Sub(dest, left, &r);
+  return RValue_Sub(dest, left, &r);
 }
-inline RValue* Value_RealSub(RValue* dest, double left, const RValue* right) {
+inline RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
   const RValue l = bw::Value_RealConstant(left);
-  return Value_Sub(dest, &l, right);
+  return RValue_Sub(dest, &l, right);
 }
 inline RValue* Value_Mul(RValue* dest, const RValue* left, const RValue* right) {
   if (bw::Value_BothPlainReals(left, right)) [[likely]]
     return bw::Value_StoreRealResult(dest, left->real * right->real, left->flags);
   return bw::Value_MulSlowOf(dest, left, right);
 }
-inline RValue* Value_MulInt(RValue* dest, const RValue* left, int32_t right) {
+inline RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL) [[likely]] return bw::Value_StoreRealResult(dest, left->real * double(right), left->flags);
   const RValue r = bw::Value_RealConstant(double(right));
   return bw::Value_MulSlowOf(dest, left, &r);
 }
-inline RValue* Value_MulReal(RValue* dest, const RValue* left, double right) {
+inline RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
   if (left->kind == KIND_REAL) [[likely]] return bw::Value_StoreRealResult(dest, left->real * right, left->flags);
   return bw::Value_MulRealSlowOf(dest, left, right);
 }
-inline RValue* Value_Div(RValue* dest, const RValue* left, const RValue* right) {
+inline RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
   if (bw::Value_BothPlainReals(left, right)) [[likely]]
     return bw::Value_StoreRealResult(dest, left->real / right->real, left->flags);
   return bw::Value_DivSlowOf(dest, left, right);
 }
-inline RValue* Value_DivReal(RValue* dest, const RValue* left, double right) {
+inline RValue* RValue_DivReal(RValue* dest, const RValue* left, double right) {
   const RValue r = bw::Value_RealConstant(right);
-  return Value_Div(dest, left, &r);
+  return RValue_Div(dest, left, &r);
 }
-RValue* Value_Mod(RValue* dest, const RValue* left, const RValue* right);
+RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right);
 }  // namespace bw
 
 // Numbers kept in C++ locals. A compiled routine may hold a variable that only ever holds reals in
@@ -224,13 +224,13 @@ inline double Value_RealModInt(double x, int32_t right) {
   return std::fmod(x, double(right));
 }
 
-inline RValue* Value_ModInt(RValue* dest, const RValue* left, int32_t right) {
+inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL && right != 0) [[likely]]
     return bw::Value_StoreRealResult(dest, bw::Value_RealModInt(left->real, right), left->flags);
   const RValue r = bw::Value_RealConstant(double(right));
   const RValue l = *left;
   RValue out;
-  bw::Value_Mod(&out, &l, &r);
+  bw::RValue_Mod(&out, &l, &r);
   *dest = out;
   return dest;
 }
@@ -240,7 +240,7 @@ inline RValue* Value_ModInt(RValue* dest, const RValue* left, int32_t right) {
 // raises, out is released before the error leaves. A real counter is handled inline.
 namespace bw {
 RValue* Value_PostIncrementSlow(RValue* value, RValue* out);
-inline RValue* Value_PostIncrement(RValue* value, RValue* out) {
+inline RValue* RValue_PostIncrement(RValue* value, RValue* out) {
   if (value->kind == KIND_REAL) {
     bw::Value_CopyPlain(out, value);
     value->real += 1.0;

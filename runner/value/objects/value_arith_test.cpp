@@ -28,8 +28,8 @@ RValue Ptr(void* p) {
 // Owns a string value for the length of a test.
 struct Str {
   RValue v{};
-  explicit Str(const char* text) { bw::Value_InitString(&v, text); }
-  ~Str() { bw::Value_ReleaseIfRef(&v); }
+  explicit Str(const char* text) { bw::RValue_InitString(&v, text); }
+  ~Str() { bw::RValue_ReleaseIfRef(&v); }
   RValue* operator&() { return &v; }
   std::string Text() const { return bw::Value_StringText(&v) ? bw::Value_StringText(&v) : "<null>"; }
 };
@@ -75,11 +75,11 @@ TEST(ValueArith, NumberPairsKeepOrWidenTheirKind) {
   for (const Case& c : cases) {
     RValue v = c.left;
     switch (c.op) {
-      case '+': bw::Value_AddAssign(&v, &c.right); break;
-      case '-': bw::Value_SubAssign(&v, &c.right); break;
-      case '*': bw::Value_MulAssign(&v, &c.right); break;
-      case '/': bw::Value_DivAssign(&v, &c.right); break;
-      case '%': bw::Value_ModAssign(&v, &c.right); break;
+      case '+': bw::RValue_AddAssign(&v, &c.right); break;
+      case '-': bw::RValue_SubAssign(&v, &c.right); break;
+      case '*': bw::RValue_MulAssign(&v, &c.right); break;
+      case '/': bw::RValue_DivAssign(&v, &c.right); break;
+      case '%': bw::RValue_ModAssign(&v, &c.right); break;
     }
     EXPECT_EQ(v.kind, c.kind) << c.name;
     if (c.kind == KIND_REAL) {
@@ -95,25 +95,25 @@ TEST(ValueArith, NumberPairsKeepOrWidenTheirKind) {
 TEST(ValueArith, StringsJoinRepeatAndParse) {
   Str joined("ab");
   Str tail("cd");
-  bw::Value_AddAssign(&joined, &tail);
+  bw::RValue_AddAssign(&joined, &tail);
   EXPECT_EQ(joined.Text(), "abcd");
 
   RValue three = Real(3);
   Str ab("ab");
-  bw::Value_MulAssign(&three, &ab);
+  bw::RValue_MulAssign(&three, &ab);
   ASSERT_EQ(three.Kind(), uint32_t(KIND_STRING));
   EXPECT_EQ(std::string(bw::Value_StringText(&three)), "ababab");
-  bw::Value_ReleaseIfRef(&three);
+  bw::RValue_ReleaseIfRef(&three);
 
   RValue none = I32(-2);
-  bw::Value_MulAssign(&none, &ab);
+  bw::RValue_MulAssign(&none, &ab);
   ASSERT_EQ(none.Kind(), uint32_t(KIND_STRING));
   EXPECT_EQ(std::string(bw::Value_StringText(&none)), "");
-  bw::Value_ReleaseIfRef(&none);
+  bw::RValue_ReleaseIfRef(&none);
 
   Str ten("10");
   RValue four = Real(4);
-  bw::Value_SubAssign(&ten.v, &four);
+  bw::RValue_SubAssign(&ten.v, &four);
   EXPECT_EQ(ten.v.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(ten.v.real, 6.0);
 }
@@ -121,32 +121,32 @@ TEST(ValueArith, StringsJoinRepeatAndParse) {
 TEST(ValueArith, ErrorsUseTheirTextsAndLeaveTheValue) {
   Str ten("10");
   RValue four = Real(4);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_AddAssign(&ten.v, &four); }), "unable to add a number to string");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_AddAssign(&ten.v, &four); }), "unable to add a number to string");
   EXPECT_EQ(ten.Text(), "10");
-  EXPECT_EQ(ErrorOf([&] { bw::Value_AddAssignInt(&ten.v, 1); }), "unable to add a number to string");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_AddAssignInt(&ten.v, 1); }), "unable to add a number to string");
 
   Str ab("ab");
   RValue three = Real(3);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_MulAssign(&ab.v, &three); }),
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_MulAssign(&ab.v, &three); }),
             "invalid type for *= lhs=ab (type=1), rhs=3 (type=0)");
 
   int anything = 0;
   RValue five = Real(5);
   RValue pointer = Ptr(&anything);
-  const std::string message = ErrorOf([&] { bw::Value_DivAssign(&five, &pointer); });
+  const std::string message = ErrorOf([&] { bw::RValue_DivAssign(&five, &pointer); });
   EXPECT_EQ(message.rfind("invalid type for /= lhs=5 (type=0), rhs=", 0), 0u) << message;
   EXPECT_NE(message.find("(type=3)"), std::string::npos) << message;
   EXPECT_EQ(five.real, 5.0);
 
   RValue seven = I32(7);
   RValue zero = I32(0);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_DivAssign(&seven, &zero); }), "divide by zero");
-  EXPECT_EQ(ErrorOf([&] { bw::Value_ModAssign(&seven, &zero); }), "unable to mod by 0");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_DivAssign(&seven, &zero); }), "divide by zero");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_ModAssign(&seven, &zero); }), "unable to mod by 0");
   RValue realZero = Real(0);
   RValue nan = Real(NAN);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_ModAssign(&seven, &realZero); }), "unable to mod by 0");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_ModAssign(&seven, &realZero); }), "unable to mod by 0");
   RValue r = Real(2);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_ModAssign(&r, &nan); }), "unable to mod by 0");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_ModAssign(&r, &nan); }), "unable to mod by 0");
   EXPECT_EQ(seven.i32, 7);
 }
 
@@ -154,21 +154,21 @@ TEST(ValueArith, SuppressedErrorsGoOnWithTheirFallbacks) {
   bw::ErrorSuppressionScope quiet;
   RValue seven = I32(7);
   RValue zero = I32(0);
-  bw::Value_DivAssign(&seven, &zero);
+  bw::RValue_DivAssign(&seven, &zero);
   EXPECT_EQ(seven.kind, uint32_t(KIND_INT32));
   EXPECT_EQ(seven.i32, 7);
-  bw::Value_ModAssign(&seven, &zero);
+  bw::RValue_ModAssign(&seven, &zero);
   EXPECT_EQ(seven.i32, 7);
 
   RValue real = Real(7);
   RValue realZero = Real(0);
-  bw::Value_ModAssign(&real, &realZero);
+  bw::RValue_ModAssign(&real, &realZero);
   EXPECT_TRUE(std::isnan(real.real));
 
   RValue undefinedLeft{};
   bw::Value_InitUndefined(&undefinedLeft);
   RValue one = Real(1);
-  bw::Value_AddAssign(&undefinedLeft, &one);
+  bw::RValue_AddAssign(&undefinedLeft, &one);
   EXPECT_EQ(undefinedLeft.kind, uint32_t(KIND_UNDEFINED));
 }
 
@@ -192,7 +192,7 @@ TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
   auto make = [](const char* text, uint32_t flags) {
     RValue v{};
     if (text != nullptr) {
-      bw::Value_InitString(&v, text);
+      bw::RValue_InitString(&v, text);
     } else {
       v.str = nullptr;
       v.kind = KIND_STRING;
@@ -207,7 +207,7 @@ TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
     const int32_t leftCount = left.str != nullptr ? left.str->refcount : 0;
     const int32_t rightCount = right.str != nullptr ? right.str->refcount : 0;
     RValue dest{};
-    bw::Value_Add(&dest, &left, &right);
+    bw::RValue_Add(&dest, &left, &right);
     ASSERT_EQ(dest.kind, uint32_t(KIND_STRING));
     ASSERT_NE(dest.str, nullptr);
     EXPECT_EQ(std::string(bw::Value_StringText(&dest)), c.joined);
@@ -221,9 +221,9 @@ TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
     if (right.str != nullptr) {
       EXPECT_EQ(right.str->refcount, rightCount);
     }
-    bw::Value_ReleaseIfRef(&dest);
-    bw::Value_ReleaseIfRef(&left);
-    if (!c.sameValue) bw::Value_ReleaseIfRef(&right);
+    bw::RValue_ReleaseIfRef(&dest);
+    bw::RValue_ReleaseIfRef(&left);
+    if (!c.sameValue) bw::RValue_ReleaseIfRef(&right);
   }
 }
 
@@ -234,12 +234,12 @@ TEST(ValueArith, AJoinedStringIsOneBlockFreedOnceWithItsRecord) {
   Str left("join");
   Str right("ed");
   RValue joined{};
-  bw::Value_Add(&joined, &left.v, &right.v);
+  bw::RValue_Add(&joined, &left.v, &right.v);
   ASSERT_EQ(std::string(bw::Value_StringText(&joined)), "joined");
   SharedString* record = joined.str;
   EXPECT_EQ(bw::Value_StringLength(record), 6u);
   const size_t size = sizeof(SharedString) + 7;
-  bw::Value_ReleaseIfRef(&joined);
+  bw::RValue_ReleaseIfRef(&joined);
   void* first = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
   void* second = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
   EXPECT_EQ(first, static_cast<void*>(record));
@@ -252,15 +252,15 @@ TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
   Str left("ab");
   Str right("cd");
   RValue dest{};
-  bw::Value_Add(&dest, &left.v, &right.v);
+  bw::RValue_Add(&dest, &left.v, &right.v);
   EXPECT_EQ(std::string(bw::Value_StringText(&dest)), "abcd");
   EXPECT_EQ(left.Text(), "ab");
   EXPECT_EQ(left.v.str->refcount, 1);
-  bw::Value_ReleaseIfRef(&dest);
+  bw::RValue_ReleaseIfRef(&dest);
 
   RValue number = Real(1);
   RValue failed{};
-  EXPECT_EQ(ErrorOf([&] { bw::Value_Add(&failed, &left.v, &number); }),
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_Add(&failed, &left.v, &number); }),
             "unable to add a number to string");
   EXPECT_EQ(left.v.str->refcount, 1) << "the copy's reference was released";
 
@@ -271,7 +271,7 @@ TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
   bw::Value_Mul(&repeated, &two, &left.v);
   ASSERT_EQ(repeated.Kind(), uint32_t(KIND_STRING));
   EXPECT_EQ(std::string(bw::Value_StringText(&repeated)), "abab");
-  bw::Value_ReleaseIfRef(&repeated);
+  bw::RValue_ReleaseIfRef(&repeated);
   EXPECT_EQ(ErrorOf([&] { bw::Value_Mul(&failed, &left.v, &two); }),
             "invalid type for *= lhs=ab (type=1), rhs=2 (type=0)");
   EXPECT_EQ(left.v.str->refcount, 1) << "the copy's reference was released";
@@ -281,22 +281,22 @@ TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
 
   RValue three = I32(3);
   RValue product{};
-  bw::Value_MulInt(&product, &three, 2);  // the integer travels as a real value
+  bw::RValue_MulInt(&product, &three, 2);  // the integer travels as a real value
   EXPECT_EQ(product.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(product.real, 6.0);
   RValue sum{};
-  bw::Value_AddInt(&sum, &three, 2);  // as Value_AddAssignInt: int32 stays int32
+  bw::RValue_AddInt(&sum, &three, 2);  // as RValue_AddAssignInt: int32 stays int32
   EXPECT_EQ(sum.kind, uint32_t(KIND_INT32));
   EXPECT_EQ(sum.i32, 5);
   RValue quotient{};
-  bw::Value_DivReal(&quotient, &three, 2.0);
+  bw::RValue_DivReal(&quotient, &three, 2.0);
   EXPECT_EQ(quotient.real, 1.5);
   RValue remainder{};
-  bw::Value_ModInt(&remainder, &three, 2);
+  bw::RValue_ModInt(&remainder, &three, 2);
   EXPECT_EQ(remainder.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(remainder.real, 1.0);
   RValue difference{};
-  bw::Value_RealSub(&difference, 10.0, &three);
+  bw::RValue_RealSub(&difference, 10.0, &three);
   EXPECT_EQ(difference.real, 7.0);
 }
 
@@ -308,7 +308,7 @@ TEST(ValueArith, TwoValueFormsReadBothOperandsBeforeWritingADestinationThatIsOne
   const struct {
     const char* name;
     Form form;
-  } forms[] = {{"+", bw::Value_Add}, {"-", bw::Value_Sub}, {"*", bw::Value_Mul}, {"/", bw::Value_Div}};
+  } forms[] = {{"+", bw::RValue_Add}, {"-", bw::RValue_Sub}, {"*", bw::Value_Mul}, {"/", bw::RValue_Div}};
   Str ab("ab"), cd("cd");
   const struct {
     const char* name;
@@ -321,13 +321,13 @@ TEST(ValueArith, TwoValueFormsReadBothOperandsBeforeWritingADestinationThatIsOne
                {"string, string", ab.v, cd.v, true}};
   for (const auto& f : forms) {
     for (const auto& p : pairs) {
-      if (p.strings && f.form != bw::Value_Add) continue;
+      if (p.strings && f.form != bw::RValue_Add) continue;
       for (const bool intoRight : {true, false}) {
         SCOPED_TRACE(std::string(p.name) + " " + f.name + (intoRight ? " into the right" : " into the left"));
         RValue fresh{};
         f.form(&fresh, &p.left, &p.right);
         RValue operand{};
-        bw::Value_CopyInit(&operand, intoRight ? &p.right : &p.left);
+        bw::RValue_CopyInit(&operand, intoRight ? &p.right : &p.left);
         f.form(&operand, intoRight ? &p.left : &operand, intoRight ? &operand : &p.right);
         EXPECT_EQ(operand.kind, fresh.kind);
         if (p.strings) {
@@ -335,8 +335,8 @@ TEST(ValueArith, TwoValueFormsReadBothOperandsBeforeWritingADestinationThatIsOne
         } else {
           EXPECT_EQ(operand.i64, fresh.i64);
         }
-        bw::Value_ReleaseIfRef(&operand);
-        bw::Value_ReleaseIfRef(&fresh);
+        bw::RValue_ReleaseIfRef(&operand);
+        bw::RValue_ReleaseIfRef(&fresh);
       }
     }
   }
@@ -355,7 +355,7 @@ TEST(ValueArith, RealModuloAConstantIsFmodBitForBit) {
       RValue left = Real(x);
       left.flags = 0x40;
       RValue out{};
-      bw::Value_ModInt(&out, &left, r);
+      bw::RValue_ModInt(&out, &left, r);
       const double want = std::fmod(x, double(r));
       SCOPED_TRACE(std::to_string(x) + " % " + std::to_string(r));
       EXPECT_EQ(out.kind, uint32_t(KIND_REAL));
@@ -384,12 +384,12 @@ TEST(ValueArith, InlineTwoValueFormsMatchTheGeneralOnes) {
     Form inlineForm, general;
     bool realConstant;  // the right operand is a constant of the routine: a real
   } forms[] = {
-      {'+', bw::Value_Add, bw::Value_AddSlow, false},
-      {'-', bw::Value_Sub, bw::Value_SubSlow, false},
+      {'+', bw::RValue_Add, bw::Value_AddSlow, false},
+      {'-', bw::RValue_Sub, bw::Value_SubSlow, false},
       {'*', bw::Value_Mul, bw::Value_MulSlow, false},
-      {'*', [](RValue* d, const RValue* l, const RValue* r) { return bw::Value_MulReal(d, l, r->real); },
+      {'*', [](RValue* d, const RValue* l, const RValue* r) { return bw::RValue_MulReal(d, l, r->real); },
        [](RValue* d, const RValue* l, const RValue* r) { return bw::Value_MulRealSlow(d, l, r->real); }, true},
-      {'/', bw::Value_Div, bw::Value_DivSlow, false},
+      {'/', bw::RValue_Div, bw::Value_DivSlow, false},
   };
   for (const auto& f : forms) {
     for (RValue left : values) {
@@ -411,10 +411,10 @@ TEST(ValueArith, InlineTwoValueFormsMatchTheGeneralOnes) {
   const struct {
     char op;
     Compound inlineForm, general;
-  } compounds[] = {{'+', bw::Value_AddAssign, bw::Value_AddAssignSlow},
-                   {'-', bw::Value_SubAssign, bw::Value_SubAssignSlow},
-                   {'*', bw::Value_MulAssign, bw::Value_MulAssignSlow},
-                   {'/', bw::Value_DivAssign, bw::Value_DivAssignSlow}};
+  } compounds[] = {{'+', bw::RValue_AddAssign, bw::Value_AddAssignSlow},
+                   {'-', bw::RValue_SubAssign, bw::Value_SubAssignSlow},
+                   {'*', bw::RValue_MulAssign, bw::Value_MulAssignSlow},
+                   {'/', bw::RValue_DivAssign, bw::Value_DivAssignSlow}};
   for (const auto& f : compounds) {
     for (const RValue& left : values) {
       for (const RValue& right : values) {

@@ -35,13 +35,13 @@ RValue Undefined() {
 }
 RValue Unset() {
   RValue v{};
-  bw::Value_InitUnset(&v);
+  bw::RValue_InitUnset(&v);
   return v;
 }
 // A string value over a constant record (the record is kept for the whole test program).
 RValue S(const char* text) {
   RValue v{};
-  bw::Value_InitConstString(&v, text);
+  bw::RValue_InitConstString(&v, text);
   return v;
 }
 
@@ -110,38 +110,38 @@ TEST(ValueCompare, PairsOfKindsFollowTheirRules) {
       {"unset against string, no error", Unset(), S("a"), 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(bw::Value_Compare(&c.left, &c.right, MathEpsilon, false), c.expected) << c.name;
+    EXPECT_EQ(bw::RValue_Compare(&c.left, &c.right, MathEpsilon, false), c.expected) << c.name;
   }
 }
 
 TEST(ValueCompare, TestsAcceptTheirResultSets) {
   const RValue undefined = Undefined();
   const RValue zero = Real(0);
-  EXPECT_FALSE(bw::Value_Greater(&undefined, &zero));
-  EXPECT_FALSE(bw::Value_GreaterEqual(&undefined, &zero));
-  EXPECT_FALSE(bw::Value_Less(&undefined, &zero));
-  EXPECT_FALSE(bw::Value_Equals(&undefined, &zero));
+  EXPECT_FALSE(bw::RValue_Greater(&undefined, &zero));
+  EXPECT_FALSE(bw::RValue_GreaterEqual(&undefined, &zero));
+  EXPECT_FALSE(bw::RValue_Less(&undefined, &zero));
+  EXPECT_FALSE(bw::RValue_Equals(&undefined, &zero));
 
   const RValue two = Real(2);
-  EXPECT_TRUE(bw::Value_Greater(&two, &zero));
-  EXPECT_TRUE(bw::Value_GreaterEqual(&two, &two));
-  EXPECT_TRUE(bw::Value_Less(&zero, &two));
-  EXPECT_TRUE(bw::Value_EqualsInt(&two, 2));
-  EXPECT_TRUE(bw::Value_GreaterInt(&two, 1));
+  EXPECT_TRUE(bw::RValue_Greater(&two, &zero));
+  EXPECT_TRUE(bw::RValue_GreaterEqual(&two, &two));
+  EXPECT_TRUE(bw::RValue_Less(&zero, &two));
+  EXPECT_TRUE(bw::RValue_EqualsInt(&two, 2));
+  EXPECT_TRUE(bw::RValue_GreaterInt(&two, 1));
   const RValue big = I64(1LL << 40);
-  EXPECT_TRUE(bw::Value_EqualsInt64(&big, 1LL << 40));
-  EXPECT_TRUE(bw::Value_NotEqualsInt64(&big, 1));
-  EXPECT_TRUE(bw::Value_GreaterEqualInt64(&big, 1));
-  EXPECT_TRUE(bw::Value_NotEqualsInt64(&undefined, 0)) << "-2 is not equal";
+  EXPECT_TRUE(bw::RValue_EqualsInt64(&big, 1LL << 40));
+  EXPECT_TRUE(bw::RValue_NotEqualsInt64(&big, 1));
+  EXPECT_TRUE(bw::RValue_GreaterEqualInt64(&big, 1));
+  EXPECT_TRUE(bw::RValue_NotEqualsInt64(&undefined, 0)) << "-2 is not equal";
 }
 
 TEST(ValueCompare, EpsilonIsTheProcessWideMathEpsilon) {
   const double saved = MathEpsilon;
   const RValue a = Real(1);
   const RValue b = Real(1.001);
-  EXPECT_FALSE(bw::Value_Equals(&a, &b));
+  EXPECT_FALSE(bw::RValue_Equals(&a, &b));
   MathEpsilon = 0.01;
-  EXPECT_TRUE(bw::Value_Equals(&a, &b));
+  EXPECT_TRUE(bw::RValue_Equals(&a, &b));
   MathEpsilon = saved;
 }
 
@@ -150,19 +150,19 @@ TEST(ValueCompare, StrictModeReportsArraysAndUnparsableStrings) {
   const RValue arrayValue = Of(KIND_ARRAY, &array);
   const RValue one = Real(1);
   const RValue x = S("x");
-  EXPECT_FALSE(bw::Value_Equals(&x, &one)) << "no error in an equality test";
-  EXPECT_EQ(ErrorOf([&] { bw::Value_Greater(&x, &one); }), "unable to convert string \"x\" to float");
+  EXPECT_FALSE(bw::RValue_Equals(&x, &one)) << "no error in an equality test";
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_Greater(&x, &one); }), "unable to convert string \"x\" to float");
   const RValue i64 = I64(1);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_Greater(&x, &i64); }), "unable to convert string \"x\" to int64");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_Greater(&x, &i64); }), "unable to convert string \"x\" to int64");
   const RValue yes = Bool(true);
-  EXPECT_EQ(ErrorOf([&] { bw::Value_Less(&yes, &x); }), "unable to convert string \"x\" to bool");
-  EXPECT_EQ(ErrorOf([&] { bw::Value_Equals(&arrayValue, &one); }), "");
-  EXPECT_EQ(ErrorOf([&] { bw::Value_Greater(&arrayValue, &one); }), "Illegal array use");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_Less(&yes, &x); }), "unable to convert string \"x\" to bool");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_Equals(&arrayValue, &one); }), "");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_Greater(&arrayValue, &one); }), "Illegal array use");
 
   const RValue unset = Unset();
-  EXPECT_EQ(ErrorOf([&] { bw::Value_Equals(&unset, &one); }), "Cannot compare unset variables");
+  EXPECT_EQ(ErrorOf([&] { bw::RValue_Equals(&unset, &one); }), "Cannot compare unset variables");
   bw::ErrorSuppressionScope quiet;
-  EXPECT_EQ(bw::Value_Compare(&unset, &one, MathEpsilon, false), 0);
+  EXPECT_EQ(bw::RValue_Compare(&unset, &one, MathEpsilon, false), 0);
 }
 
 // Real against real for every kind of difference and tolerance: within it, either side of it, a
@@ -189,7 +189,7 @@ TEST(ValueCompare, RealPairsFollowTheToleranceRule) {
     EXPECT_EQ(bw::Value_CompareReals(c.left, c.right, c.epsilon), c.want);
     RValue l = Real(c.left);
     RValue r = Real(c.right);
-    EXPECT_EQ(bw::Value_Compare(&l, &r, c.epsilon, true), c.want);
+    EXPECT_EQ(bw::RValue_Compare(&l, &r, c.epsilon, true), c.want);
   }
 }
 
@@ -209,11 +209,11 @@ TEST(ValueCompare, OrderingTestsOfRealsAnswerAsTheThreeWayComparison) {
         const int c = bw::Value_CompareReals(left, right, epsilon);
         const RValue l = Real(left);
         const RValue r = Real(right);
-        EXPECT_EQ(bw::Value_Greater(&l, &r), c == 1);
-        EXPECT_EQ(bw::Value_Less(&l, &r), c == -1);
-        EXPECT_EQ(bw::Value_GreaterEqual(&l, &r), c == 0 || c == 1);
+        EXPECT_EQ(bw::RValue_Greater(&l, &r), c == 1);
+        EXPECT_EQ(bw::RValue_Less(&l, &r), c == -1);
+        EXPECT_EQ(bw::RValue_GreaterEqual(&l, &r), c == 0 || c == 1);
         if (right == std::trunc(right) && std::fabs(right) < 2147483648.0) {
-          EXPECT_EQ(bw::Value_GreaterInt(&l, static_cast<int32_t>(right)), c == 1);
+          EXPECT_EQ(bw::RValue_GreaterInt(&l, static_cast<int32_t>(right)), c == 1);
         }
       }
     }

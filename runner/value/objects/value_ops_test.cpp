@@ -24,21 +24,21 @@ using bw::value_test::Undefined;
 TEST(ValueOps, ConstructorsAndAssignmentsKeepFlagsAndReleaseOnlyWhenAssigning) {
   RValue v{};
   v.flags = 0x5;
-  bw::Value_InitString(&v, "held");
+  bw::RValue_InitString(&v, "held");
   SharedString* record = v.str;
   bw::Value_SharedStringAddRef(record);  // a second holder sees whether the assignment released
-  EXPECT_EQ(bw::Value_RValueAssignReal(&v, 2.5), &v);
+  EXPECT_EQ(bw::RValue_AssignReal(&v, 2.5), &v);
   EXPECT_EQ(v.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(v.real, 2.5);
   EXPECT_EQ(v.flags, 0x5u);
   EXPECT_EQ(record->refcount, 1) << "the old string lost its reference";
-  bw::Value_SharedStringRelease(record);
+  bw::SharedString_Release(record);
 
-  bw::Value_AssignRealFromFloat(&v, 0.1f);
+  bw::RValue_AssignRealFromFloat(&v, 0.1f);
   EXPECT_EQ(v.real, double(0.1f)) << "widened, not re-rounded";
 
   auto* marker = reinterpret_cast<VxObjectBase*>(uintptr_t{0x1000});
-  EXPECT_EQ(bw::Value_InitObject(&v, marker), &v);
+  EXPECT_EQ(bw::RValue_InitObject(&v, marker), &v);
   EXPECT_EQ(v.kind, uint32_t(KIND_OBJECT));
   EXPECT_EQ(v.obj, marker);
   EXPECT_EQ(v.flags, 0x5u);
@@ -53,7 +53,7 @@ struct AddCase {
 
 TEST(ValueOps, RealPlusValueIsAlwaysAReal) {
   RValue five{};
-  bw::Value_InitString(&five, "5");
+  bw::RValue_InitString(&five, "5");
   const AddCase cases[] = {
       {"real", 1, Real(0.5), 1.5},         {"int32", 1, Int32(2), 3},
       {"int64", 1, Int64(1) , 2},          {"bool", 1, Bool(true), 2},
@@ -61,15 +61,15 @@ TEST(ValueOps, RealPlusValueIsAlwaysAReal) {
   };
   for (const AddCase& c : cases) {
     RValue dest{};
-    bw::Value_InitUnset(&dest);
-    bw::Value_RealAdd(&dest, c.left, &c.right);
+    bw::RValue_InitUnset(&dest);
+    bw::RValue_RealAdd(&dest, c.left, &c.right);
     EXPECT_EQ(dest.kind, uint32_t(KIND_REAL)) << c.name;
     EXPECT_EQ(dest.real, c.sum) << c.name;
   }
   RValue dest{};
   RValue undefined = Undefined();
-  EXPECT_NE(CaughtError([&] { bw::Value_RealAdd(&dest, 1, &undefined); }), "<no error>");
-  bw::Value_ReleaseIfRef(&five);
+  EXPECT_NE(CaughtError([&] { bw::RValue_RealAdd(&dest, 1, &undefined); }), "<no error>");
+  bw::RValue_ReleaseIfRef(&five);
 }
 
 struct IncrementCase {
@@ -91,7 +91,7 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
   for (IncrementCase c : cases) {
     RValue out{};
     const RValue before = c.value;
-    EXPECT_EQ(bw::Value_PostIncrement(&c.value, &out), &out);
+    EXPECT_EQ(bw::RValue_PostIncrement(&c.value, &out), &out);
     EXPECT_EQ(out.kind, c.oldKind) << c.name;
     EXPECT_EQ(out.i64, before.i64) << c.name;
     EXPECT_EQ(c.value.kind, c.newKind) << c.name;
@@ -106,29 +106,29 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
 
   // A string: the copy keeps its own reference to the old text; the value becomes a real.
   RValue four{};
-  bw::Value_InitString(&four, "4");
+  bw::RValue_InitString(&four, "4");
   RValue out{};
-  bw::Value_PostIncrement(&four, &out);
+  bw::RValue_PostIncrement(&four, &out);
   ASSERT_EQ(out.kind, uint32_t(KIND_STRING));
   EXPECT_EQ(std::string(bw::Value_StringText(&out)), "4");
   EXPECT_EQ(out.str->refcount, 1);
   EXPECT_EQ(four.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(four.real, 5.0);
-  bw::Value_ReleaseIfRef(&out);
+  bw::RValue_ReleaseIfRef(&out);
 
   // An increment that fails releases the copy it already took.
   RValue word{};
-  bw::Value_InitString(&word, "abc");
+  bw::RValue_InitString(&word, "abc");
   SharedString* record = word.str;
   bw::Value_SharedStringAddRef(record);
   RValue failed{};
-  EXPECT_NE(CaughtError([&] { bw::Value_PostIncrement(&word, &failed); }), "<no error>");
+  EXPECT_NE(CaughtError([&] { bw::RValue_PostIncrement(&word, &failed); }), "<no error>");
   EXPECT_EQ(record->refcount, 2) << "the value's and the extra holder's, not the copy's";
-  bw::Value_ReleaseIfRef(&word);
-  bw::Value_SharedStringRelease(record);
+  bw::RValue_ReleaseIfRef(&word);
+  bw::SharedString_Release(record);
 
   RValue undefined = Undefined();
-  EXPECT_NE(CaughtError([&] { bw::Value_PostIncrement(&undefined, &failed); }), "<no error>");
+  EXPECT_NE(CaughtError([&] { bw::RValue_PostIncrement(&undefined, &failed); }), "<no error>");
 }
 
 TEST(ValueOps, LessEqualRealCountsEqualWithinEpsilonAndRefusesUnordered) {
@@ -148,20 +148,20 @@ TEST(ValueOps, LessEqualRealCountsEqualWithinEpsilonAndRefusesUnordered) {
       {Int32(3), 3, true},
       {Bool(false), 0.5, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(bw::Value_LessEqualReal(&c.value, c.d), c.expected) << c.d;
+  for (const Case& c : cases) EXPECT_EQ(bw::RValue_LessEqualReal(&c.value, c.d), c.expected) << c.d;
   MathEpsilon = saved;
 }
 
 TEST(ValueOps, ReleaseFormsOfUnwindPaths) {
   RValue v{};
-  bw::Value_InitString(&v, "x");
+  bw::RValue_InitString(&v, "x");
   SharedString* record = v.str;
   bw::Value_SharedStringAddRef(record);
-  bw::Value_ReleaseIfRefNoThrowAlt(&v);
+  bw::RValue_ReleaseIfRefNoThrowAlt(&v);
   EXPECT_EQ(record->refcount, 1);
-  bw::Value_SharedStringRelease(record);
+  bw::SharedString_Release(record);
   RValue number = Real(3);
-  bw::Value_ReleaseIfRefNoThrowAlt(&number);
+  bw::RValue_ReleaseIfRefNoThrowAlt(&number);
   EXPECT_EQ(number.real, 3.0);
 }
 
@@ -170,21 +170,21 @@ TEST(ValueOps, ReleaseFormsOfUnwindPaths) {
 TEST(ValueOps, SharedStringDeleteFreesTextUnlessConstant) {
   static const char kConstant[] = "constant";
   RValue c{};
-  SharedString* constant = bw::Value_InitConstString(&c, kConstant);
+  SharedString* constant = bw::RValue_InitConstString(&c, kConstant);
   constant->refcount = 0;
-  EXPECT_EQ(bw::Value_SharedStringDelete(constant, 0), constant);
+  EXPECT_EQ(bw::SharedString_Delete(constant, 0), constant);
   EXPECT_EQ(constant->text, nullptr);
   EXPECT_EQ(constant->length, 0u);
   EXPECT_STREQ(kConstant, "constant");
-  bw::Value_SharedStringDelete(constant, 1);
+  bw::SharedString_Delete(constant, 1);
 
   RValue owned{};
-  bw::Value_InitString(&owned, "owned");
+  bw::RValue_InitString(&owned, "owned");
   SharedString* record = owned.str;
-  EXPECT_EQ(bw::Value_SharedStringDelete(record, 1), record) << "still held: left alone";
+  EXPECT_EQ(bw::SharedString_Delete(record, 1), record) << "still held: left alone";
   EXPECT_STREQ(record->text, "owned");
   record->refcount = 0;
-  bw::Value_SharedStringDelete(record, 1);  // text and record freed (the leak checkers see it)
+  bw::SharedString_Delete(record, 1);  // text and record freed (the leak checkers see it)
 }
 
 }  // namespace value_ops_test

@@ -73,18 +73,18 @@ void AppendReal(char** cursor, char** start, int32_t* capacity, double v) {
 void ReadElement(RValue* out, const RValue* arrayValue, int32_t i) {
   out->flags = 0;
   Value_InitUndefined(out);
-  Value_GetIndexed(out, const_cast<RValue*>(arrayValue), nullptr, i, false, false);
+  RValue_GetIndexed(out, const_cast<RValue*>(arrayValue), nullptr, i, false, false);
 }
 
 void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* value) {
   ScriptArray* array = value->arr;
   ++g_depth;
-  if (array == nullptr || Value_TextVisitSetContains(array)) {
+  if (array == nullptr || TextVisitSet_Contains(array)) {
     AppendLiteral(cursor, start, capacity, "\"Warning: recursive array found\"");
     --g_depth;
     return;
   }
-  Value_TextVisitSetAdd(array);
+  TextVisitSet_Add(array);
   AppendLiteral(cursor, start, capacity, "[ ");
   if (array->elements != nullptr) {
     for (int32_t i = 0; i < array->length; ++i) {
@@ -92,18 +92,18 @@ void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* v
       RValue element;
       ReadElement(&element, value, i);
       try {
-        Value_AppendText(cursor, start, capacity, &element);
+        RValue_AppendText(cursor, start, capacity, &element);
       } catch (...) {
-        Value_ReleaseIfRefNoThrow(&element);
-        Value_TextVisitSetRemove(array);
+        RValue_ReleaseIfRefNoThrow(&element);
+        TextVisitSet_Remove(array);
         --g_depth;
         throw;
       }
-      Value_ReleaseIfRef(&element);
+      RValue_ReleaseIfRef(&element);
     }
   }
   AppendLiteral(cursor, start, capacity, " ]");
-  Value_TextVisitSetRemove(array);
+  TextVisitSet_Remove(array);
   --g_depth;
 }
 
@@ -113,12 +113,12 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
     return;
   }
   ++g_depth;
-  if (Value_TextVisitSetContains(object)) {
+  if (TextVisitSet_Contains(object)) {
     AppendLiteral(cursor, start, capacity, "\"Warning: recursive struct found\"");
     --g_depth;
     return;
   }
-  Value_TextVisitSetAdd(object);
+  TextVisitSet_Add(object);
   RValue text;
   text.flags = 0;
   bw::Value_InitUndefined(&text);
@@ -131,19 +131,19 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
     // here. An own member is looked up directly: engine records carry no property hooks.
     RValue method;
     method.flags = 0;
-    Value_InitUnset(&method);
+    RValue_InitUnset(&method);
     const RValue* own = VxObjectBase::FindSlotByName(object, "toString");
-    if (own != nullptr && Value_JSIsCallable(own))
+    if (own != nullptr && JS_IsCallable(own))
       method = *own;
     else
-      Value_JSGet(object, &method, "toString");
-    if (Value_JSIsCallable(&method)) {
-      Value_MethodInvoke(object, &text, &method, 0, nullptr);
+      JS_Get(object, &method, "toString");
+    if (JS_IsCallable(&method)) {
+      Method_Invoke(object, &text, &method, 0, nullptr);
       called = true;
     }
   } catch (...) {
     g_depth = saved;
-    Value_TextVisitSetRemove(object);
+    TextVisitSet_Remove(object);
     --g_depth;
     throw;
   }
@@ -151,8 +151,8 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
   if (called) {
     if (const char* t = Value_StringText(&text)) AppendLiteral(cursor, start, capacity, t);
   }
-  Value_ReleaseIfRef(&text);
-  Value_TextVisitSetRemove(object);
+  RValue_ReleaseIfRef(&text);
+  TextVisitSet_Remove(object);
   --g_depth;
 }
 
@@ -172,7 +172,7 @@ int32_t VisitLowerBound(const void* p) {
 }  // namespace
 }  // namespace bw
 
-void bw::Value_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value) {
+void bw::RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value) {
   using bw::AppendArray;
   using bw::AppendBytes;
   using bw::AppendLiteral;
@@ -222,24 +222,24 @@ void bw::Value_AppendText(char** cursor, char** start, int32_t* capacity, const 
       AppendLiteral(cursor, start, capacity, value->real == 0.0 ? "0" : "1");
       break;
     case KIND_REF:
-      std::snprintf(text, sizeof text, "ref %s %d", bw::Value_HandleTypeName(bw::Value_RefTypeCode(value->i64)),
+      std::snprintf(text, sizeof text, "ref %s %d", bw::HandleType_Name(bw::Value_RefTypeCode(value->i64)),
                     bw::Value_RefIndex(value->i64));
       AppendLiteral(cursor, start, capacity, text);
       break;
     case KIND_UNSET:
-      bw::Value_RuntimeReportError("STRING argument is unset");
+      bw::Runtime_ReportError("STRING argument is unset");
       break;
     default:
       break;
   }
 }
 
-void bw::Value_TextBufferAppend(char** cursor, char** start, int32_t* capacity, const char* text) {
+void bw::TextBuffer_Append(char** cursor, char** start, int32_t* capacity, const char* text) {
   if (text == nullptr) return;
   bw::AppendLiteral(cursor, start, capacity, text);
 }
 
-char* bw::Value_StringBuilderReserve(StringBuilder* sb, int32_t n) {
+char* bw::StringBuilder_Reserve(StringBuilder* sb, int32_t n) {
   if (sb->capacity - sb->length - 1 < n) {
     int64_t capacity = static_cast<int64_t>(sb->capacity != 0 ? sb->capacity : n) * 3 / 2;
     // Room for the n bytes and the NUL after them.
@@ -259,34 +259,34 @@ char* bw::Value_StringBuilderReserve(StringBuilder* sb, int32_t n) {
   return sb->text + sb->length;
 }
 
-void bw::Value_StringBuilderAppendValue(StringBuilder* sb, const RValue* value) {
+void bw::StringBuilder_AppendValue(StringBuilder* sb, const RValue* value) {
   int32_t capacity = 256;
   char* start = static_cast<char*>(BW_ALLOC(static_cast<size_t>(capacity)));
   if (start == nullptr) return;
   start[0] = 0;
   char* cursor = start;
   try {
-    Value_AppendText(&cursor, &start, &capacity, value);
+    RValue_AppendText(&cursor, &start, &capacity, value);
   } catch (...) {
     MemoryManager::Free(start);
     throw;
   }
   const int32_t length = static_cast<int32_t>(cursor - start);
-  if (char* at = Value_StringBuilderReserve(sb, length + 1)) {
+  if (char* at = StringBuilder_Reserve(sb, length + 1)) {
     std::memcpy(at, start, static_cast<size_t>(length) + 1);
     sb->length += length;
   }
   MemoryManager::Free(start);
 }
 
-void bw::Value_StringBuilderFree(StringBuilder* sb) {
+void bw::StringBuilder_Free(StringBuilder* sb) {
   MemoryManager::Free(sb->text);
   sb->text = nullptr;
   sb->capacity = 0;
   sb->length = 0;
 }
 
-int32_t bw::Value_TextVisitSetAdd(const void* p) {
+int32_t bw::TextVisitSet_Add(const void* p) {
   using bw::g_visit;
   using bw::g_visitCapacity;
   using bw::g_visitCount;
@@ -313,7 +313,7 @@ int32_t bw::Value_TextVisitSetAdd(const void* p) {
   return lo;
 }
 
-bool bw::Value_TextVisitSetContains(const void* p) {
+bool bw::TextVisitSet_Contains(const void* p) {
   using bw::VisitLowerBound;
   using bw::g_visit;
   using bw::g_visitCount;
@@ -321,13 +321,13 @@ bool bw::Value_TextVisitSetContains(const void* p) {
   return i < g_visitCount && g_visit[i] == p;
 }
 
-void bw::Value_TextVisitSetRemove(const void* p) {
+void bw::TextVisitSet_Remove(const void* p) {
   using bw::VisitLowerBound;
   using bw::g_visit;
   using bw::g_visitCount;
   const int32_t i = VisitLowerBound(p);
   if (i >= g_visitCount || g_visit[i] != p) {
-    bw::Value_ErrorConsolePrintf("This should not happen\n");
+    bw::ErrorConsole_Printf("This should not happen\n");
     return;
   }
   std::memmove(g_visit + i, g_visit + i + 1, sizeof(void*) * static_cast<size_t>(g_visitCount - i - 1));
@@ -339,7 +339,7 @@ namespace bw {
 void Value_StringBuilderAppendText(StringBuilder* sb, const char* text) {
   if (text == nullptr) return;
   const size_t n = std::strlen(text);
-  if (char* at = Value_StringBuilderReserve(sb, static_cast<int32_t>(n))) {
+  if (char* at = StringBuilder_Reserve(sb, static_cast<int32_t>(n))) {
     std::memcpy(at, text, n + 1);
     sb->length += static_cast<int32_t>(n);
   }
@@ -354,7 +354,7 @@ char* Value_RenderValueText(const RValue* value) {
   start[0] = 0;
   char* cursor = start;
   try {
-    Value_AppendText(&cursor, &start, &capacity, value);
+    RValue_AppendText(&cursor, &start, &capacity, value);
   } catch (...) {
     MemoryManager::Free(start);
     throw;

@@ -16,9 +16,9 @@
 namespace bw {
 // Appends the value's text at the cursor, growing the block; the variables are updated in place.
 // A null start with capacity 0 begins a new block.
-void Value_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value);
+void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value);
 // Appends a NUL-terminated text with the same growth rule.
-void Value_TextBufferAppend(char** cursor, char** start, int32_t* capacity, const char* text);
+void TextBuffer_Append(char** cursor, char** start, int32_t* capacity, const char* text);
 }  // namespace bw
 
 struct StringBuilder {
@@ -29,16 +29,16 @@ struct StringBuilder {
 
 namespace bw {
 // Makes room for n more bytes; returns the write position (text + length).
-char* Value_StringBuilderReserve(StringBuilder* sb, int32_t n);
+char* StringBuilder_Reserve(StringBuilder* sb, int32_t n);
 // Renders the value and appends its text.
-void Value_StringBuilderAppendValue(StringBuilder* sb, const RValue* value);
+void StringBuilder_AppendValue(StringBuilder* sb, const RValue* value);
 // Frees the text; capacity and length become 0.
-void Value_StringBuilderFree(StringBuilder* sb);
+void StringBuilder_Free(StringBuilder* sb);
 
 // The set of arrays and objects being rendered (sorted by address).
-int32_t Value_TextVisitSetAdd(const void* p);
-bool Value_TextVisitSetContains(const void* p);
-void Value_TextVisitSetRemove(const void* p);
+int32_t TextVisitSet_Add(const void* p);
+bool TextVisitSet_Contains(const void* p);
+void TextVisitSet_Remove(const void* p);
 
 // Appends a NUL-terminated text to a builder.
 void Value_StringBuilderAppendText(StringBuilder* sb, const char* text);

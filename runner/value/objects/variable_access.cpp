@@ -34,7 +34,7 @@ inline CInstance* VariableAccessAsInstance(VxObjectBase* object) { return reinte
                                        bool byReference, bool grow) {
   VxObjectBase* saved = g_variableCurrentObject;
   g_variableCurrentObject = owner;
-  const bool ok = Value_GetIndexed(out, slot, owner, arrayIndex, byReference, grow);
+  const bool ok = RValue_GetIndexed(out, slot, owner, arrayIndex, byReference, grow);
   g_variableCurrentObject = saved;
   return ok;
 }
@@ -53,7 +53,7 @@ inline bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RVal
 
 // A store into the object's own slot (or an inherited native accessor) as a write would do.
 void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
-  Value_GCRootsPush(object);
+  GCRoots_Push(object);
   RValue* slot = object->FindMapSlot(id);
   if (slot == nullptr && object->prototype != nullptr) {
     RValue* inherited = object->prototype->FindMapSlot(id);
@@ -68,9 +68,9 @@ void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValu
   if (arrayIndex == ARRAY_INDEX_NONE && Value_KindsCopyPlain(slot->kind, value->kind)) {
     Value_CopyPlain(slot, value);
   } else {
-    Value_SetIndexed(slot, value, object, arrayIndex);
+    RValue_SetIndexed(slot, value, object, arrayIndex);
   }
-  Value_GCRootsPopOne();
+  GCRoots_PopOne();
 }
 
 }  // namespace
@@ -83,9 +83,9 @@ int32_t Value_VariableTargetIdFromValue(const RValue& target) {
     case KIND_REAL:
       // NaN and values outside the 32-bit range take the conversion's defined result.
       if (target.real > -2147483649.0 && target.real < 2147483648.0) return int32_t(target.real);
-      return Value_ToInt32(&target);
+      return RValue_ToInt32(&target);
     default:
-      return Value_ToInt32(&target);
+      return RValue_ToInt32(&target);
   }
 }
 
@@ -109,11 +109,11 @@ namespace {
       return false;
     }
     slot = VxObjectBase::GetMapSlot(object, id);
-    ScriptArray* array = Value_ScriptArrayCreate();
+    ScriptArray* array = ScriptArray_Create();
     slot->arr = array;
     slot->flags = 0;
     slot->kind = KIND_ARRAY;
-    Value_GCWriteBarrier(object, Value_ScriptArrayOwnerOf(array));
+    GC_WriteBarrier(object, Value_ScriptArrayOwnerOf(array));
   }
   return ReadSlot(object, slot, arrayIndex, out, byReference, grow);
 }
@@ -129,7 +129,7 @@ bool Value_ObjectGetVariable(VxObjectBase* object, int32_t id, int32_t arrayInde
 
 }  // namespace bw
 
-bool bw::Value_VariableSetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
   if (bw::Value_ObjectSetPlainMemberAtHome(object, id, arrayIndex, value)) return true;
   const bool isInstance = object->objectKind == 1;
   if (isInstance && RollbackGameRunning) {
@@ -141,7 +141,7 @@ bool bw::Value_VariableSetOnObject(VxObjectBase* object, int32_t id, int32_t arr
       id < InstanceBuiltinCount) {
     const BuiltinVariableEntry& e = BuiltinVariableTable[id];
     if (e.settable) return e.setter(bw::VariableAccessAsInstance(object), arrayIndex, value);
-    bw::Value_RuntimeReportError("unable to set built in variable %s\n", e.name);
+    bw::Runtime_ReportError("unable to set built in variable %s\n", e.name);
     return false;
   }
   bw::StoreIntoObject(object, id, arrayIndex, value);

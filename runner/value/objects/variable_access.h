@@ -9,7 +9,7 @@
 // target may also be a value: kind 6 is an object target; reals, int32, int64, bools and
 // references are turned into a target id.
 //
-// Error texts are the runtime's own; reports go through Value_RuntimeReportError, so a failed read or
+// Error texts are the runtime's own; reports go through Runtime_ReportError, so a failed read or
 // write returns only while reporting is suppressed.
 
 #include <cstdint>
@@ -70,11 +70,11 @@ inline bool Value_ObjectGetPlainMemberAtHome(const VxObjectBase* object, int32_t
   return true;
 }
 
-// The store Value_VariableSetOnObject makes first, inline for the callers that write most: the whole
+// The store Variable_SetOnObject makes first, inline for the callers that write most: the whole
 // value of a struct's own member found at its home entry (an instance's writes keep their rules),
 // neither the member nor the value holding a reference, copied in place: no owner push, barrier
 // or member log has anything to see. True when it made the store; false leaves everything as it
-// was, for Value_VariableSetOnObject to store.
+// was, for Variable_SetOnObject to store.
 inline bool Value_ObjectSetPlainMemberAtHome(VxObjectBase* object, int32_t id, int32_t arrayIndex, const RValue* value) {
   if (arrayIndex != ARRAY_INDEX_NONE || object->map == nullptr || object->objectKind == OBJECT_KIND_INSTANCE)
     return false;
@@ -90,5 +90,5 @@ inline bool Value_ObjectSetPlainMemberAtHome(VxObjectBase* object, int32_t id, i
 // Writes member `id` of an object: instance built-ins through their setters (refused with the
 // runtime's report when read-only), managed-object rules through the runtime's hooks; otherwise
 // the own slot (or an inherited native accessor).
-bool Value_VariableSetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value);
+bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value);
 }  // namespace bw

@@ -23,7 +23,7 @@ using testing_support::NewStruct;
 using testing_support::StoreObject;
 
 RValue* Cell(double v) {
-  RValue* c = Value_SlotPoolAlloc();
+  RValue* c = ValueSlotPool_Alloc();
   c->real = v;
   c->flags = 0;
   c->kind = KIND_REAL;
@@ -52,7 +52,7 @@ TEST(PropertyMap, GrowsOnTheInsertionThatFindsCountAboveThreshold) {
       previous = map.entries[i].key;
     }
   }
-  for (RValue* c : cells) Value_SlotFree(c, nullptr);
+  for (RValue* c : cells) ValueSlot_Free(c, nullptr);
 }
 
 TEST(PropertyMap, RandomInsertsAndRemovesAgreeWithAReferenceMap) {
@@ -69,7 +69,7 @@ TEST(PropertyMap, RandomInsertsAndRemovesAgreeWithAReferenceMap) {
       reference[id] = c;
     } else if (rng() % 2) {
       map.Remove(id);
-      Value_SlotFree(it->second, nullptr);
+      ValueSlot_Free(it->second, nullptr);
       reference.erase(it);
     }
     if (step % 97 == 0) {
@@ -84,7 +84,7 @@ TEST(PropertyMap, RandomInsertsAndRemovesAgreeWithAReferenceMap) {
       }
     }
   }
-  for (auto& [k, v] : reference) Value_SlotFree(v, nullptr);
+  for (auto& [k, v] : reference) ValueSlot_Free(v, nullptr);
 }
 
 TEST(PointerMap, ReplacingAndRemovingCallTheReleaseCallback) {
@@ -340,7 +340,7 @@ TEST_F(VxObject, BarrierDuringMarkingQueuesOnlyStoresIntoMarkedContainers) {
   VxObjectBase* c = NewStruct();
 
   Value_GCSetTargetFrameTime(0);
-  Value_GCRunCollection(0, 0, false);
+  GC_RunCollection(0, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
   // a was traversed (it came from the remembered set), unmarkedContainer not yet.
   ASSERT_EQ(a->markCycle, g_gc.markCycle);
@@ -351,7 +351,7 @@ TEST_F(VxObject, BarrierDuringMarkingQueuesOnlyStoresIntoMarkedContainers) {
   StoreObject(unmarkedContainer, 1, c);
   EXPECT_FALSE(c->flags & VXOBJ_GC_WAITING) << "container still to be traversed";
 
-  while (Value_GCIsMarking()) Value_GCRunCollection(0, 0, false);
+  while (Value_GCIsMarking()) GC_RunCollection(0, 0, false);
   EXPECT_TRUE(testing_support::IsRegistered(b));
   EXPECT_TRUE(testing_support::IsRegistered(c));
   testing_support::ExpectReachableRegistered(global);
@@ -436,7 +436,7 @@ TEST_F(NativeClass, ObjectsOfAClassShareOnePrototypeWhoseAccessorsRunOnRead) {
   EXPECT_EQ(prototypeHolder->objectKind, OBJECT_KIND_NATIVE_PROTOTYPE);
   EXPECT_STREQ(prototypeHolder->className, "[[NativeThing]]");
   EXPECT_STREQ(a->className, "NativeThing");
-  const RValue* read = a->GetVarSlotForRead(Value_VariableGetOrAddId("native_seven"));
+  const RValue* read = a->GetVarSlotForRead(Variable_GetOrAddId("native_seven"));
   EXPECT_EQ(read->Kind(), KIND_REAL);
   EXPECT_EQ(read->real, 7.0);
 }

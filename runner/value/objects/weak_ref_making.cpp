@@ -16,25 +16,25 @@
 CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_WEAKREF;
   RegisterWithCollector();
-  bw::Value_StructInitPlain(this);
+  bw::Struct_InitPlain(this);
   className = "WeakRef";
-  VxObjectBase* accessor = bw::Value_AccessorCreate(this, bw::Value_CWeakRefRefGetter, nullptr);
+  VxObjectBase* accessor = bw::Accessor_Create(this, bw::CWeakRef_RefGetter, nullptr);
   if (accessor != nullptr && IsExtensible()) {
-    RValue* slot = GetOwnSlot(bw::Value_VariableGetOrAddId("ref"));
-    bw::Value_ReleaseIfRef(slot);
+    RValue* slot = GetOwnSlot(bw::Variable_GetOrAddId("ref"));
+    bw::RValue_ReleaseIfRef(slot);
     slot->obj = accessor;
     slot->flags = 0;
     slot->kind = KIND_OBJECT;
-    bw::Value_GCWriteBarrier(this, accessor);
+    bw::GC_WriteBarrier(this, accessor);
   }
 }
 
-RValue& bw::Value_CWeakRefRefGetter(CInstance* self, CInstance*, RValue& result, int argc,
+RValue& bw::CWeakRef_RefGetter(CInstance* self, CInstance*, RValue& result, int argc,
                                     RValue** args) {
   if (argc >= 1 && (args[0]->kind & KIND_MASK) == KIND_INT64 &&
       args[0]->i64 == INT64_C(-2147483648)) {
     const CWeakRef* ref = reinterpret_cast<const CWeakRef*>(bw::Value_AsObject(self));
-    bw::Value_ReleaseIfRef(&result);
+    bw::RValue_ReleaseIfRef(&result);
     // A target that marking found unreachable is gone, even before the sweep reaches it.
     if (ref->target == nullptr || bw::Value_GCIsCondemned(ref->target)) {
       bw::Value_InitUndefined(&result);
@@ -45,13 +45,13 @@ RValue& bw::Value_CWeakRefRefGetter(CInstance* self, CInstance*, RValue& result,
     result.flags = 0;
     return result;
   }
-  bw::Value_RuntimeReportError("trying to index a property which is not an array");
+  bw::Runtime_ReportError("trying to index a property which is not an array");
   return result;
 }
 
 void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc != 1) {
-    bw::Value_RuntimeReportError("incorrect number of arguments to weak_ref_create");
+    bw::Runtime_ReportError("incorrect number of arguments to weak_ref_create");
     return;
   }
   const uint32_t k = args[0].kind & KIND_MASK;
@@ -60,16 +60,16 @@ void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc
     target = args[0].obj;
   } else if (k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL ||
              k == KIND_REF) {
-    target = bw::Value_AsObject(bw::Value_InstanceIteratorFirstOf(self, other, bw::Value_ToInt32(&args[0])));
+    target = bw::Value_AsObject(bw::InstanceIterator_FirstOf(self, other, bw::RValue_ToInt32(&args[0])));
   }
   if (target == nullptr) {
-    bw::Value_RuntimeReportError("invalid argument passed to weak_ref_create");
+    bw::Runtime_ReportError("invalid argument passed to weak_ref_create");
     return;
   }
   CWeakRef* ref = new CWeakRef();
   ref->SetTarget(target);
   target->AddWeakRef(ref);
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   result.obj = ref;
   result.kind = KIND_OBJECT;
 }

@@ -8,7 +8,7 @@
 namespace bw {
 // Getter behind a weak reference's "ref" member (an accessor getter: self is the weak reference,
 // the one argument the index, which must be "no index").
-RValue& Value_CWeakRefRefGetter(CInstance* self, CInstance* other, RValue& result, int argc,
+RValue& CWeakRef_RefGetter(CInstance* self, CInstance* other, RValue& result, int argc,
                                 RValue** args);
 }  // namespace bw
 

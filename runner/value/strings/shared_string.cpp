@@ -120,7 +120,7 @@ SharedString* bw::Value_SharedStringJoin(const SharedString* a, const SharedStri
 }
 
 
-void bw::Value_SharedStringRelease(SharedString* record) {
+void bw::SharedString_Release(SharedString* record) {
   if (record == nullptr) return;
   // Counts change atomically: whichever thread drops the last count frees the record, so the
   // collector thread can release strings while the main thread copies others.
@@ -137,7 +137,7 @@ void bw::Value_SharedStringRelease(SharedString* record) {
   MemoryManager::Free(record);
 }
 
-SharedString* bw::Value_SharedStringDelete(SharedString* record, uint32_t flags) {
+SharedString* bw::SharedString_Delete(SharedString* record, uint32_t flags) {
   if (record == nullptr) return nullptr;
   // A count still above zero means a holder remains: freeing under it would leave it dangling.
   if (std::atomic_ref<int32_t>(record->refcount).load(std::memory_order_acquire) > 0) return record;
@@ -148,7 +148,7 @@ SharedString* bw::Value_SharedStringDelete(SharedString* record, uint32_t flags)
   return record;
 }
 
-char* bw::Value_StringDuplicate(const char* text) {
+char* bw::String_Duplicate(const char* text) {
   if (text == nullptr) return nullptr;
   const size_t n = std::strlen(text) + 1;
   char* copy = static_cast<char*>(BW_ALLOC(n));
@@ -156,12 +156,12 @@ char* bw::Value_StringDuplicate(const char* text) {
   return copy;
 }
 
-int32_t bw::Value_TextBoundedLength(const char* bytes, int32_t limit) {
+int32_t bw::Text_BoundedLength(const char* bytes, int32_t limit) {
   const void* nul = std::memchr(bytes, 0, static_cast<size_t>(limit < 0 ? 0 : limit));
   return nul == nullptr ? limit : static_cast<int32_t>(static_cast<const char*>(nul) - bytes);
 }
 
-char* bw::Value_IntToText(int64_t value, char* buffer, int radix) {
+char* bw::Int_ToText(int64_t value, char* buffer, int radix) {
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   if (radix < 2 || radix > 36) radix = 10;
   char tmp[72];

@@ -29,22 +29,22 @@ constexpr uint32_t SHARED_STRING_LENGTH_MASK = 0x7fffffffu;
 
 namespace bw {
 // Drops one count; at zero frees the text (unless constant) and the record.
-void Value_SharedStringRelease(SharedString* record);
+void SharedString_Release(SharedString* record);
 
 // The record's destructor, for a record whose count has just reached zero: drops its text
 // (unless constant) and, when bit 0 of `flags` is set, frees the record. Returns the record.
-SharedString* Value_SharedStringDelete(SharedString* record, uint32_t flags);
+SharedString* SharedString_Delete(SharedString* record, uint32_t flags);
 
 // A copy of a NUL-terminated text in memory-manager memory; null for null.
-char* Value_StringDuplicate(const char* text);
+char* String_Duplicate(const char* text);
 // Index of the first NUL among the first `limit` bytes, or `limit`.
-int32_t Value_TextBoundedLength(const char* bytes, int32_t limit);
+int32_t Text_BoundedLength(const char* bytes, int32_t limit);
 }  // namespace bw
 // The shared empty text.
 extern const char* const EmptyText;
 namespace bw {
 // The standard integer-to-text conversion in `radix` (2-36); returns buffer.
-char* Value_IntToText(int64_t value, char* buffer, int radix);
+char* Int_ToText(int64_t value, char* buffer, int radix);
 
 // One more count of a record (atomic); none for a record kept for the run.
 void Value_SharedStringAddRef(SharedString* record);

@@ -11,15 +11,15 @@ TEST(SharedStringInvariants, AReleaseOfARecordNoOneHoldsStopsTheProgram) {
   if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
   // What a second release of a record finds once its one holder has released it.
   SharedString spent{"twice", 0, 5};
-  EXPECT_DEATH(Value_SharedStringRelease(&spent),
+  EXPECT_DEATH(SharedString_Release(&spent),
                "invariant broken: a string record is released no more often than it is held");
 
   // Held twice and released twice, the record goes at the second release and nothing stops.
   SharedString* record = Value_SharedStringNewConstant("kept");
   Value_SharedStringAddRef(record);
-  Value_SharedStringRelease(record);
+  SharedString_Release(record);
   EXPECT_EQ(record->refcount, 1);
-  Value_SharedStringRelease(record);
+  SharedString_Release(record);
 }
 
 }  // namespace bw::shared_string_invariants_test

@@ -101,7 +101,7 @@ void Value_SetStrictNumberParsing(bool strict) { g_strict = strict; }
 bool Value_StrictNumberParsing() { return g_strict; }
 }  // namespace bw
 
-bool bw::Value_StringToReal(const char* text, double* out) {
+bool bw::String_ToReal(const char* text, double* out) {
   using bw::PrefixRadix;
   using bw::ReadUnsigned64;
   using bw::g_strict;
@@ -128,7 +128,7 @@ bool bw::Value_StringToReal(const char* text, double* out) {
   return !(g_strict && *end != 0);
 }
 
-bool bw::Value_StringToInt64(const char* text, int64_t* out) {
+bool bw::String_ToInt64(const char* text, int64_t* out) {
   using bw::PrefixRadix;
   using bw::ReadUnsigned64;
   using bw::g_strict;
@@ -143,7 +143,7 @@ bool bw::Value_StringToInt64(const char* text, int64_t* out) {
   return !(g_strict && *end != 0);
 }
 
-bool bw::Value_StringToInt32(const char* text, int32_t* out) {
+bool bw::String_ToInt32(const char* text, int32_t* out) {
   using bw::PrefixRadix;
   using bw::ReadGroups32;
   using bw::SaturatingStrtol32;
@@ -160,10 +160,10 @@ bool bw::Value_StringToInt32(const char* text, int32_t* out) {
   return *end == 0;
 }
 
-bool bw::Value_StringToBool(const char* text, bool* out) {
+bool bw::String_ToBool(const char* text, bool* out) {
   if (text == nullptr) return false;
   double value = 0.0;
-  if (Value_StringToReal(text, &value)) {
+  if (String_ToReal(text, &value)) {
     *out = value > 0.5;
     return true;
   }
@@ -178,7 +178,7 @@ bool bw::Value_StringToBool(const char* text, bool* out) {
   return false;
 }
 
-bool bw::Value_CharIsRadixDigit(int ch, int radix) {
+bool bw::Char_IsRadixDigit(int ch, int radix) {
   static const char kLower[] = "0123456789abcdefghijklmnopqrstuv";
   static const char kUpper[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   if (ch <= 0 || radix <= 0) return false;
@@ -191,7 +191,7 @@ bool bw::Value_CharIsRadixDigit(int ch, int radix) {
   return false;
 }
 
-bool bw::Value_DoubleIsNonFinite(double value) {
+bool bw::Double_IsNonFinite(double value) {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   return (bits & 0x7ff0000000000000ull) == 0x7ff0000000000000ull;

@@ -6,25 +6,25 @@
 // of a reference). In strict mode a real or 64-bit parse also fails when characters remain after
 // the number; the 32-bit parse always requires the whole text.
 //
-// The number parsers write their result even on failure (whatever was parsed), Value_StringToBool only
+// The number parsers write their result even on failure (whatever was parsed), String_ToBool only
 // on success.
 
 #include <cstdint>
 
 namespace bw {
-bool Value_StringToReal(const char* text, double* out);
-bool Value_StringToInt64(const char* text, int64_t* out);
-bool Value_StringToInt32(const char* text, int32_t* out);
-bool Value_StringToBool(const char* text, bool* out);
+bool String_ToReal(const char* text, double* out);
+bool String_ToInt64(const char* text, int64_t* out);
+bool String_ToInt32(const char* text, int32_t* out);
+bool String_ToBool(const char* text, bool* out);
 
 // ch is one of the first `radix` characters of "0123456789abcdefghijklmnopqrstuv" or of
 // "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ".
-bool Value_CharIsRadixDigit(int ch, int radix);
+bool Char_IsRadixDigit(int ch, int radix);
 // White space as the script runtime counts it (Unicode categories Zs, Zl, Zp, Cc, Cf, Cs, Co, Mc
 // above U+00A0).
-bool Value_CharIsWhiteSpace(uint32_t codePoint);
+bool Char_IsWhiteSpace(uint32_t codePoint);
 // True for an infinity or a NaN.
-bool Value_DoubleIsNonFinite(double value);
+bool Double_IsNonFinite(double value);
 
 // Strict number parsing: on unless the options flag word has bit 31 set; on before options load.
 void Value_SetStrictNumberParsing(bool strict);

@@ -33,7 +33,7 @@ TEST_F(StringParse, ToRealGrammar) {
   for (const RealCase& c : cases) {
     Value_SetStrictNumberParsing(c.strict);
     double out = -99;
-    EXPECT_EQ(Value_StringToReal(c.text, &out), c.ok) << c.text << " strict " << c.strict;
+    EXPECT_EQ(String_ToReal(c.text, &out), c.ok) << c.text << " strict " << c.strict;
     EXPECT_EQ(out, c.value) << c.text << " strict " << c.strict;
   }
 }
@@ -48,12 +48,12 @@ TEST_F(StringParse, ToInt64AndToInt32) {
                  {"9223372036854775807", true, INT64_MAX}};
   for (const auto& c : cases64) {
     int64_t out = -99;
-    EXPECT_EQ(Value_StringToInt64(c.text, &out), c.ok) << c.text;
+    EXPECT_EQ(String_ToInt64(c.text, &out), c.ok) << c.text;
     EXPECT_EQ(out, c.value) << c.text;
   }
   Value_SetStrictNumberParsing(false);
   int64_t loose = 0;
-  EXPECT_TRUE(Value_StringToInt64("12abc", &loose));
+  EXPECT_TRUE(String_ToInt64("12abc", &loose));
   EXPECT_EQ(loose, 12);
 
   // The 32-bit parse always needs the whole text, whatever the strict switch says.
@@ -66,7 +66,7 @@ TEST_F(StringParse, ToInt64AndToInt32) {
                  {"0b101", true, 5},          {"x", false, 0}};
   for (const auto& c : cases32) {
     int32_t out = -99;
-    EXPECT_EQ(Value_StringToInt32(c.text, &out), c.ok) << c.text;
+    EXPECT_EQ(String_ToInt32(c.text, &out), c.ok) << c.text;
     EXPECT_EQ(out, c.value) << c.text;
   }
 }
@@ -80,34 +80,34 @@ TEST_F(StringParse, ToBool) {
                {"0.51", true, true},   {"yes", false, false}, {"true ", false, false}};
   for (const auto& c : cases) {
     bool out = !c.value;
-    EXPECT_EQ(Value_StringToBool(c.text, &out), c.ok) << c.text;
+    EXPECT_EQ(String_ToBool(c.text, &out), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(out, c.value) << c.text;
     }
   }
   bool untouched = true;
-  EXPECT_FALSE(Value_StringToBool("nope", &untouched));
+  EXPECT_FALSE(String_ToBool("nope", &untouched));
   EXPECT_TRUE(untouched);  // written only on success
 }
 
 TEST_F(StringParse, CharacterClasses) {
-  EXPECT_TRUE(Value_CharIsRadixDigit('f', 16));
-  EXPECT_TRUE(Value_CharIsRadixDigit('F', 16));
-  EXPECT_FALSE(Value_CharIsRadixDigit('g', 16));
-  EXPECT_FALSE(Value_CharIsRadixDigit('a', 10));
-  EXPECT_TRUE(Value_CharIsRadixDigit('9', 10));
-  EXPECT_FALSE(Value_CharIsRadixDigit('w', 36));  // the lower-case digit set stops at 'v'
-  EXPECT_TRUE(Value_CharIsRadixDigit('W', 36));
+  EXPECT_TRUE(Char_IsRadixDigit('f', 16));
+  EXPECT_TRUE(Char_IsRadixDigit('F', 16));
+  EXPECT_FALSE(Char_IsRadixDigit('g', 16));
+  EXPECT_FALSE(Char_IsRadixDigit('a', 10));
+  EXPECT_TRUE(Char_IsRadixDigit('9', 10));
+  EXPECT_FALSE(Char_IsRadixDigit('w', 36));  // the lower-case digit set stops at 'v'
+  EXPECT_TRUE(Char_IsRadixDigit('W', 36));
 
   for (uint32_t cp : {0x20u, 0x09u, 0x0Du, 0xA0u, 0x2028u, 0x2029u, 0x3000u, 0x200Bu, 0xE000u, 0x0903u, 0xD800u,
                       0x10FFFDu})
-    EXPECT_TRUE(Value_CharIsWhiteSpace(cp)) << std::hex << cp;
+    EXPECT_TRUE(Char_IsWhiteSpace(cp)) << std::hex << cp;
   for (uint32_t cp : {0x41u, 0x85u, 0x00u, 0x4E00u, 0x0301u, 0x110000u, 0xE0000u, 0x10FFFFu + 5})
-    EXPECT_FALSE(Value_CharIsWhiteSpace(cp)) << std::hex << cp;
+    EXPECT_FALSE(Char_IsWhiteSpace(cp)) << std::hex << cp;
 
-  EXPECT_TRUE(Value_DoubleIsNonFinite(std::numeric_limits<double>::infinity()));
-  EXPECT_TRUE(Value_DoubleIsNonFinite(std::nan("")));
-  EXPECT_FALSE(Value_DoubleIsNonFinite(1e308));
+  EXPECT_TRUE(Double_IsNonFinite(std::numeric_limits<double>::infinity()));
+  EXPECT_TRUE(Double_IsNonFinite(std::nan("")));
+  EXPECT_FALSE(Double_IsNonFinite(1e308));
 }
 
 }  // namespace bw::string_parse_test

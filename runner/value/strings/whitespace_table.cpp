@@ -245,7 +245,7 @@ constexpr unsigned char kBlocks[48][32] = {
 }  // namespace
 }  // namespace bw
 
-bool bw::Value_CharIsWhiteSpace(uint32_t cp) {
+bool bw::Char_IsWhiteSpace(uint32_t cp) {
   using bw::kBlockIndex;
   using bw::kBlocks;
   if (cp == 0x20 || (cp >= 0x09 && cp <= 0x0d) || cp == 0xa0 || cp == 0x2028) return true;

@@ -14,7 +14,7 @@ namespace {
 // Room creation code runs in the event form: self and other only.
 void RoomCreate(CInstance*, CInstance*) {
   Base_ConsoleMain()->Output("Hello from the Brasswick sample room\n");
-  Room_GameEnd();
+  Game_End();
 }
 
 CompiledRoutineEntry g_routines[] = {

@@ -12,11 +12,11 @@ namespace {
 
 // The arguments after the target: kind, x, y, size, colour, from `first` on, into the system.
 void CreateFrom(int32_t system, const RValue* args, int first) {
-  const int32_t kind = Value_ArgGetInt32(args, first);
-  const float x = Value_ArgGetFloat(args, first + 1), y = Value_ArgGetFloat(args, first + 2);
-  const int32_t size = Value_ArgGetInt32(args, first + 3);
-  const auto colour = static_cast<uint32_t>(Value_ArgGetInt32(args, first + 4));
-  Draw_EffectCreate(system, kind, x, y, size, colour);
+  const int32_t kind = Arg_GetInt32(args, first);
+  const float x = Arg_GetFloat(args, first + 1), y = Arg_GetFloat(args, first + 2);
+  const int32_t size = Arg_GetInt32(args, first + 3);
+  const auto colour = static_cast<uint32_t>(Arg_GetInt32(args, first + 4));
+  Effect_Create(system, kind, x, y, size, colour);
 }
 
 }  // namespace
@@ -27,14 +27,14 @@ void CreateFrom(int32_t system, const RValue* args, int first) {
 BW_EFFECT_BUILTIN(effect_create_below) {
   (void)result;
   (void)argc;
-  if (Draw_EffectSystemBelow() == -1) Draw_EffectEnsureReady();
+  if (Draw_EffectSystemBelow() == -1) Effect_EnsureReady();
   CreateFrom(Draw_EffectSystemBelow(), args, 0);
 }
 
 BW_EFFECT_BUILTIN(effect_create_above) {
   (void)result;
   (void)argc;
-  if (Draw_EffectSystemAbove() == -1) Draw_EffectEnsureReady();
+  if (Draw_EffectSystemAbove() == -1) Effect_EnsureReady();
   CreateFrom(Draw_EffectSystemAbove(), args, 0);
 }
 
@@ -42,10 +42,10 @@ BW_EFFECT_BUILTIN(effect_create_above) {
 BW_EFFECT_BUILTIN(effect_create_depth) {
   (void)result;
   (void)argc;
-  const auto depth = static_cast<int32_t>(Value_ArgGetFloat(args, 0));
-  CRoom* room = Base_LayerGetTargetRoom();
+  const auto depth = static_cast<int32_t>(Arg_GetFloat(args, 0));
+  CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
-  RoomLayer* layer = Base_RoomLayersFindLayerAtDepth(room, depth, true);
+  RoomLayer* layer = RoomLayers_FindLayerAtDepth(room, depth, true);
   if (layer == nullptr) layer = Layers_RoomLayersCreateDepthLayer(room, depth);
   if (layer == nullptr) return;
   CreateFrom(Draw_EffectLayerSystem(layer), args, 1);
@@ -54,9 +54,9 @@ BW_EFFECT_BUILTIN(effect_create_depth) {
 BW_EFFECT_BUILTIN(effect_create_layer) {
   (void)result;
   (void)argc;
-  RoomLayer* layer = Draw_LayerFromArgument(args, 0);
+  RoomLayer* layer = Layer_FromArgument(args, 0);
   if (layer == nullptr) {
-    Value_RuntimeReportError("Specified layer does not exist");
+    Runtime_ReportError("Specified layer does not exist");
     return;
   }
   CreateFrom(Draw_EffectLayerSystem(layer), args, 1);
@@ -66,7 +66,7 @@ BW_EFFECT_BUILTIN(effect_clear) {
   (void)result;
   (void)argc;
   (void)args;
-  Draw_EffectClear();
+  Effect_Clear();
 }
 
 #undef BW_EFFECT_BUILTIN

@@ -118,8 +118,8 @@ BW_EFFECT_BUILTINS(BW_DECLARE_PART_BUILTIN)
 
 // A layer named by a string (in the layer-target room, case ignored) or by id; a missing one is
 // reported with the built-in's name and the 1-based argument number, and gives null.
-RoomLayer* Draw_LayerFromArgument(const RValue* args, int index);
+RoomLayer* Layer_FromArgument(const RValue* args, int index);
 
 // Registers the particle built-ins of the particle group.
-void Draw_ParticlesRegisterBuiltins();
+void Particles_RegisterBuiltins();
 }  // namespace bw

@@ -3,25 +3,25 @@
 #include "runner/draw/particles/builtins/particle_builtins.h"
 #include "runner/value/objects/function_registry.h"
 
-void bw::Draw_ParticlesRegisterBuiltins() {
+void bw::Particles_RegisterBuiltins() {
   using namespace bw;
-#define BW_REGISTER_PART_BUILTIN(name, count) Value_FunctionAdd(#name, &F_##name, count);
+#define BW_REGISTER_PART_BUILTIN(name, count) Function_Add(#name, &F_##name, count);
 #define BW_REGISTER_PART_COLOR_TWIN(suffix, count) \
-  Value_FunctionAdd("part_type_color" #suffix, &F_part_type_colour##suffix, count);
+  Function_Add("part_type_color" #suffix, &F_part_type_colour##suffix, count);
 #define BW_REGISTER_PART_COLOUR(suffix, count) \
-  Value_FunctionAdd("part_type_colour" #suffix, &F_part_type_colour##suffix, count);
+  Function_Add("part_type_colour" #suffix, &F_part_type_colour##suffix, count);
   BW_PART_TYPE_BUILTINS(BW_REGISTER_PART_BUILTIN)
   BW_PART_TYPE_COLOUR_BUILTINS(BW_REGISTER_PART_COLOR_TWIN)
   BW_PART_TYPE_COLOUR_BUILTINS(BW_REGISTER_PART_COLOUR)
   BW_PART_TYPE_ALPHA_BUILTINS(BW_REGISTER_PART_BUILTIN)
   BW_PARTICLE_ASSET_BUILTINS(BW_REGISTER_PART_BUILTIN)
   BW_PART_SYSTEM_BUILTINS(BW_REGISTER_PART_BUILTIN)
-  Value_FunctionAdd("part_system_color", &F_part_system_colour, 3);
-  Value_FunctionAdd("part_system_colour", &F_part_system_colour, 3);
+  Function_Add("part_system_color", &F_part_system_colour, 3);
+  Function_Add("part_system_colour", &F_part_system_colour, 3);
   BW_PART_SYSTEM_LATER_BUILTINS(BW_REGISTER_PART_BUILTIN)
   BW_PART_PARTICLES_BUILTINS(BW_REGISTER_PART_BUILTIN)
-  Value_FunctionAdd("part_particles_create_color", &F_part_particles_create_colour, 6);
-  Value_FunctionAdd("part_particles_create_colour", &F_part_particles_create_colour, 6);
+  Function_Add("part_particles_create_color", &F_part_particles_create_colour, 6);
+  Function_Add("part_particles_create_colour", &F_part_particles_create_colour, 6);
   BW_PART_PARTICLES_LATER_BUILTINS(BW_REGISTER_PART_BUILTIN)
   BW_PART_EMITTER_BUILTINS(BW_REGISTER_PART_BUILTIN)
   BW_EFFECT_BUILTINS(BW_REGISTER_PART_BUILTIN)

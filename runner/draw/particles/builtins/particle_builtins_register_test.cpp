@@ -19,7 +19,7 @@ class ParticleRegistrationTable : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    Draw_ParticlesRegisterBuiltins();
+    Particles_RegisterBuiltins();
   }
 };
 
@@ -55,12 +55,12 @@ TEST_F(ParticleRegistrationTable, EveryNameInOrderWithItsCount) {
       {"effect_clear", 0},
   };
   int first = -1;
-  ASSERT_TRUE(Value_FunctionFind(table[0].first, &first));
+  ASSERT_TRUE(Function_Find(table[0].first, &first));
   for (size_t k = 0; k < table.size(); ++k) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(first + static_cast<int>(k), &name, &routine, &argc);
+    Function_GetInfo(first + static_cast<int>(k), &name, &routine, &argc);
     ASSERT_NE(name, nullptr) << "missing from " << table[k].first << " on";
     EXPECT_EQ(std::string(name), table[k].first);
     EXPECT_EQ(argc, table[k].second) << name;
@@ -73,13 +73,13 @@ TEST_F(ParticleRegistrationTable, EveryNameInOrderWithItsCount) {
     if (at == std::string::npos) continue;
     const std::string color = colour.substr(0, at) + "color" + colour.substr(at + 6);
     int a = -1, b = -1;
-    ASSERT_TRUE(Value_FunctionFind(colour.c_str(), &a));
-    ASSERT_TRUE(Value_FunctionFind(color.c_str(), &b)) << color;
+    ASSERT_TRUE(Function_Find(colour.c_str(), &a));
+    ASSERT_TRUE(Function_Find(color.c_str(), &b)) << color;
     BuiltinRoutine ra = nullptr, rb = nullptr;
     const char* n = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(a, &n, &ra, &argc);
-    Value_FunctionGetInfo(b, &n, &rb, &argc);
+    Function_GetInfo(a, &n, &ra, &argc);
+    Function_GetInfo(b, &n, &rb, &argc);
     EXPECT_EQ(ra, rb) << color;
   }
 }

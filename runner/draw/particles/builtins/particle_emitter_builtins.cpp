@@ -19,16 +19,16 @@ namespace {
 
 // The system argument; -1 (reported by the reader) when it names no system.
 int32_t SystemArg(const RValue* args, int index) {
-  const int32_t system = Value_ArgGetHandleInRange(args, index, kHandleParticleSystemInstance,
-                                                   Draw_PartSystemTableSize(), Draw_PartSystemSlots(), false, false);
-  return Draw_PartSystemExists(system) ? system : -1;
+  const int32_t system = Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance,
+                                                   PartSystem_TableSize(), Draw_PartSystemSlots(), false, false);
+  return PartSystem_Exists(system) ? system : -1;
 }
 
 // The emitter argument of a valid system; -1 (reported) when outside its slots.
 int32_t EmitterArg(const RValue* args, int index, int32_t system) {
   const PartSystem* s = Draw_PartSystemGet(system);
   const auto count = static_cast<int32_t>(s->emitters.size());
-  const int32_t emitter = Value_ArgGetHandleInRange(args, index, kHandleParticleEmitter, count,
+  const int32_t emitter = Arg_GetHandleInRange(args, index, kHandleParticleEmitter, count,
                                                     reinterpret_cast<void* const*>(s->emitters.data()), false, false);
   return emitter >= 0 && emitter < count ? emitter : -1;
 }
@@ -42,18 +42,18 @@ bool SystemAndEmitter(const RValue* args, int32_t* system, int32_t* emitter) {
 }
 
 int32_t TypeArg(const RValue* args, int index) {
-  const int32_t type = Value_ArgGetHandleInRange(args, index, kHandleParticleType, Draw_PartTypeTableSize(),
+  const int32_t type = Arg_GetHandleInRange(args, index, kHandleParticleType, PartType_TableSize(),
                                                  Draw_PartTypeSlots(), false, false);
-  return Draw_PartTypeExists(type) ? type : -1;
+  return PartType_Exists(type) ? type : -1;
 }
 
 // A delay or interval unit: seconds (0) or frames (1); any other is reported and then counts
 // in seconds.
 int32_t UnitArg(const RValue* args, int index) {
-  const int32_t unit = Value_ArgGetInt32(args, index);
+  const int32_t unit = Arg_GetInt32(args, index);
   if (unit != kPartUnitSeconds && unit != kPartUnitFrames)
-    Value_RuntimeReportError("%s invalid argument %d expecting a time source unit",
-                             Value_BuiltinFunctionName(Value_CurrentBuiltin()), index + 1);
+    Runtime_ReportError("%s invalid argument %d expecting a time source unit",
+                             BuiltinFunction_Name(Value_CurrentBuiltin()), index + 1);
   return unit;
 }
 
@@ -62,67 +62,67 @@ int32_t UnitArg(const RValue* args, int index) {
 #define BW_PART_BUILTIN(name) \
   void F_##name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc, RValue* args)
 
-BW_PART_BUILTIN(part_system_update) { Draw_PartSystemUpdate(SystemArg(args, 0)); }
+BW_PART_BUILTIN(part_system_update) { PartSystem_Update(SystemArg(args, 0)); }
 
 BW_PART_BUILTIN(part_system_drawit) { Draw_PartSystemDrawIt(SystemArg(args, 0)); }
 
 BW_PART_BUILTIN(part_particles_create) {
   const int32_t system = SystemArg(args, 0);
   if (system == -1) return;
-  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2);
+  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
   const int32_t type = TypeArg(args, 3);
   if (type == -1) return;
-  Draw_ParticlesCreate(system, x, y, type, Value_ArgGetInt32(args, 4));
+  Particles_Create(system, x, y, type, Arg_GetInt32(args, 4));
 }
 
 BW_PART_BUILTIN(part_particles_create_colour) {
   const int32_t system = SystemArg(args, 0);
   if (system == -1) return;
-  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2);
+  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
   const int32_t type = TypeArg(args, 3);
   if (type == -1) return;
-  const auto colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 4));
-  Draw_ParticlesCreateColour(system, x, y, type, colour, Value_ArgGetInt32(args, 5));
+  const auto colour = static_cast<uint32_t>(Arg_GetInt32(args, 4));
+  Particles_CreateColour(system, x, y, type, colour, Arg_GetInt32(args, 5));
 }
 
-BW_PART_BUILTIN(part_particles_clear) { Draw_ParticlesClear(SystemArg(args, 0)); }
+BW_PART_BUILTIN(part_particles_clear) { Particles_Clear(SystemArg(args, 0)); }
 
-BW_PART_BUILTIN(part_particles_count) { Value_ResultSetReal(result, Draw_ParticlesCount(SystemArg(args, 0))); }
+BW_PART_BUILTIN(part_particles_count) { Value_ResultSetReal(result, Particles_Count(SystemArg(args, 0))); }
 
 BW_PART_BUILTIN(part_emitter_create) {
   const int32_t system = SystemArg(args, 0);
-  Value_ResultSetRef(result, kHandleParticleEmitter, system == -1 ? -1 : Draw_PartEmitterCreate(system));
+  Value_ResultSetRef(result, kHandleParticleEmitter, system == -1 ? -1 : PartEmitter_Create(system));
 }
 
 BW_PART_BUILTIN(part_emitter_destroy) {
-  const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, false);
-  Draw_PartEmitterDestroy(system, Value_ArgGetHandle(args, 1, kHandleParticleEmitter, false));
+  const int32_t system = Arg_GetHandle(args, 0, kHandleParticleSystemInstance, false);
+  PartEmitter_Destroy(system, Arg_GetHandle(args, 1, kHandleParticleEmitter, false));
 }
 
-BW_PART_BUILTIN(part_emitter_destroy_all) { Draw_PartEmitterDestroyAll(SystemArg(args, 0)); }
+BW_PART_BUILTIN(part_emitter_destroy_all) { PartEmitter_DestroyAll(SystemArg(args, 0)); }
 
 BW_PART_BUILTIN(part_emitter_enable) {
   int32_t system, emitter;
-  if (SystemAndEmitter(args, &system, &emitter)) Draw_PartEmitterEnable(system, emitter, Value_ArgGetBool(args, 2));
+  if (SystemAndEmitter(args, &system, &emitter)) PartEmitter_Enable(system, emitter, Arg_GetBool(args, 2));
 }
 
 BW_PART_BUILTIN(part_emitter_exists) {
-  const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, true);
-  const int32_t emitter = Value_ArgGetHandle(args, 1, kHandleParticleEmitter, true);
-  Value_ResultSetReal(result, Draw_PartEmitterExists(system, emitter) ? 1 : 0);
+  const int32_t system = Arg_GetHandle(args, 0, kHandleParticleSystemInstance, true);
+  const int32_t emitter = Arg_GetHandle(args, 1, kHandleParticleEmitter, true);
+  Value_ResultSetReal(result, PartEmitter_Exists(system, emitter) ? 1 : 0);
 }
 
 BW_PART_BUILTIN(part_emitter_clear) {
   int32_t system, emitter;
-  if (SystemAndEmitter(args, &system, &emitter)) Draw_PartEmitterClear(system, emitter);
+  if (SystemAndEmitter(args, &system, &emitter)) PartEmitter_Clear(system, emitter);
 }
 
 BW_PART_BUILTIN(part_emitter_region) {
   int32_t system, emitter;
   if (!SystemAndEmitter(args, &system, &emitter)) return;
-  Draw_PartEmitterSetRegion(system, emitter, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
-                            Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetInt32(args, 6),
-                            Value_ArgGetInt32(args, 7));
+  PartEmitter_SetRegion(system, emitter, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                            Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetInt32(args, 6),
+                            Arg_GetInt32(args, 7));
 }
 
 BW_PART_BUILTIN(part_emitter_burst) {
@@ -130,7 +130,7 @@ BW_PART_BUILTIN(part_emitter_burst) {
   if (!SystemAndEmitter(args, &system, &emitter)) return;
   const int32_t type = TypeArg(args, 2);
   if (type == -1) return;
-  Draw_PartEmitterBurst(system, emitter, type, std::trunc(Value_ArgGetFloat(args, 3)));
+  PartEmitter_Burst(system, emitter, type, std::trunc(Arg_GetFloat(args, 3)));
 }
 
 BW_PART_BUILTIN(part_emitter_stream) {
@@ -138,26 +138,26 @@ BW_PART_BUILTIN(part_emitter_stream) {
   if (!SystemAndEmitter(args, &system, &emitter)) return;
   const int32_t type = TypeArg(args, 2);
   if (type == -1) return;
-  Draw_PartEmitterStream(system, emitter, type, std::trunc(Value_ArgGetFloat(args, 3)));
+  PartEmitter_Stream(system, emitter, type, std::trunc(Arg_GetFloat(args, 3)));
 }
 
 BW_PART_BUILTIN(part_emitter_delay) {
   int32_t system, emitter;
   if (!SystemAndEmitter(args, &system, &emitter)) return;
-  const float min = Value_ArgGetFloat(args, 2), max = Value_ArgGetFloat(args, 3);
-  Draw_PartEmitterSetDelay(system, emitter, min, max, UnitArg(args, 4));
+  const float min = Arg_GetFloat(args, 2), max = Arg_GetFloat(args, 3);
+  PartEmitter_SetDelay(system, emitter, min, max, UnitArg(args, 4));
 }
 
 BW_PART_BUILTIN(part_emitter_interval) {
   int32_t system, emitter;
   if (!SystemAndEmitter(args, &system, &emitter)) return;
-  const float min = Value_ArgGetFloat(args, 2), max = Value_ArgGetFloat(args, 3);
-  Draw_PartEmitterSetInterval(system, emitter, min, max, UnitArg(args, 4));
+  const float min = Arg_GetFloat(args, 2), max = Arg_GetFloat(args, 3);
+  PartEmitter_SetInterval(system, emitter, min, max, UnitArg(args, 4));
 }
 
 BW_PART_BUILTIN(part_emitter_relative) {
   int32_t system, emitter;
-  if (SystemAndEmitter(args, &system, &emitter)) Draw_PartEmitterSetRelative(system, emitter, Value_ArgGetBool(args, 2));
+  if (SystemAndEmitter(args, &system, &emitter)) PartEmitter_SetRelative(system, emitter, Arg_GetBool(args, 2));
 }
 
 #undef BW_PART_BUILTIN

@@ -25,14 +25,14 @@ using testing_io::Num;
 class ParticleEmitterBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
-    system_ = Draw_PartSystemCreate(-1, true, nullptr);
-    type_ = Draw_PartTypeCreate();
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
+    system_ = PartSystem_Create(-1, true, nullptr);
+    type_ = PartType_Create();
   }
   void TearDown() override {
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
   }
   static RValue Ref(uint32_t code, int32_t index) {
     RValue r;
@@ -86,11 +86,11 @@ TEST_F(ParticleEmitterBuiltins, EmittersThroughTheirBuiltins) {
   Invoke(F_part_emitter_create, {Sys()});
   Invoke(F_part_emitter_create, {Sys()});
   Invoke(F_part_emitter_destroy_all, {Sys()});
-  EXPECT_FALSE(Draw_PartEmitterExists(system_, 1) || Draw_PartEmitterExists(system_, 2));
+  EXPECT_FALSE(PartEmitter_Exists(system_, 1) || PartEmitter_Exists(system_, 2));
 }
 
 TEST_F(ParticleEmitterBuiltins, DelayAndIntervalUnits) {
-  Draw_PartEmitterCreate(system_);
+  PartEmitter_Create(system_);
   EXPECT_EQ(Invoke(F_part_emitter_delay, {Sys(), Num(0), Num(3), Num(3), Num(1)}).error, "");
   EXPECT_EQ(E(0).delayCountdown, 3);
   const std::string error = Invoke(F_part_emitter_interval, {Sys(), Num(0), Num(2), Num(2), Num(2)}).error;
@@ -108,7 +108,7 @@ TEST_F(ParticleEmitterBuiltins, DelayAndIntervalUnits) {
 }
 
 TEST_F(ParticleEmitterBuiltins, BadArgumentsAreReportedExceptByExists) {
-  Draw_PartEmitterCreate(system_);
+  PartEmitter_Create(system_);
   struct Case {
     const char* what;
     BuiltinRoutine routine;
@@ -135,7 +135,7 @@ TEST_F(ParticleEmitterBuiltins, BadArgumentsAreReportedExceptByExists) {
     EXPECT_EQ(Invoke(F_part_emitter_exists, {Num(bad), Num(0)}).real(), 0) << bad;
     EXPECT_EQ(Invoke(F_part_emitter_destroy, {Num(bad), Num(bad)}).error, "") << "unchecked";
   }
-  EXPECT_EQ(Draw_ParticlesCount(system_), 0);
+  EXPECT_EQ(Particles_Count(system_), 0);
 }
 
 }  // namespace bw::particle_emitter_builtins_test

@@ -10,20 +10,20 @@
 #include "runner/value/heap/result_setters.h"
 #include "runner/value/memory/runtime_error.h"
 
-RoomLayer* bw::Draw_LayerFromArgument(const RValue* args, int index) {
-  CRoom* room = bw::Base_LayerGetTargetRoom();
-  const char* builtin = bw::Value_BuiltinFunctionName(bw::Value_CurrentBuiltin());
+RoomLayer* bw::Layer_FromArgument(const RValue* args, int index) {
+  CRoom* room = bw::Layer_GetTargetRoom();
+  const char* builtin = bw::BuiltinFunction_Name(bw::Value_CurrentBuiltin());
   if (args[index].Kind() == KIND_STRING) {
-    const char* name = bw::Value_ArgGetString(args, index);
-    RoomLayer* layer = bw::Base_RoomLayersFindLayerByName(room, name);
+    const char* name = bw::Arg_GetString(args, index);
+    RoomLayer* layer = bw::RoomLayers_FindLayerByName(room, name);
     if (layer == nullptr)
-      bw::Value_RuntimeReportError("%s invalid argument %d layer name (%s) does not exist", builtin, index + 1, name);
+      bw::Runtime_ReportError("%s invalid argument %d layer name (%s) does not exist", builtin, index + 1, name);
     return layer;
   }
-  const int32_t id = Value_ArgGetHandle(args, index, bw::kHandleLayer, false);
-  RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id);
+  const int32_t id = Arg_GetHandle(args, index, bw::kHandleLayer, false);
+  RoomLayer* layer = bw::RoomLayers_FindLayerById(room, id);
   if (layer == nullptr)
-    bw::Value_RuntimeReportError("%s invalid argument %d layer ID (%d) does not exist", builtin, index + 1, id);
+    bw::Runtime_ReportError("%s invalid argument %d layer ID (%d) does not exist", builtin, index + 1, id);
   return layer;
 }
 
@@ -31,23 +31,23 @@ namespace bw {
 namespace {
 
 int32_t PartSystemArg(const RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, kHandleParticleSystemInstance, Draw_PartSystemTableSize(),
+  return Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance, PartSystem_TableSize(),
                                    Draw_PartSystemSlots(), false, false);
 }
 
 // The asset argument at index; -1 (reported) when no such asset exists.
 int32_t PartAssetArg(const RValue* args, int index) {
-  const int32_t asset = Value_ArgGetHandleChecked(args, index, kHandleParticleSystemResource,
-                                                  &Draw_PartSystemAssetExists, false, false);
-  if (Draw_PartSystemAssetExists(asset)) return asset;
-  Value_RuntimeReportError("%s particle system resource %d does not exist",
-                           Value_BuiltinFunctionName(Value_CurrentBuiltin()), asset);
+  const int32_t asset = Arg_GetHandleChecked(args, index, kHandleParticleSystemResource,
+                                                  &PartSystemAsset_Exists, false, false);
+  if (PartSystemAsset_Exists(asset)) return asset;
+  Runtime_ReportError("%s particle system resource %d does not exist",
+                           BuiltinFunction_Name(Value_CurrentBuiltin()), asset);
   return -1;
 }
 
 bool PartArgCountAtLeast(int argc, int least) {
   if (argc >= least) return true;
-  Value_RuntimeReportError("%s() - wrong number of arguments", Value_BuiltinFunctionName(Value_CurrentBuiltin()));
+  Runtime_ReportError("%s() - wrong number of arguments", BuiltinFunction_Name(Value_CurrentBuiltin()));
   return false;
 }
 
@@ -61,7 +61,7 @@ bool PartArgCountAtLeast(int argc, int least) {
 BW_PART_SYSTEM_BUILTIN(part_system_create) {
   int32_t system = -1;
   if (argc == 0) {
-    system = Draw_PartSystemCreateOnLayer(-1, true);
+    system = PartSystem_CreateOnLayer(-1, true);
   } else {
     const int32_t asset = PartAssetArg(args, 0);
     if (asset != -1) system = Draw_PartSystemAssetInstantiate(asset, -1, true, nullptr);
@@ -72,79 +72,79 @@ BW_PART_SYSTEM_BUILTIN(part_system_create) {
 BW_PART_SYSTEM_BUILTIN(part_system_destroy) {
   (void)result;
   (void)argc;
-  Draw_PartSystemDestroy(Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, false));
+  PartSystem_Destroy(Arg_GetHandle(args, 0, kHandleParticleSystemInstance, false));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_exists) {
   (void)argc;
-  const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, true);
-  Value_ResultSetReal(result, Draw_PartSystemExists(system) ? 1 : 0);
+  const int32_t system = Arg_GetHandle(args, 0, kHandleParticleSystemInstance, true);
+  Value_ResultSetReal(result, PartSystem_Exists(system) ? 1 : 0);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_clear) {
   (void)result;
   (void)argc;
-  Draw_PartSystemClear(PartSystemArg(args, 0), true);
+  PartSystem_Clear(PartSystemArg(args, 0), true);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_draw_order) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetOldToNew(system, Value_ArgGetBool(args, 1));
+  Draw_PartSystemSetOldToNew(system, Arg_GetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_depth) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetDepth(system, Value_ArgGetFloat(args, 1));
+  PartSystem_SetDepth(system, Arg_GetFloat(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_colour) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  const auto colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
-  Draw_PartSystemSetColour(system, colour, Value_ArgGetFloat(args, 2));
+  const auto colour = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  Draw_PartSystemSetColour(system, colour, Arg_GetFloat(args, 2));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_position) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetPosition(system, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2));
+  Draw_PartSystemSetPosition(system, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_angle) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetAngle(system, Value_ArgGetFloat(args, 1));
+  Draw_PartSystemSetAngle(system, Arg_GetFloat(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_automatic_update) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetAutomaticUpdate(system, Value_ArgGetBool(args, 1));
+  Draw_PartSystemSetAutomaticUpdate(system, Arg_GetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_automatic_draw) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetAutomaticDraw(system, Value_ArgGetBool(args, 1));
+  Draw_PartSystemSetAutomaticDraw(system, Arg_GetBool(args, 1));
 }
 
 // layer, optional persistent (default false), optional asset.
 BW_PART_SYSTEM_BUILTIN(part_system_create_layer) {
   int32_t system = -1;
   if (PartArgCountAtLeast(argc, 1)) {
-    if (RoomLayer* layer = Draw_LayerFromArgument(args, 0)) {
-      const bool persistent = argc >= 2 && Value_ArgGetBool(args, 1);
+    if (RoomLayer* layer = Layer_FromArgument(args, 0)) {
+      const bool persistent = argc >= 2 && Arg_GetBool(args, 1);
       if (argc < 3) {
-        system = Draw_PartSystemCreateOnLayer(layer->id, persistent);
+        system = PartSystem_CreateOnLayer(layer->id, persistent);
       } else {
         const int32_t asset = PartAssetArg(args, 2);
         if (asset != -1) system = Draw_PartSystemAssetInstantiate(asset, layer->id, persistent, nullptr);
@@ -156,26 +156,26 @@ BW_PART_SYSTEM_BUILTIN(part_system_create_layer) {
 
 BW_PART_SYSTEM_BUILTIN(part_system_get_layer) {
   (void)argc;
-  Value_ResultSetReal(result, Draw_PartSystemGetLayer(PartSystemArg(args, 0)));
+  Value_ResultSetReal(result, PartSystem_GetLayer(PartSystemArg(args, 0)));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_layer) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  if (RoomLayer* layer = Draw_LayerFromArgument(args, 1)) Draw_PartSystemSetLayer(system, layer->id);
+  if (RoomLayer* layer = Layer_FromArgument(args, 1)) PartSystem_SetLayer(system, layer->id);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_global_space) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetGlobalSpace(system, Value_ArgGetBool(args, 1));
+  Draw_PartSystemSetGlobalSpace(system, Arg_GetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_get_info) {
   (void)argc;
-  Draw_PartSystemGetInfo(result, PartSystemArg(args, 0), true);
+  PartSystem_GetInfo(result, PartSystemArg(args, 0), true);
 }
 
 // A live system's reference describes that system; anything else is read as an asset.
@@ -184,26 +184,26 @@ BW_PART_SYSTEM_BUILTIN(particle_get_info) {
   const bool live =
       args[0].Kind() == KIND_REF && Value_RefTypeCode(args[0].i64) == kHandleParticleSystemInstance;
   const int32_t index = live ? PartSystemArg(args, 0)
-                             : Value_ArgGetHandleChecked(args, 0, kHandleParticleSystemResource,
-                                                         &Draw_PartSystemAssetExists, false, false);
-  Draw_PartSystemGetInfo(result, index, live);
+                             : Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
+                                                         &PartSystemAsset_Exists, false, false);
+  PartSystem_GetInfo(result, index, live);
 }
 
 BW_PART_SYSTEM_BUILTIN(particle_exists) {
   (void)argc;
-  const int32_t asset = Value_ArgGetHandleChecked(args, 0, kHandleParticleSystemResource,
-                                                  &Draw_PartSystemAssetExists, true, true);
-  Value_ResultSetBool(result, Draw_PartSystemAssetExists(asset));
+  const int32_t asset = Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
+                                                  &PartSystemAsset_Exists, true, true);
+  Value_ResultSetBool(result, PartSystemAsset_Exists(asset));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_particles_burst) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2);
-  const int32_t asset = Value_ArgGetHandleChecked(args, 3, kHandleParticleSystemResource,
-                                                  &Draw_PartSystemAssetExists, false, false);
-  Draw_ParticlesBurstAsset(system, x, y, asset);
+  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
+  const int32_t asset = Arg_GetHandleChecked(args, 3, kHandleParticleSystemResource,
+                                                  &PartSystemAsset_Exists, false, false);
+  Particles_BurstAsset(system, x, y, asset);
 }
 
 #undef BW_PART_SYSTEM_BUILTIN

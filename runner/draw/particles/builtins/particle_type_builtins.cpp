@@ -12,20 +12,20 @@ namespace {
 
 // The type argument: a "particle_type" reference or a plain index naming a live type.
 int32_t PartTypeArg(const RValue* args, int index) {
-  return Value_ArgGetHandleInRange(args, index, kHandleParticleType, Draw_PartTypeTableSize(),
+  return Arg_GetHandleInRange(args, index, kHandleParticleType, PartType_TableSize(),
                                    Draw_PartTypeSlots(), false, false);
 }
 
 // A type index stored for spawning: the handle kind is checked, the range is not (the type may
 // be made later).
 int32_t PartTypeArgUnchecked(const RValue* args, int index) {
-  return Value_ArgGetHandle(args, index, kHandleParticleType, false);
+  return Arg_GetHandle(args, index, kHandleParticleType, false);
 }
 
 void PartTypeColourArgs(RValue* args, int32_t mode, int32_t count) {
   const int32_t type = PartTypeArg(args, 0);
   uint32_t params[6] = {};
-  for (int32_t i = 0; i < count; ++i) params[i] = static_cast<uint32_t>(Value_ArgGetInt32(args, i + 1));
+  for (int32_t i = 0; i < count; ++i) params[i] = static_cast<uint32_t>(Arg_GetInt32(args, i + 1));
   Draw_PartTypeSetColour(type, mode, params, count);
 }
 
@@ -34,7 +34,7 @@ struct PartRange4 {
   float min, max, increment, wiggle;
 };
 PartRange4 ReadPartRange4(const RValue* args) {
-  return {Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4)};
+  return {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4)};
 }
 
 }  // namespace
@@ -45,31 +45,31 @@ PartRange4 ReadPartRange4(const RValue* args) {
 BW_PART_TYPE_BUILTIN(part_type_create) {
   (void)argc;
   (void)args;
-  Value_ResultSetRef(result, kHandleParticleType, Draw_PartTypeCreate());
+  Value_ResultSetRef(result, kHandleParticleType, PartType_Create());
 }
 
 BW_PART_TYPE_BUILTIN(part_type_destroy) {
   (void)result;
   (void)argc;
-  Draw_PartTypeDestroy(PartTypeArg(args, 0));
+  PartType_Destroy(PartTypeArg(args, 0));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_exists) {
   (void)argc;
-  Value_ResultSetReal(result, Draw_PartTypeExists(Value_ArgGetHandle(args, 0, kHandleParticleType, true)) ? 1 : 0);
+  Value_ResultSetReal(result, PartType_Exists(Arg_GetHandle(args, 0, kHandleParticleType, true)) ? 1 : 0);
 }
 
 BW_PART_TYPE_BUILTIN(part_type_clear) {
   (void)result;
   (void)argc;
-  Draw_PartTypeClear(PartTypeArg(args, 0));
+  PartType_Clear(PartTypeArg(args, 0));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_shape) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetShape(type, Value_ArgGetInt32(args, 1));
+  Draw_PartTypeSetShape(type, Arg_GetInt32(args, 1));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_sprite) {
@@ -77,15 +77,15 @@ BW_PART_TYPE_BUILTIN(part_type_sprite) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const int32_t sprite =
-      Value_ArgGetHandleInRange(args, 1, kHandleSprite, Sprite_TableSize(), nullptr, false, false);
-  Draw_PartTypeSetSprite(type, sprite, Value_ArgGetBool(args, 2), Value_ArgGetBool(args, 3), Value_ArgGetBool(args, 4));
+      Arg_GetHandleInRange(args, 1, kHandleSprite, Sprite_TableSize(), nullptr, false, false);
+  Draw_PartTypeSetSprite(type, sprite, Arg_GetBool(args, 2), Arg_GetBool(args, 3), Arg_GetBool(args, 4));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_subimage) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetSubimage(type, Value_ArgGetInt32(args, 1));
+  Draw_PartTypeSetSubimage(type, Arg_GetInt32(args, 1));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_size) {
@@ -116,21 +116,21 @@ BW_PART_TYPE_BUILTIN(part_type_scale) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetScale(type, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2));
+  Draw_PartTypeSetScale(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_life) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetLife(type, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2));
+  Draw_PartTypeSetLife(type, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_step) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  const int32_t number = Value_ArgGetInt32(args, 1);
+  const int32_t number = Arg_GetInt32(args, 1);
   Draw_PartTypeSetStep(type, number, PartTypeArgUnchecked(args, 2));
 }
 
@@ -138,7 +138,7 @@ BW_PART_TYPE_BUILTIN(part_type_death) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  const int32_t number = Value_ArgGetInt32(args, 1);
+  const int32_t number = Arg_GetInt32(args, 1);
   Draw_PartTypeSetDeath(type, number, PartTypeArgUnchecked(args, 2));
 }
 
@@ -163,14 +163,14 @@ BW_PART_TYPE_BUILTIN(part_type_orientation) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const PartRange4 r = ReadPartRange4(args);
-  Draw_PartTypeSetOrientation(type, r.min, r.max, r.increment, r.wiggle, Value_ArgGetBool(args, 5));
+  Draw_PartTypeSetOrientation(type, r.min, r.max, r.increment, r.wiggle, Arg_GetBool(args, 5));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_gravity) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetGravity(type, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2));
+  Draw_PartTypeSetGravity(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_colour_mix) {
@@ -208,28 +208,28 @@ BW_PART_TYPE_BUILTIN(part_type_alpha1) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetAlpha1(type, Value_ArgGetFloat(args, 1));
+  Draw_PartTypeSetAlpha1(type, Arg_GetFloat(args, 1));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_alpha2) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetAlpha2(type, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2));
+  Draw_PartTypeSetAlpha2(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_alpha3) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetAlpha3(type, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3));
+  Draw_PartTypeSetAlpha3(type, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_blend) {
   (void)result;
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
-  Draw_PartTypeSetBlend(type, Value_ArgGetBool(args, 1));
+  Draw_PartTypeSetBlend(type, Arg_GetBool(args, 1));
 }
 
 #undef BW_PART_TYPE_BUILTIN

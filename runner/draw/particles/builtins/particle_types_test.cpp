@@ -24,8 +24,8 @@ using testing_io::Num;
 
 class ParticleTypes : public ::testing::Test {
  protected:
-  void SetUp() override { Draw_PartTypeFreeAll(); }
-  void TearDown() override { Draw_PartTypeFreeAll(); }
+  void SetUp() override { PartType_FreeAll(); }
+  void TearDown() override { PartType_FreeAll(); }
   static RValue TypeRef(int32_t index) {
     RValue r;
     r.flags = 0;
@@ -35,30 +35,30 @@ class ParticleTypes : public ::testing::Test {
 };
 
 TEST_F(ParticleTypes, SlotsAreReusedCountedAndFreed) {
-  EXPECT_EQ(Draw_PartTypeCreate(), 0);
-  EXPECT_EQ(Draw_PartTypeCreate(), 1);
-  EXPECT_EQ(Draw_PartTypeCreate(), 2);
-  Draw_PartTypeDestroy(1);
-  EXPECT_FALSE(Draw_PartTypeExists(1));
-  EXPECT_EQ(Draw_PartTypeCreate(), 1) << "the emptied slot is reused";
-  EXPECT_EQ(Draw_PartTypeTableSize(), 3);
-  Draw_PartTypeDestroy(2);
+  EXPECT_EQ(PartType_Create(), 0);
+  EXPECT_EQ(PartType_Create(), 1);
+  EXPECT_EQ(PartType_Create(), 2);
+  PartType_Destroy(1);
+  EXPECT_FALSE(PartType_Exists(1));
+  EXPECT_EQ(PartType_Create(), 1) << "the emptied slot is reused";
+  EXPECT_EQ(PartType_TableSize(), 3);
+  PartType_Destroy(2);
   int32_t highest = 0, slots = 0;
-  EXPECT_EQ(Draw_PartTypeCountLive(&highest, &slots), 2);
+  EXPECT_EQ(PartType_CountLive(&highest, &slots), 2);
   EXPECT_EQ(highest, 1);
   EXPECT_EQ(slots, 3);
-  EXPECT_EQ(Draw_PartTypeCreate(), 2) << "the table grows only when no slot is empty";
-  EXPECT_EQ(Draw_PartTypeCreate(), 3);
-  Draw_PartTypeFreeAll();
-  EXPECT_EQ(Draw_PartTypeTableSize(), 0);
-  EXPECT_FALSE(Draw_PartTypeExists(0));
-  EXPECT_EQ(Draw_PartTypeCountLive(&highest, &slots), 0);
+  EXPECT_EQ(PartType_Create(), 2) << "the table grows only when no slot is empty";
+  EXPECT_EQ(PartType_Create(), 3);
+  PartType_FreeAll();
+  EXPECT_EQ(PartType_TableSize(), 0);
+  EXPECT_FALSE(PartType_Exists(0));
+  EXPECT_EQ(PartType_CountLive(&highest, &slots), 0);
   EXPECT_EQ(highest, -1);
   EXPECT_EQ(slots, 0);
   // Out of the table, or emptied: every routine does nothing.
   for (int32_t bad : {-1, 0, 7}) {
-    Draw_PartTypeDestroy(bad);
-    Draw_PartTypeClear(bad);
+    PartType_Destroy(bad);
+    PartType_Clear(bad);
     Draw_PartTypeSetShape(bad, 3);
     Draw_PartTypeSetAlpha2(bad, 1, 0);
     EXPECT_EQ(Draw_PartTypeGet(bad), nullptr);
@@ -66,7 +66,7 @@ TEST_F(ParticleTypes, SlotsAreReusedCountedAndFreed) {
 }
 
 TEST_F(ParticleTypes, ClearKeepsHighColourParametersAndBlend) {
-  const int32_t t = Draw_PartTypeCreate();
+  const int32_t t = PartType_Create();
   const PartType fresh;
   PartType* p = Draw_PartTypeGet(t);
   ASSERT_NE(p, nullptr);
@@ -83,7 +83,7 @@ TEST_F(ParticleTypes, ClearKeepsHighColourParametersAndBlend) {
   Draw_PartTypeSetSprite(t, 4, false, true, true);
   Draw_PartTypeSetGravity(t, 0.5f, 90);
   Draw_PartTypeSetAlpha3(t, 0.1f, 0.2f, 0.3f);
-  Draw_PartTypeClear(t);
+  PartType_Clear(t);
   EXPECT_TRUE(p->additive) << "clearing leaves the blend";
   EXPECT_EQ(p->colourMode, 0);
   EXPECT_EQ(p->colour[0], 0xFFFFFFu);
@@ -181,9 +181,9 @@ TEST_F(ParticleTypes, BuiltinsWriteOnlyTheirFields) {
 }
 
 TEST_F(ParticleTypes, BadTypeArgumentsAreReportedExceptByExists) {
-  Draw_PartTypeCreate();
-  Draw_PartTypeCreate();
-  Draw_PartTypeDestroy(1);
+  PartType_Create();
+  PartType_Create();
+  PartType_Destroy(1);
   for (double bad : {-1.0, 1.0, 2.0}) {
     EXPECT_EQ(Invoke(F_part_type_exists, {Num(bad)}).real(), 0) << bad;
     EXPECT_EQ(Invoke(F_part_type_exists, {Num(bad)}).error, "") << bad;
@@ -208,7 +208,7 @@ TEST_F(ParticleTypes, BadTypeArgumentsAreReportedExceptByExists) {
 class ParticleRegistration : public code_test::CodeTest {};
 
 TEST_F(ParticleRegistration, NamesCountsAndColourTwins) {
-  Draw_ParticlesRegisterBuiltins();
+  Particles_RegisterBuiltins();
   struct Case {
     const char* name;
     int argc;
@@ -248,20 +248,20 @@ TEST_F(ParticleRegistration, NamesCountsAndColourTwins) {
   };
   for (const Case& c : cases) {
     int id = -1;
-    ASSERT_TRUE(Value_FunctionFind(c.name, &id)) << c.name;
+    ASSERT_TRUE(Function_Find(c.name, &id)) << c.name;
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Value_FunctionGetInfo(id, &name, &routine, &argc);
+    Function_GetInfo(id, &name, &routine, &argc);
     EXPECT_EQ(argc, c.argc) << c.name;
     EXPECT_EQ(routine, c.routine) << c.name;
   }
   // The type built-ins come first, the colour twins as a block of "color" then "colour" names.
   int color = -1, colour = -1, create = -1, system = -1;
-  Value_FunctionFind("part_type_color_mix", &color);
-  Value_FunctionFind("part_type_colour_mix", &colour);
-  Value_FunctionFind("part_type_create", &create);
-  Value_FunctionFind("part_system_create", &system);
+  Function_Find("part_type_color_mix", &color);
+  Function_Find("part_type_colour_mix", &colour);
+  Function_Find("part_type_create", &create);
+  Function_Find("part_system_create", &system);
   EXPECT_LT(create, color);
   EXPECT_EQ(colour, color + 6);
   EXPECT_LT(colour, system);

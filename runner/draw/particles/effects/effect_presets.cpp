@@ -67,8 +67,8 @@ void MakeExplosion(int32_t system, float x, float y, int size, uint32_t colour, 
   AnyOrientation(b);
   Draw_PartTypeSetAlpha2(b, 0.8f, 0);
   Draw_PartTypeSetLife(b, Life(p.l2, f), Life(p.l2, f));
-  Draw_ParticlesCreateColour(system, x, y, a, colour, 20);
-  Draw_ParticlesCreateColour(system, x, y, b, 0, 1);
+  Particles_CreateColour(system, x, y, a, colour, 20);
+  Particles_CreateColour(system, x, y, b, 0, 1);
 }
 
 // Ring and ellipse: one growing outline.
@@ -82,7 +82,7 @@ void MakeRing(int32_t system, float x, float y, int size, uint32_t colour, float
   Size(t, 0, 0, (ellipse ? kEllipseGrowth : kRingGrowth)[size] * f);
   Draw_PartTypeSetLife(t, Life(kL1[size], f), Life(kL2[size], f));
   if (ellipse) Draw_PartTypeSetScale(t, 1, 0.5f);
-  Draw_ParticlesCreateColour(system, x, y, t, colour, 1);
+  Particles_CreateColour(system, x, y, t, colour, 1);
 }
 
 void MakeFirework(int32_t system, float x, float y, int size, uint32_t colour, float f) {
@@ -97,7 +97,7 @@ void MakeFirework(int32_t system, float x, float y, int size, uint32_t colour, f
   Draw_PartTypeSetAlpha2(t, 1, 0.4f);
   Draw_PartTypeSetLife(t, Life(kL1[size], f), Life(kL2[size], f));
   Draw_PartTypeSetGravity(t, kG[size] * f, 270);
-  Draw_ParticlesCreateColour(system, x, y, t, colour, kN[size]);
+  Particles_CreateColour(system, x, y, t, colour, kN[size]);
 }
 
 // Smoke and rising smoke: single puffs scattered over a square about (x, y).
@@ -116,9 +116,9 @@ void MakeSmoke(int32_t system, float x, float y, int size, uint32_t colour, floa
   }
   const int32_t r = kR[size];
   for (int32_t k = 0; k < kN[size]; ++k) {
-    const auto dy = static_cast<float>(Io_RandomIntBelow(2 * r));
-    const auto dx = static_cast<float>(Io_RandomIntBelow(2 * r));
-    Draw_ParticlesCreateColour(system, x - r + dx, y - r + dy, t, colour, 1);
+    const auto dy = static_cast<float>(Random_IntBelow(2 * r));
+    const auto dx = static_cast<float>(Random_IntBelow(2 * r));
+    Particles_CreateColour(system, x - r + dx, y - r + dy, t, colour, 1);
   }
 }
 
@@ -135,7 +135,7 @@ void MakeShine(int32_t system, float x, float y, int size, uint32_t colour, floa
   Size(t, kA[size], b, -kK[size] * f);
   AnyOrientation(t);
   Draw_PartTypeSetLife(t, Life(kL[size], f), Life(kL[size], f));
-  Draw_ParticlesCreateColour(system, x, y, t, colour, 1);
+  Particles_CreateColour(system, x, y, t, colour, 1);
 }
 
 void MakeCloud(int32_t system, float x, float y, int size, uint32_t colour, float f) {
@@ -146,7 +146,7 @@ void MakeCloud(int32_t system, float x, float y, int size, uint32_t colour, floa
   Draw_PartTypeSetScale(t, 1, 0.5f);
   Draw_PartTypeSetAlpha3(t, 0, 0.3f, 0);
   Draw_PartTypeSetLife(t, Life(100, f), Life(100, f));
-  Draw_ParticlesCreateColour(system, x, y, t, colour, 1);
+  Particles_CreateColour(system, x, y, t, colour, 1);
 }
 
 // Rain and snow fall over the whole room from above its top edge; x and y play no part.
@@ -174,24 +174,24 @@ void MakeWeather(int32_t system, int size, uint32_t colour, float f, bool snow) 
   static const int32_t kRainN[3] = {2, 5, 9}, kSnowN[3] = {1, 3, 7};
   const int32_t n = (snow ? kSnowN : kRainN)[size];
   for (int32_t k = 0; k < n; ++k) {
-    const double across = room->width * (Io_RandomReal(1) * 1.2000000476837158) - (snow ? 60 : 0);
-    const double down = Io_RandomReal(20) - 30;
-    Draw_ParticlesCreateColour(system, static_cast<float>(across), static_cast<float>(down), t,
+    const double across = room->width * (Random_Real(1) * 1.2000000476837158) - (snow ? 60 : 0);
+    const double down = Random_Real(20) - 30;
+    Particles_CreateColour(system, static_cast<float>(across), static_cast<float>(down), t,
                                colour, 1);
   }
 }
 
 // An effect system placed at its depth, persistent.
 int32_t MakeSceneSystem(float depth) {
-  const int32_t system = Draw_PartSystemCreateOnLayer(-1, true);
-  Draw_PartSystemSetDepth(system, depth);
+  const int32_t system = PartSystem_CreateOnLayer(-1, true);
+  PartSystem_SetDepth(system, depth);
   return system;
 }
 
 }  // namespace
 }  // namespace bw
 
-float bw::Draw_EffectSpeedFactor() {
+float bw::Effect_SpeedFactor() {
   const auto s = static_cast<int32_t>(bw::Base_FrameTime().rate);
   const int32_t r = bw::Base_FrameTiming().fps;
   if (s <= 30 || r <= 30) return 1;
@@ -199,76 +199,76 @@ float bw::Draw_EffectSpeedFactor() {
   return 30.0f / static_cast<float>(r);
 }
 
-void bw::Draw_EffectEnsureReady() {
+void bw::Effect_EnsureReady() {
   bw::State& st = bw::S();
-  if (!Draw_PartSystemExists(st.below)) st.below = bw::MakeSceneSystem(50);
-  if (!Draw_PartSystemExists(st.above)) st.above = bw::MakeSceneSystem(-15000);
+  if (!PartSystem_Exists(st.below)) st.below = bw::MakeSceneSystem(50);
+  if (!PartSystem_Exists(st.above)) st.above = bw::MakeSceneSystem(-15000);
   if (!st.typesMade || st.typesGeneration != bw::Draw_PartTypeTableGeneration()) {
     st.typesMade = true;
     st.typesGeneration = bw::Draw_PartTypeTableGeneration();
-    for (int32_t& t : st.types) t = Draw_PartTypeCreate();
+    for (int32_t& t : st.types) t = PartType_Create();
   }
 }
 
-void bw::Draw_EffectExplosion(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  bw::MakeExplosion(system, x, y, bw::SizeClass(size), colour, Draw_EffectSpeedFactor());
+void bw::Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  bw::MakeExplosion(system, x, y, bw::SizeClass(size), colour, Effect_SpeedFactor());
 }
 namespace bw {
 
 void Draw_EffectRing(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeRing(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor(), false);
+  MakeRing(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
 
 void Draw_EffectEllipse(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeRing(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor(), true);
+  MakeRing(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
 void Draw_EffectFirework(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeFirework(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor());
+  MakeFirework(system, x, y, SizeClass(size), colour, Effect_SpeedFactor());
 }
 void Draw_EffectSmoke(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeSmoke(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor(), false);
+  MakeSmoke(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
 void Draw_EffectSmokeUp(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeSmoke(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor(), true);
+  MakeSmoke(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
 void Draw_EffectStar(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeShine(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor(), kEffectStar);
+  MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectStar);
 }
 
 void Draw_EffectSpark(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeShine(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor(), kEffectSpark);
+  MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectSpark);
 }
 
 void Draw_EffectFlare(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeShine(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor(), kEffectFlare);
+  MakeShine(system, x, y, SizeClass(size), colour, Effect_SpeedFactor(), kEffectFlare);
 }
 
 void Draw_EffectCloud(int32_t system, float x, float y, int32_t size, uint32_t colour) {
-  MakeCloud(system, x, y, SizeClass(size), colour, Draw_EffectSpeedFactor());
+  MakeCloud(system, x, y, SizeClass(size), colour, Effect_SpeedFactor());
 }
 // Rain and snow fill the room: they have no place.
 void Draw_EffectRain(int32_t system, float, float, int32_t size, uint32_t colour) {
-  MakeWeather(system, SizeClass(size), colour, Draw_EffectSpeedFactor(), false);
+  MakeWeather(system, SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
 
 }  // namespace bw
-void bw::Draw_EffectSnow(int32_t system, float, float, int32_t size, uint32_t colour) {
-  bw::MakeWeather(system, bw::SizeClass(size), colour, Draw_EffectSpeedFactor(), true);
+void bw::Effect_Snow(int32_t system, float, float, int32_t size, uint32_t colour) {
+  bw::MakeWeather(system, bw::SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
 
-void bw::Draw_EffectCreate(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour) {
+void bw::Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour) {
   using Preset = void (*)(int32_t, float, float, int32_t, uint32_t);
-  static constexpr Preset kPresets[] = {Draw_EffectExplosion, bw::Draw_EffectRing,  bw::Draw_EffectEllipse, bw::Draw_EffectFirework,
+  static constexpr Preset kPresets[] = {Effect_Explosion, bw::Draw_EffectRing,  bw::Draw_EffectEllipse, bw::Draw_EffectFirework,
                                         bw::Draw_EffectSmoke,     bw::Draw_EffectSmokeUp, bw::Draw_EffectStar,  bw::Draw_EffectSpark,
-                                        bw::Draw_EffectFlare,     bw::Draw_EffectCloud, bw::Draw_EffectRain,    Draw_EffectSnow};
-  Draw_EffectEnsureReady();
+                                        bw::Draw_EffectFlare,     bw::Draw_EffectCloud, bw::Draw_EffectRain,    Effect_Snow};
+  Effect_EnsureReady();
   if (kind < kEffectExplosion || kind > kEffectSnow) return;
   kPresets[kind](system, x, y, size, colour);
 }
 
-void bw::Draw_EffectClear() {
-  Draw_ParticlesClear(bw::S().below);
-  Draw_ParticlesClear(bw::S().above);
+void bw::Effect_Clear() {
+  Particles_Clear(bw::S().below);
+  Particles_Clear(bw::S().above);
 }
 
 namespace bw {
@@ -278,8 +278,8 @@ int32_t Draw_EffectSystemBelow() { return S().below; }
 int32_t Draw_EffectSystemAbove() { return S().above; }
 
 int32_t Draw_EffectLayerSystem(RoomLayer* layer) {
-  if (!Draw_PartSystemExists(layer->particleSystem))
-    layer->particleSystem = Draw_PartSystemCreateOnLayer(layer->id, false);
+  if (!PartSystem_Exists(layer->particleSystem))
+    layer->particleSystem = PartSystem_CreateOnLayer(layer->id, false);
   return layer->particleSystem;
 }
 

@@ -24,12 +24,12 @@ enum EffectKind : int32_t {
 
 namespace bw {
 // Makes the two effect systems when they do not exist and the preset types once per run.
-void Draw_EffectEnsureReady();
+void Effect_EnsureReady();
 // The preset of that kind into the system; kinds outside 0-11 do nothing. Sizes: 0 small,
 // 2 large, anything else medium.
-void Draw_EffectCreate(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour);
-// Each preset by itself, with Draw_EffectCreate's arguments.
-void Draw_EffectExplosion(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour);
+// Each preset by itself, with Effect_Create's arguments.
+void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectRing(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectEllipse(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectFirework(int32_t system, float x, float y, int32_t size, uint32_t colour);
@@ -40,12 +40,12 @@ void Draw_EffectSpark(int32_t system, float x, float y, int32_t size, uint32_t c
 void Draw_EffectFlare(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectCloud(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectRain(int32_t system, float x, float y, int32_t size, uint32_t colour);
-void Draw_EffectSnow(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Snow(int32_t system, float x, float y, int32_t size, uint32_t colour);
 // The particles of the two effect systems freed (layers' effect systems are left alone).
-void Draw_EffectClear();
+void Effect_Clear();
 // 1 at 30 frames per second or below; else 30 over the game speed, or over the frames counted
 // in the last second when the game falls well behind its speed.
-float Draw_EffectSpeedFactor();
+float Effect_SpeedFactor();
 }  // namespace bw
 struct RoomLayer;
 namespace bw {

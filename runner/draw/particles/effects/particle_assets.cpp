@@ -53,7 +53,7 @@ void NeedEntryInBody(const ChunkView& c, uint32_t entry, uint64_t size, const ch
 
 // The type an emitter entry describes, made as part_type_create does.
 int32_t ReadType(const ChunkView& c, uint64_t at) {
-  const int32_t index = Draw_PartTypeCreate();
+  const int32_t index = PartType_Create();
   PartType* t = Draw_PartTypeGet(index);
   auto f = [&](uint32_t offset) { return c.F32(at + offset); };
   auto flag = [&](uint32_t offset) { return c.U32(at + offset) != 0; };
@@ -162,7 +162,7 @@ void Draw_PartSystemAssetsFree() {
 
 }  // namespace bw
 
-bool bw::Draw_PartSystemAssetExists(int32_t asset) { return bw::Draw_PartSystemAssetGet(asset) != nullptr; }
+bool bw::PartSystemAsset_Exists(int32_t asset) { return bw::Draw_PartSystemAssetGet(asset) != nullptr; }
 
 namespace bw {
 
@@ -181,8 +181,8 @@ const PartEmitter* Draw_PartEmitterAssetGet(int32_t index) {
 
 int32_t PartSystemAsset::Instantiate(int32_t layerId, bool persistent,
                                      ParticleSystemElement* element) const {
-  const int32_t system = element != nullptr ? bw::Draw_PartSystemCreate(-1, persistent, element)
-                                            : bw::Draw_PartSystemCreateOnLayer(layerId, persistent);
+  const int32_t system = element != nullptr ? bw::PartSystem_Create(-1, persistent, element)
+                                            : bw::PartSystem_CreateOnLayer(layerId, persistent);
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return -1;
   s->asset = id;
@@ -192,7 +192,7 @@ int32_t PartSystemAsset::Instantiate(int32_t layerId, bool persistent,
   for (size_t k = emitters.size(); k-- > 0;) {
     const PartEmitter* from = bw::Draw_PartEmitterAssetGet(emitters[k]);
     if (from == nullptr) continue;
-    const int32_t index = bw::Draw_PartEmitterCreate(system);
+    const int32_t index = bw::PartEmitter_Create(system);
     PartEmitter* to = bw::Draw_PartEmitterGet(system, index);
     if (to == nullptr) continue;
     to->name = from->name;
@@ -207,15 +207,15 @@ int32_t PartSystemAsset::Instantiate(int32_t layerId, bool persistent,
     to->ymin = from->ymin;
     to->ymax = from->ymax;
     to->type = from->type;
-    bw::Draw_PartEmitterSetDelay(system, index, static_cast<float>(from->delayMin),
+    bw::PartEmitter_SetDelay(system, index, static_cast<float>(from->delayMin),
                                  static_cast<float>(from->delayMax), from->delayUnit);
-    bw::Draw_PartEmitterSetInterval(system, index, static_cast<float>(from->intervalMin),
+    bw::PartEmitter_SetInterval(system, index, static_cast<float>(from->intervalMin),
                                     static_cast<float>(from->intervalMax), from->intervalUnit);
     if (!to->enabled) continue;
     if (to->mode == kEmitStream)
-      bw::Draw_PartEmitterStream(system, index, to->type, to->number);
+      bw::PartEmitter_Stream(system, index, to->type, to->number);
     else if (to->delayCountdown <= 0)
-      bw::Draw_PartEmitterBurst(system, index, to->type, to->number);
+      bw::PartEmitter_Burst(system, index, to->type, to->number);
   }
   return system;
 }
@@ -245,8 +245,8 @@ void Draw_PartSystemAssetListIds(std::vector<int32_t>& out) {
 
 }  // namespace bw
 
-void bw::Draw_ParticlesBurstAsset(int32_t system, float x, float y, int32_t asset) {
-  if (!Draw_PartSystemExists(system)) {
+void bw::Particles_BurstAsset(int32_t system, float x, float y, int32_t asset) {
+  if (!PartSystem_Exists(system)) {
     bw::Value_MainConsolePrintf("part_particles_burst :: particle system does not exist!\n");
     return;
   }
@@ -260,14 +260,14 @@ void bw::Draw_ParticlesBurstAsset(int32_t system, float x, float y, int32_t asse
   for (int32_t i = 0; const PartEmitter* e = bw::Draw_PartEmitterGet(system, i); ++i)
     if (e->enabled) into.push_back(i);
   while (into.size() < n) {
-    const int32_t made = Draw_PartEmitterCreate(system);
+    const int32_t made = PartEmitter_Create(system);
     if (made == -1) return;
     into.push_back(made);
   }
   for (size_t k = 0; k < n; ++k) {
     const PartEmitter* from = bw::Draw_PartEmitterAssetGet(a->emitters[n - 1 - k]);
     if (from == nullptr || !from->enabled) continue;
-    Draw_PartEmitterEmitInRegion(system, into[k], from->xmin + x, from->ymin + y,
+    PartEmitter_EmitInRegion(system, into[k], from->xmin + x, from->ymin + y,
                                  from->xmax - from->xmin, from->ymax - from->ymin, from->shape,
                                  from->distribution, from->type, from->number);
   }

@@ -39,7 +39,7 @@ void Draw_PartSystemsLoadChunk(const bw::ChunkView& c);
 void Draw_PartSystemAssetsFree();
 
 // ---- the asset tables ----
-bool Draw_PartSystemAssetExists(int32_t asset);
+bool PartSystemAsset_Exists(int32_t asset);
 const PartSystemAsset* Draw_PartSystemAssetGet(int32_t asset);
 // The asset emitter of that entry index; null for an empty entry or one outside the table.
 const PartEmitter* Draw_PartEmitterAssetGet(int32_t index);
@@ -53,5 +53,5 @@ void Draw_PartSystemAssetListIds(std::vector<int32_t>& out);
 
 // Fires each of the asset's enabled emitters once into the system's enabled emitters, the
 // regions moved by (x, y); failures are noted on the main console.
-void Draw_ParticlesBurstAsset(int32_t system, float x, float y, int32_t asset);
+void Particles_BurstAsset(int32_t system, float x, float y, int32_t asset);
 }  // namespace bw

@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   bw::Draw_PartSystemAssetsFree();
-  bw::Draw_PartTypeFreeAll();
+  bw::PartType_FreeAll();
   return 0;
 }

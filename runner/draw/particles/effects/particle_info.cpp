@@ -19,15 +19,15 @@ namespace {
 // A new plain struct in v.
 VxObjectBase* NewStruct(RValue* v) {
   v->flags = 0;
-  Value_InitNewStruct(v);
-  Value_StructInitPlain(v->obj);
+  RValue_InitNewStruct(v);
+  Struct_InitPlain(v->obj);
   return v->obj;
 }
 
 // Stores v as the member name and lets go of the caller's reference.
 void Take(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
-  Value_ReleaseIfRef(v);
+  RValue_ReleaseIfRef(v);
 }
 
 void PutType(VxObjectBase* s, int32_t index) {
@@ -76,7 +76,7 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
   if (list->Kind() != KIND_ARRAY) Value_ResultSetNewArray(*list, 0);
   RValue v;
   VxObjectBase* s = NewStruct(&v);
-  s->SetReal("ind", Value_ArrayValueLength(list), 0);
+  s->SetReal("ind", ArrayValue_Length(list), 0);
   s->SetString("name", e.name != nullptr ? e.name : "", 0);
   s->SetReal("mode", e.mode, 0);
   s->SetReal("number", e.number, 0);
@@ -97,21 +97,21 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
   RValue type;
   PutType(NewStruct(&type), e.type);
   Take(s, "parttype", &type);
-  Value_ArrayValueAppend(list, &v);
-  Value_ReleaseIfRef(&v);
+  ArrayValue_Append(list, &v);
+  RValue_ReleaseIfRef(&v);
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_PartSystemGetInfo(RValue& result, int32_t index, bool live) {
+void bw::PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
   const PartSystem* system = live ? bw::Draw_PartSystemGet(index) : nullptr;
   const PartSystemAsset* asset = live ? nullptr : bw::Draw_PartSystemAssetGet(index);
   if (system == nullptr && asset == nullptr) return;
   // The emitters first, so that the info struct is never left holding a half-built list.
   RValue emitters;
   emitters.flags = 0;
-  bw::Value_InitReal(&emitters, 0);
+  bw::RValue_InitReal(&emitters, 0);
   if (live) {
     // From the last slot to the first: an asset's first emitter sits in the highest slot.
     for (size_t i = system->emitters.size(); i-- > 0;) bw::AppendEmitter(&emitters, *system->emitters[i]);
@@ -119,7 +119,7 @@ void bw::Draw_PartSystemGetInfo(RValue& result, int32_t index, bool live) {
     for (int32_t e : asset->emitters)
       if (const PartEmitter* from = bw::Draw_PartEmitterAssetGet(e)) bw::AppendEmitter(&emitters, *from);
   }
-  bw::Value_ReleaseIfRef(&result);
+  bw::RValue_ReleaseIfRef(&result);
   VxObjectBase* s = bw::NewStruct(&result);
   if (live) {
     const PartSystemAsset* from = bw::Draw_PartSystemAssetGet(system->asset);

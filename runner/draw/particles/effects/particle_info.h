@@ -9,5 +9,5 @@
 namespace bw {
 // `result` (released first) becomes the info of the live system (live) or of the asset with
 // that index; it is left as it stood when there is no such system or asset.
-void Draw_PartSystemGetInfo(RValue& result, int32_t index, bool live);
+void PartSystem_GetInfo(RValue& result, int32_t index, bool live);
 }  // namespace bw

@@ -6,16 +6,16 @@
 #include "runner/draw/particles/records/particle_systems.h"
 #include "runner/draw/particles/records/particle_types.h"
 
-void bw::Draw_ParticlesReset() {
-  Draw_PartTypeFreeAll();
-  Draw_PartSystemDestroyAll();
+void bw::Particles_Reset() {
+  PartType_FreeAll();
+  PartSystem_DestroyAll();
   bw::Draw_EffectReset();
 }
 
-void bw::Draw_ParticlesShutdown() {
+void bw::Particles_Shutdown() {
   bw::Draw_PartSystemsFreeAllEmitters();
-  Draw_PartTypeFreeAll();
-  Draw_PartSystemDestroyAll();
+  PartType_FreeAll();
+  PartSystem_DestroyAll();
   bw::Draw_EffectReset();
   bw::Draw_PartSystemAssetsFree();
   bw::Draw_PartSystemsForgetLayers();

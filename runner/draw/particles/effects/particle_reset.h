@@ -4,6 +4,6 @@
 // data made, the remembered layers and the shape images.
 
 namespace bw {
-void Draw_ParticlesReset();
-void Draw_ParticlesShutdown();
+void Particles_Reset();
+void Particles_Shutdown();
 }  // namespace bw

@@ -44,7 +44,7 @@ void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, floa
            uint32_t colour, float alpha, PointRun* run) {
   const float cx = std::trunc(x), cy = std::trunc(y);
   const bool upright = std::fabs(angle) < 0.0001f;
-  const uint32_t* c = Graphics_DrawQuadColours(colour, alpha);
+  const uint32_t* c = Draw_QuadColours(colour, alpha);
   const float z = Base_DrawGetDepth();
   if (run != nullptr && upright && wf == hf) {
     const PointSpriteFit fit = Graphics_PointSpriteFit(run->Placement(), cx, cy, 64 * wf, oneColour);
@@ -115,7 +115,7 @@ struct TypeDraw {
 };
 
 // One emitter's particles from first towards end (exclusive) by step (1 or -1).
-void DrawEmitterParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
+void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
                           int32_t step, uint32_t colour, float alpha) {
   const PartSystem* s = bw::Draw_PartSystemGet(system);
   PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter);
@@ -169,19 +169,19 @@ void DrawEmitterParticles(int32_t system, int32_t emitter, int32_t first, int32_
     const float wf = (p.sizeX + v * t->sizeXWiggle) * t->xscale;
     const float hf = (p.sizeY + v * t->sizeYWiggle) * t->yscale;
     if (t->additive && !additive) {
-      Graphics_SetBlendMode(1);
+      GR_SetBlendMode(1);
       additive = true;
     } else if (!t->additive && additive) {
       for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
       additive = false;
     }
-    const uint32_t c = tinted ? bw::Base_ColourMultiply(s->colour, bw::Base_ColourMultiply(p.colour, colour)) : p.colour & 0xFFFFFFu;
+    const uint32_t c = tinted ? bw::Colour_Multiply(s->colour, bw::Colour_Multiply(p.colour, colour)) : p.colour & 0xFFFFFFu;
     const float a = s->alpha * p.alpha * alpha;
     const float x = ox + p.x, y = oy + p.y;
     if (sprite != nullptr) {
       sprite->RenderExt(p.frame, x, y, wf, hf, angle, static_cast<int32_t>(c), a);
     } else if (entry != nullptr) {
-      Graphics_TPEDraw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
+      GR_TPE_Draw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
     } else if (texture != nullptr) {
       bw::Shape(texture, of.oneColour, x, y, wf, hf, angle, c, a, run ? &*run : nullptr);
     }
@@ -194,7 +194,7 @@ void DrawEmitterParticles(int32_t system, int32_t emitter, int32_t first, int32_
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_PartSystemDraw(int32_t system, uint32_t colour, float alpha) {
+void bw::PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
   const PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   Matrix4 world;
@@ -209,8 +209,8 @@ void bw::Draw_PartSystemDraw(int32_t system, uint32_t colour, float alpha) {
     const PartEmitter* e = s->emitters[i];
     if (!e->enabled) continue;
     const auto emitter = static_cast<int32_t>(i);
-    if (s->oldToNew) DrawEmitterParticles(system, emitter, 0, e->count, 1, colour, alpha);
-    else DrawEmitterParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
+    if (s->oldToNew) PartEmitter_DrawParticles(system, emitter, 0, e->count, 1, colour, alpha);
+    else PartEmitter_DrawParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
   }
   if (s->globalSpace) Graphics::SetMatrix(kMatrixWorld, &world);
 }
@@ -225,14 +225,14 @@ void Draw_PartSystemDrawIt(int32_t system) {
   Graphics_MatrixIdentity(&shift);
   shift.m[12] = -s->x;
   shift.m[13] = -s->y;
-  Graphics_MatrixBuildRotationZ(&turn, s->angle);
-  Graphics_MatrixMultiply(&about, &shift, &turn);
+  Matrix_BuildRotationZ(&turn, s->angle);
+  Matrix_Multiply(&about, &shift, &turn);
   about.m[12] += s->x;
   about.m[13] += s->y;
-  Graphics_MatrixMultiply(&combined, &about, &world);
+  Matrix_Multiply(&combined, &about, &world);
   Graphics::SetMatrix(kMatrixWorld, &combined);
-  Draw_PartSystemSetMatrix(system, combined.m);
-  Draw_PartSystemDraw(system, 0xFFFFFF, 1);
+  PartSystem_SetMatrix(system, combined.m);
+  PartSystem_Draw(system, 0xFFFFFF, 1);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
 

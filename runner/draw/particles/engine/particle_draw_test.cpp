@@ -32,8 +32,8 @@ class ParticleDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
-    Draw_ParticlesCreateShapeTextures();
+    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+    Particles_CreateShapeTextures();
   }
   static void TearDownTestSuite() {
     Draw_ParticlesFreeShapeTextures();
@@ -41,27 +41,27 @@ class ParticleDraw : public ::testing::Test {
     device_test_support::CloseDevice();
   }
   void SetUp() override {
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
-    Io_RandomSetSeed(5);
-    Base_DrawSetDepth(0);
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
+    Random_SetSeed(5);
+    Draw_SetDepth(0);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
-    system_ = Draw_PartSystemCreate(-1, true, nullptr);
+    system_ = PartSystem_Create(-1, true, nullptr);
   }
   void TearDown() override {
-    Graphics_EndFrame(false);
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
+    GR_EndFrame(false);
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
   }
   // A type drawing the shape, still, no wiggle, one colour.
   static int32_t ShapeType(int32_t shape, uint32_t colour = 0xFFFFFF, float size = 1) {
-    const int32_t t = Draw_PartTypeCreate();
+    const int32_t t = PartType_Create();
     Draw_PartTypeSetShape(t, shape);
     Draw_PartTypeSetSize(t, 3, size, size, 0, 0);
     Draw_PartTypeSetColour(t, kPartColourOne, &colour, 1);
     return t;
   }
-  void Add(float x, float y, int32_t type) { Draw_ParticlesCreate(system_, x, y, type, 1); }
+  void Add(float x, float y, int32_t type) { Particles_Create(system_, x, y, type, 1); }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
   static uint32_t Red(uint32_t p) { return p & 0xFF; }
   int32_t system_ = -1;
@@ -91,9 +91,9 @@ TEST_F(ParticleDraw, EveryShapeDrawsItsImage) {
   };
   for (const Case& c : cases) {
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-    Draw_ParticlesClear(system_);
+    Particles_Clear(system_);
     Add(32, 32, ShapeType(c.shape));
-    Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+    PartSystem_Draw(system_, 0xFFFFFF, 1);
     EXPECT_GE(Red(Pixel(c.litX, c.litY)), 40u) << "shape " << c.shape;
     if (c.darkX >= 0) {
       EXPECT_LE(Red(Pixel(c.darkX, c.darkY)), 8u) << "shape " << c.shape;
@@ -108,7 +108,7 @@ TEST_F(ParticleDraw, EveryShapeDrawsItsImage) {
 TEST_F(ParticleDraw, ShapeTexturesAreMadeWhenFirstAskedFor) {
   Draw_ParticlesFreeShapeTextures();
   EXPECT_EQ(Draw_ParticleShapeTexture(0), nullptr);
-  Draw_ParticlesCreateShapeTextures();
+  Particles_CreateShapeTextures();
   EXPECT_EQ(Draw_ParticleShapeTexture(-1), nullptr);
   EXPECT_EQ(Draw_ParticleShapeTexture(kParticleShapeCount), nullptr);
   const int32_t order[kParticleShapeCount] = {13, 0, 7, 1, 12, 2, 11, 3, 10, 4, 9, 5, 8, 6};
@@ -121,7 +121,7 @@ TEST_F(ParticleDraw, ShapeTexturesAreMadeWhenFirstAskedFor) {
   }
   Draw_ParticlesFreeShapeTextures();
   EXPECT_EQ(Draw_ParticleShapeTexture(4), nullptr);
-  Draw_ParticlesCreateShapeTextures();
+  Particles_CreateShapeTextures();
 }
 
 TEST_F(ParticleDraw, ColourAndAlphaAreTinted) {
@@ -139,12 +139,12 @@ TEST_F(ParticleDraw, ColourAndAlphaAreTinted) {
   };
   for (const Case& c : cases) {
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-    Draw_ParticlesClear(system_);
+    Particles_Clear(system_);
     const int32_t t = ShapeType(2, c.particle);
     Draw_PartTypeSetAlpha1(t, c.particleAlpha);
     Add(32, 32, t);
     Draw_PartSystemSetColour(system_, c.system, c.systemAlpha);
-    Draw_PartSystemDraw(system_, c.given, c.givenAlpha);
+    PartSystem_Draw(system_, c.given, c.givenAlpha);
     const uint32_t p = Pixel(32, 32);
     EXPECT_NEAR(Red(p), c.red, 2) << std::hex << c.particle << " " << c.system;
     EXPECT_NEAR((p >> 8) & 0xFF, c.green, 2) << std::hex << c.particle << " " << c.system;
@@ -154,7 +154,7 @@ TEST_F(ParticleDraw, ColourAndAlphaAreTinted) {
 // A data file's own "pt_shape_" image takes the place of the built-in shape, about its centre.
 TEST_F(ParticleDraw, TheDataFilesShapeImageComesFirst) {
   const std::vector<uint32_t> red(64 * 64, 0xFF0000FFu);
-  const int32_t texture = Graphics_TextureCreateFromData(64, 64, reinterpret_cast<const uint8_t*>(red.data()),
+  const int32_t texture = GR_Texture_CreateFromData(64, 64, reinterpret_cast<const uint8_t*>(red.data()),
                                                          static_cast<uint32_t>(red.size() * 4), 6);
   // An embedded image chunk of one image, "game_pt_shape_disk", on the whole texture.
   uint8_t image[72] = {'E', 'M', 'B', 'I'};
@@ -164,25 +164,25 @@ TEST_F(ParticleDraw, TheDataFilesShapeImageComesFirst) {
   const TexturePageEntry entry{0, 0, 64, 64, 0, 0, 64, 64, 64, 64, static_cast<int16_t>(texture)};
   std::memcpy(image + 44, &entry, sizeof entry);
   ASSERT_TRUE(Graphics_EmbeddedTexturesLoadChunk(ChunkView(image, sizeof image, 8, 16, "EMBI")));
-  Draw_ParticlesFindShapeTextures();
+  Particles_FindShapeTextures();
   EXPECT_NE(Draw_ParticleShapeEntry(1), nullptr);
   EXPECT_EQ(Draw_ParticleShapeEntry(2), nullptr);
   Add(32, 32, ShapeType(1));
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Pixel(1, 1), 0xFF0000FFu) << "the whole red image, where the built-in disk is dark";
   EXPECT_EQ(Pixel(62, 62), 0xFF0000FFu);
   Graphics_EmbeddedTexturesClear();
-  Draw_ParticlesFindShapeTextures();
+  Particles_FindShapeTextures();
   EXPECT_EQ(Draw_ParticleShapeEntry(1), nullptr);
 }
 
 TEST_F(ParticleDraw, OrderDecidesWhichParticleIsOnTop) {
   Add(32, 32, ShapeType(2, 0x0000FF, 0.25f));
   Add(32, 32, ShapeType(2, 0x00FF00, 0.25f));
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Pixel(32, 32), 0xFF00FF00u) << "old to new: the newest on top";
   Draw_PartSystemSetOldToNew(system_, false);
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Pixel(32, 32), 0xFF0000FFu) << "new to old: the oldest on top";
   EXPECT_EQ(Pixel(10, 10), 0xFF000000u) << "a quarter-size square covers 16 pixels";
 }
@@ -196,12 +196,12 @@ TEST_F(ParticleDraw, AdditiveParticlesAddAndTheBlendIsRestored) {
   Add(32, 32, glow);
   Add(8, 8, ShapeType(2, 0x404040, 0.125f));
   Add(8, 8, ShapeType(2, 0x404040, 0.125f));
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Pixel(32, 32), 0xFF808080u);
   EXPECT_EQ(Pixel(8, 8), 0xFF404040u) << "ordinary particles after additive ones blend normally";
-  Draw_ParticlesClear(system_);
+  Particles_Clear(system_);
   Add(32, 32, glow);
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsSrcBlend), src);
   EXPECT_EQ(Graphics_RenderStates().GetRenderState(kRsDestBlend), dst) << "restored after an additive pass";
 }
@@ -216,12 +216,12 @@ TEST_F(ParticleDraw, LocalAndGlobalSpace) {
   Graphics_MatrixIdentity(&world);
   world.m[12] = 20;
   Graphics::SetMatrix(kMatrixWorld, &world);
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Red(Pixel(48, 32)), 255u) << "8 + 20 + 20";
   EXPECT_EQ(Red(Pixel(8, 32)), 0u);
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   Draw_PartSystemSetGlobalSpace(system_, true);
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   EXPECT_EQ(Red(Pixel(8, 32)), 255u);
   Matrix4 after;
   Graphics::GetMatrix(kMatrixWorld, &after);
@@ -247,16 +247,16 @@ TEST_F(ParticleDraw, DrawItTurnsAboutTheSystemsPosition) {
 TEST_F(ParticleDraw, SpriteParticlesAnimate) {
   CSprite* sprite = Sprite_Get(Sprite_AddNew());
   sprite->frameCount = 5;
-  const int32_t stretched = Draw_PartTypeCreate(), stepped = Draw_PartTypeCreate();
+  const int32_t stretched = PartType_Create(), stepped = PartType_Create();
   Draw_PartTypeSetLife(stretched, 10, 10);
   Draw_PartTypeSetSprite(stretched, sprite->index, true, true, false);
   Draw_PartTypeSetSprite(stepped, sprite->index, true, false, false);
   Draw_PartTypeSetSubimage(stepped, 1);
   Add(0, 0, stretched);
   Add(0, 0, stepped);
-  for (int i = 0; i < 5; ++i) Draw_PartSystemUpdate(system_);
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  for (int i = 0; i < 5; ++i) PartSystem_Update(system_);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   const PartEmitter* e = Draw_PartEmitterGet(system_, 0);
   EXPECT_FLOAT_EQ(e->particles[0].frame, 2.5f);
   EXPECT_FLOAT_EQ(e->particles[1].frame, 3.0f) << "subimage 1 and two draws";

@@ -20,16 +20,16 @@ namespace bw::particle_emitters_test {
 class ParticleEmitters : public ::testing::Test {
  protected:
   void SetUp() override {
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
-    Io_RandomSetSeed(1234);
-    system_ = Draw_PartSystemCreate(-1, true, nullptr);
-    type_ = Draw_PartTypeCreate();
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
+    Random_SetSeed(1234);
+    system_ = PartSystem_Create(-1, true, nullptr);
+    type_ = PartType_Create();
     Draw_PartTypeSetLife(type_, 1000, 1000);
   }
   void TearDown() override {
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
     Base_FrameTiming().time = bw::FrameTime{};
   }
   PartEmitter& E(int32_t emitter) { return *Draw_PartEmitterGet(system_, emitter); }
@@ -45,43 +45,43 @@ class ParticleEmitters : public ::testing::Test {
 
 TEST_F(ParticleEmitters, DestroyedSlotsDrainBeforeReuse) {
   const int32_t live = Draw_PartEmitterCountLive();
-  EXPECT_EQ(Draw_PartEmitterCreate(system_), 0);
-  EXPECT_EQ(Draw_PartEmitterCreate(system_), 1);
+  EXPECT_EQ(PartEmitter_Create(system_), 0);
+  EXPECT_EQ(PartEmitter_Create(system_), 1);
   EXPECT_EQ(Draw_PartEmitterCountLive(), live + 2);
   Draw_PartTypeSetLife(type_, 2, 2);
-  Draw_PartEmitterBurst(system_, 0, type_, 3);
-  Draw_PartEmitterDestroy(system_, 0);
-  EXPECT_FALSE(Draw_PartEmitterExists(system_, 0)) << "gone at once";
+  PartEmitter_Burst(system_, 0, type_, 3);
+  PartEmitter_Destroy(system_, 0);
+  EXPECT_FALSE(PartEmitter_Exists(system_, 0)) << "gone at once";
   EXPECT_TRUE(E(0).draining);
   EXPECT_EQ(Draw_PartEmitterCountLive(), live + 1);
-  EXPECT_EQ(Draw_PartEmitterCreate(system_), 2) << "a draining slot is not reused";
-  Draw_PartEmitterDestroy(system_, 2);
-  Draw_PartSystemUpdate(system_);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 3) << "a destroyed emitter's particles live on";
-  Draw_PartSystemUpdate(system_);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 0);
+  EXPECT_EQ(PartEmitter_Create(system_), 2) << "a draining slot is not reused";
+  PartEmitter_Destroy(system_, 2);
+  PartSystem_Update(system_);
+  EXPECT_EQ(Particles_Count(system_), 3) << "a destroyed emitter's particles live on";
+  PartSystem_Update(system_);
+  EXPECT_EQ(Particles_Count(system_), 0);
   EXPECT_FALSE(E(0).draining);
-  EXPECT_EQ(Draw_PartEmitterCreate(system_), 0) << "the drained slot is free again";
-  Draw_PartEmitterDestroyAll(system_);
+  EXPECT_EQ(PartEmitter_Create(system_), 0) << "the drained slot is free again";
+  PartEmitter_DestroyAll(system_);
   EXPECT_EQ(Draw_PartEmitterCountLive(), live);
-  Draw_PartEmitterCreate(system_);
-  Draw_PartSystemFreeEmitters(system_);
+  PartEmitter_Create(system_);
+  PartSystem_FreeEmitters(system_);
   EXPECT_EQ(Draw_PartEmitterCountLive(), live);
   EXPECT_EQ(Draw_PartEmitterGet(system_, 0), nullptr);
-  EXPECT_EQ(Draw_PartEmitterCreate(system_ + 1), -1);
+  EXPECT_EQ(PartEmitter_Create(system_ + 1), -1);
 }
 
 TEST_F(ParticleEmitters, ClearRestoresSettingsAndKeepsParticles) {
-  Draw_PartEmitterCreate(system_);
-  Draw_PartEmitterSetRegion(system_, 0, 1, 2, 3, 4, kRegionEllipse, kDistGaussian);
-  Draw_PartEmitterStream(system_, 0, type_, 5);
-  Draw_PartEmitterSetRelative(system_, 0, true);
-  Draw_PartEmitterEnable(system_, 0, false);
-  Draw_PartEmitterSetDelay(system_, 0, 4, 4, kPartUnitSeconds);
-  Draw_ParticlesCreate(system_, 0, 0, type_, 2);  // emitter 0 is disabled: a new one takes them
+  PartEmitter_Create(system_);
+  PartEmitter_SetRegion(system_, 0, 1, 2, 3, 4, kRegionEllipse, kDistGaussian);
+  PartEmitter_Stream(system_, 0, type_, 5);
+  PartEmitter_SetRelative(system_, 0, true);
+  PartEmitter_Enable(system_, 0, false);
+  PartEmitter_SetDelay(system_, 0, 4, 4, kPartUnitSeconds);
+  Particles_Create(system_, 0, 0, type_, 2);  // emitter 0 is disabled: a new one takes them
   EXPECT_EQ(E(1).count, 2);
-  Draw_ParticleSpawn(system_, 0, 0, 0, type_, 1, false, 0);
-  Draw_PartEmitterClear(system_, 0);
+  Particle_Spawn(system_, 0, 0, 0, type_, 1, false, 0);
+  PartEmitter_Clear(system_, 0);
   const PartEmitter& e = E(0);
   EXPECT_EQ(e.count, 1);
   EXPECT_TRUE(e.exists && e.enabled && !e.relative);
@@ -90,10 +90,10 @@ TEST_F(ParticleEmitters, ClearRestoresSettingsAndKeepsParticles) {
   EXPECT_EQ(e.shape, kRegionRectangle);
   EXPECT_EQ(e.delayUnit, kPartUnitFrames);
   EXPECT_EQ(e.delayCountdown, 0);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 3);
-  Draw_ParticlesClear(system_);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 0);
-  EXPECT_EQ(Draw_ParticlesCount(-1), 0);
+  EXPECT_EQ(Particles_Count(system_), 3);
+  Particles_Clear(system_);
+  EXPECT_EQ(Particles_Count(system_), 0);
+  EXPECT_EQ(Particles_Count(-1), 0);
 }
 
 // Points of every region shape stay inside it; the distributions gather towards the middle
@@ -114,10 +114,10 @@ TEST_F(ParticleEmitters, RegionsAndDistributions) {
       {kRegionLine, kDistInverseGaussian, 0.08, 0.2},
   };
   for (const Case& c : cases) {
-    Draw_PartSystemClear(system_, false);
-    Draw_PartEmitterCreate(system_);
-    Draw_PartEmitterSetRegion(system_, 0, kL, kL + kW, kT, kT + kH, c.shape, c.distribution);
-    Draw_PartEmitterBurst(system_, 0, type_, kN);
+    PartSystem_Clear(system_, false);
+    PartEmitter_Create(system_);
+    PartEmitter_SetRegion(system_, 0, kL, kL + kW, kT, kT + kH, c.shape, c.distribution);
+    PartEmitter_Burst(system_, 0, type_, kN);
     const PartEmitter& e = E(0);
     ASSERT_EQ(e.count, kN) << c.shape << "/" << c.distribution;
     int centre = 0;
@@ -137,15 +137,15 @@ TEST_F(ParticleEmitters, RegionsAndDistributions) {
     EXPECT_GT(share, c.centreLow) << c.shape << "/" << c.distribution;
     EXPECT_LT(share, c.centreHigh) << c.shape << "/" << c.distribution;
   }
-  EXPECT_EQ(Draw_ParticleRandomInRange(5, 5, kDistGaussian), 5);
-  EXPECT_EQ(Draw_ParticleRandomInRange(5, 2, kDistLinear), 5) << "a maximum below the minimum gives it";
+  EXPECT_EQ(Particle_RandomInRange(5, 5, kDistGaussian), 5);
+  EXPECT_EQ(Particle_RandomInRange(5, 2, kDistLinear), 5) << "a maximum below the minimum gives it";
 }
 
 // Numbers: fractions add one particle by chance, negatives emit one with a chance of 1 in k,
 // relative mode scales by the region's area.
 TEST_F(ParticleEmitters, EmissionNumbers) {
-  Draw_PartEmitterCreate(system_);
-  Draw_PartEmitterSetRegion(system_, 0, 0, 100, 0, 100, kRegionRectangle, kDistLinear);
+  PartEmitter_Create(system_);
+  PartEmitter_SetRegion(system_, 0, 0, 100, 0, 100, kRegionRectangle, kDistLinear);
   struct Case {
     float number;
     bool relative;
@@ -157,12 +157,12 @@ TEST_F(ParticleEmitters, EmissionNumbers) {
                {0, false, 0, 0, 0, 0}};
   constexpr int kEmissions = 2000;
   for (const Case& c : cases) {
-    Draw_ParticlesClear(system_);
-    Draw_PartEmitterSetRelative(system_, 0, c.relative);
+    Particles_Clear(system_);
+    PartEmitter_SetRelative(system_, 0, c.relative);
     int lowest = 1 << 30, highest = -1;
     for (int i = 0; i < kEmissions; ++i) {
       const int32_t before = E(0).count;
-      Draw_PartEmitterBurst(system_, 0, type_, c.number);
+      PartEmitter_Burst(system_, 0, type_, c.number);
       const int32_t made = E(0).count - before;
       lowest = std::min(lowest, made), highest = std::max(highest, made);
     }
@@ -175,70 +175,70 @@ TEST_F(ParticleEmitters, EmissionNumbers) {
 }
 
 TEST_F(ParticleEmitters, StreamBurstDelayAndInterval) {
-  Draw_PartEmitterCreate(system_);
-  Draw_PartEmitterStream(system_, 0, type_, 1);
-  Draw_PartEmitterSetDelay(system_, 0, 30, 30, kPartUnitFrames);
-  for (int step = 1; step <= 29; ++step) Draw_PartSystemUpdate(system_);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 0) << "held back by the delay";
-  Draw_PartSystemUpdate(system_);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 1) << "the delay's burst";
-  Draw_PartSystemUpdate(system_);
-  Draw_PartSystemUpdate(system_);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 3) << "then one emission every step";
+  PartEmitter_Create(system_);
+  PartEmitter_Stream(system_, 0, type_, 1);
+  PartEmitter_SetDelay(system_, 0, 30, 30, kPartUnitFrames);
+  for (int step = 1; step <= 29; ++step) PartSystem_Update(system_);
+  EXPECT_EQ(Particles_Count(system_), 0) << "held back by the delay";
+  PartSystem_Update(system_);
+  EXPECT_EQ(Particles_Count(system_), 1) << "the delay's burst";
+  PartSystem_Update(system_);
+  PartSystem_Update(system_);
+  EXPECT_EQ(Particles_Count(system_), 3) << "then one emission every step";
 
   // An interval in seconds counts the frame's delta time.
-  Draw_ParticlesClear(system_);
+  Particles_Clear(system_);
   Base_FrameTiming().time.delta = 250000;  // a frame a quarter of a second after the last
-  Draw_PartEmitterSetInterval(system_, 0, 1, 1, kPartUnitSeconds);
-  for (int step = 0; step < 8; ++step) Draw_PartSystemUpdate(system_);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 2);
+  PartEmitter_SetInterval(system_, 0, 1, 1, kPartUnitSeconds);
+  for (int step = 0; step < 8; ++step) PartSystem_Update(system_);
+  EXPECT_EQ(Particles_Count(system_), 2);
 
   // Burst mode never streams; a burst emits at once; a disabled emitter does neither.
-  Draw_ParticlesClear(system_);
+  Particles_Clear(system_);
   E(0).mode = kEmitBurst;
-  Draw_PartSystemUpdate(system_);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 0);
-  Draw_PartEmitterBurst(system_, 0, type_, 4);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 4);
-  Draw_PartEmitterEnable(system_, 0, false);
-  Draw_PartEmitterBurst(system_, 0, type_, 4);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 4);
-  Draw_PartEmitterDestroy(system_, 0);
-  Draw_PartEmitterEnable(system_, 0, true);
+  PartSystem_Update(system_);
+  EXPECT_EQ(Particles_Count(system_), 0);
+  PartEmitter_Burst(system_, 0, type_, 4);
+  EXPECT_EQ(Particles_Count(system_), 4);
+  PartEmitter_Enable(system_, 0, false);
+  PartEmitter_Burst(system_, 0, type_, 4);
+  EXPECT_EQ(Particles_Count(system_), 4);
+  PartEmitter_Destroy(system_, 0);
+  PartEmitter_Enable(system_, 0, true);
   EXPECT_FALSE(E(0).enabled) << "a destroyed emitter takes no settings";
 }
 
 TEST_F(ParticleEmitters, CountdownsDrawWholeFramesWithinTheRange) {
-  Draw_PartEmitterCreate(system_);
+  PartEmitter_Create(system_);
   for (int i = 0; i < 200; ++i) {
-    Draw_PartEmitterSetInterval(system_, 0, 10, 4, kPartUnitFrames);
+    PartEmitter_SetInterval(system_, 0, 10, 4, kPartUnitFrames);
     const double c = E(0).intervalCountdown;
     ASSERT_TRUE(c >= 4 && c < 10 && c == std::floor(c)) << c;
-    Draw_PartEmitterSetDelay(system_, 0, 0.5f, 1.5f, kPartUnitSeconds);
+    PartEmitter_SetDelay(system_, 0, 0.5f, 1.5f, kPartUnitSeconds);
     ASSERT_TRUE(E(0).delayCountdown >= 0.5 && E(0).delayCountdown < 1.5);
   }
 }
 
 TEST_F(ParticleEmitters, DirectCreationPicksAnEmitterAndReportsFailures) {
-  Draw_ParticlesCreate(system_, 4, 5, type_, 3);
+  Particles_Create(system_, 4, 5, type_, 3);
   ASSERT_EQ(Draw_PartSystemGet(system_)->emitters.size(), 1u) << "a system without emitters makes one";
   EXPECT_EQ(E(0).count, 3);
   EXPECT_EQ(E(0).particles[0].x, 4);
-  Draw_PartEmitterCreate(system_);
-  Draw_PartEmitterEnable(system_, 0, false);
-  Draw_ParticlesCreateColour(system_, 0, 0, type_, 0x00FF00, 2);
+  PartEmitter_Create(system_);
+  PartEmitter_Enable(system_, 0, false);
+  Particles_CreateColour(system_, 0, 0, type_, 0x00FF00, 2);
   EXPECT_EQ(E(1).count, 2) << "the next enabled emitter";
   EXPECT_EQ(E(1).particles[0].colourParams[0], 0x00FF00u);
-  EXPECT_EQ(Draw_ParticlesCount(system_), 5) << "disabled emitters' particles count too";
-  EXPECT_EQ(Console([&] { Draw_ParticlesCreate(system_ + 3, 0, 0, type_, 1); }),
+  EXPECT_EQ(Particles_Count(system_), 5) << "disabled emitters' particles count too";
+  EXPECT_EQ(Console([&] { Particles_Create(system_ + 3, 0, 0, type_, 1); }),
             "part_particles_create :: particle system does not exist!\n");
-  EXPECT_EQ(Console([&] { Draw_ParticlesCreate(system_, 0, 0, type_ + 1, 1); }),
+  EXPECT_EQ(Console([&] { Particles_Create(system_, 0, 0, type_ + 1, 1); }),
             "part_particles_create :: particle type does not exist!\n");
-  EXPECT_EQ(Console([&] { Draw_PartEmitterStream(system_ + 3, 0, type_, 1); }),
+  EXPECT_EQ(Console([&] { PartEmitter_Stream(system_ + 3, 0, type_, 1); }),
             "part_emitter_stream :: particle system does not exist!\n");
-  EXPECT_EQ(Console([&] { Draw_PartEmitterStream(system_, 9, type_, 1); }),
+  EXPECT_EQ(Console([&] { PartEmitter_Stream(system_, 9, type_, 1); }),
             "part_emitter_stream :: specified emitter does not exist\n");
-  EXPECT_EQ(Draw_ParticlesCount(system_), 5);
+  EXPECT_EQ(Particles_Count(system_), 5);
 }
 
 }  // namespace bw::particle_emitters_test

@@ -22,7 +22,7 @@ constexpr float kPi = 3.1415927f;
 
 // Whether a negative number -k spawns (a chance of 1 in k) or how many a positive one spawns.
 int32_t SpawnCount(int32_t number) {
-  if (number < 0) return static_cast<int32_t>(Io_RandomReal(1) * -static_cast<double>(number)) == 0 ? 1 : 0;
+  if (number < 0) return static_cast<int32_t>(Random_Real(1) * -static_cast<double>(number)) == 0 ? 1 : 0;
   return number;
 }
 
@@ -47,16 +47,16 @@ void AgeOne(int32_t system, PartEmitter& e, int32_t emitter, int32_t i, TypeOf& 
     p->alive = false;
     if (type == nullptr) return;
     const int32_t n = SpawnCount(type->deathNumber);
-    if (n > 0) Draw_ParticleSpawn(system, emitter, x, y, type->deathType, n, false, 0);
+    if (n > 0) Particle_Spawn(system, emitter, x, y, type->deathType, n, false, 0);
     return;
   }
   if (type == nullptr || type->stepNumber == 0) return;
   if (type->stepType == p->type) {
-    Value_RuntimeReportError("%s", "Error: a particle cannot spawn another of the same type");
+    Runtime_ReportError("%s", "Error: a particle cannot spawn another of the same type");
     return;
   }
   const int32_t n = SpawnCount(type->stepNumber);
-  if (n > 0) Draw_ParticleSpawn(system, emitter, x, y, type->stepType, n, false, 0);
+  if (n > 0) Particle_Spawn(system, emitter, x, y, type->stepType, n, false, 0);
 }
 
 // Ages, kills and spawns from one emitter's particles, those spawned on the way included.
@@ -133,7 +133,7 @@ void GrowAndFadeOne(Particle& p, const PartType* type) {
   if (type == nullptr) return;
   p.sizeX = std::max(0.0f, p.sizeX + type->sizeXIncrement);
   p.sizeY = std::max(0.0f, p.sizeY + type->sizeYIncrement);
-  Draw_ParticleUpdateColour(p);
+  Particle_UpdateColour(p);
   const float t = p.life < 1 ? 1.0f : 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
   p.alpha = t < 1 ? (1 - t) * type->alpha[0] + t * type->alpha[1]
                   : (t - 1) * type->alpha[2] + (2 - t) * type->alpha[1];
@@ -163,15 +163,15 @@ void Step(int32_t system, PartEmitter& e, int32_t emitter) {
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_PartEmitterAgeParticles(int32_t system, int32_t emitter) {
+void bw::PartEmitter_AgeParticles(int32_t system, int32_t emitter) {
   if (PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter)) bw::Age(system, *e, emitter);
 }
 
-void bw::Draw_PartEmitterMoveParticles(int32_t system, int32_t emitter) {
+void bw::PartEmitter_MoveParticles(int32_t system, int32_t emitter) {
   if (PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter)) bw::Move(*e);
 }
 
-void bw::Draw_PartSystemUpdate(int32_t system) {
+void bw::PartSystem_Update(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   // Emitters made while stepping (by nothing here today) are reached through the index.
@@ -184,10 +184,10 @@ void bw::Draw_PartSystemUpdate(int32_t system) {
   }
 }
 
-void bw::Draw_PartSystemUpdateAll() {
+void bw::PartSystem_UpdateAll() {
   bw::ProfiledScope section(bw::kProfileEngine, bw::kSectionUpdateAll);
-  for (int32_t i = 0; i < Draw_PartSystemTableSize(); ++i) {
+  for (int32_t i = 0; i < PartSystem_TableSize(); ++i) {
     const PartSystem* s = bw::Draw_PartSystemGet(i);
-    if (s != nullptr && s->automaticUpdate) Draw_PartSystemUpdate(i);
+    if (s != nullptr && s->automaticUpdate) PartSystem_Update(i);
   }
 }

@@ -11,14 +11,14 @@ struct Particle;
 namespace bw {
 // The triangle wave from -1 to 1 over t in [0, 4) that shapes every wiggle, in motion and size.
 inline float Draw_ParticleWiggle(float t) { return (t > 2 ? 4 - t : t) - 1; }
-void Draw_PartEmitterAgeParticles(int32_t system, int32_t emitter);
-void Draw_PartEmitterMoveParticles(int32_t system, int32_t emitter);
+void PartEmitter_AgeParticles(int32_t system, int32_t emitter);
+void PartEmitter_MoveParticles(int32_t system, int32_t emitter);
 // One step of the system, whatever its automatic update.
-void Draw_PartSystemUpdate(int32_t system);
+void PartSystem_Update(int32_t system);
 // One step of every system whose automatic update is on (the frame's last update phase).
-void Draw_PartSystemUpdateAll();
+void PartSystem_UpdateAll();
 // Draws the system under the current world transform, tinted by colour and alpha.
-void Draw_PartSystemDraw(int32_t system, uint32_t colour, float alpha);
+void PartSystem_Draw(int32_t system, uint32_t colour, float alpha);
 // Draws the system now, rotated about its position by its angle (part_system_drawit).
 void Draw_PartSystemDrawIt(int32_t system);
 }  // namespace bw

@@ -21,24 +21,24 @@ namespace bw::particle_engine_test {
 class ParticleEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
-    Io_RandomSetSeed(99);
-    system_ = Draw_PartSystemCreate(-1, true, nullptr);
-    emitter_ = Draw_PartEmitterCreate(system_);
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
+    Random_SetSeed(99);
+    system_ = PartSystem_Create(-1, true, nullptr);
+    emitter_ = PartEmitter_Create(system_);
   }
   void TearDown() override {
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
   }
   static int32_t Type(int32_t life) {
-    const int32_t t = Draw_PartTypeCreate();
+    const int32_t t = PartType_Create();
     Draw_PartTypeSetLife(t, life, life);
     return t;
   }
   PartEmitter& E() { return *Draw_PartEmitterGet(system_, emitter_); }
   Particle& P(int32_t i) { return E().particles[static_cast<size_t>(i)]; }
-  void Spawn(int32_t type, int32_t count = 1) { Draw_ParticleSpawn(system_, emitter_, 7, 9, type, count, false, 0); }
+  void Spawn(int32_t type, int32_t count = 1) { Particle_Spawn(system_, emitter_, 7, 9, type, count, false, 0); }
   int32_t system_ = -1, emitter_ = -1;
 };
 
@@ -66,7 +66,7 @@ TEST_F(ParticleEngine, BirthDrawsFromTheTypesRanges) {
     EXPECT_TRUE(p.startFrame >= 0 && p.startFrame < 10000 && p.frame == p.startFrame);
     EXPECT_TRUE(p.seed >= 0 && p.seed < 100000);
   }
-  Draw_ParticleSpawn(system_, emitter_, 0, 0, t + 1, 3, false, 0);
+  Particle_Spawn(system_, emitter_, 0, 0, t + 1, 3, false, 0);
   EXPECT_EQ(E().count, 50) << "a type that does not exist adds none";
 }
 
@@ -78,7 +78,7 @@ TEST_F(ParticleEngine, DeathAndStepSpawning) {
   Draw_PartTypeSetSpeed(dying, 5, 5, 0, 0);
   Draw_PartTypeSetDeath(dying, 2, spark);
   Spawn(dying);
-  Draw_PartSystemUpdate(system_);
+  PartSystem_Update(system_);
   ASSERT_EQ(E().count, 2);
   for (int32_t i = 0; i < 2; ++i) {
     EXPECT_EQ(P(i).type, spark);
@@ -87,24 +87,24 @@ TEST_F(ParticleEngine, DeathAndStepSpawning) {
   }
 
   // A step type whose own type steps: spawned particles spawn at once in the same pass.
-  Draw_ParticlesClear(system_);
+  Particles_Clear(system_);
   const int32_t leaf = Type(50), branch = Type(50), trunk = Type(50);
   Draw_PartTypeSetStep(branch, 1, leaf);
   Draw_PartTypeSetStep(trunk, 1, branch);
   Spawn(trunk);
-  Draw_PartSystemUpdate(system_);
+  PartSystem_Update(system_);
   ASSERT_EQ(E().count, 3);
   EXPECT_EQ(P(0).type, trunk);
   EXPECT_EQ(P(1).type, branch);
   EXPECT_EQ(P(2).type, leaf);
 
   // A type that steps itself spawns nothing and is an error.
-  Draw_ParticlesClear(system_);
+  Particles_Clear(system_);
   Draw_PartTypeSetStep(leaf, 1, leaf);
   Spawn(leaf);
   std::string error;
   try {
-    Draw_PartSystemUpdate(system_);
+    PartSystem_Update(system_);
   } catch (const VxBWSException&) {
     error = "reported";
   }
@@ -117,7 +117,7 @@ TEST_F(ParticleEngine, GravityBendsTheDirection) {
   Draw_PartTypeSetSpeed(t, 1, 1, 0, 0);
   Draw_PartTypeSetGravity(t, 0.5f, 270);
   Spawn(t);
-  Draw_PartSystemUpdate(system_);
+  PartSystem_Update(system_);
   EXPECT_NEAR(P(0).direction, 333.43f, 0.05f);
   EXPECT_NEAR(P(0).speed, 1.118f, 0.001f);
   EXPECT_NEAR(P(0).x, 7 + 1.0f, 1e-4);
@@ -137,13 +137,13 @@ TEST_F(ParticleEngine, ColourAndAlphaOverLife) {
     int age;
     uint32_t colour;
     float alpha;
-  } steps[] = {{2, Base_ColourMerge(colours[0], colours[1], 0.5f), 1},
+  } steps[] = {{2, Colour_Merge(colours[0], colours[1], 0.5f), 1},
                {4, colours[1], 1},
-               {6, Base_ColourMerge(colours[1], colours[2], 0.5f), 0.5f},
-               {7, Base_ColourMerge(colours[1], colours[2], 0.75f), 0.25f}};
+               {6, Colour_Merge(colours[1], colours[2], 0.5f), 0.5f},
+               {7, Colour_Merge(colours[1], colours[2], 0.75f), 0.25f}};
   int age = 0;
   for (const Expect& e : steps) {
-    while (age < e.age) Draw_PartSystemUpdate(system_), ++age;
+    while (age < e.age) PartSystem_Update(system_), ++age;
     EXPECT_EQ(P(0).colour, e.colour) << "age " << e.age;
     EXPECT_FLOAT_EQ(P(1).alpha, e.alpha) << "age " << e.age;
   }
@@ -153,9 +153,9 @@ TEST_F(ParticleEngine, GivenColourShowsFromTheFirstUpdate) {
   const int32_t t = Type(10);
   const uint32_t blue = 0xFF0000;
   Draw_PartTypeSetColour(t, kPartColourOne, &blue, 1);
-  Draw_ParticleSpawn(system_, emitter_, 0, 0, t, 1, true, 0x00FF00);
+  Particle_Spawn(system_, emitter_, 0, 0, t, 1, true, 0x00FF00);
   EXPECT_EQ(P(0).colour, blue) << "the type's birth colour until the first update";
-  Draw_PartSystemUpdate(system_);
+  PartSystem_Update(system_);
   EXPECT_EQ(P(0).colour, 0x00FF00u);
 }
 
@@ -171,13 +171,13 @@ TEST_F(ParticleEngine, RandomBirthColoursStayInTheirBounds) {
   }
   for (int32_t i = 0; i < E().count; i += 2) {
     const uint32_t c = P(i).colour, m = P(i + 1).colour;
-    EXPECT_TRUE(Base_ColourGetRed(c) >= 10 && Base_ColourGetRed(c) <= 20) << std::hex << c;
-    EXPECT_EQ(Base_ColourGetGreen(c), 100u);
-    EXPECT_GE(Base_ColourGetBlue(c), 250u);
+    EXPECT_TRUE(Colour_GetRed(c) >= 10 && Colour_GetRed(c) <= 20) << std::hex << c;
+    EXPECT_EQ(Colour_GetGreen(c), 100u);
+    EXPECT_GE(Colour_GetBlue(c), 250u);
     EXPECT_EQ(m & 0xFFFF00u, 0u) << std::hex << m;
   }
   const uint32_t first = P(0).colour;
-  Draw_PartSystemUpdate(system_);
+  PartSystem_Update(system_);
   EXPECT_EQ(P(0).colour, first) << "random colours keep their birth colour";
 }
 
@@ -185,12 +185,12 @@ TEST_F(ParticleEngine, ParticlesOfADestroyedTypeAgeAndDieButStayPut) {
   const int32_t t = Type(3);
   Draw_PartTypeSetSpeed(t, 2, 2, 0, 0);
   Spawn(t);
-  Draw_PartTypeDestroy(t);
-  Draw_PartSystemUpdate(system_);
+  PartType_Destroy(t);
+  PartSystem_Update(system_);
   EXPECT_EQ(P(0).age, 1);
   EXPECT_EQ(P(0).x, 7) << "not moved";
-  Draw_PartSystemUpdate(system_);
-  Draw_PartSystemUpdate(system_);
+  PartSystem_Update(system_);
+  PartSystem_Update(system_);
   EXPECT_EQ(E().count, 0);
 }
 
@@ -200,23 +200,23 @@ TEST_F(ParticleEngine, GlobalSpaceTurnsBirthDirections) {
   s->globalSpace = true;
   // A quarter turn: (1, 0) goes to (0, 1).
   const float quarter[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  Draw_PartSystemSetMatrix(system_, quarter);
+  PartSystem_SetMatrix(system_, quarter);
   Spawn(t);
   EXPECT_NEAR(P(0).direction, -90, 1e-3);
-  Draw_PartEmitterSetRegion(system_, emitter_, 10, 10, 0, 0, kRegionRectangle, kDistLinear);
+  PartEmitter_SetRegion(system_, emitter_, 10, 10, 0, 0, kRegionRectangle, kDistLinear);
   Draw_PartSystemSetPosition(system_, 5, 0);
-  Draw_PartEmitterBurst(system_, emitter_, t, 1);
+  PartEmitter_Burst(system_, emitter_, t, 1);
   EXPECT_NEAR(P(1).x, 0, 1e-4) << "the region's origin goes through the transform";
   EXPECT_NEAR(P(1).y, 15, 1e-4);
 }
 
 TEST_F(ParticleEngine, TheFrameUpdatesSystemsWithAutomaticUpdate) {
   const int32_t t = Type(10);
-  const int32_t manual = Draw_PartSystemCreate(-1, true, nullptr);
-  Draw_ParticlesCreate(system_, 0, 0, t, 1);
-  Draw_ParticlesCreate(manual, 0, 0, t, 1);
+  const int32_t manual = PartSystem_Create(-1, true, nullptr);
+  Particles_Create(system_, 0, 0, t, 1);
+  Particles_Create(manual, 0, 0, t, 1);
   Draw_PartSystemSetAutomaticUpdate(manual, false);
-  Draw_PartSystemUpdateAll();
+  PartSystem_UpdateAll();
   EXPECT_EQ(P(0).age, 1);
   EXPECT_EQ(Draw_PartEmitterGet(manual, 0)->particles[0].age, 0);
 }

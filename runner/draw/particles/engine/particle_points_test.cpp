@@ -37,7 +37,7 @@ constexpr int32_t kSize = 96;
 
 // A type drawing the shape upright, still, in one colour and alpha.
 int32_t Type(int32_t shape, float size, uint32_t colour = 0xFFFFFF, float alpha = 1, bool additive = false) {
-  const int32_t t = Draw_PartTypeCreate();
+  const int32_t t = PartType_Create();
   Draw_PartTypeSetShape(t, shape);
   Draw_PartTypeSetSize(t, 3, size, size, 0, 0);
   Draw_PartTypeSetColour(t, kPartColourOne, &colour, 1);
@@ -62,24 +62,24 @@ class ParticlePoints : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(kSize, kSize));
-    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
-    Draw_ParticlesCreateShapeTextures();
+    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+    Particles_CreateShapeTextures();
   }
   static void TearDownTestSuite() {
     Draw_ParticlesFreeShapeTextures();
     dts::CloseDevice();
   }
   void SetUp() override {
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
-    Io_RandomSetSeed(7);
-    Base_DrawSetDepth(0);
-    system_ = Draw_PartSystemCreate(-1, true, nullptr);
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
+    Random_SetSeed(7);
+    Draw_SetDepth(0);
+    system_ = PartSystem_Create(-1, true, nullptr);
   }
   void TearDown() override {
     Graphics_PointSpritesEnabled() = true;
-    Draw_PartSystemDestroyAll();
-    Draw_PartTypeFreeAll();
+    PartSystem_DestroyAll();
+    PartType_FreeAll();
   }
 
   // The system drawn under the setting on a black frame, or on a black surface when `onSurface`,
@@ -90,36 +90,36 @@ class ParticlePoints : public ::testing::Test {
     dts::BeginBlackFrame(kSize);
     int32_t surface = -1;
     if (onSurface) {
-      surface = Graphics_SurfaceCreate(kSize, kSize, -1, 6);
-      EXPECT_TRUE(Graphics_SurfacePushTarget(0, surface, -1));
+      surface = Surface_Create(kSize, kSize, -1, 6);
+      EXPECT_TRUE(Surface_PushTarget(0, surface, -1));
       Graphics::Clear(0xff000000u, 1, 0, 1);
     }
-    Graphics_SetTextureInterpolation(true);
+    GR_SetTextureInterpolation(true);
     setting.before();
     const int64_t before = Graphics_PointSpritesAdded();
-    Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+    PartSystem_Draw(system_, 0xFFFFFF, 1);
     *added = Graphics_PointSpritesAdded() - before;
     Graphics::FlushBatch();
     Matrix4 identity;
     Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
     if (onSurface) {
-      EXPECT_TRUE(Graphics_SurfacePopTarget());
+      EXPECT_TRUE(Surface_PopTarget());
       EXPECT_TRUE(Graphics_SurfaceReadPixels(surface, false, reinterpret_cast<uint8_t*>(pixels.data()),
                                      static_cast<int32_t>(pixels.size() * 4)));
-      Graphics_SurfaceFree(surface, true);
+      Surface_Free(surface, true);
     } else {
       pixels = dts::BackBufferSquare(kSize);
     }
-    Graphics_EndFrame(false);
+    GR_EndFrame(false);
     return pixels;
   }
 
   // Draws the scene under the setting both ways and expects the same pixels; the points the
   // chosen way drew.
   int64_t ExpectSame(const Scene& scene, const Setting& setting, bool onSurface) {
-    Draw_PartSystemClear(system_, false);
-    Draw_PartTypeFreeAll();
+    PartSystem_Clear(system_, false);
+    PartType_FreeAll();
     scene.fill(system_);
     int64_t points = 0, none = 0;
     const std::vector<uint32_t> chosen = Picture(setting, onSurface, true, &points);
@@ -158,15 +158,15 @@ Matrix4 Scaled(float sx, float sy, float ox, float oy) {
 const Scene kScenes[] = {
     {"every shape", [](int32_t s) {
        for (int32_t shape = 0; shape < kParticleShapeCount; ++shape)
-         Draw_ParticlesCreate(s, 10.0f + 18.0f * static_cast<float>(shape % 5), 12.0f + 24.0f * static_cast<float>(shape / 5),
+         Particles_Create(s, 10.0f + 18.0f * static_cast<float>(shape % 5), 12.0f + 24.0f * static_cast<float>(shape / 5),
                               Type(shape, 0.25f), 1);
      }},
     {"sides of one to thirty-seven pixels, odd ones with edges through pixel centres", [](int32_t s) {
        const float sides[] = {1, 2, 3, 4, 5, 7, 9.5f, 12.25f, 21, 37};
        float x = 4;
        for (const float side : sides) {
-         Draw_ParticlesCreate(s, x + 0.75f, 30.6f, Type(2, side / 64), 1);
-         Draw_ParticlesCreate(s, x + 0.2f, 70.3f, Type(10, side / 64), 1);
+         Particles_Create(s, x + 0.75f, 30.6f, Type(2, side / 64), 1);
+         Particles_Create(s, x + 0.2f, 70.3f, Type(10, side / 64), 1);
          x += side / 2 + 5;
        }
      }},
@@ -174,13 +174,13 @@ const Scene kScenes[] = {
        const uint32_t colours[] = {0x3060FF, 0xFF8020, 0x20FF90, 0xFFFFFF, 0x808080};
        for (int32_t k = 0; k < 5; ++k) {
          const int32_t t = Type(k % 2 ? 1 : 7, 0.4f, colours[k], 0.3f + 0.15f * static_cast<float>(k));
-         Draw_ParticlesCreate(s, 25.0f + 11.0f * static_cast<float>(k), 30.0f + 7.0f * static_cast<float>(k % 3), t, 1);
+         Particles_Create(s, 25.0f + 11.0f * static_cast<float>(k), 30.0f + 7.0f * static_cast<float>(k % 3), t, 1);
        }
      }},
     {"additive between normal", [](int32_t s) {
        for (int32_t k = 0; k < 6; ++k) {
          const int32_t t = Type(k % 3 == 0 ? 8 : 11, 0.5f, k % 2 ? 0x40A0FF : 0xFF6040, 0.8f, k % 2 == 1);
-         Draw_ParticlesCreate(s, 20.0f + 10.0f * static_cast<float>(k), 48.0f + 3.0f * static_cast<float>(k % 2), t, 1);
+         Particles_Create(s, 20.0f + 10.0f * static_cast<float>(k), 48.0f + 3.0f * static_cast<float>(k % 2), t, 1);
        }
      }},
     {"turned, stretched and mirrored beside upright", [](int32_t s) {
@@ -190,16 +190,16 @@ const Scene kScenes[] = {
        Draw_PartTypeSetScale(stretched, 1.5f, 0.75f);
        const int32_t mirrored = Type(12, 0.4f);
        Draw_PartTypeSetScale(mirrored, -1, 1);
-       Draw_ParticlesCreate(s, 24, 24, turned, 1);
-       Draw_ParticlesCreate(s, 70, 24, stretched, 1);
-       Draw_ParticlesCreate(s, 24, 70, mirrored, 1);
-       Draw_ParticlesCreate(s, 70, 70, Type(11, 0.5f, 0xFFC0A0, 0.9f), 1);
+       Particles_Create(s, 24, 24, turned, 1);
+       Particles_Create(s, 70, 24, stretched, 1);
+       Particles_Create(s, 24, 70, mirrored, 1);
+       Particles_Create(s, 70, 70, Type(11, 0.5f, 0xFFC0A0, 0.9f), 1);
      }},
     {"at and past the view's edges", [](int32_t s) {
        const int32_t t = Type(1, 0.25f, 0xFFFFFF, 0.7f);
        const float at[][2] = {{0, 40}, {-7, 50}, {95, 40}, {101, 50}, {40, 0}, {50, -6}, {40, 96}, {50, 103},
                               {-30, -30}, {48, 48}, {8, 8}, {88, 88}};
-       for (const auto& p : at) Draw_ParticlesCreate(s, p[0], p[1], t, 1);
+       for (const auto& p : at) Particles_Create(s, p[0], p[1], t, 1);
      }},
     {"beyond the edges among points, some overlapping the squares after them", [](int32_t s) {
        // One type, each particle of a random colour, so that the order of two overlapping
@@ -207,7 +207,7 @@ const Scene kScenes[] = {
        const int32_t t = Type(2, 0.125f, 0xFFFFFF, 0.6f);
        const uint32_t bounds[6] = {0, 255, 0, 255, 0, 255};
        Draw_PartTypeSetColour(t, kPartColourRgb, bounds, 6);
-       const auto at = [&](float x, float y) { Draw_ParticlesCreate(s, x, y, t, 1); };
+       const auto at = [&](float x, float y) { Particles_Create(s, x, y, t, 1); };
        for (int32_t k = 0; k < 8; ++k) {
          const float along = 8.0f + 10.0f * static_cast<float>(k);
          at(-2, along);             // beyond the left edge, reaching two pixels in
@@ -220,9 +220,9 @@ const Scene kScenes[] = {
        }
      }},
     {"larger than the view", [](int32_t s) {
-       Draw_ParticlesCreate(s, 48, 48, Type(6, 4.5f, 0xFFFFFF, 0.5f), 1);
-       Draw_ParticlesCreate(s, 48, 48, Type(9, 0.3f), 1);
-       Draw_ParticlesCreate(s, 20, 70, Type(2, 0.2f), 1);
+       Particles_Create(s, 48, 48, Type(6, 4.5f, 0xFFFFFF, 0.5f), 1);
+       Particles_Create(s, 48, 48, Type(9, 0.3f), 1);
+       Particles_Create(s, 20, 70, Type(2, 0.2f), 1);
      }},
 };
 
@@ -232,8 +232,8 @@ TEST_F(ParticlePoints, PointsDrawTheQuadsPixels) {
       {"scaled twice over", [] { SetWorld(Scaled(2, 2, -40, -40)); }, true},
       {"mirrored across", [] { SetWorld(Scaled(-1, 1, kSize, 0)); }, true},
       {"mirrored down", [] { SetWorld(Scaled(1, -1, 0, kSize)); }, true},
-      {"a view of half the port", [] { Graphics_SetViewArea(10, 6, kSize / 2.0f, kSize / 2.0f, 0); }, true},
-      {"nearest sampling (the square alone)", [] { Graphics_SetTextureInterpolation(false); }, true},
+      {"a view of half the port", [] { GR_SetViewArea(10, 6, kSize / 2.0f, kSize / 2.0f, 0); }, true},
+      {"nearest sampling (the square alone)", [] { GR_SetTextureInterpolation(false); }, true},
       {"alpha test", [] {
          Graphics_RenderStates().SetRenderState(kRsAlphaTestEnable, 1);
          Graphics_RenderStates().SetRenderState(kRsAlphaTestRef, 60);
@@ -241,20 +241,20 @@ TEST_F(ParticlePoints, PointsDrawTheQuadsPixels) {
       {"stretched", [] { SetWorld(Scaled(2, 1, -30, 0)); }, false},
       {"turned", [] {
          Matrix4 turn;
-         Graphics_MatrixBuildRotationZ(&turn, 20);
+         Matrix_BuildRotationZ(&turn, 20);
          SetWorld(turn);
        }, false},
       {"a viewport inside the target, the scissor on it", [] {
-         Graphics_SetViewArea(0, 0, 64, 64, 0);
+         GR_SetViewArea(0, 0, 64, 64, 0);
          Graphics_DeviceSetViewport(12, 8, 64, 64, 0, 1);
          Graphics_DeviceSetScissorRect(12, 8, 76, 72);
        }, true},
       {"a viewport inside the target, the scissor over all of it", [] {
-         Graphics_SetViewArea(0, 0, 64, 64, 0);
+         GR_SetViewArea(0, 0, 64, 64, 0);
          Graphics_DeviceSetViewport(12, 8, 64, 64, 0, 1);
          Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
        }, true},
-      {"a view wider than the port", [] { Graphics_SetViewArea(0, 0, kSize * 1.5f, kSize, 0); }, false},
+      {"a view wider than the port", [] { GR_SetViewArea(0, 0, kSize * 1.5f, kSize, 0); }, false},
       {"culled faces", [] { Graphics_RenderStates().SetRenderState(kRsCullMode, 2); }, false},
   };
   for (const Setting& setting : settings) {
@@ -296,15 +296,15 @@ TEST_F(ParticlePoints, OnlyUprightSquaresCentredInTheViewBecomePoints) {
       {"the square sampled nearest", 2, 48, 48, 0.25f, 1, 1, 0, true, true},
   };
   for (const Case& c : cases) {
-    Draw_PartSystemClear(system_, false);
-    Draw_PartTypeFreeAll();
+    PartSystem_Clear(system_, false);
+    PartType_FreeAll();
     const int32_t t = Type(c.shape, c.size);
     Draw_PartTypeSetScale(t, c.xscale, c.yscale);
     Draw_PartTypeSetOrientation(t, c.angle, c.angle, 0, 0, false);
-    Draw_ParticlesCreate(system_, c.x, c.y, t, 1);
+    Particles_Create(system_, c.x, c.y, t, 1);
     int64_t added = 0;
     const bool nearest = c.nearest;
-    Picture({"", [nearest] { Graphics_SetTextureInterpolation(!nearest); }, true}, false, true, &added);
+    Picture({"", [nearest] { GR_SetTextureInterpolation(!nearest); }, true}, false, true, &added);
     EXPECT_EQ(added, c.point ? 1 : 0) << c.what;
   }
 }
@@ -319,17 +319,17 @@ namespace bw::particle_points_test {
 TEST_F(ParticlePoints, QuadsBeyondTheEdgeDoNotCutTheRunOfPoints) {
   const int32_t t = Type(2, 0.125f);
   for (int32_t k = 0; k < 40; ++k) {
-    Draw_ParticlesCreate(system_, 30.0f + static_cast<float>(k), 48, t, 1);
-    Draw_ParticlesCreate(system_, -2, 4.0f + 2.0f * static_cast<float>(k), t, 1);
+    Particles_Create(system_, 30.0f + static_cast<float>(k), 48, t, 1);
+    Particles_Create(system_, -2, 4.0f + 2.0f * static_cast<float>(k), t, 1);
   }
   const int64_t held = PointRun::Held();
   dts::BeginBlackFrame(kSize);
   bw::Graphics_FrameBatchCount() = 0;
-  Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
   Graphics::FlushBatch();
   EXPECT_EQ(PointRun::Held() - held, 40);
   EXPECT_EQ(bw::Graphics_FrameBatchCount(), 2) << "the points, then the quads";
-  Graphics_EndFrame(false);
+  GR_EndFrame(false);
 }
 
 }  // namespace bw::particle_points_test
@@ -344,9 +344,9 @@ TEST_F(ParticlePoints, AFrameHandedOverInSharesDrawsThePixelsOfOneHandedWhole) {
   const int32_t t = Type(2, 0.125f, 0xFFFFFF, 0.6f);
   const uint32_t bounds[6] = {0, 255, 0, 255, 0, 255};
   Draw_PartTypeSetColour(t, kPartColourRgb, bounds, 6);
-  Draw_PartEmitterSetRegion(system_, Draw_PartEmitterCreate(system_), 4, kSize - 4, 4, kSize - 4, kRegionRectangle,
+  PartEmitter_SetRegion(system_, PartEmitter_Create(system_), 4, kSize - 4, 4, kSize - 4, kRegionRectangle,
                             kDistLinear);
-  Draw_PartEmitterBurst(system_, 0, t, 40000);
+  PartEmitter_Burst(system_, 0, t, 40000);
   const int64_t share = GlWorkHandoff_Share();
   for (const bool points : {true, false}) {
     GlWorkHandoff_Share() = 0;

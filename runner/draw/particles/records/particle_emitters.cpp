@@ -16,7 +16,7 @@
 namespace bw {
 namespace {
 
-void RerollInterval(PartEmitter& e);
+void PartEmitter_RerollInterval(PartEmitter& e);
 
 int32_t g_liveEmitters = 0;
 
@@ -45,9 +45,9 @@ void RestoreDefaults(PartEmitter& e) {
 // Uniform gaussian draw in [-3, 3) by rejection, as both gaussian distributions take it.
 float GaussianX() {
   for (;;) {
-    const float x = static_cast<float>((Io_RandomReal(1) - 0.5) * 6.0);
+    const float x = static_cast<float>((Random_Real(1) - 0.5) * 6.0);
     const float p = std::exp(-x * x * 0.5f);
-    if (p > Io_RandomReal(1)) return x;
+    if (p > Random_Real(1)) return x;
   }
 }
 
@@ -55,8 +55,8 @@ double Countdown(double min, double max, int32_t unit) {
   const double low = min < max ? min : max;
   const double span = (min < max ? max : min) - low;
   if (span == 0) return low;
-  if (unit == kPartUnitFrames) return low + Io_RandomIntBelow(static_cast<int32_t>(span));
-  return low + Io_RandomReal(span);
+  if (unit == kPartUnitFrames) return low + Random_IntBelow(static_cast<int32_t>(span));
+  return low + Random_Real(span);
 }
 
 // The time one step takes in the unit: one frame, or the frame's delta time in seconds.
@@ -66,7 +66,7 @@ double StepTime(int32_t unit) {
 }
 
 // A random value over the range, each value as likely.
-float RangeLinear(float min, float max) { return Draw_ParticleRandomInRange(min, max, kDistLinear); }
+float RangeLinear(float min, float max) { return Particle_RandomInRange(min, max, kDistLinear); }
 
 uint32_t RandomChannel(uint32_t min, uint32_t max) {
   return static_cast<uint32_t>(static_cast<int64_t>(RangeLinear(float(min), float(max)))) & 0xFFu;
@@ -85,7 +85,7 @@ int32_t Draw_PartEmitterCountLive() { return g_liveEmitters; }
 
 }  // namespace bw
 
-int32_t bw::Draw_PartEmitterCreate(int32_t system) {
+int32_t bw::PartEmitter_Create(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return -1;
   size_t slot = 0;
@@ -98,11 +98,11 @@ int32_t bw::Draw_PartEmitterCreate(int32_t system) {
   return static_cast<int32_t>(slot);
 }
 
-void bw::Draw_PartEmitterClear(int32_t system, int32_t emitter) {
+void bw::PartEmitter_Clear(int32_t system, int32_t emitter) {
   if (PartEmitter* e = bw::Live(system, emitter)) bw::RestoreDefaults(*e);
 }
 
-void bw::Draw_PartEmitterDestroy(int32_t system, int32_t emitter) {
+void bw::PartEmitter_Destroy(int32_t system, int32_t emitter) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->exists = false;
@@ -110,13 +110,13 @@ void bw::Draw_PartEmitterDestroy(int32_t system, int32_t emitter) {
   --bw::g_liveEmitters;
 }
 
-void bw::Draw_PartEmitterDestroyAll(int32_t system) {
+void bw::PartEmitter_DestroyAll(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
-  for (size_t i = s->emitters.size(); i-- > 0;) Draw_PartEmitterDestroy(system, static_cast<int32_t>(i));
+  for (size_t i = s->emitters.size(); i-- > 0;) PartEmitter_Destroy(system, static_cast<int32_t>(i));
 }
 
-void bw::Draw_PartSystemFreeEmitters(int32_t system) {
+void bw::PartSystem_FreeEmitters(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
@@ -127,9 +127,9 @@ void bw::Draw_PartSystemFreeEmitters(int32_t system) {
   s->emitters.shrink_to_fit();
 }
 
-bool bw::Draw_PartEmitterExists(int32_t system, int32_t emitter) { return bw::Live(system, emitter) != nullptr; }
+bool bw::PartEmitter_Exists(int32_t system, int32_t emitter) { return bw::Live(system, emitter) != nullptr; }
 
-void bw::Draw_PartEmitterSetRegion(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
+void bw::PartEmitter_SetRegion(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
                                    float ymax, int32_t shape, int32_t distribution) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
@@ -138,8 +138,8 @@ void bw::Draw_PartEmitterSetRegion(int32_t system, int32_t emitter, float xmin, 
   e->distribution = distribution;
 }
 
-void bw::Draw_PartEmitterStream(int32_t system, int32_t emitter, int32_t type, float number) {
-  if (!Draw_PartSystemExists(system)) {
+void bw::PartEmitter_Stream(int32_t system, int32_t emitter, int32_t type, float number) {
+  if (!PartSystem_Exists(system)) {
     bw::Value_MainConsolePrintf("part_emitter_stream :: particle system does not exist!\n");
     return;
   }
@@ -153,47 +153,47 @@ void bw::Draw_PartEmitterStream(int32_t system, int32_t emitter, int32_t type, f
   e->mode = kEmitStream;
 }
 
-void bw::Draw_PartEmitterBurst(int32_t system, int32_t emitter, int32_t type, float number) {
+void bw::PartEmitter_Burst(int32_t system, int32_t emitter, int32_t type, float number) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr || !e->enabled) return;
-  Draw_PartEmitterEmitInRegion(system, emitter, e->xmin, e->ymin, e->xmax - e->xmin, e->ymax - e->ymin,
+  PartEmitter_EmitInRegion(system, emitter, e->xmin, e->ymin, e->xmax - e->xmin, e->ymax - e->ymin,
                                e->shape, e->distribution, type, number);
 }
 
-void bw::Draw_PartEmitterSetDelay(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
+void bw::PartEmitter_SetDelay(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->delayUnit = unit;
   e->delayMin = min;
   e->delayMax = max;
-  Draw_PartEmitterRerollDelay(*e);
+  PartEmitter_RerollDelay(*e);
 }
 
-void bw::Draw_PartEmitterSetInterval(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
+void bw::PartEmitter_SetInterval(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->intervalUnit = unit;
   e->intervalMin = min;
   e->intervalMax = max;
-  RerollInterval(*e);
+  PartEmitter_RerollInterval(*e);
 }
 
-void bw::Draw_PartEmitterEnable(int32_t system, int32_t emitter, bool enabled) {
+void bw::PartEmitter_Enable(int32_t system, int32_t emitter, bool enabled) {
   if (PartEmitter* e = bw::Live(system, emitter)) e->enabled = enabled;
 }
 
-void bw::Draw_PartEmitterSetRelative(int32_t system, int32_t emitter, bool relative) {
+void bw::PartEmitter_SetRelative(int32_t system, int32_t emitter, bool relative) {
   if (PartEmitter* e = bw::Live(system, emitter)) e->relative = relative;
 }
 
-void bw::Draw_PartEmitterRerollDelay(PartEmitter& e) {
+void bw::PartEmitter_RerollDelay(PartEmitter& e) {
   e.delayCountdown = bw::Countdown(e.delayMin, e.delayMax, e.delayUnit);
 }
 
 namespace bw {
 namespace {
 
-void RerollInterval(PartEmitter& e) {
+void PartEmitter_RerollInterval(PartEmitter& e) {
   e.intervalCountdown = bw::Countdown(e.intervalMin, e.intervalMax, e.intervalUnit);
 }
 
@@ -204,14 +204,14 @@ void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter) {
   if (e == nullptr) return;
   if (e->delayCountdown > 0) {
     e->delayCountdown -= StepTime(e->delayUnit);
-    if (e->delayCountdown <= 0) Draw_PartEmitterBurst(system, emitter, e->type, e->number);
+    if (e->delayCountdown <= 0) PartEmitter_Burst(system, emitter, e->type, e->number);
     return;
   }
   if (e->mode != kEmitBurst) {
     e->intervalCountdown -= StepTime(e->intervalUnit);
     if (e->intervalCountdown <= 0) {
-      Draw_PartEmitterBurst(system, emitter, e->type, e->number);
-      RerollInterval(*e);
+      PartEmitter_Burst(system, emitter, e->type, e->number);
+      PartEmitter_RerollInterval(*e);
     }
   }
   if (e->count == 0) e->draining = false;
@@ -219,7 +219,7 @@ void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter) {
 
 }  // namespace bw
 
-float bw::Draw_ParticleRandomInRange(float min, float max, int32_t distribution) {
+float bw::Particle_RandomInRange(float min, float max, int32_t distribution) {
   const float span = max - min;
   if (!(span > 0)) return min;
   if (distribution == kDistGaussian) return (bw::GaussianX() + 3) * (1.0f / 6.0f) * span + min;
@@ -228,10 +228,10 @@ float bw::Draw_ParticleRandomInRange(float min, float max, int32_t distribution)
     if (x < 0) x += 6;
     return x * (1.0f / 6.0f) * span + min;
   }
-  return static_cast<float>(min + bw::Io_RandomReal(1) * span);
+  return static_cast<float>(min + bw::Random_Real(1) * span);
 }
 
-void bw::Draw_PartEmitterEmitInRegion(int32_t system, int32_t emitter, float left, float top, float width,
+void bw::PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float top, float width,
                                       float height, int32_t shape, int32_t distribution, int32_t type,
                                       float number) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
@@ -242,12 +242,12 @@ void bw::Draw_PartEmitterEmitInRegion(int32_t system, int32_t emitter, float lef
   if (n < 0) {
     // -k: one particle with a chance of 1 in k. Between -1 and 0 the chance is read as 1 in 1.
     const auto k = static_cast<int32_t>(n);
-    if (k != 0 && bw::Io_RandomIntBelow(-k) != 0) return;
+    if (k != 0 && bw::Random_IntBelow(-k) != 0) return;
     n = 1;
   }
   auto count = static_cast<int32_t>(n);
   const float fraction = n - static_cast<float>(count);
-  if (fraction > 0 && !(bw::Io_RandomReal(1) > fraction)) ++count;
+  if (fraction > 0 && !(bw::Random_Real(1) > fraction)) ++count;
   if (count <= 0) return;
   if (static_cast<size_t>(e->count) + static_cast<size_t>(count) >= e->particles.size())
     e->particles.resize(static_cast<size_t>(e->count) + static_cast<size_t>(count) + 100);
@@ -264,11 +264,11 @@ void bw::Draw_PartEmitterEmitInRegion(int32_t system, int32_t emitter, float lef
   for (int32_t i = 0; i < count; ++i) {
     float a, b;
     for (;;) {
-      a = Draw_ParticleRandomInRange(0, 1, distribution);
-      b = Draw_ParticleRandomInRange(0, 1, distribution);
+      a = Particle_RandomInRange(0, 1, distribution);
+      b = Particle_RandomInRange(0, 1, distribution);
       if (distribution == kDistInverseGaussian && shape != kRegionLine) {
-        if (bw::Io_RandomReal(1) < 0.5) a = static_cast<float>(bw::Io_RandomReal(1));
-        else b = static_cast<float>(bw::Io_RandomReal(1));
+        if (bw::Random_Real(1) < 0.5) a = static_cast<float>(bw::Random_Real(1));
+        else b = static_cast<float>(bw::Random_Real(1));
       }
       if (shape == kRegionEllipse) {
         if ((a - 0.5f) * (a - 0.5f) + (b - 0.5f) * (b - 0.5f) > 0.25f) continue;
@@ -279,7 +279,7 @@ void bw::Draw_PartEmitterEmitInRegion(int32_t system, int32_t emitter, float lef
       }
       break;
     }
-    Draw_ParticleSpawn(system, emitter, ox + a * ux + b * vx, oy + a * uy + b * vy, type, 1, false, 0);
+    Particle_Spawn(system, emitter, ox + a * ux + b * vx, oy + a * uy + b * vy, type, 1, false, 0);
   }
 }
 
@@ -293,30 +293,30 @@ void Create(int32_t system, float x, float y, int32_t type, int32_t number, bool
     Value_MainConsolePrintf("part_particles_create :: particle system does not exist!\n");
     return;
   }
-  if (!Draw_PartTypeExists(type)) {
+  if (!PartType_Exists(type)) {
     Value_MainConsolePrintf("part_particles_create :: particle type does not exist!\n");
     return;
   }
   int32_t target = -1;
   for (size_t i = 0; i < s->emitters.size() && target == -1; ++i)
     if (s->emitters[i]->enabled && s->emitters[i]->exists) target = static_cast<int32_t>(i);
-  if (target == -1) target = Draw_PartEmitterCreate(system);
-  Draw_ParticleSpawn(system, target, x, y, type, number, colourGiven, colour);
+  if (target == -1) target = PartEmitter_Create(system);
+  Particle_Spawn(system, target, x, y, type, number, colourGiven, colour);
 }
 
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_ParticlesCreate(int32_t system, float x, float y, int32_t type, int32_t number) {
+void bw::Particles_Create(int32_t system, float x, float y, int32_t type, int32_t number) {
   bw::Create(system, x, y, type, number, false, 0);
 }
 
-void bw::Draw_ParticlesCreateColour(int32_t system, float x, float y, int32_t type, uint32_t colour,
+void bw::Particles_CreateColour(int32_t system, float x, float y, int32_t type, uint32_t colour,
                                     int32_t number) {
   bw::Create(system, x, y, type, number, true, colour);
 }
 
-void bw::Draw_ParticlesClear(int32_t system) {
+void bw::Particles_Clear(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
@@ -326,7 +326,7 @@ void bw::Draw_ParticlesClear(int32_t system) {
   }
 }
 
-int32_t bw::Draw_ParticlesCount(int32_t system) {
+int32_t bw::Particles_Count(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return 0;
   int32_t total = 0;
@@ -335,7 +335,7 @@ int32_t bw::Draw_ParticlesCount(int32_t system) {
 }
 
 // ---- birth ----
-void bw::Draw_ParticleSpawn(int32_t system, int32_t emitter, float x, float y, int32_t type, int32_t count,
+void bw::Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t type, int32_t count,
                             bool colourGiven, uint32_t colour) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter);
@@ -357,15 +357,15 @@ void bw::Draw_ParticleSpawn(int32_t system, int32_t emitter, float x, float y, i
     p.age = 0;
     p.colourMode = t->colourMode;
     std::copy(std::begin(t->colour), std::end(t->colour), std::begin(p.colourParams));
-    Draw_ParticleUpdateColour(p);
+    Particle_UpdateColour(p);
     p.alpha = t->alpha[0];
-    const auto r = static_cast<float>(bw::Io_RandomReal(1));
+    const auto r = static_cast<float>(bw::Random_Real(1));
     p.sizeX = t->sizeXMin + (t->sizeXMax - t->sizeXMin) * r;
     p.sizeY = t->sizeYMin + (t->sizeYMax - t->sizeYMin) * r;
-    p.startFrame = t->random ? static_cast<int32_t>(bw::Io_RandomIntBelow(10000)) : t->subimage;
+    p.startFrame = t->random ? static_cast<int32_t>(bw::Random_IntBelow(10000)) : t->subimage;
     p.frame = static_cast<float>(p.startFrame);
     p.direction += rotation;
-    p.seed = static_cast<int32_t>(bw::Io_RandomIntBelow(100000));
+    p.seed = static_cast<int32_t>(bw::Random_IntBelow(100000));
     if (colourGiven) {
       p.colourMode = kPartColourOne;
       p.colourParams[0] = colour;
@@ -374,7 +374,7 @@ void bw::Draw_ParticleSpawn(int32_t system, int32_t emitter, float x, float y, i
   }
 }
 
-void bw::Draw_ParticleUpdateColour(Particle& p) {
+void bw::Particle_UpdateColour(Particle& p) {
   const uint32_t* c = p.colourParams;
   if (p.age <= 0 || p.life <= 0) {
     switch (p.colourMode) {
@@ -394,7 +394,7 @@ void bw::Draw_ParticleUpdateColour(Particle& p) {
         p.colour = hsv.ToRGB();
         break;
       }
-      case kPartColourMix: p.colour = bw::Base_ColourMerge(c[0], c[1], static_cast<float>(bw::Io_RandomReal(1))); break;
+      case kPartColourMix: p.colour = bw::Colour_Merge(c[0], c[1], static_cast<float>(bw::Random_Real(1))); break;
       case kPartColourOne:
       case kPartColourTwo:
       case kPartColourThree: p.colour = c[0]; break;
@@ -405,10 +405,10 @@ void bw::Draw_ParticleUpdateColour(Particle& p) {
   const float life = static_cast<float>(p.life), age = static_cast<float>(p.age);
   switch (p.colourMode) {
     case kPartColourOne: p.colour = c[0]; break;
-    case kPartColourTwo: p.colour = bw::Base_ColourMerge(c[0], c[1], std::min(1.0f, age / life)); break;
+    case kPartColourTwo: p.colour = bw::Colour_Merge(c[0], c[1], std::min(1.0f, age / life)); break;
     case kPartColourThree: {
       const float t = std::min(2.0f, 2 * age / life);
-      p.colour = t < 1 ? bw::Base_ColourMerge(c[0], c[1], t) : bw::Base_ColourMerge(c[1], c[2], t - 1);
+      p.colour = t < 1 ? bw::Colour_Merge(c[0], c[1], t) : bw::Colour_Merge(c[1], c[2], t - 1);
       break;
     }
     default: break;

@@ -74,58 +74,58 @@ namespace bw {
 // ---- emitter slots ----
 // Reuses the first slot that neither exists nor drains, else appends one; -1 for an invalid
 // system.
-int32_t Draw_PartEmitterCreate(int32_t system);
+int32_t PartEmitter_Create(int32_t system);
 // The defaults restored; its particles stay and the draining flag is cleared.
-void Draw_PartEmitterClear(int32_t system, int32_t emitter);
+void PartEmitter_Clear(int32_t system, int32_t emitter);
 // No longer exists; its particles live on (drawn and updated) and the slot is freed once none
 // remain.
-void Draw_PartEmitterDestroy(int32_t system, int32_t emitter);
-void Draw_PartEmitterDestroyAll(int32_t system);
-// Deletes every emitter record (callers free the particles first with Draw_ParticlesClear).
-void Draw_PartSystemFreeEmitters(int32_t system);
-bool Draw_PartEmitterExists(int32_t system, int32_t emitter);
+void PartEmitter_Destroy(int32_t system, int32_t emitter);
+void PartEmitter_DestroyAll(int32_t system);
+// Deletes every emitter record (callers free the particles first with Particles_Clear).
+void PartSystem_FreeEmitters(int32_t system);
+bool PartEmitter_Exists(int32_t system, int32_t emitter);
 // The emitter in that slot (existing, draining or free), null when outside the slots.
 PartEmitter* Draw_PartEmitterGet(int32_t system, int32_t emitter);
 // The process-wide count of emitters created and not yet destroyed.
 int32_t Draw_PartEmitterCountLive();
 
 // ---- emitter settings ----
-void Draw_PartEmitterSetRegion(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
+void PartEmitter_SetRegion(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
                                float ymax, int32_t shape, int32_t distribution);
 // Stores type and number (the emitter streams from then on); tests only the system and the
 // slot range, each failure noted on the main console.
-void Draw_PartEmitterStream(int32_t system, int32_t emitter, int32_t type, float number);
+void PartEmitter_Stream(int32_t system, int32_t emitter, int32_t type, float number);
 // Emits now over the emitter's region, when it exists and is enabled.
-void Draw_PartEmitterBurst(int32_t system, int32_t emitter, int32_t type, float number);
-void Draw_PartEmitterSetDelay(int32_t system, int32_t emitter, float min, float max, int32_t unit);
-void Draw_PartEmitterSetInterval(int32_t system, int32_t emitter, float min, float max,
+void PartEmitter_Burst(int32_t system, int32_t emitter, int32_t type, float number);
+void PartEmitter_SetDelay(int32_t system, int32_t emitter, float min, float max, int32_t unit);
+void PartEmitter_SetInterval(int32_t system, int32_t emitter, float min, float max,
                                  int32_t unit);
-void Draw_PartEmitterEnable(int32_t system, int32_t emitter, bool enabled);
-void Draw_PartEmitterSetRelative(int32_t system, int32_t emitter, bool relative);
+void PartEmitter_Enable(int32_t system, int32_t emitter, bool enabled);
+void PartEmitter_SetRelative(int32_t system, int32_t emitter, bool relative);
 // A countdown drawn from the range and unit.
-void Draw_PartEmitterRerollDelay(PartEmitter& e);
+void PartEmitter_RerollDelay(PartEmitter& e);
 // The delay and stream timers of one step (run by the system's step after its particles).
 void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter);
 
 // ---- emission ----
 // Particles of the type at random points of the region, into the emitter's list.
-void Draw_PartEmitterEmitInRegion(int32_t system, int32_t emitter, float left, float top,
+void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float top,
                                   float width, float height, int32_t shape, int32_t distribution,
                                   int32_t type, float number);
 // A random value in [min, max] by the distribution; min when max is not above it.
-float Draw_ParticleRandomInRange(float min, float max, int32_t distribution);
+float Particle_RandomInRange(float min, float max, int32_t distribution);
 // Appends count particles of the type at (x, y) to the emitter's list; with a colour given they
 // take that single colour from their first update on. A type that does not exist adds none.
-void Draw_ParticleSpawn(int32_t system, int32_t emitter, float x, float y, int32_t type,
+void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t type,
                         int32_t count, bool colourGiven, uint32_t colour);
-void Draw_ParticleUpdateColour(Particle& p);
+void Particle_UpdateColour(Particle& p);
 // Particles at (x, y) in the system's space, in its first enabled existing emitter (one is made
 // when there is none); failures are noted on the main console.
-void Draw_ParticlesCreate(int32_t system, float x, float y, int32_t type, int32_t number);
-void Draw_ParticlesCreateColour(int32_t system, float x, float y, int32_t type, uint32_t colour,
+void Particles_Create(int32_t system, float x, float y, int32_t type, int32_t number);
+void Particles_CreateColour(int32_t system, float x, float y, int32_t type, uint32_t colour,
                                 int32_t number);
 // Every particle of every emitter slot freed; capacities and counts 0.
-void Draw_ParticlesClear(int32_t system);
+void Particles_Clear(int32_t system);
 // Live particles of all emitter slots (existing, draining or disabled); 0 for an invalid system.
-int32_t Draw_ParticlesCount(int32_t system);
+int32_t Particles_Count(int32_t system);
 }  // namespace bw

@@ -31,14 +31,14 @@ bool InRange(int32_t shape) { return shape >= 0 && shape < kParticleShapeCount; 
 }  // namespace
 }  // namespace bw
 
-void bw::Draw_ParticlesCreateShapeTextures() {
+void bw::Particles_CreateShapeTextures() {
   bw::Draw_ParticlesFreeShapeTextures();
   bw::I().offered = true;
 }
 
-void bw::Draw_ParticlesFindShapeTextures() {
+void bw::Particles_FindShapeTextures() {
   for (int32_t i = 0; i < kParticleShapeCount; ++i) {
-    const EmbeddedImage* image = Graphics_EmbeddedTextureFind(bw::kShapeNames[i], true);
+    const EmbeddedImage* image = EmbeddedTexture_Find(bw::kShapeNames[i], true);
     bw::I().entries[i] = image != nullptr ? image->entry : nullptr;
   }
 }
@@ -63,7 +63,7 @@ GPUTexture* Draw_ParticleShapeTexture(int32_t shape) {
   if (!InRange(shape)) return nullptr;
   Images& images = I();
   // The built-in image table keeps the shapes in entries 1 to 14.
-  if (images.textures[shape] == nullptr && images.offered) images.textures[shape] = Graphics_EmbeddedImageCreateTexture(shape + 1);
+  if (images.textures[shape] == nullptr && images.offered) images.textures[shape] = EmbeddedImage_CreateTexture(shape + 1);
   return images.textures[shape];
 }
 

@@ -49,7 +49,7 @@ int32_t PlaceAtDepth(ParticleSystemElement* e, float depth) {
 ParticleSystemElement* FindElement(const PartSystem* s, RoomLayer** layer) {
   *layer = nullptr;
   if (s->layerElement == -1) return nullptr;
-  LayerElement* e = Base_RoomLayersFindElement(g_currentRoom, s->layerElement, layer);
+  LayerElement* e = RoomLayers_FindElement(g_currentRoom, s->layerElement, layer);
   if (e == nullptr || e->kind != kElementParticleSystem) {
     *layer = nullptr;
     return nullptr;
@@ -67,8 +67,8 @@ void RemoveElement(PartSystem* s) {
 
 // The particles and emitters a system owns.
 void FreeEmitters(int32_t system) {
-  Draw_ParticlesClear(system);
-  Draw_PartSystemFreeEmitters(system);
+  Particles_Clear(system);
+  PartSystem_FreeEmitters(system);
 }
 
 }  // namespace
@@ -81,10 +81,10 @@ PartSystem* Draw_PartSystemGet(int32_t system) {
 void* const* Draw_PartSystemSlots() { return reinterpret_cast<void* const*>(T().systems.data()); }
 
 }  // namespace bw
-bool bw::Draw_PartSystemExists(int32_t system) { return bw::Draw_PartSystemGet(system) != nullptr; }
-int32_t bw::Draw_PartSystemTableSize() { return static_cast<int32_t>(bw::T().systems.size()); }
+bool bw::PartSystem_Exists(int32_t system) { return bw::Draw_PartSystemGet(system) != nullptr; }
+int32_t bw::PartSystem_TableSize() { return static_cast<int32_t>(bw::T().systems.size()); }
 
-int32_t bw::Draw_PartSystemCountLive(int32_t* highest, int32_t* slots) {
+int32_t bw::PartSystem_CountLive(int32_t* highest, int32_t* slots) {
   const auto& t = bw::T().systems;
   int32_t count = 0;
   *highest = -1;
@@ -97,13 +97,13 @@ int32_t bw::Draw_PartSystemCountLive(int32_t* highest, int32_t* slots) {
   return count;
 }
 
-int32_t bw::Draw_PartSystemCreateOnLayer(int32_t layerId, bool persistent) {
+int32_t bw::PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
   ParticleSystemElement* e = bw::NewElement(-1);
   if (layerId == -1) {
     if (bw::PlaceAtDepth(e, 0) == -1) e = nullptr;
   } else {
-    CRoom* room = bw::Base_LayerGetTargetRoom();
-    RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, layerId);
+    CRoom* room = bw::Layer_GetTargetRoom();
+    RoomLayer* layer = bw::RoomLayers_FindLayerById(room, layerId);
     if (layer == nullptr) {
       bw::Layers_ElementPoolReturn(e);
       return -1;
@@ -115,10 +115,10 @@ int32_t bw::Draw_PartSystemCreateOnLayer(int32_t layerId, bool persistent) {
       return -1;
     }
   }
-  return Draw_PartSystemCreate(layerId, persistent, e);
+  return PartSystem_Create(layerId, persistent, e);
 }
 
-int32_t bw::Draw_PartSystemCreate(int32_t layerId, bool persistent, ParticleSystemElement* element) {
+int32_t bw::PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElement* element) {
   auto& t = bw::T().systems;
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
@@ -126,7 +126,7 @@ int32_t bw::Draw_PartSystemCreate(int32_t layerId, bool persistent, ParticleSyst
   auto* s = new PartSystem();
   t[slot] = s;
   const auto index = static_cast<int32_t>(slot);
-  Draw_PartSystemClear(index, false);
+  PartSystem_Clear(index, false);
   if (element != nullptr) {
     s->layerElement = element->id;
     element->system = index;
@@ -136,7 +136,7 @@ int32_t bw::Draw_PartSystemCreate(int32_t layerId, bool persistent, ParticleSyst
   return index;
 }
 
-void bw::Draw_PartSystemClear(int32_t system, bool moveToDepthZero) {
+void bw::PartSystem_Clear(int32_t system, bool moveToDepthZero) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::FreeEmitters(system);
@@ -153,10 +153,10 @@ void bw::Draw_PartSystemClear(int32_t system, bool moveToDepthZero) {
   s->layerElement = bw::PlaceAtDepth(bw::NewElement(system), 0);
 }
 
-void bw::Draw_PartSystemDestroy(int32_t system) {
+void bw::PartSystem_Destroy(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
-  Draw_PartSystemClear(system, false);
+  PartSystem_Clear(system, false);
   bw::RemoveElement(s);
   delete s;
   bw::T().systems[system] = nullptr;
@@ -165,14 +165,14 @@ void bw::Draw_PartSystemDestroy(int32_t system) {
   pending.erase(std::remove(pending.begin(), pending.end(), system), pending.end());
 }
 
-void bw::Draw_PartSystemDestroyAll() {
-  for (size_t i = 0; i < bw::T().systems.size(); ++i) Draw_PartSystemDestroy(static_cast<int32_t>(i));
+void bw::PartSystem_DestroyAll() {
+  for (size_t i = 0; i < bw::T().systems.size(); ++i) PartSystem_Destroy(static_cast<int32_t>(i));
   bw::T().systems.clear();
   bw::T().systems.shrink_to_fit();
   bw::T().pendingDepth.clear();
 }
 
-void bw::Draw_PartSystemSetDepth(int32_t system, float depth) {
+void bw::PartSystem_SetDepth(int32_t system, float depth) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   s->depth = depth;
@@ -183,7 +183,7 @@ void bw::Draw_PartSystemSetDepth(int32_t system, float depth) {
 namespace bw {
 namespace {
 
-void ApplyDepth(int32_t system) {
+void PartSystem_ApplyDepth(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::RemoveElement(s);
@@ -197,18 +197,18 @@ void Draw_PartSystemsApplyPendingDepths() {
   if (T().pendingDepth.empty()) return;
   std::vector<int32_t> listed;
   listed.swap(T().pendingDepth);
-  for (int32_t system : listed) ApplyDepth(system);
+  for (int32_t system : listed) PartSystem_ApplyDepth(system);
 }
 
 }  // namespace bw
 
-void bw::Draw_PartSystemSetLayer(int32_t system, int32_t layerId) {
+void bw::PartSystem_SetLayer(int32_t system, int32_t layerId) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::RemoveElement(s);
   ParticleSystemElement* e = bw::NewElement(system);
-  CRoom* room = bw::Base_LayerGetTargetRoom();
-  RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, layerId);
+  CRoom* room = bw::Layer_GetTargetRoom();
+  RoomLayer* layer = bw::RoomLayers_FindLayerById(room, layerId);
   if (layer != nullptr && room == bw::g_currentRoom) {
     const int32_t id = bw::Layers_RoomLayersAddElement(room, layer, e, true);
     if (id != -1) {
@@ -220,7 +220,7 @@ void bw::Draw_PartSystemSetLayer(int32_t system, int32_t layerId) {
   if (s->layerElement == -1) s->layerElement = bw::PlaceAtDepth(e, s->depth);
 }
 
-int32_t bw::Draw_PartSystemGetLayer(int32_t system) {
+int32_t bw::PartSystem_GetLayer(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return -1;
   RoomLayer* layer = nullptr;
@@ -228,7 +228,7 @@ int32_t bw::Draw_PartSystemGetLayer(int32_t system) {
   return layer != nullptr ? layer->id : -1;
 }
 
-void bw::Draw_PartSystemSetMatrix(int32_t system, const float matrix[16]) {
+void bw::PartSystem_SetMatrix(int32_t system, const float matrix[16]) {
   if (PartSystem* s = bw::Draw_PartSystemGet(system)) std::memcpy(s->transform, matrix, sizeof s->transform);
 }
 
@@ -267,7 +267,7 @@ void Draw_PartSystemSetGlobalSpace(int32_t system, bool on) {
 
 }  // namespace bw
 
-void bw::Draw_PartSystemsRoomEnd() {
+void bw::PartSystems_RoomEnd() {
   auto& names = bw::T().rememberedLayers;
   names.resize(bw::T().systems.size());
   for (size_t i = 0; i < bw::T().systems.size(); ++i) {
@@ -282,7 +282,7 @@ void bw::Draw_PartSystemsRoomEnd() {
         e->system = -1;
         s->layerElement = -1;
       }
-      Draw_PartSystemDestroy(static_cast<int32_t>(i));
+      PartSystem_Destroy(static_cast<int32_t>(i));
       continue;
     }
     if (roomLayer && layer->name != nullptr) names[i] = std::string(layer->name);
@@ -290,7 +290,7 @@ void bw::Draw_PartSystemsRoomEnd() {
   }
 }
 
-void bw::Draw_PartSystemsRoomStart() {
+void bw::PartSystems_RoomStart() {
   auto& names = bw::T().rememberedLayers;
   names.resize(bw::T().systems.size());
   CRoom* room = bw::g_currentRoom;
@@ -299,7 +299,7 @@ void bw::Draw_PartSystemsRoomStart() {
     if (s == nullptr || s->layerElement != -1) continue;
     RoomLayer* layer = nullptr;
     if (names[i].has_value()) {
-      layer = bw::Base_RoomLayersFindLayerByName(room, names[i]->c_str());
+      layer = bw::RoomLayers_FindLayerByName(room, names[i]->c_str());
       if (layer == nullptr)
         layer = bw::Layers_RoomLayersCreateLayer(room, static_cast<int32_t>(s->depth), names[i]->c_str());
     }

@@ -33,28 +33,28 @@ namespace bw {
 // ---- the table ----
 // A new element on the layer (-1: an auto-created layer at depth 0 of the current room) and a
 // system for it; -1 when the layer is not found or the element cannot be added.
-int32_t Draw_PartSystemCreateOnLayer(int32_t layerId, bool persistent);
+int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent);
 // The system record for an element already placed (null: none yet; the next room start places
 // it at its depth). The first empty slot is reused.
-int32_t Draw_PartSystemCreate(int32_t layerId, bool persistent, ParticleSystemElement* element);
+int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElement* element);
 // Particles and emitters freed, the defaults restored; with the move, a system not on a layer
 // of depth 0 moves to an auto-created layer at depth 0.
-void Draw_PartSystemClear(int32_t system, bool moveToDepthZero);
-void Draw_PartSystemDestroy(int32_t system);
-void Draw_PartSystemDestroyAll();
-bool Draw_PartSystemExists(int32_t system);
-int32_t Draw_PartSystemTableSize();
-int32_t Draw_PartSystemCountLive(int32_t* highest, int32_t* slots);
+void PartSystem_Clear(int32_t system, bool moveToDepthZero);
+void PartSystem_Destroy(int32_t system);
+void PartSystem_DestroyAll();
+bool PartSystem_Exists(int32_t system);
+int32_t PartSystem_TableSize();
+int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots);
 PartSystem* Draw_PartSystemGet(int32_t system);
 // The slots as the handle readers check them (null marks an empty slot).
 void* const* Draw_PartSystemSlots();
 
 // ---- depth and layers ----
 // Stores the depth; the element moves at the frame's next deferred-work point.
-void Draw_PartSystemSetDepth(int32_t system, float depth);
-void Draw_PartSystemSetLayer(int32_t system, int32_t layerId);
-int32_t Draw_PartSystemGetLayer(int32_t system);
-void Draw_PartSystemSetMatrix(int32_t system, const float matrix[16]);
+void PartSystem_SetDepth(int32_t system, float depth);
+void PartSystem_SetLayer(int32_t system, int32_t layerId);
+int32_t PartSystem_GetLayer(int32_t system);
+void PartSystem_SetMatrix(int32_t system, const float matrix[16]);
 
 // ---- plain setters ----
 void Draw_PartSystemSetPosition(int32_t system, float x, float y);
@@ -70,9 +70,9 @@ void Draw_PartSystemsApplyPendingDepths();
 // ---- room changes, start-up and game end ----
 // Before the room is left: systems that end with it are destroyed, the others leave it and
 // remember the name of the room layer they were on.
-void Draw_PartSystemsRoomEnd();
+void PartSystems_RoomEnd();
 // Once the new room's layers exist: every system without an element is placed again.
-void Draw_PartSystemsRoomStart();
+void PartSystems_RoomStart();
 // Every system's particles and emitters freed (the systems stay, empty); the remembered room
 // layer names forgotten. Parts of the particles' shutdown (particle_reset.h).
 void Draw_PartSystemsFreeAllEmitters();

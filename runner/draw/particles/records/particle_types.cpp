@@ -13,7 +13,7 @@ std::vector<PartType*>& Table() {
   return table;
 }
 
-// Draw_PartTypeFreeAll calls so far.
+// PartType_FreeAll calls so far.
 uint32_t g_tableGeneration = 0;
 
 }  // namespace
@@ -27,7 +27,7 @@ void* const* Draw_PartTypeSlots() { return reinterpret_cast<void* const*>(Table(
 
 }  // namespace bw
 
-int32_t bw::Draw_PartTypeCreate() {
+int32_t bw::PartType_Create() {
   auto& t = bw::Table();
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
@@ -36,13 +36,13 @@ int32_t bw::Draw_PartTypeCreate() {
   return static_cast<int32_t>(slot);
 }
 
-void bw::Draw_PartTypeDestroy(int32_t type) {
+void bw::PartType_Destroy(int32_t type) {
   if (bw::Draw_PartTypeGet(type) == nullptr) return;
   delete bw::Table()[type];
   bw::Table()[type] = nullptr;
 }
 
-void bw::Draw_PartTypeClear(int32_t type) {
+void bw::PartType_Clear(int32_t type) {
   PartType* p = bw::Draw_PartTypeGet(type);
   if (p == nullptr) return;
   const PartType kept = *p;
@@ -51,11 +51,11 @@ void bw::Draw_PartTypeClear(int32_t type) {
   p->additive = kept.additive;
 }
 
-bool bw::Draw_PartTypeExists(int32_t type) { return bw::Draw_PartTypeGet(type) != nullptr; }
+bool bw::PartType_Exists(int32_t type) { return bw::Draw_PartTypeGet(type) != nullptr; }
 
-int32_t bw::Draw_PartTypeTableSize() { return static_cast<int32_t>(bw::Table().size()); }
+int32_t bw::PartType_TableSize() { return static_cast<int32_t>(bw::Table().size()); }
 
-int32_t bw::Draw_PartTypeCountLive(int32_t* highest, int32_t* slots) {
+int32_t bw::PartType_CountLive(int32_t* highest, int32_t* slots) {
   const auto& t = bw::Table();
   int32_t count = 0;
   *highest = -1;
@@ -68,7 +68,7 @@ int32_t bw::Draw_PartTypeCountLive(int32_t* highest, int32_t* slots) {
   return count;
 }
 
-void bw::Draw_PartTypeFreeAll() {
+void bw::PartType_FreeAll() {
   for (PartType* p : bw::Table()) delete p;
   bw::Table().clear();
   bw::Table().shrink_to_fit();

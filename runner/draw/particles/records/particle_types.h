@@ -42,16 +42,16 @@ enum PartColourMode : int32_t {
 namespace bw {
 // ---- the table ----
 // The first empty slot, or one slot appended; the type gets the defaults.
-int32_t Draw_PartTypeCreate();
-void Draw_PartTypeDestroy(int32_t type);
+int32_t PartType_Create();
+void PartType_Destroy(int32_t type);
 // Every field back to its default but colour parameters 4-6 and the additive flag.
-void Draw_PartTypeClear(int32_t type);
-bool Draw_PartTypeExists(int32_t type);
-int32_t Draw_PartTypeTableSize();
+void PartType_Clear(int32_t type);
+bool PartType_Exists(int32_t type);
+int32_t PartType_TableSize();
 // The live count; the highest live index (-1 when none) and the slot count go out.
-int32_t Draw_PartTypeCountLive(int32_t* highest, int32_t* slots);
+int32_t PartType_CountLive(int32_t* highest, int32_t* slots);
 // Every type and the table freed (slot count 0).
-void Draw_PartTypeFreeAll();
+void PartType_FreeAll();
 // Counts the times every type was freed: a type index kept from before a change of the count
 // names no type made for its holder (the effect presets make theirs again).
 uint32_t Draw_PartTypeTableGeneration();
