@@ -35,7 +35,7 @@ DEFINE = re.compile(r"^\s*#\s*define\b")
 # an X-macro list or of a registering macro (BW_MATH_REG(name, 2)), any other string literal of
 # the name.
 REGISTRATIONS = (
-    (0, re.compile(r"\bValue_FunctionAdd\(\s*\"([^\"]+)\"")),
+    (0, re.compile(r"\bFunction_Add\(\s*\"([^\"]+)\"")),
     (1, re.compile(r"\{\s*\"([^\"]+)\"\s*,")),
     (2, re.compile(r"\b(?:X|BW_\w*REG\w*)\(\s*(\w+)\s*,")),
     (3, re.compile(r"\"([\w@]+)\"")),
