@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
+#include "tests/fixtures/runner/instance/own_prototype_heap_test.h"
 #include "runner/instance/instance_ties.h"
 #include "runner/value/heap/object_container.h"
 
@@ -18,23 +18,12 @@ int64_t TickingClock() { return ++g_ticks; }
 
 // No object container of a loaded game pins the instances' prototype: the instances and the
 // runtime's hold on it are all that keep it.
-class InstancePrototype : public testing_support::HeapTest {
+class InstancePrototype : public testing_support::OwnPrototypeHeapTest {
  protected:
-  void SetUp() override {
-    Instance_ForgetPrototype();
-    savedContainer_ = g_globalObjectContainer;
-    g_globalObjectContainer = nullptr;
-    HeapTest::SetUp();
-  }
   void TearDown() override {
     Value_GCSetClock(nullptr);
-    Instance_ForgetPrototype();
-    HeapTest::TearDown();
-    g_globalObjectContainer = savedContainer_;
+    OwnPrototypeHeapTest::TearDown();
   }
-
- private:
-  GCObjectContainer* savedContainer_ = nullptr;
 };
 
 enum class LastOneGoes { kByAFullCollection, kWhileACollectionMarksInSteps };

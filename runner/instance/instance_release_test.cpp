@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
+#include "tests/fixtures/runner/instance/own_prototype_heap_test.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
@@ -15,25 +15,7 @@ namespace bw::instance_release_test {
 using testing_support::IsRegistered;
 using testing_support::StoreObject;
 
-class RoomClearing : public testing_support::HeapTest {
- protected:
-  // The shared instance prototype is this test's own, let go at its end: no object container
-  // left by a game load in an earlier test may pin it.
-  void SetUp() override {
-    Instance_ForgetPrototype();
-    savedContainer_ = g_globalObjectContainer;
-    g_globalObjectContainer = nullptr;
-    HeapTest::SetUp();
-  }
-  void TearDown() override {
-    Instance_ForgetPrototype();
-    HeapTest::TearDown();
-    g_globalObjectContainer = savedContainer_;
-  }
-
- private:
-  GCObjectContainer* savedContainer_ = nullptr;
-};
+class RoomClearing : public testing_support::OwnPrototypeHeapTest {};
 
 TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFreesThem) {
   CRoom room;
