@@ -135,7 +135,7 @@ class World {
     f.Member(inventory, ItemData) = items;
     f.Global(Inventory) = inventory;
     f.Global(Font_Small) = -1;
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
     cabinet_ = Instance_RoomCreateInstanceOnLayer(&room_, 100, 100, layer_, asset::oArcade_Vespira);
     Base_InstanceIdMapAdd(cabinet_->id, cabinet_);
     Room_ApplyActivationChanges(&room_);
@@ -154,7 +154,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
     test::TestReplacements().clear();

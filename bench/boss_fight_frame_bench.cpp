@@ -107,7 +107,7 @@ class World {
     Sprite_PutTestBox(sprites_, 80, 32, 32, 16, 16);
     for (const char* name : {"Instances", "Objs_Upper", "Objs_Lower", "ObjsHigher_Upper", "ObjsHighest", "System",
                              "ObjsFloor_Upper"})
-      Layers_RoomLayersCreateLayer(&room_, 0, name);
+      RoomLayers_CreateLayer(&room_, 0, name);
     RoutineFrame g(nullptr, nullptr, "bench");
     g.Call(Enemies_InitData);
     RoutineFrame::Global(Paused) = false;
@@ -152,7 +152,7 @@ class World {
   ~World() {
     EventLists_Free();
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     Sprite_TableClear();
     g_currentRoom = nullptr;

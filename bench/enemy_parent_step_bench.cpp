@@ -71,7 +71,7 @@ class World {
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     Sprite(kBox, 16, 16, 8, 8);
     Sprite(kTile, 8, 8, 0, 0);
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
     RoutineFrame g(nullptr, nullptr, "bench");
     g.Call(Enemies_InitData);
     RoutineFrame::Global(Paused) = false;
@@ -104,7 +104,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     Sprite_TableClear();
     g_currentRoom = nullptr;

@@ -187,7 +187,7 @@ class SpeciesRoom {
         steps_.push_back(number);
     }
     bench_world::EnterRoom(&room_, kRoomSize, kRoomSize);
-    for (const char* name : kLayers) layers_.push_back(Layers_RoomLayersCreateLayer(&room_, 10, name));
+    for (const char* name : kLayers) layers_.push_back(RoomLayers_CreateLayer(&room_, 10, name));
     RoutineFrame g(nullptr, nullptr, "bench");
     RoutineFrame::Global(Paused) = false;
     RoutineFrame::Global(LayerID_Objs_Upper) = int64_t(layers_[1]->id);
@@ -301,7 +301,7 @@ class SpeciesRoom {
   ~SpeciesRoom() {
     Instance_RoomRemoveAllActiveInstances(&room_);
     Instance_RoomRemoveAllDeactivatedInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }

@@ -53,7 +53,7 @@ class World {
     std::string error;
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
     Value level = RoutineFrame::NewStruct();
     RoutineFrame::Member(level, Index) = 3;
     RoutineFrame::Global(Level) = level;
@@ -73,7 +73,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }

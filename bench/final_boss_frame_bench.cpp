@@ -90,7 +90,7 @@ class World {
     Sprite_PutTestBox(sprites_, kBox, 16, 16, 8, 8);
     Sprite_PutTestBox(sprites_, kFiveFrames, 48, 48, 24, 24, 5);
     for (const char* name : {"Objs_Upper", "ObjsHigher_Upper", "ObjsHighest", "System"})
-      Layers_RoomLayersCreateLayer(&room_, 0, name);
+      RoomLayers_CreateLayer(&room_, 0, name);
     RoutineFrame g(nullptr, nullptr, "bench");
     g.Call(Enemies_InitData);
     RoutineFrame::Global(Paused) = false;
@@ -158,7 +158,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     Sprite_TableClear();
     g_currentRoom = nullptr;

@@ -67,7 +67,7 @@ class World {
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     Sprite(kBox, 16, 16, 8, 8);
     Sprite(kTower, 16, 32, 8, 28);
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "ObjsHighest");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "ObjsHighest");
     RoutineFrame g(nullptr, nullptr, "bench");
     g.Call(Enemies_InitData);
     RoutineFrame::Global(Paused) = false;
@@ -103,7 +103,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     Sprite_TableClear();
     g_currentRoom = nullptr;

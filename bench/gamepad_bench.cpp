@@ -1,7 +1,7 @@
 // The gamepad half of the input library as the game runs it: the step update of one connected pad
 // (its twenty mapping entries read through the runner's gamepad built-ins; the limit is 5 µs a
 // pad), and reading an SDL2 database text of 2,000 lines into the library's three indexes against
-// the runner's own database reader (Input_GamepadMappingAddText) on the same text.
+// the runner's own database reader (GamepadMapping_AddText) on the same text.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -102,7 +102,7 @@ class PadWorld {
     Main_CompiledBindingFree();
   }
   void Step() {
-    Input_Update();
+    IO_Update();
     frame_.Call(__input_system_tick);
   }
   RoutineFrame& Frame() { return frame_; }
@@ -168,7 +168,7 @@ static void BM_Sdl2DatabaseRunnerRead(benchmark::State& state) {
   const std::string& text = gpb::DatabaseText();
   for (auto _ : state) {
     bw::Input_GamepadMappingClear();
-    benchmark::DoNotOptimize(bw::Input_GamepadMappingAddText(text.c_str(), static_cast<int32_t>(text.size())));
+    benchmark::DoNotOptimize(bw::GamepadMapping_AddText(text.c_str(), static_cast<int32_t>(text.size())));
   }
   bw::Input_GamepadMappingClear();
 }

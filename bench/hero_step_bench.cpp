@@ -178,11 +178,11 @@ class HeroFloor {
     room_->width = 2048;
     room_->height = 2048;
     g_currentRoom = room_.get();
-    RoomLayer* upper = Layers_RoomLayersCreateLayer(room_.get(), 10, "Objs_Upper");
-    RoomLayer* lower = Layers_RoomLayersCreateLayer(room_.get(), 20, "Objs_Lower");
+    RoomLayer* upper = RoomLayers_CreateLayer(room_.get(), 10, "Objs_Upper");
+    RoomLayer* lower = RoomLayers_CreateLayer(room_.get(), 20, "Objs_Lower");
     for (const char* name : {"ObjsHigher_Upper", "ObjsHigher_Lower", "ObjsFloor_Upper", "ObjsFloor_Lower",
                              "ObjsDoors_Upper", "ObjsDoors_Lower", "ObjsHighest", "System"})
-      Layers_RoomLayersCreateLayer(room_.get(), 30, name);
+      RoomLayers_CreateLayer(room_.get(), 30, name);
     int depth = 100;
     for (VariableName* global : kTileGlobals) {
       const Value id = frame_.Call(layer_create, depth += 10, global->Name() + 5);
@@ -227,7 +227,7 @@ class HeroFloor {
     if (room_ != nullptr) {
       Instance_RoomRemoveAllActiveInstances(room_.get());
       Instance_RoomRemoveAllDeactivatedInstances(room_.get());
-      Layers_RoomLayersDestroyAll(room_.get());
+      RoomLayers_DestroyAll(room_.get());
     }
     Base_InstanceIdMapTakeAll();
     EventLists_Free();

@@ -106,7 +106,7 @@ class World {
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     while (!Sprite_Exists(kLastSprite)) Sprite_MakePlaceholder(Sprite_AddNew(), 0xFFFFFF);
     Globals();
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "System");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "System");
     CInstance* hero = Make(asset::oTavin, 100, 200);
     RoutineFrame f(hero, hero, "bench");
     f.Self(AttackPoints) = 8;
@@ -126,7 +126,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
     test::TestReplacements().clear();

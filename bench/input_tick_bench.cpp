@@ -78,11 +78,11 @@ class InputWorld {
 
     try {
       Step();
-      Input_OnKeyDown('Q', false);
+      IO_OnKeyDown('Q', false);
       Step();
-      Input_OnKeyUp('Q');
+      IO_OnKeyUp('Q');
       Step();
-      Input_OnKeyDown('M', false);  // held through the measurement: a verb is active every step
+      IO_OnKeyDown('M', false);  // held through the measurement: a verb is active every step
       Step();
     } catch (const VxBWSException& e) {
       std::fprintf(stderr, "input bench set-up: %s\n", testing_io::ThrownMessage(e.Value()).c_str());
@@ -91,15 +91,15 @@ class InputWorld {
   }
   ~InputWorld() {
     // The mouse is let go, so that the next world's press takes pointer device 0 again.
-    Input_OnMouseButtonUp(1, 20, 20);
-    Input_Update();
+    IO_OnMouseButtonUp(1, 20, 20);
+    IO_Update();
     Script_Free();
     Value_CodeTableClear();
     GameData_Free();
     Main_CompiledBindingFree();
   }
   void Step() {
-    Input_Update();
+    IO_Update();
     frame_.Call(__input_system_tick);
   }
   // An on-screen button over the pointer, driving "sword", pressed by the mouse in the last input
@@ -112,7 +112,7 @@ class InputWorld {
     input_records::CallOn(b, button, "sword");
     Step();
     Input_OnMouseMove(20, 20);
-    Input_OnMouseButtonDown(1, 20, 20);
+    IO_OnMouseButtonDown(1, 20, 20);
     Step();
     frame_.Call(__input_system_tick);
     if (!input_records::CallOn(b, check).Truthy()) std::fprintf(stderr, "input bench: the on-screen button is not held\n");

@@ -56,7 +56,7 @@ class World {
     std::string error;
     file_ = test::RoutineTableFile({"__Coupons"}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
     RoutineFrame g(nullptr, nullptr, "bench");
     // Bag 0, slot 0 holds an equipped coupon of kind 0.
     Value slot = RoutineFrame::NewStruct();
@@ -87,7 +87,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }

@@ -81,24 +81,24 @@ struct SequenceRoom {
     // The sequences' records reach their script classes, stores and curves through these.
     bw::Sequence_FillRecordHooks();
     bw::g_currentRoom = room.get();
-    RoomLayer* layer = bw::Layers_RoomLayersCreateLayer(room.get(), 0, "sequences");
+    RoomLayer* layer = bw::RoomLayers_CreateLayer(room.get(), 0, "sequences");
     for (int32_t i = 0; i < kElements; ++i) {
-      SequenceElement* e = bw::Layers_RoomLayersNewSequenceElement();
+      SequenceElement* e = bw::RoomLayers_NewSequenceElement();
       e->sequence = MakeSequence(i)->index;
       e->x = static_cast<float>(i % 40) * 30;
-      bw::Layers_RoomLayersAddElement(room.get(), layer, e, true);
+      bw::RoomLayers_AddElement(room.get(), layer, e, true);
     }
   }
   ~SequenceRoom() {
-    bw::Layers_RoomLayersDestroyAll(room.get());
+    bw::RoomLayers_DestroyAll(room.get());
     bw::g_currentRoom = nullptr;
   }
 };
 
 void BM_SequenceElementsPerFrame(benchmark::State& state) {
   SequenceRoom world;
-  bw::Sequence_UpdateRoom(world.room.get());  // the first update makes the nodes and bakes the tracks
-  for (auto _ : state) bw::Sequence_UpdateRoom(world.room.get());
+  bw::Sequences_UpdateRoom(world.room.get());  // the first update makes the nodes and bakes the tracks
+  for (auto _ : state) bw::Sequences_UpdateRoom(world.room.get());
   state.counters["elements"] = kElements;
   state.counters["tracks"] = kElements * kTracks;
 }

@@ -38,15 +38,15 @@ struct MapWorld {
     ts.tileWidth = ts.tileHeight = 16;
     ts.tileCount = 256;
     Tiles_TilesetPutForTests(0, std::move(ts));
-    RoomLayer* layer = Layers_RoomLayersCreateLayer(&room, 0, "Tiles");
-    TilemapElement* t = Layers_ElementPoolTakeTilemap();
+    RoomLayer* layer = RoomLayers_CreateLayer(&room, 0, "Tiles");
+    TilemapElement* t = ElementPool_TakeTilemap();
     t->tileset = 0;
     t->width = t->height = kSide;
     t->cells = new uint32_t[size_t{kSide} * kSide]();
-    map = Layers_RoomLayersAddElement(&room, layer, t, false);
+    map = RoomLayers_AddElement(&room, layer, t, false);
   }
   ~MapWorld() {
-    Layers_RoomLayersDestroyAll(&room);
+    RoomLayers_DestroyAll(&room);
     Backgrounds_Init();
     g_currentRoom = previous;
   }

@@ -74,7 +74,7 @@ class World {
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     Sprite(kBox, 16, 16);
     Sprite(kTile, 8, 8);
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
     hero_ = Make(asset::oTavin, 400, 400);
     RoutineFrame f(hero_, hero_, "bench");
     f.Self(FloorLevel) = 1;
@@ -103,7 +103,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
     Sprite_TableClear();

@@ -50,7 +50,7 @@ void BM_WindowToRoomCoords(benchmark::State& state) {
   WindowScene scene;
   int32_t x = 0, y = 0, i = 0;
   for (auto _ : state) {
-    Input_WindowToRoomCoords(100 + (i & 1023), 300, &x, &y);
+    Window_ToRoomCoords(100 + (i & 1023), 300, &x, &y);
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
     ++i;

@@ -46,7 +46,7 @@ class World {
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     // The star: a small picture in the star sprite's slot.
     while (!Sprite_Exists(kStarSprite)) Sprite_MakePlaceholder(Sprite_AddNew(), 0xFFFFFF);
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Starfield");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "Starfield");
     field_ = Instance_RoomCreateInstanceOnLayer(&room_, 0, 0, layer_, kStarfield);
     Base_InstanceIdMapAdd(field_->id, field_);
     Room_ApplyActivationChanges(&room_);
@@ -58,7 +58,7 @@ class World {
   ~World() {
     Instance_PerformEvent(field_, field_, kStarfield, 1, 0);
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }

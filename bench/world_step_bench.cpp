@@ -86,7 +86,7 @@ class Room {
     std::string error;
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteAssets(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
-    for (const char* name : kLayers) Layers_RoomLayersCreateLayer(&room_, 10, name);
+    for (const char* name : kLayers) RoomLayers_CreateLayer(&room_, 10, name);
     RoutineFrame g(nullptr, nullptr, "bench");
     // The floor's upper storey map (empty: everything stands on the lower floor) and its water.
     int depth = 100;
@@ -132,7 +132,7 @@ class Room {
   }
   ~Room() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     g_currentRoom = nullptr;
   }

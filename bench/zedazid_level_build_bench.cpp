@@ -68,7 +68,7 @@ class World {
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     Sprite_PutTestBox(sprites_, asset::sZedazid_Hero_Stand, 8, 12, 4, 12);
     Sprite_PutTestBox(sprites_, asset::sZedazid_Robot_Stand, 10, 12, 5, 12);
-    layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "System");
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "System");
     cabinet_ = Instance_RoomCreateInstanceOnLayer(&room_, 0, 0, layer_, asset::oArcade_Zedazid);
     Base_InstanceIdMapAdd(cabinet_->id, cabinet_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
@@ -91,7 +91,7 @@ class World {
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
     Sprite_TableClear();
     g_currentRoom = nullptr;

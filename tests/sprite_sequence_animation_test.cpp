@@ -155,12 +155,12 @@ TEST_F(SequenceAnimation, TheRoomsStepMovesHeadsAndPlainFrames) {
 TEST_F(SequenceAnimation, SettingTheHeadDirectlyAndItsGuards) {
   sequence_->loopmode = 1;
   CInstance* inst = Playing(0.5f, 0.5f);
-  Sequence_InstanceSetSequenceHead(inst, 2.25f, true);
+  Instance_SetSequenceHead(inst, 2.25f, true);
   EXPECT_FLOAT_EQ(inst->spriteAnimWords[0], 0.5f) << "the old head";
   EXPECT_FLOAT_EQ(inst->sequenceHead, 2.25f);
   EXPECT_FLOAT_EQ(inst->imageIndex, 2.25f);
   EXPECT_TRUE(MomentSelves().empty()) << "events suppressed";
-  Sequence_InstanceSetSequenceHead(inst, 1, false);
+  Instance_SetSequenceHead(inst, 1, false);
   EXPECT_EQ(MomentSelves().size(), 1u) << "backwards over the moment, with events";
 
   // A sprite without images, or an index that is not a number, gives the catch-up nothing to
@@ -178,7 +178,7 @@ TEST_F(SequenceAnimation, SettingTheHeadDirectlyAndItsGuards) {
   CInstance* plain = AddInstance(object_);
   plain->spriteIndex = -1;
   plain->sequenceHead = 1;
-  Sequence_InstanceSetSequenceHead(plain, 3, false);
+  Instance_SetSequenceHead(plain, 3, false);
   EXPECT_EQ(plain->sequenceHead, 1);
 }
 

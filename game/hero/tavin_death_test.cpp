@@ -92,7 +92,7 @@ class DeathSequence : public HeroWorld {
         }
       }
     }
-    Sequence_UpdateRoom(room_.get());
+    Sequences_UpdateRoom(room_.get());
     Var(hero_, image_index) = Var(hero_, image_index).Real() + Var(hero_, image_speed).Real() * 0.25;
     for (CInstance* i : live) {
       if (!Instance_CountsForWith(i)) continue;

@@ -43,8 +43,8 @@ class BindingScan : public test::VerbWorld {
 TEST_F(BindingScan, TheWheelTurnedThisStepBecomesABindingUnlessAFilterPassesOverIt) {
   EXPECT_EQ(Scan("keyboard", false), "undefined") << "nothing given";
   Step();
-  Input_OnWheelUp();
-  Input_Update();
+  IO_OnWheelUp();
+  IO_Update();
   EXPECT_EQ(Scan("keyboard", false), "mouse wheel up");
   EXPECT_EQ(Scan("keyboard", true), "true");
   EXPECT_EQ(Scan("keyboard", false, R"({"mouse wheel up": true})"), "undefined") << "ignored";
@@ -59,22 +59,22 @@ TEST_F(BindingScan, TheWheelTurnedThisStepBecomesABindingUnlessAFilterPassesOver
 TEST_F(BindingScan, AKeyHeldOnByItsRepeatsIsNoNewBindingUntilPressedAgain) {
   constexpr int32_t W = 'W';
   Step();
-  Input_OnKeyDown(W, false);
-  Input_Update();
+  IO_OnKeyDown(W, false);
+  IO_Update();
   const std::string pressed = Scan("keyboard", false);
   EXPECT_NE(pressed, "undefined") << "a key pressed now";
-  Input_Clear();
-  Input_OnKeyDown(W, true);
-  Input_Update();
+  IO_Clear();
+  IO_OnKeyDown(W, true);
+  IO_Update();
   EXPECT_EQ(Scan("keyboard", true), "true") << "still held: the wait for a release goes on";
   EXPECT_EQ(Scan("keyboard", false), "undefined") << "held on by its repeats";
-  Input_OnKeyDown(W, true);
-  Input_Update();
+  IO_OnKeyDown(W, true);
+  IO_Update();
   EXPECT_EQ(Scan("keyboard", false), "undefined");
-  Input_OnKeyUp(W);
-  Input_Update();
-  Input_OnKeyDown(W, false);
-  Input_Update();
+  IO_OnKeyUp(W);
+  IO_Update();
+  IO_OnKeyDown(W, false);
+  IO_Update();
   EXPECT_EQ(Scan("keyboard", false), pressed) << "pressed again";
 }
 

@@ -55,7 +55,7 @@ TEST_F(DebugReadouts, TheAllInputReadoutFiltersAndScansItsSources) {
   EXPECT_EQ(All(Value()), "") << "nothing held";
   Press('A');
   Press('B');
-  Input_OnWheelUp();
+  IO_OnWheelUp();
   Step();
   struct Case {
     const char* what;

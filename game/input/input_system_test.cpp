@@ -99,8 +99,8 @@ class InputSystem : public test::GameWorld {
     }
   }
   void TearDown() override {
-    Input_Clear();
-    Input_Update();
+    IO_Clear();
+    IO_Update();
     Value_RuntimeHooks().mainConsoleWrite = nullptr;
     GameWorld::TearDown();
   }
@@ -110,8 +110,8 @@ class InputSystem : public test::GameWorld {
   }
   static Value Field(const char* name) { return CallScript("InputTest_Field", {name}); }
   static void Step() {
-    Input_Update();
-    Input_OSUpdatePausedState();
+    IO_Update();
+    OS_UpdatePausedState();
     Tick();
   }
   static void Tick() {
@@ -131,9 +131,9 @@ class InputSystem : public test::GameWorld {
   // Player 0 takes the keyboard at its first key (the hotswap), so the key after it is heard.
   static void TakeKeyboard() {
     Step();
-    Input_OnKeyDown('Q', false);
+    IO_OnKeyDown('Q', false);
     Step();
-    Input_OnKeyUp('Q');
+    IO_OnKeyUp('Q');
     Step();
   }
   static std::string Export(bool pretty) {
@@ -231,17 +231,17 @@ TEST_F(InputSystem, EachStepAdvancesTheClocks) {
 // key brings the focus back.
 TEST_F(InputSystem, FocusLossSilencesTheGameUntilAKeyBringsItBack) {
   TakeKeyboard();
-  Input_OnKeyDown('M', false);
+  IO_OnKeyDown('M', false);
   Step();
   ASSERT_TRUE(Check("map"));
-  Input_OSRequestPauseEvent();
+  OS_RequestPauseEvent();
   Step();
   EXPECT_FALSE(Field("__window_focus").Truthy());
   EXPECT_FALSE(Field("__game_input_allowed").Truthy());
   EXPECT_FALSE(Check("map"));
   Step();
   EXPECT_FALSE(Field("__game_input_allowed").Truthy()) << "no key since";
-  Input_OnKeyDown('M', false);
+  IO_OnKeyDown('M', false);
   Step();
   EXPECT_TRUE(Field("__window_focus").Truthy());
   EXPECT_EQ(Field("__window_focus_frame").Real(), Field("__frame").Real());
@@ -252,7 +252,7 @@ TEST_F(InputSystem, FocusLossSilencesTheGameUntilAKeyBringsItBack) {
 TEST_F(InputSystem, RestartClearsInputForOneSecond) {
   EXPECT_FALSE(CallScript("__input_restart_get").Truthy()) << "no restart yet";
   TakeKeyboard();
-  Input_OnKeyDown('M', false);
+  IO_OnKeyDown('M', false);
   Step();
   ASSERT_TRUE(Pressed("map"));
   CallScript("__input_restart");
@@ -268,12 +268,12 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
     bool heard;
   } cases[] = {{500, false}, {900, false}, {1100, true}, {5000, true}};
   for (const auto& c : cases) {
-    Input_OnKeyUp('M');
+    IO_OnKeyUp('M');
     Step();
     Step();
-    Input_OnKeyDown('M', false);
-    Input_Update();
-    Input_OSUpdatePausedState();
+    IO_OnKeyDown('M', false);
+    IO_Update();
+    OS_UpdatePausedState();
     CallScript("InputTest_RestartAgo", {c.ago});
     // The tick takes the time afresh, so the cases keep a tenth of a second from the boundary:
     // the restart is measured from the step's own time.
@@ -287,9 +287,9 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
 TEST_F(InputSystem, HotswapGivesTheKeyboardOnceAndTheStatusTableShowsIt) {
   Step();
   EXPECT_EQ(CallScript("InputTest_PlayerStatus").Real(), 0);
-  Input_OnKeyDown('Q', false);
+  IO_OnKeyDown('Q', false);
   Step();
-  Input_OnKeyUp('Q');
+  IO_OnKeyUp('Q');
   EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u);
   Step();
   const double arrived = CallScript("InputTest_PlayerStatus").Real();
@@ -299,9 +299,9 @@ TEST_F(InputSystem, HotswapGivesTheKeyboardOnceAndTheStatusTableShowsIt) {
   EXPECT_EQ(CallScript("InputTest_PlayerStatus").Real(), 2);
   EXPECT_EQ(CallScript("InputTest_NewConnections").Real(), 0) << "emptied every step";
   for (int key : {'M', 'Z'}) {
-    Input_OnKeyDown(key, false);
+    IO_OnKeyDown(key, false);
     Step();
-    Input_OnKeyUp(key);
+    IO_OnKeyUp(key);
     Step();
   }
   EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u) << "the keyboard is player 0's already";
@@ -321,11 +321,11 @@ TEST_F(InputSystem, RelinquishingTheKeyboardTakesItFromPlayerZero) {
 // release settle the counters without one.
 TEST_F(InputSystem, TapCountersSettleWhenReleasesCatchUp) {
   Step();
-  Input_OnMouseButtonDown(1, 10, 10);
+  IO_OnMouseButtonDown(1, 10, 10);
   Step();
   EXPECT_EQ(Field("__tap_presses").Real(), 1);
   EXPECT_FALSE(Field("__tap_click").Truthy());
-  Input_OnMouseButtonUp(1, 10, 10);
+  IO_OnMouseButtonUp(1, 10, 10);
   Step();
   EXPECT_EQ(Field("__tap_presses").Real(), 0);
   EXPECT_EQ(Field("__tap_releases").Real(), 0);

@@ -31,9 +31,9 @@ BW_TEST_SCRIPT(TestMouse_CaptureFrame) { Return(Member(Call(__input_global), __m
 class MouseKeyboardApi : public test::VerbWorld {
  protected:
   void TearDown() override {
-    Input_OnMouseButtonUp(1, 0, 0);
-    Input_OnMouseButtonUp(2, 0, 0);
-    Input_Update();
+    IO_OnMouseButtonUp(1, 0, 0);
+    IO_OnMouseButtonUp(2, 0, 0);
+    IO_Update();
     VerbWorld::TearDown();
   }
   static std::string Answers(const char* query, std::initializer_list<int> buttons) {
@@ -62,15 +62,15 @@ TEST_F(MouseKeyboardApi, MouseButtonsReadThroughTheFlagsAndATapIsALeftClick) {
       {"tap", 0, true, false, true, false, ".11..", ".11.."},
   };
   for (const Case& c : cases) {
-    if (c.held != 0) Input_OnMouseButtonDown(c.held, 5, 5);
+    if (c.held != 0) IO_OnMouseButtonDown(c.held, 5, 5);
     Step();
     CallScript("TestMouse_Flags", {c.allowed, c.cleared, c.tap, c.block});
     EXPECT_EQ(Answers("input_mouse_check", {0, 1, -1, 2, 7}), c.check) << c.what;
     EXPECT_EQ(Answers("input_mouse_check_pressed", {0, 1, -1, 2, 7}), c.pressed) << c.what;
-    if (c.held != 0) Input_OnMouseButtonUp(c.held, 5, 5);
+    if (c.held != 0) IO_OnMouseButtonUp(c.held, 5, 5);
     Step();
   }
-  Input_OnWheelUp();
+  IO_OnWheelUp();
   Step();
   CallScript("TestMouse_Flags", {true, false, false, true});
   EXPECT_TRUE(CallScript("input_mouse_wheel_up").Truthy()) << "the focus block leaves the wheel alone";

@@ -115,8 +115,8 @@ class VirtualButtons : public test::VerbWorld {
   }
   // The mouse is let go, so that the runner's pointer slots are free for the next test.
   void TearDown() override {
-    Input_OnMouseButtonUp(1, 0, 0);
-    Input_Update();
+    IO_OnMouseButtonUp(1, 0, 0);
+    IO_Update();
     VerbWorld::TearDown();
   }
   static Value Global() { return CallScript("__input_global"); }
@@ -126,16 +126,16 @@ class VirtualButtons : public test::VerbWorld {
   // to the GUI one to one or not at all; the tests place zones around what the device reports).
   static void Touch(int x, int y) {
     Input_OnMouseMove(x, y);
-    Input_OnMouseButtonDown(1, x, y);
+    IO_OnMouseButtonDown(1, x, y);
   }
-  static void Lift(int x, int y) { Input_OnMouseButtonUp(1, x, y); }
+  static void Lift(int x, int y) { IO_OnMouseButtonUp(1, x, y); }
   static double GuiX() { return CallScript("device_mouse_x_to_gui", {0}).Real(); }
   static double GuiY() { return CallScript("device_mouse_y_to_gui", {0}).Real(); }
 };
 
 TEST_F(VirtualButtons, TheHighestPriorityButtonUnderATouchClaimsItAndKeepsItUntilTheStepAfterItsRelease) {
   Touch(30, 30);
-  Input_Update();
+  IO_Update();
   const double gx = GuiX(), gy = GuiY();
   const Value low = Make(), high = Make(), elsewhere = Make();
   CallOn(low, rectangle, gx - 10, gy - 10, gx + 10, gy + 10);
@@ -143,7 +143,7 @@ TEST_F(VirtualButtons, TheHighestPriorityButtonUnderATouchClaimsItAndKeepsItUnti
   CallOn(high, priority, 2);
   CallOn(elsewhere, rectangle, gx + 50, gy + 50, gx + 60, gy + 60);
   CallOn(elsewhere, priority, 9);
-  Input_OnMouseButtonUp(1, 30, 30);
+  IO_OnMouseButtonUp(1, 30, 30);
   Step();  // the order is sorted; nothing is pressed
   Touch(30, 30);
   Step();
@@ -183,7 +183,7 @@ TEST_F(VirtualButtons, ClaimsFollowZoneEdgesActivityFirstTouchOnlyAndTheBackgrou
   };
   for (const Case& c : cases) {
     Touch(40, 40);
-    Input_Update();
+    IO_Update();
     const double gx = GuiX(), gy = GuiY();
     Lift(40, 40);
     Step();
@@ -213,7 +213,7 @@ TEST_F(VirtualButtons, ClaimsFollowZoneEdgesActivityFirstTouchOnlyAndTheBackgrou
 
 TEST_F(VirtualButtons, AMomentaryButtonIsHeldForTheClaimStepOnlyAndAChangeOfTouchPlayerLetsGo) {
   Touch(10, 10);
-  Input_Update();
+  IO_Update();
   const double gx = GuiX(), gy = GuiY();
   Lift(10, 10);
   Step();
@@ -276,7 +276,7 @@ TEST_F(VirtualButtons, EachKindFeedsTheVerbsOfItsTouchesDirection) {
     const Value g = Global();
     RoutineFrame::Member(g, __touch_player) = player;
     Touch(0, 0);
-    Input_Update();
+    IO_Update();
     RoutineFrame::Member(b, __x) = GuiX() - c.dx;
     RoutineFrame::Member(b, __y) = GuiY() - c.dy;
     RoutineFrame::Member(b, __touch_device) = 0;
@@ -286,7 +286,7 @@ TEST_F(VirtualButtons, EachKindFeedsTheVerbsOfItsTouchesDirection) {
     EXPECT_EQ(Fed(), c.fed) << c.kind << " at (" << c.dx << ", " << c.dy << ") held " << CallScript("device_mouse_check_button", {0, 1}).Real() << " td " << Field(b, __touch_device).Real() << " h " << Field(b, __held).Real();
     CallOn(b, destroy);
     Lift(0, 0);
-    Input_Update();
+    IO_Update();
   }
 }
 
@@ -301,7 +301,7 @@ TEST_F(VirtualButtons, EqualThresholdsGiveFullOrNoDeflectionNeverNaN) {
     CallOn(b, threshold, 50, 50);
     RoutineFrame::Member(Global(), __touch_player) = player;
     Touch(0, 0);
-    Input_Update();
+    IO_Update();
     RoutineFrame::Member(b, __x) = GuiX() - offset;
     RoutineFrame::Member(b, __y) = GuiY();
     RoutineFrame::Member(b, __touch_device) = 0;
@@ -313,7 +313,7 @@ TEST_F(VirtualButtons, EqualThresholdsGiveFullOrNoDeflectionNeverNaN) {
     EXPECT_EQ(Fed(), offset > 50 ? "l 0 0 analogue; u 0 0 analogue; r 60 1 analogue; d 0 0 analogue; " : "") << offset;
     CallOn(b, destroy);
     Lift(0, 0);
-    Input_Update();
+    IO_Update();
   }
 }
 

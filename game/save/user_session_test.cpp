@@ -127,7 +127,7 @@ class UserSession : public test::ControllerWorld {
   void TearDown() override {
     Function_Replace("get_timer", timer_);
     Function_Replace("audio_group_set_gain", gain_);
-    Input_Clear();
+    IO_Clear();
     ControllerWorld::TearDown();
     test::TestReplacements().clear();
   }

@@ -119,7 +119,7 @@ std::string PlayersInventory(const std::string& states = States("3", "5"), const
 class UserRecords : public test::SaveAreaWorld {
  protected:
   void TearDown() override {
-    Input_Clear();
+    IO_Clear();
     SaveAreaWorld::TearDown();
   }
   // The game's start-up of the input library and the user layer; files the test wants at

@@ -11,7 +11,7 @@
 namespace bw {
 
 struct FrameHooks {
-  void (*inputClear)() = nullptr;  // every key and button let go (runner/input, Input_Clear)
+  void (*inputClear)() = nullptr;  // every key and button let go (runner/input, IO_Clear)
   // Drawing ahead in a wait with budgetMicros left of it, the wait left (runner/draw,
   // Draw_AheadInWait).
   int64_t (*drawInWait)(int64_t budgetMicros) = nullptr;

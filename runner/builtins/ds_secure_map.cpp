@@ -49,7 +49,7 @@ bool bw::Builtins_DsMapParseSecureKey(const char* text, DsSecureKey* key) {
 }
 
 char* bw::DsMap_BuildSecureHeader() {
-  const std::string id = bw::Input_OSGetMachineId();
+  const std::string id = bw::OS_GetMachineId();
   const int32_t n = static_cast<int32_t>(id.size());
   const DsSecureKey& key = bw::g_key;
   const int32_t at = ((key.index % n) + n) % n;

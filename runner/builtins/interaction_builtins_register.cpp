@@ -20,5 +20,5 @@ void bw::Builtins_InteractionBuiltinsRegister() {
   bw::Input_CheckBuiltinsRegisterMouse();  // 33-37
   Io_DirectKeyboardBuiltinsRegisterVirtual();  // 38-41
   bw::Input_CheckBuiltinsRegisterClearing();  // 42-46
-  bw::Input_GestureRegisterBuiltins();  // 47-68
+  bw::Gesture_RegisterBuiltins();  // 47-68
 }

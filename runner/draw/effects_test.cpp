@@ -70,7 +70,7 @@ class Effects : public code_test::CodeTest {
     g_currentRoom = &room_;
   }
   void TearDown() override {
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     room_.ClearEffectLayers();
     g_currentRoom = savedRoom_;
     Draw_EffectsResetForTests();

@@ -80,7 +80,7 @@ class FxBuiltins : public code_test::CodeTest {
     g_currentRoom = &room_;
   }
   void TearDown() override {
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     g_currentRoom = savedRoom_;
     Draw_EffectsResetForTests();
     Draw_ShaderSelectionReset();

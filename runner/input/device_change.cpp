@@ -4,6 +4,6 @@
 #include "runner/input/xinput_backend.h"
 
 void bw::Input_OnDeviceChange() {
-  bw::Input_XInputScan();
-  bw::Input_DInputRescan();
+  bw::XInput_Scan();
+  bw::DInput_Rescan();
 }

@@ -18,18 +18,18 @@ namespace {
 
 void F_CheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   const int32_t device = Arg_GetInt32(args, 0);
-  Input_MouseButtonCheck(r, s, o, Arg_GetInt32(args, 1), device);
+  MouseButton_Check(r, s, o, Arg_GetInt32(args, 1), device);
 }
 void F_CheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   const int32_t device = Arg_GetInt32(args, 0);
-  Input_MouseButtonCheckPressed(r, s, o, Arg_GetInt32(args, 1), device);
+  MouseButton_CheckPressed(r, s, o, Arg_GetInt32(args, 1), device);
 }
 void F_CheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
   const int32_t device = Arg_GetInt32(args, 0);
-  Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 1), device);
+  MouseButton_CheckReleased(r, s, o, Arg_GetInt32(args, 1), device);
 }
-void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomX(Arg_GetInt32(args, 0))); }
-void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomY(Arg_GetInt32(args, 0))); }
+void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Mouse_GetRoomX(Arg_GetInt32(args, 0))); }
+void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Mouse_GetRoomY(Arg_GetInt32(args, 0))); }
 void F_RawX(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerX(Arg_GetInt32(args, 0))); }
 void F_RawY(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerY(Arg_GetInt32(args, 0))); }
 
@@ -46,7 +46,7 @@ void F_YToGui(RValue& r, CInstance*, CInstance*, int, RValue* args) { ToGui(r, a
 
 void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&r, -1);
-  VirtualKey* v = Input_VirtualKeyFindFree();
+  VirtualKey* v = VirtualKey_FindFree();
   if (v == nullptr) return;
   v->x = Arg_GetInt32(args, 0);
   v->y = Arg_GetInt32(args, 1);

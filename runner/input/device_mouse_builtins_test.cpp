@@ -18,10 +18,10 @@ class DeviceMouse : public ::testing::Test {
     Function_Clear();
     Input_DeviceMouseBuiltinsRegister();
     Input_Init();
-    Input_Update();
+    IO_Update();
   }
   void TearDown() override {
-    Input_Shutdown();
+    IO_Shutdown();
     // The window's pointer table as the event handling leaves it with no contact.
     for (PointerRecord& p : g_pointerRecords) p = PointerRecord{0, 0, 0, 0, -1};
     Function_Clear();
@@ -54,31 +54,31 @@ TEST_F(DeviceMouse, AContactOnAVirtualKeyPressesHoldsAndReleasesIt) {
   Call("virtual_key_add", {Num(10), Num(10), Num(20), Num(20), Num(32)});  // hidden still works
   Contact(0, 15, 15);
   Contact(1, 16, 16);  // two contacts on one key count as one
-  Input_Update();
-  EXPECT_TRUE(Input_KeyPressed(32));
-  EXPECT_TRUE(Input_KeyDown(32));
+  IO_Update();
+  EXPECT_TRUE(IO_KeyPressed(32));
+  EXPECT_TRUE(IO_KeyDown(32));
   EXPECT_EQ(Input_WindowPreviousPointerRecords()[0].state, 0u);  // each contact is consumed once
   Contact(0, 15, 15);
-  Input_Update();
-  EXPECT_FALSE(Input_KeyPressed(32));
-  EXPECT_TRUE(Input_KeyDown(32));
-  Input_Update();  // lifted
-  EXPECT_TRUE(Input_KeyReleased(32));
-  EXPECT_FALSE(Input_KeyDown(32));
+  IO_Update();
+  EXPECT_FALSE(IO_KeyPressed(32));
+  EXPECT_TRUE(IO_KeyDown(32));
+  IO_Update();  // lifted
+  EXPECT_TRUE(IO_KeyReleased(32));
+  EXPECT_FALSE(IO_KeyDown(32));
 }
 
 TEST_F(DeviceMouse, OnlyTheFirst32KeysReact) {
   for (int i = 0; i < 32; ++i) Call("virtual_key_add", {Num(1000), Num(0), Num(1), Num(1), Num(40)});
   Call("virtual_key_add", {Num(0), Num(0), Num(50), Num(50), Num(65)});
   Contact(0, 5, 5);
-  Input_Update();
-  EXPECT_FALSE(Input_KeyDown(65));
+  IO_Update();
+  EXPECT_FALSE(IO_KeyDown(65));
 }
 
 TEST_F(DeviceMouse, PositionsAndButtonsOfDevices) {
   Input_OnMouseMove(30, 40);
-  Input_OnMouseButtonDown(2, 30, 40);
-  Input_Update();
+  IO_OnMouseButtonDown(2, 30, 40);
+  IO_Update();
   EXPECT_EQ(Call("device_mouse_raw_x", {Num(0)}).real(), 30);
   EXPECT_EQ(Call("device_mouse_raw_y", {Num(0)}).real(), 40);
   EXPECT_EQ(Call("device_mouse_raw_x", {Num(10)}).real(), 0);

@@ -121,7 +121,7 @@ void Input_DInputMappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint
 
 }  // namespace bw
 
-void bw::Input_DInputMakePool() {
+void bw::DInput_MakePool() {
   bw::g_free.clear();
   for (int32_t k = bw::kPoolSize - 1; k >= 0; --k) {
     bw::g_pool[k].Construct(128, 40);
@@ -129,13 +129,13 @@ void bw::Input_DInputMakePool() {
   }
 }
 
-int32_t bw::Input_DInputInit() {
+int32_t bw::DInput_Init() {
   if (bw::Base_Switches().noDirectInput) {
-    bw::Input_XInputStartSlots(0);
+    bw::XInput_StartSlots(0);
     return 0;
   }
   if (!bw::PadSource_Start()) return -1;
-  bw::Input_DInputShutdown();
+  bw::DInput_Shutdown();
   bw::Enumerate(&bw::g_devices);
   int32_t opened = 0;
   for (size_t i = 0; i < bw::g_devices.size();) {
@@ -147,16 +147,16 @@ int32_t bw::Input_DInputInit() {
     ++opened;
     ++i;
   }
-  bw::Input_XInputStartSlots(bw::kPoolSize);
+  bw::XInput_StartSlots(bw::kPoolSize);
   return opened;
 }
 
-void bw::Input_DInputLendRecords(int32_t firstSlot, int32_t count) {
+void bw::DInput_LendRecords(int32_t firstSlot, int32_t count) {
   for (int32_t k = 0; k < count && k < bw::kPoolSize; ++k) bw::Input_GamepadSetSlot(firstSlot + k, &bw::g_pool[k]);
   for (auto& d : bw::g_devices) bw::Lend(d.get());
 }
 
-void bw::Input_DInputRescan() {
+void bw::DInput_Rescan() {
   if (bw::Base_Switches().noDirectInput) return;
   std::vector<std::unique_ptr<bw::Device>> found;
   bw::Enumerate(&found);
@@ -192,7 +192,7 @@ void bw::Input_DInputRescan() {
   bw::g_devices = std::move(next);
 }
 
-void bw::Input_DInputPoll() {
+void bw::DInput_Poll() {
   bw::PadSource_Update();
   for (auto& dp : bw::g_devices) {
     bw::Device* d = dp.get();
@@ -215,7 +215,7 @@ void bw::Input_DInputPoll() {
   }
 }
 
-void bw::Input_DInputShutdown() {
+void bw::DInput_Shutdown() {
   for (auto& d : bw::g_devices) bw::PadSource_Close(d->instanceId);
   bw::g_devices.clear();
 }

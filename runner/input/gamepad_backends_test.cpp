@@ -50,7 +50,7 @@ class GamepadBackends : public ::testing::Test {
     Input_GamepadBuiltinsRegister();
   }
   void TearDown() override {
-    Input_Shutdown();
+    IO_Shutdown();
     for (int d = SDL_NumJoysticks() - 1; d >= 0; --d)
       if (SDL_JoystickIsVirtual(d)) SDL_JoystickDetachVirtual(d);
     Function_Clear();
@@ -93,7 +93,7 @@ class GamepadBackends : public ::testing::Test {
 TEST_F(GamepadBackends, AControllerFillsSlotZeroInTheFirstFourPadsLayout) {
   const int device = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
   Input_Init();
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_is_supported", {}).real(), 1);
   EXPECT_EQ(Call("gamepad_get_device_count", {}).real(), 12);
   ASSERT_EQ(Call("gamepad_is_connected", {Num(0)}).real(), 1);
@@ -118,7 +118,7 @@ TEST_F(GamepadBackends, AControllerFillsSlotZeroInTheFirstFourPadsLayout) {
   axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
   axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed up
   axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_button_check_pressed", {Num(0), Num(kFace1)}).real(), 1);
   EXPECT_EQ(Call("gamepad_button_check", {Num(0), Num(kPadU)}).real(), 1);
   EXPECT_EQ(Call("gamepad_button_check", {Num(0), Num(12)}).real(), 1);  // raw index: A is bit 12
@@ -131,23 +131,23 @@ TEST_F(GamepadBackends, AControllerFillsSlotZeroInTheFirstFourPadsLayout) {
   // While the window is not active values and edges freeze.
   g_active = false;
   button(SDL_CONTROLLER_BUTTON_A, 0);
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_button_check_pressed", {Num(0), Num(kFace1)}).real(), 1);
   g_active = true;
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_button_check_released", {Num(0), Num(kFace1)}).real(), 1);
 
   // Vibration goes out every step.
   Call("gamepad_set_vibration", {Num(0), Num(0.5), Num(2)});
   g_rumbles = 0;
-  Input_Update();
+  IO_Update();
   EXPECT_GE(g_rumbles, 1);
   EXPECT_EQ(g_low, 32767);
   EXPECT_EQ(g_high, 65535);
 
   // Pulling the controller out disconnects the slot and empties its description.
   SDL_JoystickDetachVirtual(device);
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_is_connected", {Num(0)}).real(), 0);
   EXPECT_EQ(Call("gamepad_get_description", {Num(0)}).text(), "");
   EXPECT_EQ(Call("gamepad_button_count", {Num(0)}).real(), 0);
@@ -165,12 +165,12 @@ TEST_F(GamepadBackends, TheFirstFourPadsNeedTheHeaderFlagAndAWorkingSubsystemBut
     const int device = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     const int stick = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0001, "Stick");
     Input_Init();
-    Input_Update();
+    IO_Update();
     EXPECT_EQ(Call("gamepad_is_supported", {}).real(), c.supported) << c.flagBit << c.unavailable;
     EXPECT_EQ(Call("gamepad_is_connected", {Num(0)}).real(), c.connected) << c.flagBit << c.unavailable;
     // The joysticks are read whatever becomes of the first four pads.
     EXPECT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 1) << c.flagBit << c.unavailable;
-    Input_Shutdown();
+    IO_Shutdown();
     SDL_JoystickDetachVirtual(stick);
     SDL_JoystickDetachVirtual(device);
   }
@@ -190,15 +190,15 @@ TEST_F(GamepadBackends, StickWordsAndDescriptionsFollowTheControllerTables) {
 
 TEST_F(GamepadBackends, TheBuiltInListIsLoadedFirstAndLaterMappingsWin) {
   const uint8_t rudder[16] = {3, 0, 0, 0, 0xfa, 0x2d, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-  const GamepadMapping* m = Input_GamepadMappingFind(rudder);
+  const GamepadMapping* m = GamepadMapping_Find(rudder);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->name, "3dRudder Foot Motion Controller");
   const std::string line = "03000000fa2d00000100000000000000,Own Rudder,leftx:a0,platform:Windows,";
-  Input_GamepadMappingAddText(line.c_str(), static_cast<int32_t>(line.size()));
-  EXPECT_EQ(Input_GamepadMappingFind(rudder)->name, "Own Rudder");
+  GamepadMapping_AddText(line.c_str(), static_cast<int32_t>(line.size()));
+  EXPECT_EQ(GamepadMapping_Find(rudder)->name, "Own Rudder");
   const uint8_t box[16] = {3, 0, 0, 0, 0x30, 0x0f, 0, 0, 0x0a, 0x01, 0, 0, 0, 0, 0, 0};
-  ASSERT_NE(Input_GamepadMappingFind(box), nullptr);
-  EXPECT_EQ(Input_GamepadMappingFind(box)->name, "3 In 1 Conversion Box");
+  ASSERT_NE(GamepadMapping_Find(box), nullptr);
+  EXPECT_EQ(GamepadMapping_Find(box)->name, "3 In 1 Conversion Box");
 }
 
 TEST_F(GamepadBackends, MappingGuidsTakeTheVendorAndProductForm) {
@@ -220,7 +220,7 @@ TEST_F(GamepadBackends, MappingGuidsTakeTheVendorAndProductForm) {
 TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
   const int device = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 20, 1, 0x1234, 0x5678, "Odd Stick");
   Input_Init();
-  Input_Update();
+  IO_Update();
   ASSERT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 1);
   EXPECT_EQ(Call("gamepad_get_guid", {Num(4)}).text(), "03000000341200007856000000000000");
   EXPECT_EQ(Call("gamepad_get_description", {Num(4)}).text(), "Odd Stick");
@@ -231,7 +231,7 @@ TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
   SDL_JoystickSetVirtualButton(joy, 3, 1);
   SDL_JoystickSetVirtualAxis(joy, 2, 16384);
   SDL_JoystickSetVirtualHat(joy, 0, SDL_HAT_LEFT);
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_button_check_pressed", {Num(4), Num(3)}).real(), 1);
   EXPECT_NEAR(Call("gamepad_axis_value", {Num(4), Num(2)}).real(), 0.5, 0.001);
   EXPECT_EQ(Call("gamepad_hat_value", {Num(4), Num(0)}).real(), 8);
@@ -239,7 +239,7 @@ TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
   // A mapping for its GUID: found when the device is set up again (pulled and plugged in).
   const std::string line =
       "03000000341200007856000000000000,Mapped Stick,a:b3,leftx:a2,dpleft:h0.8,platform:Windows,";
-  Input_GamepadMappingAddText(line.c_str(), static_cast<int32_t>(line.size()));
+  GamepadMapping_AddText(line.c_str(), static_cast<int32_t>(line.size()));
   SDL_JoystickDetachVirtual(device);
   Input_OnDeviceChange();
   EXPECT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 0);
@@ -249,7 +249,7 @@ TEST_F(GamepadBackends, AJoystickShowsRawThenMappedInSlotFour) {
   SDL_JoystickSetVirtualButton(joy2, 3, 1);
   SDL_JoystickSetVirtualAxis(joy2, 2, -32768);
   SDL_JoystickSetVirtualHat(joy2, 0, SDL_HAT_LEFT);
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_get_description", {Num(4)}).text(), "Mapped Stick");
   EXPECT_EQ(Call("gamepad_button_check", {Num(4), Num(kFace1)}).real(), 1);
   EXPECT_EQ(Call("gamepad_button_check", {Num(4), Num(32783)}).real(), 1);  // gp_padl from the hat
@@ -264,16 +264,16 @@ TEST_F(GamepadBackends, APulledJoystickFreesItsSlotForTheNextOne) {
   Input_Init();
   const int second = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0002, "Second");
   Input_OnDeviceChange();
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_get_description", {Num(4)}).text(), "First");
   EXPECT_EQ(Call("gamepad_get_description", {Num(5)}).text(), "Second");
   SDL_JoystickDetachVirtual(second);
-  Input_Update();  // read before the device change arrives: the lost device disconnects
+  IO_Update();  // read before the device change arrives: the lost device disconnects
   EXPECT_EQ(Call("gamepad_is_connected", {Num(5)}).real(), 0);
   Input_OnDeviceChange();
   Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0003, "Third");
   Input_OnDeviceChange();
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_get_description", {Num(5)}).text(), "Third");
   EXPECT_EQ(Call("gamepad_is_connected", {Num(5)}).real(), 1);
   EXPECT_EQ(Call("gamepad_get_description", {Num(4)}).text(), "First");
@@ -284,7 +284,7 @@ TEST_F(GamepadBackends, WithoutJoysticksOnlyTheFirstFourSlotsExist) {
   Base_Switches().noDirectInput = true;
   Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0001, "First");
   Input_Init();
-  Input_Update();
+  IO_Update();
   EXPECT_EQ(Call("gamepad_get_device_count", {}).real(), 4);
   EXPECT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 0);
   EXPECT_EQ(Call("gamepad_get_guid", {Num(4)}).text(), "device index out of range");

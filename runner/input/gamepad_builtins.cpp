@@ -21,7 +21,7 @@ namespace {
 GamepadRecord* Pad(RValue* args) { return Input_GamepadGet(Arg_GetInt32(args, 0)); }
 void GamepadReal(RValue& r, double v) { Value_AssignReal(&r, v); }
 
-void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { GamepadReal(r, Input_XInputIsAvailable() ? 1 : 0); }
+void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { GamepadReal(r, XInput_IsAvailable() ? 1 : 0); }
 void F_DeviceCount(RValue& r, CInstance*, CInstance*, int, RValue*) { GamepadReal(r, Input_GamepadCount()); }
 void F_IsConnected(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
@@ -48,16 +48,16 @@ void F_RemoveMapping(RValue&, CInstance*, CInstance*, int, RValue* a) {
   if (GamepadRecord* p = Pad(a)) p->ClearMapping();
 }
 void F_AddFromFile(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  GamepadReal(r, Input_GamepadMappingAddFile(Arg_GetString(a, 0)));
+  GamepadReal(r, GamepadMapping_AddFile(Arg_GetString(a, 0)));
 }
 void F_AddFromString(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const char* text = Arg_GetString(a, 0);
-  GamepadMapping* m = Input_GamepadMappingParse(text);
+  GamepadMapping* m = GamepadMapping_Parse(text);
   if (m == nullptr) Base_ConsoleMain()->Output("Unable to parse mapping string - %s\n", text);
   delete m;
 }
 void F_HardwareMappings(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignString(&r, Input_GamepadMappingAllText().c_str());
+  RValue_AssignString(&r, GamepadMapping_AllText().c_str());
 }
 void F_GetThreshold(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
@@ -93,50 +93,50 @@ void F_HatCount(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
   GamepadReal(r, p != nullptr ? p->HatCount() : 0);
 }
-int32_t GamepadButton(RValue* a) { return Input_GamepadTranslateButton(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)); }
+int32_t GamepadButton(RValue* a) { return Gamepad_TranslateButton(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)); }
 void F_Check(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   GamepadReal(r, p != nullptr && p->ButtonHeld(GamepadButton(a)) ? 1 : 0);
 }
 void F_CheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   GamepadReal(r, p != nullptr && p->ButtonPressed(GamepadButton(a)) ? 1 : 0);
 }
 void F_CheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   GamepadReal(r, p != nullptr && p->ButtonReleased(GamepadButton(a)) ? 1 : 0);
 }
 void F_ButtonValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   GamepadReal(r, p != nullptr ? p->ButtonValue(GamepadButton(a)) : 0);
 }
 void F_AxisValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
-  GamepadReal(r, p != nullptr ? p->AxisValue(Input_GamepadTranslateAxis(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1))) : 0);
+  GamepadReal(r, p != nullptr ? p->AxisValue(Gamepad_TranslateAxis(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1))) : 0);
 }
 void F_HatValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   GamepadReal(r, p != nullptr ? p->HatValue(Arg_GetInt32(a, 1)) : 0);
 }
 void F_SetVibration(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   if (GamepadRecord* p = Pad(a)) p->SetVibration(Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
 }
 void F_Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
-void F_SetColour(RValue&, CInstance*, CInstance*, int, RValue*) { Input_XInputWarnMissing(); }
+void F_SetColour(RValue&, CInstance*, CInstance*, int, RValue*) { XInput_WarnMissing(); }
 void F_GetOption(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
   Base_ConsoleMain()->Output("Could not get option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
 }
 void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  Input_XInputWarnMissing();
+  XInput_WarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
   Base_ConsoleMain()->Output("Failed to set option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
   Value_AssignReal(&r, 0);

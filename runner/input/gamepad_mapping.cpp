@@ -92,7 +92,7 @@ const char* bw::Input_GamepadMappingInputName(int32_t entry) {
   return entry >= 0 && entry < bw::kGamepadMappingInputs ? bw::kNames[entry] : "";
 }
 
-GamepadMapping* bw::Input_GamepadMappingParse(const char* text) {
+GamepadMapping* bw::GamepadMapping_Parse(const char* text) {
   if (text == nullptr) return nullptr;
   const char* first = std::strchr(text, ',');
   const char* second = first != nullptr ? std::strchr(first + 1, ',') : nullptr;
@@ -121,7 +121,7 @@ GamepadMapping* bw::Input_GamepadMappingParse(const char* text) {
   return m;
 }
 
-int32_t bw::Input_GamepadMappingAddText(const char* text, int32_t length) {
+int32_t bw::GamepadMapping_AddText(const char* text, int32_t length) {
   if (text == nullptr || length <= 0) return 0;
   int32_t added = 0;
   int32_t at = 0;
@@ -131,7 +131,7 @@ int32_t bw::Input_GamepadMappingAddText(const char* text, int32_t length) {
     while (end < length && text[end] != '\r' && text[end] != '\n' && text[end] != 0) ++end;
     if (end > at && text[at] != '#') {
       const std::string line(text + at, text + end);
-      if (GamepadMapping* m = bw::Input_GamepadMappingParse(line.c_str())) {
+      if (GamepadMapping* m = bw::GamepadMapping_Parse(line.c_str())) {
         m->inDatabase = true;
         m->next = bw::g_database;
         bw::g_database = m;
@@ -146,17 +146,17 @@ int32_t bw::Input_GamepadMappingAddText(const char* text, int32_t length) {
   return added;
 }
 
-int32_t bw::Input_GamepadMappingAddFile(const char* fileName) {
+int32_t bw::GamepadMapping_AddFile(const char* fileName) {
   int32_t size = 0;
   uint8_t* bytes = LoadSave_ReadSaveFile(fileName, &size);
   if (bytes == nullptr) bytes = LoadSave_ReadBundleFile(fileName, &size);
   if (bytes == nullptr) return 0;
-  const int32_t added = bw::Input_GamepadMappingAddText(reinterpret_cast<const char*>(bytes), size);
+  const int32_t added = bw::GamepadMapping_AddText(reinterpret_cast<const char*>(bytes), size);
   std::free(bytes);
   return added;
 }
 
-GamepadMapping* bw::Input_GamepadMappingFind(const uint8_t guid[16]) {
+GamepadMapping* bw::GamepadMapping_Find(const uint8_t guid[16]) {
   char text[33];
   for (int i = 0; i < 16; ++i) std::snprintf(text + i * 2, 3, "%02x", guid[i]);
   for (GamepadMapping* m = bw::g_database; m != nullptr; m = m->next) {
@@ -165,7 +165,7 @@ GamepadMapping* bw::Input_GamepadMappingFind(const uint8_t guid[16]) {
   return nullptr;
 }
 
-std::string bw::Input_GamepadMappingAllText() {
+std::string bw::GamepadMapping_AllText() {
   std::string out;
   for (GamepadMapping* m = bw::g_database; m != nullptr; m = m->next) out += m->ToText() + "\n";
   return out;
@@ -174,10 +174,10 @@ std::string bw::Input_GamepadMappingAllText() {
 void bw::Input_GamepadMappingLoadDefaults(const char* builtinText, int32_t builtinLength) {
   if (bw::g_defaultsLoaded) return;
   bw::g_defaultsLoaded = true;
-  bw::Input_GamepadMappingAddText(builtinText, builtinLength);
-  bw::Input_GamepadMappingAddFile("gamecontrollerdb.txt");
+  bw::GamepadMapping_AddText(builtinText, builtinLength);
+  bw::GamepadMapping_AddFile("gamecontrollerdb.txt");
   if (const char* env = std::getenv("SDL_GAMECONTROLLERCONFIG"); env != nullptr && *env != 0)
-    bw::Input_GamepadMappingAddText(env, static_cast<int32_t>(std::strlen(env)));
+    bw::GamepadMapping_AddText(env, static_cast<int32_t>(std::strlen(env)));
 }
 
 void bw::Input_GamepadMappingClear() {

@@ -35,13 +35,13 @@ struct GamepadMapping {
 namespace bw {
 
 // A new mapping that is not in the database (the caller owns it), or null.
-GamepadMapping* Input_GamepadMappingParse(const char* text);
-int32_t Input_GamepadMappingAddText(const char* text, int32_t length);
-int32_t Input_GamepadMappingAddFile(const char* fileName);
-GamepadMapping* Input_GamepadMappingFind(const uint8_t guid[16]);
+GamepadMapping* GamepadMapping_Parse(const char* text);
+int32_t GamepadMapping_AddText(const char* text, int32_t length);
+int32_t GamepadMapping_AddFile(const char* fileName);
+GamepadMapping* GamepadMapping_Find(const uint8_t guid[16]);
 // The input names in entry order ("a" ... "misc6").
 const char* Input_GamepadMappingInputName(int32_t entry);
-std::string Input_GamepadMappingAllText();
+std::string GamepadMapping_AllText();
 // Fills the database with its defaults: the built-in list, the mappings file, then the
 // environment's mapping, so the later win. Once until the database is emptied: the built-ins are
 // registered again by every data file a process loads, and a second copy of each line would only

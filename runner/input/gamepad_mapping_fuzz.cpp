@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (GamepadMapping* m = bw::Input_GamepadMappingParse(text.c_str())) {
+  if (GamepadMapping* m = bw::GamepadMapping_Parse(text.c_str())) {
     (void)m->ToText();
     uint8_t used[16] = {};
     m->UsedButtons(used, 16);
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)bw::Input_MappedPadValueForMappingInput(m, i, axes, 4, buttons, 4, hats, 2);
     delete m;
   }
-  bw::Input_GamepadMappingAddText(text.data(), static_cast<int32_t>(text.size()));
-  (void)bw::Input_GamepadMappingAllText();
+  bw::GamepadMapping_AddText(text.data(), static_cast<int32_t>(text.size()));
+  (void)bw::GamepadMapping_AllText();
   bw::Input_GamepadMappingClear();
   return 0;
 }

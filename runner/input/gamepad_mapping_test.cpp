@@ -60,7 +60,7 @@ void ExpectParsedAsSdlParsesThem(const std::vector<std::string>& lines) {
 
   SDL_GameController* gc = nullptr;
   for (const std::string& line : lines) {
-    GamepadMapping* ours = Input_GamepadMappingParse(line.c_str());
+    GamepadMapping* ours = GamepadMapping_Parse(line.c_str());
     ASSERT_NE(ours, nullptr) << line;
     std::string forSdl = std::string(guid) + line.substr(line.find(','));
     ASSERT_GE(SDL_GameControllerAddMapping(forSdl.c_str()), 0) << SDL_GetError() << " " << line;
@@ -105,7 +105,7 @@ TEST(GamepadMappingDatabase, EveryLineOfSdlsDatabaseParsesAsSdlParsesIt) {
   std::string all = "# copied from SDL\r\n";
   for (const std::string& l : lines) all += l + "\n";
   Input_GamepadMappingClear();
-  EXPECT_EQ(Input_GamepadMappingAddText(all.c_str(), static_cast<int32_t>(all.size())), static_cast<int32_t>(lines.size()));
+  EXPECT_EQ(GamepadMapping_AddText(all.c_str(), static_cast<int32_t>(all.size())), static_cast<int32_t>(lines.size()));
   Input_GamepadMappingClear();
   ExpectParsedAsSdlParsesThem(lines);
 }
@@ -125,9 +125,9 @@ TEST(GamepadMappingDatabase, EveryBuiltInLineParsesAsSdlParsesIt) {
   ASSERT_GT(lines.size(), 200u);
   EXPECT_EQ(text.substr(0, 10), "# Windows\n");
   Input_GamepadMappingClear();
-  EXPECT_EQ(Input_GamepadMappingAddText(text.c_str(), static_cast<int32_t>(text.size())), static_cast<int32_t>(lines.size()));
+  EXPECT_EQ(GamepadMapping_AddText(text.c_str(), static_cast<int32_t>(text.size())), static_cast<int32_t>(lines.size()));
   for (const std::string& line : lines) {
-    GamepadMapping* m = Input_GamepadMappingParse(line.c_str());
+    GamepadMapping* m = GamepadMapping_Parse(line.c_str());
     ASSERT_NE(m, nullptr) << line;
     EXPECT_EQ(m->platform, 0) << line;
     EXPECT_TRUE(m->guid.size() == 32u || m->guid == "xinput") << line;
@@ -158,7 +158,7 @@ TEST(GamepadMappingText, ValuesPlatformsAndModifiers) {
       {"g,n,platform:android,a:h9.", "a", 0, 0, 0, 0, 4},
   };
   for (const Case& c : cases) {
-    GamepadMapping* m = Input_GamepadMappingParse(c.text);
+    GamepadMapping* m = GamepadMapping_Parse(c.text);
     ASSERT_NE(m, nullptr) << c.text;
     const GamepadMappingEntry& e = Entry(*m, c.input);
     EXPECT_EQ(e.kind, c.kind) << c.text;
@@ -168,8 +168,8 @@ TEST(GamepadMappingText, ValuesPlatformsAndModifiers) {
     EXPECT_EQ(m->platform, c.platform) << c.text;
     delete m;
   }
-  EXPECT_EQ(Input_GamepadMappingParse("only,one comma"), nullptr);
-  GamepadMapping* m = Input_GamepadMappingParse("03000000,Pad,b:b1,dpup:h0.1,-leftx:a0,a:b0,platform:windows");
+  EXPECT_EQ(GamepadMapping_Parse("only,one comma"), nullptr);
+  GamepadMapping* m = GamepadMapping_Parse("03000000,Pad,b:b1,dpup:h0.1,-leftx:a0,a:b0,platform:windows");
   EXPECT_EQ(m->ToText(), "03000000,Pad,platform:Windows,a:b0,b:b1,dpup:h0.1,-leftx:a0,");
   delete m;
 }
@@ -181,14 +181,14 @@ TEST(GamepadMappingDatabase, LaterLinesWinAndOnlyThisSystemsPlatformIsFound) {
       "0102030405060708090A0B0C0D0E0F10,New,a:b5,\r"
       "no commas here\n"
       "ffffffffffffffffffffffffffffffff,Other,a:b1,platform:Linux,\n";
-  EXPECT_EQ(Input_GamepadMappingAddText(text.c_str(), static_cast<int32_t>(text.size())), 3);
+  EXPECT_EQ(GamepadMapping_AddText(text.c_str(), static_cast<int32_t>(text.size())), 3);
   const uint8_t guid[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-  ASSERT_NE(Input_GamepadMappingFind(guid), nullptr);
-  EXPECT_EQ(Input_GamepadMappingFind(guid)->name, "New");
+  ASSERT_NE(GamepadMapping_Find(guid), nullptr);
+  EXPECT_EQ(GamepadMapping_Find(guid)->name, "New");
   uint8_t other[16];
   std::memset(other, 0xff, sizeof other);
-  EXPECT_EQ(Input_GamepadMappingFind(other), nullptr);
-  EXPECT_EQ(Input_GamepadMappingAllText().substr(0, 60), "ffffffffffffffffffffffffffffffff,Other,platform:linux,a:b1,\n");
+  EXPECT_EQ(GamepadMapping_Find(other), nullptr);
+  EXPECT_EQ(GamepadMapping_AllText().substr(0, 60), "ffffffffffffffffffffffffffffffff,Other,platform:linux,a:b1,\n");
   Input_GamepadMappingClear();
 }
 
@@ -200,20 +200,20 @@ TEST(GamepadMappingDatabase, DefaultsLoadOnceUntilTheDatabaseIsEmptied) {
                               "00000000000000000000000000000002,Two,platform:Windows,a:b1,\n";
   const int32_t length = static_cast<int32_t>(builtin.size());
   Input_GamepadMappingLoadDefaults(builtin.c_str(), length);
-  const std::string once = Input_GamepadMappingAllText();
+  const std::string once = GamepadMapping_AllText();
   EXPECT_NE(once.find("One"), std::string::npos) << once;
   Input_GamepadMappingLoadDefaults(builtin.c_str(), length);
   Input_GamepadMappingLoadDefaults(builtin.c_str(), length);
-  EXPECT_EQ(Input_GamepadMappingAllText(), once);
+  EXPECT_EQ(GamepadMapping_AllText(), once);
   Input_GamepadMappingClear();
-  EXPECT_EQ(Input_GamepadMappingAllText(), "");
+  EXPECT_EQ(GamepadMapping_AllText(), "");
   Input_GamepadMappingLoadDefaults(builtin.c_str(), length);
-  EXPECT_EQ(Input_GamepadMappingAllText(), once);
+  EXPECT_EQ(GamepadMapping_AllText(), once);
   Input_GamepadMappingClear();
 }
 
 TEST(GamepadMappingValue, HalvesButtonsAndHatsGiveStandardRanges) {
-  GamepadMapping* m = Input_GamepadMappingParse("g,n,lefty:-a1,+lefty:b4,leftx:a0,a:h0.4,lefttrigger:a2");
+  GamepadMapping* m = GamepadMapping_Parse("g,n,lefty:-a1,+lefty:b4,leftx:a0,a:h0.4,lefttrigger:a2");
   const float axes[3] = {0.5f, 0.4f, -1.0f};
   float buttons[5] = {0, 0, 0, 0, 0};
   const int32_t hats[1] = {4};

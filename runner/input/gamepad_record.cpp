@@ -79,7 +79,7 @@ void GamepadRecord::SetGUID(const uint8_t guid[16]) {
   char text[33];
   for (int i = 0; i < 16; ++i) std::snprintf(text + i * 2, 3, "%02x", guid[i]);
   guid_ = text;
-  mapping_ = bw::Input_GamepadMappingFind(guid);
+  mapping_ = bw::GamepadMapping_Find(guid);
   ownsMapping_ = false;
   if (mapping_ == nullptr) bw::Base_ConsoleMain()->Output("No gamepad mapping found for GUID %s\n", text);
 }
@@ -90,7 +90,7 @@ void GamepadRecord::SetOwnedMapping(GamepadMapping* mapping) {
   ownsMapping_ = mapping != nullptr;
 }
 
-void GamepadRecord::SetMappingText(const char* text) { SetOwnedMapping(bw::Input_GamepadMappingParse(text)); }
+void GamepadRecord::SetMappingText(const char* text) { SetOwnedMapping(bw::GamepadMapping_Parse(text)); }
 
 void GamepadRecord::ClearMapping() {
   if (ownsMapping_) delete mapping_;
@@ -191,7 +191,7 @@ int32_t GamepadRecord::HatValue(int32_t index) const {
   return index >= 0 && index < static_cast<int32_t>(hats_.size()) ? hats_[static_cast<size_t>(index)] : 0;
 }
 
-void bw::Input_GamepadSetCount(int32_t count) {
+void bw::Gamepad_SetCount(int32_t count) {
   Base_ConsoleMain()->Output("Attempting to set gamepadcount to %d\n", count);
   if (count < 0) count = 0;
   for (size_t s = static_cast<size_t>(count); s < bw::g_slots.size(); ++s)
@@ -213,7 +213,7 @@ void bw::Input_GamepadSetSlot(int32_t slot, GamepadRecord* record) {
   if (record != nullptr) record->slot = slot;
 }
 
-int32_t bw::Input_GamepadTranslateButton(int32_t slot, int32_t code) {
+int32_t bw::Gamepad_TranslateButton(int32_t slot, int32_t code) {
   if (code <= 32767) return code;
   static const int32_t kFirstFour[16] = {12, 13, 14, 15, 8, 9, 10, 11, 5, 4, 6, 7, 0, 1, 2, 3};
   const bool firstFour = slot >= 0 && slot < 4;
@@ -222,7 +222,7 @@ int32_t bw::Input_GamepadTranslateButton(int32_t slot, int32_t code) {
   return firstFour ? -1 : code;
 }
 
-int32_t bw::Input_GamepadTranslateAxis(int32_t slot, int32_t code) {
+int32_t bw::Gamepad_TranslateAxis(int32_t slot, int32_t code) {
   if (code <= 32767) return code;
   const bool firstFour = slot >= 0 && slot < 4;
   if (code >= 32785 && code <= 32788) {
@@ -232,7 +232,7 @@ int32_t bw::Input_GamepadTranslateAxis(int32_t slot, int32_t code) {
   return firstFour ? 0 : code;
 }
 
-void bw::Input_GamepadPostDiscoveredAll() {
+void bw::Gamepad_PostDiscoveredAll() {
   for (int32_t s = 0; s < bw::Input_GamepadCount(); ++s) {
     const GamepadRecord* r = bw::Input_GamepadGet(s);
     if (r == nullptr || !r->Connected()) continue;
@@ -242,10 +242,10 @@ void bw::Input_GamepadPostDiscoveredAll() {
   }
 }
 
-void bw::Input_GamepadShutdown() {
+void bw::Gamepad_Shutdown() {
   for (GamepadRecord* r : bw::g_slots)
     if (r != nullptr) r->Destroy();
-  bw::Input_GamepadSetCount(0);
-  bw::Input_DInputShutdown();
+  bw::Gamepad_SetCount(0);
+  bw::DInput_Shutdown();
   bw::Input_XInputShutdown();
 }

@@ -65,15 +65,15 @@ class GamepadRecord {
 namespace bw {
 
 // Grows or shrinks the slot table; new slots are empty.
-void Input_GamepadSetCount(int32_t count);
+void Gamepad_SetCount(int32_t count);
 int32_t Input_GamepadCount();
 GamepadRecord* Input_GamepadGet(int32_t slot);  // null outside 0..count-1 and for an empty slot
 // Shows a back end's record in a slot (null empties it); the back end keeps owning the record.
 void Input_GamepadSetSlot(int32_t slot, GamepadRecord* record);
-int32_t Input_GamepadTranslateAxis(int32_t slot, int32_t code);
-int32_t Input_GamepadTranslateButton(int32_t slot, int32_t code);
+int32_t Gamepad_TranslateAxis(int32_t slot, int32_t code);
+int32_t Gamepad_TranslateButton(int32_t slot, int32_t code);
 // Destroys every record shown in a slot, empties the table and closes both back ends.
-void Input_GamepadShutdown();
+void Gamepad_Shutdown();
 // On a game restart: a discovered event for every connected slot.
-void Input_GamepadPostDiscoveredAll();
+void Gamepad_PostDiscoveredAll();
 }  // namespace bw

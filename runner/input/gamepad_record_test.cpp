@@ -18,17 +18,17 @@ TEST(GamepadRecordValues, DeadZoneThresholdAndTranslation) {
   r.deadZone = 1;
   EXPECT_FLOAT_EQ(r.AxisValue(2), -1.0f);
   r.deadZone = 0;
-  EXPECT_FLOAT_EQ(r.AxisValue(Input_GamepadTranslateAxis(0, kAxisLV)), -0.2f);  // up is negative there
-  EXPECT_EQ(Input_GamepadTranslateAxis(5, kAxisLV), 1);
+  EXPECT_FLOAT_EQ(r.AxisValue(Gamepad_TranslateAxis(0, kAxisLV)), -0.2f);  // up is negative there
+  EXPECT_EQ(Gamepad_TranslateAxis(5, kAxisLV), 1);
   std::vector<float> buttons(16, 0.0f);
   buttons[10] = 0.5f;  // the left trigger on the first four slots
   r.SetValuesWithHats(buttons, {0, 0, 0, 0}, {});
-  EXPECT_TRUE(r.ButtonHeld(Input_GamepadTranslateButton(0, kShoulderLB)));
+  EXPECT_TRUE(r.ButtonHeld(Gamepad_TranslateButton(0, kShoulderLB)));
   EXPECT_TRUE(r.ButtonPressed(10));
   r.SetValuesWithHats(buttons, {0, 0, 0, 0}, {});
   EXPECT_FALSE(r.ButtonPressed(10));  // once per press
-  EXPECT_EQ(Input_GamepadTranslateButton(0, 32799), -1);
-  EXPECT_EQ(Input_GamepadTranslateButton(6, 32799), 16);
+  EXPECT_EQ(Gamepad_TranslateButton(0, 32799), -1);
+  EXPECT_EQ(Gamepad_TranslateButton(6, 32799), 16);
   r.SetVibration(2, -1);
   EXPECT_EQ(r.VibrationLeft(), 1.0f);
   EXPECT_EQ(r.VibrationRight(), 0.0f);

@@ -57,7 +57,7 @@ BW_GESTURE_GETTER(F_GetTapCount, S().tapCount ? 1.0 : 0.0)
 }  // namespace
 }  // namespace bw
 
-void bw::Input_GestureRegisterBuiltins() {
+void bw::Gesture_RegisterBuiltins() {
   Function_Add("gesture_drag_time", bw::F_DragTime, 1);
   Function_Add("gesture_drag_distance", bw::F_DragDistance, 1);
   Function_Add("gesture_flick_speed", bw::F_FlickSpeed, 1);

@@ -24,5 +24,5 @@ struct GestureSettings {
 GestureSettings& Input_GestureSettings();
 
 // Registers the 22 gesture built-ins: the setters, then the readers.
-void Input_GestureRegisterBuiltins();
+void Gesture_RegisterBuiltins();
 }  // namespace bw

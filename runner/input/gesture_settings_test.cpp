@@ -14,7 +14,7 @@ class GestureBuiltins : public ::testing::Test {
   void SetUp() override {
     saved_ = Input_GestureSettings();
     Function_Clear();
-    Input_GestureRegisterBuiltins();
+    Gesture_RegisterBuiltins();
   }
   void TearDown() override {
     Function_Clear();

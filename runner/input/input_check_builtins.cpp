@@ -38,36 +38,36 @@ void Key(RValue& r, RValue* args, KeyTest test, AnyKeyTest anyTest) {
   Value_AssignReal(&r, KeyRule(test, anyTest, Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 
-void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, Input_KeyDown, Input_AnyKeyDown); }
+void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyDown, Input_AnyKeyDown); }
 void F_KeyboardCheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  Key(r, args, Input_KeyPressed, Input_AnyKeyPressed);
+  Key(r, args, IO_KeyPressed, Input_AnyKeyPressed);
 }
 void F_KeyboardCheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  Key(r, args, Input_KeyReleased, Input_AnyKeyReleased);
+  Key(r, args, IO_KeyReleased, Input_AnyKeyReleased);
 }
 
 void F_KeyboardSetMap(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Input_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  IO_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 void F_KeyboardGetMap(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  Value_AssignReal(&r, Input_GetKeyMap(Arg_GetInt32(args, 0)));
+  Value_AssignReal(&r, IO_GetKeyMap(Arg_GetInt32(args, 0)));
 }
 void F_KeyboardUnsetMap(RValue&, CInstance*, CInstance*, int, RValue*) {
-  for (int32_t k = 0; k < 256; ++k) Input_SetKeyMap(k, k);
+  for (int32_t k = 0; k < 256; ++k) IO_SetKeyMap(k, k);
 }
 
 void F_MouseCheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  Input_MouseButtonCheck(r, s, o, Arg_GetInt32(args, 0), 0);
+  MouseButton_Check(r, s, o, Arg_GetInt32(args, 0), 0);
 }
 void F_MouseCheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  Input_MouseButtonCheckPressed(r, s, o, Arg_GetInt32(args, 0), 0);
+  MouseButton_CheckPressed(r, s, o, Arg_GetInt32(args, 0), 0);
 }
 void F_MouseCheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 0), 0);
+  MouseButton_CheckReleased(r, s, o, Arg_GetInt32(args, 0), 0);
 }
-void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Input_MouseWheelUp(0) ? 1 : 0); }
+void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, IO_MouseWheelUp(0) ? 1 : 0); }
 void F_MouseWheelDown(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  Value_AssignReal(&r, Input_MouseWheelDown(0) ? 1 : 0);
+  Value_AssignReal(&r, IO_MouseWheelDown(0) ? 1 : 0);
 }
 
 // The clearing built-ins first take in what already waits in the window's queue, so that it is
@@ -78,20 +78,20 @@ void PumpWindow() {
 void F_KeyboardClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t key = Arg_GetInt32(args, 0);
   PumpWindow();
-  Input_ClearKey(key);
+  IO_ClearKey(key);
 }
 void F_MouseClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t button = Arg_GetInt32(args, 0);
   PumpWindow();
   if (button == -1) {
-    for (int32_t b = 1; b <= 5; ++b) Input_ClearMouseButton(b, 0);
+    for (int32_t b = 1; b <= 5; ++b) IO_ClearMouseButton(b, 0);
   } else {
-    Input_ClearMouseButton(button, 0);
+    IO_ClearMouseButton(button, 0);
   }
 }
 void F_IoClear(RValue&, CInstance*, CInstance*, int, RValue*) {
   PumpWindow();
-  Input_Clear();
+  IO_Clear();
 }
 void F_DeviceMouseDbclickEnable(RValue&, CInstance*, CInstance*, int, RValue* args) {
   g_doubleClick = Arg_GetBool(args, 0);
@@ -102,17 +102,17 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 }  // namespace bw
 
 namespace bw {
-bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(bw::Input_KeyDown, bw::Input_AnyKeyDown, key); }
+bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(bw::IO_KeyDown, bw::Input_AnyKeyDown, key); }
 }  // namespace bw
 
-void bw::Input_MouseButtonCheck(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  Value_AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonDown, button, device) ? 1 : 0);
+void bw::MouseButton_Check(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+  Value_AssignReal(&result, bw::ButtonRule(bw::IO_MouseButtonDown, button, device) ? 1 : 0);
 }
-void bw::Input_MouseButtonCheckPressed(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  Value_AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonPressed, button, device) ? 1 : 0);
+void bw::MouseButton_CheckPressed(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+  Value_AssignReal(&result, bw::ButtonRule(bw::IO_MouseButtonPressed, button, device) ? 1 : 0);
 }
-void bw::Input_MouseButtonCheckReleased(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
-  Value_AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonReleased, button, device) ? 1 : 0);
+void bw::MouseButton_CheckReleased(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+  Value_AssignReal(&result, bw::ButtonRule(bw::IO_MouseButtonReleased, button, device) ? 1 : 0);
 }
 
 void bw::Input_CheckBuiltinsRegisterKeyboard() {

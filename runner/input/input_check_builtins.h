@@ -14,9 +14,9 @@ bool Direct_keyboard_check(int32_t key);
 namespace bw {
 
 // The button test on a device: button 0 is "no button", -1 "any button".
-void Input_MouseButtonCheck(RValue& result, CInstance* self, CInstance* other, int32_t button, int32_t device);
-void Input_MouseButtonCheckPressed(RValue& result, CInstance* self, CInstance* other, int32_t button, int32_t device);
-void Input_MouseButtonCheckReleased(RValue& result, CInstance* self, CInstance* other, int32_t button, int32_t device);
+void MouseButton_Check(RValue& result, CInstance* self, CInstance* other, int32_t button, int32_t device);
+void MouseButton_CheckPressed(RValue& result, CInstance* self, CInstance* other, int32_t button, int32_t device);
+void MouseButton_CheckReleased(RValue& result, CInstance* self, CInstance* other, int32_t button, int32_t device);
 // Registers the family in the interaction group's order: the key map and the key checks, the
 // mouse button checks, the wheel, then the clearing built-ins.
 void Input_CheckBuiltinsRegisterKeyboard();

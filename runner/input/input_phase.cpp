@@ -8,10 +8,10 @@
 namespace bw {
 
 void Input_Phase() {
-  Input_Update();
-  Input_OSUpdatePausedState();
-  g_inputVars.mouseRoomX = Input_MouseGetRoomX(0);
-  g_inputVars.mouseRoomY = Input_MouseGetRoomY(0);
+  IO_Update();
+  OS_UpdatePausedState();
+  g_inputVars.mouseRoomX = Mouse_GetRoomX(0);
+  g_inputVars.mouseRoomY = Mouse_GetRoomY(0);
 }
 
 }  // namespace bw

@@ -42,7 +42,7 @@ class InputRecorder {
 };
 
 InputRecorder& Input_RecorderGet();
-// Input_Update's part: record when recording, else play when playing.
+// IO_Update's part: record when recording, else play when playing.
 void Input_RecorderStep();
 
 }  // namespace bw

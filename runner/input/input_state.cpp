@@ -198,7 +198,7 @@ int32_t Input_MouseDeltaY() { return g_extras.deltaY; }
 
 }  // namespace bw
 
-void bw::Input_OnKeyDown(int32_t key, bool repeat) {
+void bw::IO_OnKeyDown(int32_t key, bool repeat) {
   if (key < 0 || key > 255) return;
   key = bw::g_keyMap[key];
   if (key < 0 || key > 255) return;
@@ -210,7 +210,7 @@ void bw::Input_OnKeyDown(int32_t key, bool repeat) {
   w.keyHeld[key] = 1;
 }
 
-void bw::Input_OnKeyUp(int32_t key) {
+void bw::IO_OnKeyUp(int32_t key) {
   if (key < 0 || key > 255) return;
   key = bw::g_keyMap[key];
   if (key < 0 || key > 255) return;
@@ -226,7 +226,7 @@ void bw::Input_OnKeyUp(int32_t key) {
   }
 }
 
-void bw::Input_OnChar(uint32_t character) {
+void bw::IO_OnChar(uint32_t character) {
   bw::WindowCopy& w = bw::g_window;
   w.lastChar = static_cast<int32_t>(character);
   if (bw::g_textLength >= 1023) {
@@ -241,7 +241,7 @@ void bw::Input_OnChar(uint32_t character) {
   w.text[bw::g_textLength] = 0;
 }
 
-int32_t bw::Input_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
+int32_t bw::IO_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
   if (button < 1 || button > 5) return 10;
   bw::WindowCopy& w = bw::g_window;
   w.lastButton = w.button = button;
@@ -261,7 +261,7 @@ int32_t bw::Input_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
   return 10;
 }
 
-void bw::Input_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
+void bw::IO_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
   if (button < 1 || button > 5) return;
   bw::WindowCopy& w = bw::g_window;
   w.button = 0;
@@ -280,8 +280,8 @@ void bw::Input_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
   }
 }
 
-void bw::Input_OnWheelUp() { bw::g_window.wheelUp = 1; }
-void bw::Input_OnWheelDown() { bw::g_window.wheelDown = 1; }
+void bw::IO_OnWheelUp() { bw::g_window.wheelUp = 1; }
+void bw::IO_OnWheelDown() { bw::g_window.wheelDown = 1; }
 
 void bw::Input_OnMouseMove(int32_t x, int32_t y) {
   bw::g_window.mouseX = x;
@@ -318,27 +318,27 @@ void bw::Input_Init() {
   bw::g_stepCount = 0;
   bw::g_firstLatch = true;
   std::memset(bw::Input_WindowPreviousPointerRecords(), 0, sizeof(bw::PointerRecord) * bw::kPointerRecordCount);
-  bw::Input_Clear();
+  bw::IO_Clear();
   for (int32_t i = 0; i < 256; ++i) bw::g_keyMap[i] = i;
   bw::Input_RawInputFileOpen();
   bw::Input_VirtualKeyCreateTable();
-  bw::Input_DInputMakePool();
-  bw::Input_XInputInit();
+  bw::DInput_MakePool();
+  bw::XInput_Init();
 }
 
-void bw::Input_LoadSettings(const char*) {}
+void bw::IO_LoadSettings(const char*) {}
 
-void bw::Input_EndRun() { bw::Input_RawInputFileClose(); }
+void bw::IO_EndRun() { bw::Input_RawInputFileClose(); }
 
-void bw::Input_Shutdown() {
-  bw::Input_GamepadShutdown();
+void bw::IO_Shutdown() {
+  bw::Gamepad_Shutdown();
   bw::Input_RawInputFileClose();
   bw::Input_VirtualKeyFreeTable();
 }
 
 int32_t bw::Input_StepCount() { return bw::g_stepCount; }
 
-void bw::Input_PollWindowState() {
+void bw::IO_PollWindowState() {
   bw::InputStepState& s = bw::g_inputStateStep;
   bw::WindowCopy& w = bw::g_window;
   if (bw::g_firstLatch) {
@@ -393,7 +393,7 @@ void bw::Input_PollWindowState() {
   w.wheelH = w.wheelV = 0;
 }
 
-void bw::Input_Update() {
+void bw::IO_Update() {
   bw::InputStepState& s = bw::g_inputStateStep;
   ++bw::g_stepCount;
   std::memset(s.keyPressed, 0, 256);
@@ -414,21 +414,21 @@ void bw::Input_Update() {
     // Scripted pads are real devices to the back ends: they are polled like any pad.
     if (bw::Input_PadScriptActive()) {
       bw::Input_PadScriptStep();
-      bw::Input_XInputPoll();
+      bw::XInput_Poll();
     }
   } else {
-    bw::Input_PollWindowState();
+    bw::IO_PollWindowState();
     bw::MouseMovement();
-    bw::Input_XInputPoll();
-    bw::Input_VirtualKeyUpdate();
+    bw::XInput_Poll();
+    bw::VirtualKey_Update();
     bw::Input_RecorderStep();
   }
   bw::Input_RawInputFileWriteStep(s);
 }
 
-bool bw::Input_KeyDown(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyHeld[key]; }
-bool bw::Input_KeyPressed(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyPressed[key]; }
-bool bw::Input_KeyReleased(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyReleased[key]; }
+bool bw::IO_KeyDown(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyHeld[key]; }
+bool bw::IO_KeyPressed(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyPressed[key]; }
+bool bw::IO_KeyReleased(int32_t key) { return key >= 0 && key <= 255 && bw::g_inputStateStep.keyReleased[key]; }
 
 namespace {
 bool AnyFlagSet(const uint8_t (&flags)[256]) {
@@ -446,37 +446,37 @@ bool bw::Input_AnyKeyDown() { return AnyFlagSet(bw::g_inputStateStep.keyHeld); }
 bool bw::Input_AnyKeyPressed() { return AnyFlagSet(bw::g_inputStateStep.keyPressed); }
 bool bw::Input_AnyKeyReleased() { return AnyFlagSet(bw::g_inputStateStep.keyReleased); }
 
-bool bw::Input_MouseButtonDown(int32_t button, int32_t device) {
+bool bw::IO_MouseButtonDown(int32_t button, int32_t device) {
   return bw::ValidButton(button, device) && bw::g_inputStateStep.buttonHeld[device * 5 + button - 1];
 }
-bool bw::Input_MouseButtonPressed(int32_t button, int32_t device) {
+bool bw::IO_MouseButtonPressed(int32_t button, int32_t device) {
   return bw::ValidButton(button, device) && bw::g_inputStateStep.buttonPressed[device * 5 + button - 1];
 }
-bool bw::Input_MouseButtonReleased(int32_t button, int32_t device) {
+bool bw::IO_MouseButtonReleased(int32_t button, int32_t device) {
   return bw::ValidButton(button, device) && bw::g_inputStateStep.buttonReleased[device * 5 + button - 1];
 }
-bool bw::Input_MouseWheelUp(int32_t device) { return device >= 0 && device < 10 && bw::g_inputStateStep.wheelUp[device]; }
-bool bw::Input_MouseWheelDown(int32_t device) { return device >= 0 && device < 10 && bw::g_inputStateStep.wheelDown[device]; }
-float bw::Input_GetWheelDeltaH(int32_t device) { return device >= 0 && device < 10 ? bw::g_extras.wheelH[device] : 0.0f; }
-float bw::Input_GetWheelDeltaV(int32_t device) { return device >= 0 && device < 10 ? bw::g_extras.wheelV[device] : 0.0f; }
+bool bw::IO_MouseWheelUp(int32_t device) { return device >= 0 && device < 10 && bw::g_inputStateStep.wheelUp[device]; }
+bool bw::IO_MouseWheelDown(int32_t device) { return device >= 0 && device < 10 && bw::g_inputStateStep.wheelDown[device]; }
+float bw::IO_GetWheelDeltaH(int32_t device) { return device >= 0 && device < 10 ? bw::g_extras.wheelH[device] : 0.0f; }
+float bw::IO_GetWheelDeltaV(int32_t device) { return device >= 0 && device < 10 ? bw::g_extras.wheelV[device] : 0.0f; }
 
-int32_t bw::Input_GetKeyMap(int32_t key) { return key >= 0 && key <= 255 ? bw::g_keyMap[key] : key; }
-void bw::Input_SetKeyMap(int32_t key, int32_t value) {
+int32_t bw::IO_GetKeyMap(int32_t key) { return key >= 0 && key <= 255 ? bw::g_keyMap[key] : key; }
+void bw::IO_SetKeyMap(int32_t key, int32_t value) {
   if (key >= 0 && key <= 255) bw::g_keyMap[key] = value;
 }
 
-void bw::Input_ClearKey(int32_t key) {
+void bw::IO_ClearKey(int32_t key) {
   if (key >= 0 && key <= 255) bw::ClearKeyCopies(key);
 }
 
-void bw::Input_ClearKeyboard() {
+void bw::IO_ClearKeyboard() {
   for (int32_t k = 0; k < 256; ++k) bw::ClearKeyCopies(k);
   bw::g_window.key = bw::g_window.lastKey = bw::g_window.previousKey = bw::g_window.lastChar = 0;
   bw::g_inputStateStep.key = bw::g_inputStateStep.lastKey = bw::g_inputStateStep.lastChar = 0;
   std::memset(bw::g_extras.anyKey, 0, sizeof bw::g_extras.anyKey);
 }
 
-void bw::Input_ClearMouseButton(int32_t button, int32_t device) {
+void bw::IO_ClearMouseButton(int32_t button, int32_t device) {
   if (!bw::ValidButton(button, device)) return;
   const int32_t i = device * 5 + button - 1;
   bw::g_inputStateStep.buttonHeld[i] = bw::g_inputStateStep.buttonPressed[i] = bw::g_inputStateStep.buttonReleased[i] = 0;
@@ -487,7 +487,7 @@ void bw::Input_ClearMouseButton(int32_t button, int32_t device) {
   bw::g_extras.contact[device] &= ~(1u << (button - 1));
 }
 
-void bw::Input_ClearMouseDevice(int32_t device) {
+void bw::IO_ClearMouseDevice(int32_t device) {
   if (device < 0 || device >= bw::kDevices) return;
   bw::InputStepState& s = bw::g_inputStateStep;
   s.button[device] = s.lastButton[device] = 0;
@@ -506,20 +506,20 @@ void bw::Input_ClearMouseDevice(int32_t device) {
   }
 }
 
-void bw::Input_Clear() {
-  bw::Input_ClearKeyboard();
+void bw::IO_Clear() {
+  bw::IO_ClearKeyboard();
   bw::g_textLength = 0;
   bw::g_inputStateStep.text[0] = 0;
   bw::g_window.text[0] = 0;
-  bw::Input_ClearMouseDevice(0);
+  bw::IO_ClearMouseDevice(0);
 }
 
-void bw::Input_ResetDevices() {
-  bw::Input_Clear();
-  for (int32_t device = 1; device < bw::kDevices; ++device) bw::Input_ClearMouseDevice(device);
+void bw::IO_ResetDevices() {
+  bw::IO_Clear();
+  for (int32_t device = 1; device < bw::kDevices; ++device) bw::IO_ClearMouseDevice(device);
 }
 
-std::string bw::Input_GetKeyboardString() {
+std::string bw::IO_GetKeyboardString() {
   int32_t length = 0;
   while (length < bw::kTextCells - 1 && bw::g_inputStateStep.text[length] != 0) ++length;
   return bw::TextToUtf8(bw::g_inputStateStep.text, length);
@@ -527,7 +527,7 @@ std::string bw::Input_GetKeyboardString() {
 
 // Decodes UTF-8 leniently: a malformed byte stands for itself. Characters beyond the 16-bit
 // range are stored as surrogate pairs, as typed ones are.
-void bw::Input_SetKeyboardString(const char* text) {
+void bw::IO_SetKeyboardString(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
   int32_t n = 0, characters = 0;
   while (*p != 0 && characters < 1024) {
@@ -557,28 +557,28 @@ void bw::Input_SetKeyboardString(const char* text) {
   std::memcpy(bw::g_window.text, bw::g_inputStateStep.text, sizeof bw::g_window.text);
 }
 
-int32_t bw::Input_GetKey() { return bw::g_inputStateStep.key; }
-void bw::Input_SetKey(int32_t key) {
+int32_t bw::IO_GetKey() { return bw::g_inputStateStep.key; }
+void bw::IO_SetKey(int32_t key) {
   if (key >= 0 && key <= 255) bw::g_inputStateStep.key = key;
 }
-int32_t bw::Input_GetLastKey() { return bw::g_inputStateStep.lastKey; }
-void bw::Input_SetLastKey(int32_t key) {
+int32_t bw::IO_GetLastKey() { return bw::g_inputStateStep.lastKey; }
+void bw::IO_SetLastKey(int32_t key) {
   bw::g_inputStateStep.lastKey = bw::g_window.lastKey = key;
   bw::g_window.key = 0;
 }
-int32_t bw::Input_GetLastChar() { return bw::g_inputStateStep.lastChar; }
-void bw::Input_SetLastChar(int32_t value) {
+int32_t bw::IO_GetLastChar() { return bw::g_inputStateStep.lastChar; }
+void bw::IO_SetLastChar(int32_t value) {
   bw::g_inputStateStep.lastChar = bw::g_window.lastChar = static_cast<int8_t>(value & 0xFF);
 }
-int32_t bw::Input_GetMouseButton(int32_t device) {
+int32_t bw::IO_GetMouseButton(int32_t device) {
   return device >= 0 && device < bw::kDevices ? bw::g_inputStateStep.button[device] : 0;
 }
-void bw::Input_SetMouseButton(int32_t device, int32_t button) {
+void bw::IO_SetMouseButton(int32_t device, int32_t button) {
   if (device >= 0 && device < bw::kDevices && button >= 1 && button <= 5) bw::g_inputStateStep.button[device] = button;
 }
-int32_t bw::Input_GetMouseLastButton(int32_t device) {
+int32_t bw::IO_GetMouseLastButton(int32_t device) {
   return device >= 0 && device < bw::kDevices ? bw::g_inputStateStep.lastButton[device] : 0;
 }
-void bw::Input_SetMouseLastButton(int32_t device, int32_t button) {
+void bw::IO_SetMouseLastButton(int32_t device, int32_t button) {
   if (device >= 0 && device < bw::kDevices && button >= 1 && button <= 5) bw::g_inputStateStep.lastButton[device] = button;
 }

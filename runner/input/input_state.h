@@ -1,6 +1,6 @@
 #pragma once
 // Keyboard, mouse and pointer state. The window copy is written by the window's event handlers
-// between frames; the step copy is what every reader sees. Input_Update latches the one into the
+// between frames; the step copy is what every reader sees. IO_Update latches the one into the
 // other once per frame, so pressed and released mean "since the previous step" for a whole step.
 
 #include <cstdint>
@@ -9,14 +9,14 @@
 namespace bw {
 
 // Window side.
-void Input_OnKeyDown(int32_t key, bool repeat);
-void Input_OnKeyUp(int32_t key);
-void Input_OnChar(uint32_t character);
+void IO_OnKeyDown(int32_t key, bool repeat);
+void IO_OnKeyUp(int32_t key);
+void IO_OnChar(uint32_t character);
 // Returns the pointer slot button 1 took, 10 when none was free (and for other buttons).
-int32_t Input_OnMouseButtonDown(int32_t button, int32_t x, int32_t y);
-void Input_OnMouseButtonUp(int32_t button, int32_t x, int32_t y);
-void Input_OnWheelUp();
-void Input_OnWheelDown();
+int32_t IO_OnMouseButtonDown(int32_t button, int32_t x, int32_t y);
+void IO_OnMouseButtonUp(int32_t button, int32_t x, int32_t y);
+void IO_OnWheelUp();
+void IO_OnWheelDown();
 void Input_OnMouseMove(int32_t x, int32_t y);
 // The wheel's turn in notches; a positive vertical turn is "up".
 void Input_OnWheelDelta(float horizontal, float vertical);
@@ -29,45 +29,45 @@ void Input_NoteMouseLockChanged();
 // Step side.
 void Input_Init();
 // The game loader hands over its settings file; nothing in it concerns input.
-void Input_LoadSettings(const char* settingsFile);
-void Input_Shutdown();
+void IO_LoadSettings(const char* settingsFile);
+void IO_Shutdown();
 // Closes the raw record or playback file at the end of a run.
-void Input_EndRun();
-void Input_Update();
-void Input_PollWindowState();
+void IO_EndRun();
+void IO_Update();
+void IO_PollWindowState();
 
-bool Input_KeyDown(int32_t key);
-bool Input_KeyPressed(int32_t key);
-bool Input_KeyReleased(int32_t key);
-bool Input_MouseButtonDown(int32_t button, int32_t device);
-bool Input_MouseButtonPressed(int32_t button, int32_t device);
-bool Input_MouseButtonReleased(int32_t button, int32_t device);
-bool Input_MouseWheelUp(int32_t device);
-bool Input_MouseWheelDown(int32_t device);
-float Input_GetWheelDeltaH(int32_t device);
-float Input_GetWheelDeltaV(int32_t device);
-int32_t Input_GetKeyMap(int32_t key);
-void Input_SetKeyMap(int32_t key, int32_t value);
+bool IO_KeyDown(int32_t key);
+bool IO_KeyPressed(int32_t key);
+bool IO_KeyReleased(int32_t key);
+bool IO_MouseButtonDown(int32_t button, int32_t device);
+bool IO_MouseButtonPressed(int32_t button, int32_t device);
+bool IO_MouseButtonReleased(int32_t button, int32_t device);
+bool IO_MouseWheelUp(int32_t device);
+bool IO_MouseWheelDown(int32_t device);
+float IO_GetWheelDeltaH(int32_t device);
+float IO_GetWheelDeltaV(int32_t device);
+int32_t IO_GetKeyMap(int32_t key);
+void IO_SetKeyMap(int32_t key, int32_t value);
 
-void Input_ClearKey(int32_t key);
-void Input_ClearKeyboard();
-void Input_ClearMouseButton(int32_t button, int32_t device);
-void Input_ClearMouseDevice(int32_t device);
-void Input_Clear();
+void IO_ClearKey(int32_t key);
+void IO_ClearKeyboard();
+void IO_ClearMouseButton(int32_t button, int32_t device);
+void IO_ClearMouseDevice(int32_t device);
+void IO_Clear();
 // A restart: the keyboard, the typed text and every mouse and touch device let go.
-void Input_ResetDevices();
+void IO_ResetDevices();
 
-void Input_SetKeyboardString(const char* text);
-int32_t Input_GetKey();
-void Input_SetKey(int32_t key);
-int32_t Input_GetLastKey();
-void Input_SetLastKey(int32_t key);
-int32_t Input_GetLastChar();
-void Input_SetLastChar(int32_t value);
-int32_t Input_GetMouseButton(int32_t device);
-void Input_SetMouseButton(int32_t device, int32_t button);
-int32_t Input_GetMouseLastButton(int32_t device);
-void Input_SetMouseLastButton(int32_t device, int32_t button);
+void IO_SetKeyboardString(const char* text);
+int32_t IO_GetKey();
+void IO_SetKey(int32_t key);
+int32_t IO_GetLastKey();
+void IO_SetLastKey(int32_t key);
+int32_t IO_GetLastChar();
+void IO_SetLastChar(int32_t value);
+int32_t IO_GetMouseButton(int32_t device);
+void IO_SetMouseButton(int32_t device, int32_t button);
+int32_t IO_GetMouseLastButton(int32_t device);
+void IO_SetMouseLastButton(int32_t device, int32_t button);
 
 // The step state, in the layout the raw frame file stores.
 struct InputStepState {
@@ -95,11 +95,11 @@ int32_t Input_MouseDeltaX();
 int32_t Input_MouseDeltaY();
 
 int32_t Input_StepCount();
-// Whether any of the 256 keys answers Input_KeyDown, Input_KeyPressed or Input_KeyReleased (the any-key
+// Whether any of the 256 keys answers IO_KeyDown, IO_KeyPressed or IO_KeyReleased (the any-key
 // checks), in one pass over the flags instead of a test per key.
 bool Input_AnyKeyDown();
 bool Input_AnyKeyPressed();
 bool Input_AnyKeyReleased();
-std::string Input_GetKeyboardString();
+std::string IO_GetKeyboardString();
 
 }  // namespace bw

@@ -37,7 +37,7 @@ void Input_WatchJoysticks() {
   Detect();
 }
 
-void Input_JoystickRedetect() {
+void Joystick_Redetect() {
   if (g_state.watched) Detect();
 }
 

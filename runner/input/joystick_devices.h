@@ -25,7 +25,7 @@ bool Input_JoystickPresent(int32_t id);
 // from then on a device change looks for them again.
 void Input_WatchJoysticks();
 // A device was plugged in or out: looks for the joysticks again if they are watched.
-void Input_JoystickRedetect();
+void Joystick_Redetect();
 // Forgets what was found and stops watching (the reader stays).
 void Input_ResetJoysticks();
 

@@ -91,7 +91,7 @@ void Input_OSLocaleCodes(const char* locale, std::string* language, std::string*
 }  // namespace bw
 
 
-std::string bw::Input_OSGetMachineId() {
+std::string bw::OS_GetMachineId() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
     std::ifstream in(path);
     std::string text;
@@ -100,21 +100,21 @@ std::string bw::Input_OSGetMachineId() {
   return "NOT SUPPORTED";
 }
 
-const char* bw::Input_OSGetLanguageCode() {
+const char* bw::OS_GetLanguageCode() {
   std::string language, region;
   bw::Locale(&language, &region);
   std::snprintf(bw::g_language, sizeof bw::g_language, "%s", language.c_str());
   return bw::g_language;
 }
 
-const char* bw::Input_OSGetRegionCode() {
+const char* bw::OS_GetRegionCode() {
   std::string language, region;
   bw::Locale(&language, &region);
   std::snprintf(bw::g_region, sizeof bw::g_region, "%s", region.c_str());
   return bw::g_region;
 }
 
-int32_t bw::Input_OSFillDeviceInfoMap() {
+int32_t bw::OS_FillDeviceInfoMap() {
   std::string renderer, vendor;
   bw::GlInfo_Read(&renderer, &vendor);
   bw::DsLock hold;
@@ -141,7 +141,7 @@ int32_t bw::Input_OSFillDeviceInfoMap() {
   return map;
 }
 
-void bw::Input_OSRegisterVariables() {
+void bw::OS_RegisterVariables() {
   Variable_Add("os_type", bw::GetOsType, nullptr);
   Variable_Add("os_device", bw::GetOsDevice, nullptr);
   Variable_Add("os_version", bw::GetOsVersion, nullptr);
@@ -150,5 +150,5 @@ void bw::Input_OSRegisterVariables() {
   Variable_Add("browser_height", bw::GetBrowserHeight, nullptr);
 }
 
-void bw::Input_OSInit() {}
-void bw::Input_OSShutdown() {}
+void bw::OS_Init() {}
+void bw::OS_Shutdown() {}

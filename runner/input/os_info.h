@@ -10,17 +10,17 @@
 namespace bw {
 
 // The machine identifier as 8-4-4-4-12 hex digits, or "NOT SUPPORTED".
-std::string Input_OSGetMachineId();
-const char* Input_OSGetLanguageCode();
-const char* Input_OSGetRegionCode();
+std::string OS_GetMachineId();
+const char* OS_GetLanguageCode();
+const char* OS_GetRegionCode();
 // A new ds_map of the adapter's description, ids, memories and the drawing context's handles;
 // its index.
-int32_t Input_OSFillDeviceInfoMap();
+int32_t OS_FillDeviceInfoMap();
 // Registers os_type, os_device, os_version, os_browser, browser_width and browser_height.
-void Input_OSRegisterVariables();
+void OS_RegisterVariables();
 // The start-up and game-end hooks: nothing to prepare or release here.
-void Input_OSInit();
-void Input_OSShutdown();
+void OS_Init();
+void OS_Shutdown();
 // The identifier from the text of a machine-id file (32 hex digits), or "NOT SUPPORTED".
 std::string Input_OSMachineIdFromText(const std::string& text);
 // The adapter vendor's id from the context's vendor text (Intel, NVIDIA, AMD), else 0.

@@ -43,12 +43,12 @@ TEST(OsInfo, APauseIsSeenForExactlyOneStep) {
   BuiltinRoutine paused = nullptr;
   int argc = 0;
   Function_GetInfo(id, &name, &paused, &argc);
-  Input_OSRequestPauseEvent();
-  Input_OSRequestPauseEvent();  // two between the same steps: still one step
+  OS_RequestPauseEvent();
+  OS_RequestPauseEvent();  // two between the same steps: still one step
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
-  Input_OSUpdatePausedState();
+  OS_UpdatePausedState();
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 1);
-  Input_OSUpdatePausedState();
+  OS_UpdatePausedState();
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
   ASSERT_TRUE(Function_Find("os_is_network_connected", &id));
   BuiltinRoutine connected = nullptr;

@@ -9,9 +9,9 @@ bool g_paused = false;
 }  // namespace
 }  // namespace bw
 
-void bw::Input_OSRequestPauseEvent() { bw::g_requested = true; }
+void bw::OS_RequestPauseEvent() { bw::g_requested = true; }
 
-void bw::Input_OSUpdatePausedState() {
+void bw::OS_UpdatePausedState() {
   if (bw::g_requested) {
     Console_DebugPrintf("Pause event has been registered for this frame\n");
     bw::g_paused = true;

@@ -4,8 +4,8 @@
 
 namespace bw {
 
-void Input_OSRequestPauseEvent();
+void OS_RequestPauseEvent();
 // Run by the frame once per step, right after the input update.
-void Input_OSUpdatePausedState();
+void OS_UpdatePausedState();
 bool Input_OSIsPaused();
 }  // namespace bw

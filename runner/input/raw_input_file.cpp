@@ -110,7 +110,7 @@ bool Input_RawInputFileReadStep(InputStepState* state) {
   // The step's focus; a lost focus is the system pause the recording saw, on the same step.
   if (int focus = 0; g_focusFile != nullptr && (focus = std::fgetc(g_focusFile)) != EOF) {
     const bool focused = focus != 0;
-    if (g_playedFocus && !focused) Input_OSRequestPauseEvent();
+    if (g_playedFocus && !focused) OS_RequestPauseEvent();
     g_playedFocus = focused;
   }
   return true;

@@ -33,7 +33,7 @@ struct PlayedMouse {
 class RawInputPlayback : public ::testing::Test {
  protected:
   void TearDown() override {
-    Input_Shutdown();
+    IO_Shutdown();
     Base_Switches().playback = false;
     Base_Switches().recording = false;
     Base_Switches().inputFile.clear();
@@ -78,28 +78,28 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
   Play(steps);
   int32_t previousX = 0, previousY = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
-    Input_Update();
+    IO_Update();
     EXPECT_FALSE(Input_RawInputFilePlaybackEnded());
     const PlayedMouse& m = steps[i];
     SCOPED_TRACE("step " + std::to_string(i + 1));
     EXPECT_EQ(Input_PointerX(0), m.x);
     EXPECT_EQ(Input_PointerY(0), m.y);
-    EXPECT_EQ(Input_WindowGetMouseX(), m.x);
+    EXPECT_EQ(Window_GetMouseX(), m.x);
     // Device space: the desktop cursor less the window's position.
     EXPECT_EQ(Display_GetMouseX() - Window_GetClientX(), m.x);
     EXPECT_EQ(Display_GetMouseY() - Window_GetClientY(), m.y);
     if (i > 0) {
-      EXPECT_EQ(Input_WindowGetMouseDeltaX(), m.x - previousX);
-      EXPECT_EQ(Input_WindowGetMouseDeltaY(), m.y - previousY);
+      EXPECT_EQ(Window_GetMouseDeltaX(), m.x - previousX);
+      EXPECT_EQ(Window_GetMouseDeltaY(), m.y - previousY);
     }
     previousX = m.x;
     previousY = m.y;
-    EXPECT_EQ(Input_MouseButtonDown(1, 0), m.leftHeld);
-    EXPECT_EQ(Input_MouseButtonPressed(1, 0), i == 1);
-    EXPECT_EQ(Input_MouseButtonReleased(1, 0), i == 3);
+    EXPECT_EQ(IO_MouseButtonDown(1, 0), m.leftHeld);
+    EXPECT_EQ(IO_MouseButtonPressed(1, 0), i == 1);
+    EXPECT_EQ(IO_MouseButtonReleased(1, 0), i == 3);
   }
   // Past the end of the file the last position stays; other devices never moved.
-  Input_Update();
+  IO_Update();
   EXPECT_TRUE(Input_RawInputFilePlaybackEnded());
   EXPECT_EQ(Input_PointerX(0), 85);
   EXPECT_EQ(Input_PointerX(1), 0);
@@ -121,9 +121,9 @@ TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
   Input_Init();
   for (int focus : recorded) {
     Graphics_WindowBlock()->hasFocus = focus;
-    Input_Update();
+    IO_Update();
   }
-  Input_Shutdown();
+  IO_Shutdown();
   Base_Switches().recording = false;
   for (const bool trackKept : {true, false}) {
     if (!trackKept) std::filesystem::remove(path_ + ".focus");
@@ -136,14 +136,14 @@ TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
       Input_Init();
       ASSERT_TRUE(Input_RawInputFilePlaying());
       for (size_t i = 0; i < recorded.size(); ++i) {
-        Input_Update();
-        Input_OSUpdatePausedState();
+        IO_Update();
+        OS_UpdatePausedState();
         const bool expected = trackKept ? recorded[i] != 0 : true;
         EXPECT_EQ(Input_RawInputFileFocused(windowFocus != 0), expected) << "step " << i;
         EXPECT_EQ(Input_OSIsPaused(), trackKept && i == 2) << "step " << i;
       }
-      Input_Shutdown();
-      Input_OSUpdatePausedState();
+      IO_Shutdown();
+      OS_UpdatePausedState();
     }
   }
   // Outside a replay the window's own focus is the game's.

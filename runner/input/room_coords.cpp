@@ -83,7 +83,7 @@ int32_t ViewHolding(int32_t x, int32_t y, int32_t* last) {
 }  // namespace
 }  // namespace bw
 
-void bw::Input_WindowToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
+void bw::Window_ToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
   if (view < 0 || view >= bw::kViewPortCount) return;
   const ViewPortRecord& p = Graphics_ViewPortTable()[view];
   if (!p.valid || p.portW == 0 || p.portH == 0) return;
@@ -103,11 +103,11 @@ void bw::Input_WindowToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* r
   *roomY = bw::ToInt(u * m[1] + v * m[5] + m[13] + 0.5);
 }
 
-void bw::Input_WindowToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
+void bw::Window_ToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
   int32_t last = -1;
   const int32_t holding = bw::ViewHolding(x, y, &last);
   if (last >= 0) {
-    bw::Input_WindowToViewCoords(holding >= 0 ? holding : last, x, y, roomX, roomY);
+    bw::Window_ToViewCoords(holding >= 0 ? holding : last, x, y, roomX, roomY);
     return;
   }
   int32_t ox = 0, oy = 0;
@@ -120,43 +120,43 @@ void bw::Input_WindowToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t*
   *roomY = bw::ToInt((y - oy) * sy);
 }
 
-int32_t bw::Input_WindowViewAtPoint(int32_t x, int32_t y) {
+int32_t bw::Window_ViewAtPoint(int32_t x, int32_t y) {
   int32_t last = -1;
   return bw::ViewHolding(x, y, &last);
 }
 
-int32_t bw::Input_MouseGetRoomX(int32_t device) {
+int32_t bw::Mouse_GetRoomX(int32_t device) {
   if (device < 0 || device > 9) return 0;
   const int32_t x = bw::Input_PointerX(device), y = bw::Input_PointerY(device);
   if (bw::g_currentRoom == nullptr) return x;
   int32_t rx = 0, ry = 0;
-  bw::Input_WindowToRoomCoords(x, y, &rx, &ry);
+  bw::Window_ToRoomCoords(x, y, &rx, &ry);
   return rx;
 }
 
-int32_t bw::Input_MouseGetRoomY(int32_t device) {
+int32_t bw::Mouse_GetRoomY(int32_t device) {
   if (device < 0 || device > 9) return 0;
   const int32_t x = bw::Input_PointerX(device), y = bw::Input_PointerY(device);
   if (bw::g_currentRoom == nullptr) return y;
   int32_t rx = 0, ry = 0;
-  bw::Input_WindowToRoomCoords(x, y, &rx, &ry);
+  bw::Window_ToRoomCoords(x, y, &rx, &ry);
   return ry;
 }
 
 // A view without a usable port answers 0.
-int32_t bw::Input_WindowGetViewMouseX(int32_t view) {
+int32_t bw::Window_GetViewMouseX(int32_t view) {
   int32_t rx = 0, ry = 0;
-  bw::Input_WindowToViewCoords(view, bw::Input_PointerX(0), bw::Input_PointerY(0), &rx, &ry);
+  bw::Window_ToViewCoords(view, bw::Input_PointerX(0), bw::Input_PointerY(0), &rx, &ry);
   return rx;
 }
 
-int32_t bw::Input_WindowGetViewMouseY(int32_t view) {
+int32_t bw::Window_GetViewMouseY(int32_t view) {
   int32_t rx = 0, ry = 0;
-  bw::Input_WindowToViewCoords(view, bw::Input_PointerX(0), bw::Input_PointerY(0), &rx, &ry);
+  bw::Window_ToViewCoords(view, bw::Input_PointerX(0), bw::Input_PointerY(0), &rx, &ry);
   return ry;
 }
 
-void bw::Input_WindowViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* x, int32_t* y) {
+void bw::Window_ViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* x, int32_t* y) {
   *x = bw::ToInt(std::nearbyint(roomX));
   *y = bw::ToInt(std::nearbyint(roomY));
   if (view < 0 || view >= bw::kViewPortCount) return;

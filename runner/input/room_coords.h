@@ -6,13 +6,13 @@
 
 namespace bw {
 
-void Input_WindowToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY);
-void Input_WindowToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY);
-int32_t Input_WindowViewAtPoint(int32_t x, int32_t y);
-int32_t Input_MouseGetRoomX(int32_t device);
-int32_t Input_MouseGetRoomY(int32_t device);
-int32_t Input_WindowGetViewMouseX(int32_t view);
-int32_t Input_WindowGetViewMouseY(int32_t view);
-void Input_WindowViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* x, int32_t* y);
+void Window_ToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY);
+void Window_ToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY);
+int32_t Window_ViewAtPoint(int32_t x, int32_t y);
+int32_t Mouse_GetRoomX(int32_t device);
+int32_t Mouse_GetRoomY(int32_t device);
+int32_t Window_GetViewMouseX(int32_t view);
+int32_t Window_GetViewMouseY(int32_t view);
+void Window_ViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* x, int32_t* y);
 }  // namespace bw
 

@@ -25,19 +25,19 @@ void SystemZero(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignR
 
 // The device information map with the machine's identifier and word size added.
 void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  const int32_t map = Input_OSFillDeviceInfoMap();
+  const int32_t map = OS_FillDeviceInfoMap();
   {
     DsLock hold;
     if (DsMap_Get(map) != nullptr) {
-      const std::string id = Input_OSGetMachineId();
+      const std::string id = OS_GetMachineId();
       if (id != "NOT YET SUPPORTED") DsMap_AddString(map, "udid", id.substr(0, 2047).c_str());
       DsMap_AddReal(map, "is64bit", 1);
     }
   }
   Value_InitRef(&r, kHandleDsMap, map);
 }
-void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, Input_OSGetLanguageCode()); }
-void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, Input_OSGetRegionCode()); }
+void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, OS_GetLanguageCode()); }
+void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, OS_GetRegionCode()); }
 void F_Config(RValue& r, CInstance*, CInstance*, int, RValue*) {
   RValue_AssignString(&r, g_GameData.configName.c_str());
 }

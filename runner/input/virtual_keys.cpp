@@ -26,7 +26,7 @@ using Graphics::ColourVertex;
 
 }  // namespace
 
-void Input_VirtualKeyDraw() {
+void VirtualKey_Draw() {
   if (!g_created || !Graphics_DeviceExists()) return;
   int32_t shown = 0;
   for (int32_t i = 0; i < g_count; ++i) shown += (g_table[i].flags & 2) != 0;
@@ -85,7 +85,7 @@ void Input_VirtualKeyFreeTable() {
 VirtualKey* Input_VirtualKeyTable() { return g_created ? g_table : nullptr; }
 int32_t Input_VirtualKeyCount() { return g_count; }
 
-VirtualKey* Input_VirtualKeyFindFree() {
+VirtualKey* VirtualKey_FindFree() {
   if (!g_created) return nullptr;
   for (int32_t i = 0; i < g_count; ++i) {
     if (g_table[i].flags == 0) return &g_table[i];
@@ -93,16 +93,16 @@ VirtualKey* Input_VirtualKeyFindFree() {
   return nullptr;
 }
 
-void Input_VirtualKeyDelete(int32_t index) {
+void VirtualKey_Delete(int32_t index) {
   if (g_created && index >= 0 && index < g_count) g_table[index].flags = 0;
 }
 
-void Input_VirtualKeyDeleteAll() {
+void VirtualKey_DeleteAll() {
   if (!g_created) return;
   for (int32_t i = 0; i < g_count; ++i) g_table[i].flags = 0;
 }
 
-void Input_VirtualKeyUpdate() {
+void VirtualKey_Update() {
   if (!g_created) return;
   const int32_t used = g_count < 32 ? g_count : 32;
   uint32_t mask = 0;
@@ -144,7 +144,7 @@ void Input_VirtualKeyUpdate() {
   g_previousMask = mask;
 }
 
-void Input_VirtualKeySaveState(IBuffer* buffer) {
+void VirtualKey_SaveState(IBuffer* buffer) {
   Io_BufferWriteNumber(buffer, buffer_s32, kMagic);
   Io_BufferWriteNumber(buffer, buffer_s32, g_count);
   for (int32_t i = 0; i < g_count; ++i) {
@@ -156,7 +156,7 @@ void Input_VirtualKeySaveState(IBuffer* buffer) {
   }
 }
 
-bool Input_VirtualKeyLoadState(IBuffer* buffer) {
+bool VirtualKey_LoadState(IBuffer* buffer) {
   double magic = 0, count = 0;
   if (!Io_BufferReadNumber(buffer, buffer_s32, &magic) || magic != kMagic) return false;
   if (!Io_BufferReadNumber(buffer, buffer_s32, &count)) return false;

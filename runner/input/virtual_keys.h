@@ -23,14 +23,14 @@ void Input_VirtualKeyCreateTable();
 void Input_VirtualKeyFreeTable();
 VirtualKey* Input_VirtualKeyTable();  // null before the table is made
 int32_t Input_VirtualKeyCount();
-VirtualKey* Input_VirtualKeyFindFree();
-void Input_VirtualKeyDelete(int32_t index);
-void Input_VirtualKeyDeleteAll();
+VirtualKey* VirtualKey_FindFree();
+void VirtualKey_Delete(int32_t index);
+void VirtualKey_DeleteAll();
 // The per-step hit test over the previous pass's pointer records.
-void Input_VirtualKeyUpdate();
+void VirtualKey_Update();
 // Draws the shown keys as opaque white rectangles over the frame, in window pixels.
-void Input_VirtualKeyDraw();
-void Input_VirtualKeySaveState(IBuffer* buffer);
-bool Input_VirtualKeyLoadState(IBuffer* buffer);
+void VirtualKey_Draw();
+void VirtualKey_SaveState(IBuffer* buffer);
+bool VirtualKey_LoadState(IBuffer* buffer);
 
 }  // namespace bw

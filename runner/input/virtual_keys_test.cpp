@@ -53,7 +53,7 @@ class VirtualKeyDrawing : public ::testing::Test {
     Graphics_DisplayGetState() = display_;
   }
   static VirtualKey* Add(int32_t x, int32_t y, int32_t w, int32_t h, bool shown) {
-    VirtualKey* k = Input_VirtualKeyFindFree();
+    VirtualKey* k = VirtualKey_FindFree();
     k->flags = static_cast<uint16_t>(1 | (shown ? 2 : 0));
     k->x = x;
     k->y = y;
@@ -79,7 +79,7 @@ TEST_F(VirtualKeyDrawing, ShownKeysAreWhiteRectanglesAndHiddenOnesAreNot) {
   Add(40, 40, 8, 8, true);
   Matrix4 before;
   Graphics::GetMatrix(kMatrixProjection, &before);
-  Input_VirtualKeyDraw();
+  VirtualKey_Draw();
   EXPECT_EQ(Pixel(10, 10), 0xffffffffu);
   EXPECT_EQ(Pixel(23, 23), 0xffffffffu);
   EXPECT_EQ(Pixel(30, 30), 0xff000000u);

@@ -79,10 +79,10 @@ void FeedText(const char* text) {
     Input_OverlayAddInputCharacter(c);
     if (c >= 0x10000) {
       c -= 0x10000;
-      Input_OnChar(0xD800 + (c >> 10));
-      Input_OnChar(0xDC00 + (c & 0x3FF));
+      IO_OnChar(0xD800 + (c >> 10));
+      IO_OnChar(0xDC00 + (c & 0x3FF));
     } else {
-      Input_OnChar(c);
+      IO_OnChar(c);
     }
   }
 }
@@ -107,12 +107,12 @@ void FocusChange(bool gained) {
     g_heldButtons = 0;
     // A replay pauses where its recording lost the focus (raw_input_file.h), not where this
     // window does.
-    if (!Input_RawInputFilePlaying()) Input_OSRequestPauseEvent();
+    if (!Input_RawInputFilePlaying()) OS_RequestPauseEvent();
   }
   // The application's activation clears the keyboard and the mouse buttons either way.
-  Input_ClearKeyboard();
+  IO_ClearKeyboard();
   g_returnTaken = false;
-  Input_ClearMouseDevice(0);
+  IO_ClearMouseDevice(0);
   if (b->fullscreen && !b->borderlessFullscreen) {
     if (gained) Window_Restore();
     else Window_Minimise();
@@ -133,9 +133,9 @@ void KeyDown(const PlatformEvent& e) {
     }
     g_returnTaken = false;
   }
-  Input_KeyboardPostKeyDown(e.key, e.repeat);
-  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Input_KeyboardPostKeyDown(side, e.repeat);
-  if (const uint32_t c = ControlCharacter(e.key, e.modifiers); c != 0) Input_OnChar(c);
+  Keyboard_PostKeyDown(e.key, e.repeat);
+  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyDown(side, e.repeat);
+  if (const uint32_t c = ControlCharacter(e.key, e.modifiers); c != 0) IO_OnChar(c);
 }
 
 void KeyUp(const PlatformEvent& e) {
@@ -143,20 +143,20 @@ void KeyUp(const PlatformEvent& e) {
     g_returnTaken = false;
     return;
   }
-  Input_KeyboardPostKeyUp(e.key);
-  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Input_KeyboardPostKeyUp(side);
+  Keyboard_PostKeyUp(e.key);
+  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyUp(side);
 }
 
 void ButtonDown(const PlatformEvent& e) {
   if (++g_heldButtons == 1 && !Graphics_WindowState().wallpaper) PlatformWindow_CaptureMouse(true);
-  Input_OnMouseButtonDown(e.button, e.x, e.y);
+  IO_OnMouseButtonDown(e.button, e.x, e.y);
 }
 
 void ButtonUp(const PlatformEvent& e) {
   if (g_heldButtons > 0 && --g_heldButtons == 0 && !Graphics_WindowState().wallpaper) {
     PlatformWindow_CaptureMouse(false);
   }
-  Input_OnMouseButtonUp(e.button, e.x, e.y);
+  IO_OnMouseButtonUp(e.button, e.x, e.y);
 }
 
 void Touch(const PlatformEvent& e) {
@@ -240,8 +240,8 @@ void Input_WindowHandleEvent(const PlatformEvent& e) {
     case K::kWheel:
       if (e.wheel == 0) break;
       Input_OnWheelDelta(0.0f, static_cast<float>(e.wheel));
-      if (e.wheel > 0) Input_OnWheelUp();
-      else Input_OnWheelDown();
+      if (e.wheel > 0) IO_OnWheelUp();
+      else IO_OnWheelDown();
       break;
     case K::kTouchDown:
     case K::kTouchMove:
@@ -250,7 +250,7 @@ void Input_WindowHandleEvent(const PlatformEvent& e) {
       // A joystick or game controller added or removed: the gamepads are scanned again, then the
       // joysticks the joystick events watch are looked for.
       Input_OnDeviceChange();
-      Input_JoystickRedetect();
+      Joystick_Redetect();
       break;
     case K::kMoved: {
       // The block always holds where the window is, ready for a hand-over.
@@ -276,5 +276,5 @@ void Input_WindowPumpEvents() {
 
 }  // namespace bw
 
-void bw::Input_KeyboardPostKeyDown(int32_t key, bool repeat) { bw::Input_OnKeyDown(key, repeat); }
-void bw::Input_KeyboardPostKeyUp(int32_t key) { bw::Input_OnKeyUp(key); }
+void bw::Keyboard_PostKeyDown(int32_t key, bool repeat) { bw::IO_OnKeyDown(key, repeat); }
+void bw::Keyboard_PostKeyUp(int32_t key) { bw::IO_OnKeyUp(key); }

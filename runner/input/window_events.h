@@ -28,6 +28,6 @@ bool Input_WindowPausedWhileInactive();
 // Puts the handling state back (pointer records free, no button held).
 void Input_WindowResetEventState();
 // Pass a key to the keyboard state with the modifier bits (1 Shift, 2 Alt, 4 Control) held now.
-void Input_KeyboardPostKeyDown(int32_t key, bool repeat);
-void Input_KeyboardPostKeyUp(int32_t key);
+void Keyboard_PostKeyDown(int32_t key, bool repeat);
+void Keyboard_PostKeyUp(int32_t key);
 }  // namespace bw

@@ -26,7 +26,7 @@ class WindowEvents : public ::testing::Test {
     vars_ = g_inputVars;
     altEnter_ = g_Options.altEnterFullscreen;
     Input_Init();
-    Input_Update();  // the first latch takes the step copy as it stands
+    IO_Update();  // the first latch takes the step copy as it stands
     Input_WindowResetEventState();
   }
   void TearDown() override {
@@ -65,21 +65,21 @@ class WindowEvents : public ::testing::Test {
 
 TEST_F(WindowEvents, ControlAndAltAlsoPressTheirSideSpecificKeys) {
   Key(K::kKeyDown, 0x11, true);
-  Input_Update();
-  EXPECT_TRUE(Input_KeyDown(0x11));
-  EXPECT_TRUE(Input_KeyDown(0xA3));
-  EXPECT_FALSE(Input_KeyDown(0xA2));
+  IO_Update();
+  EXPECT_TRUE(IO_KeyDown(0x11));
+  EXPECT_TRUE(IO_KeyDown(0xA3));
+  EXPECT_FALSE(IO_KeyDown(0xA2));
   Key(K::kKeyDown, 0x12, false);
-  Input_Update();
-  EXPECT_TRUE(Input_KeyDown(0xA4));
+  IO_Update();
+  EXPECT_TRUE(IO_KeyDown(0xA4));
   Key(K::kKeyUp, 0x11, true);
-  Input_Update();
-  EXPECT_FALSE(Input_KeyDown(0x11));
-  EXPECT_FALSE(Input_KeyDown(0xA3));
-  EXPECT_TRUE(Input_KeyReleased(0xA3));
+  IO_Update();
+  EXPECT_FALSE(IO_KeyDown(0x11));
+  EXPECT_FALSE(IO_KeyDown(0xA3));
+  EXPECT_TRUE(IO_KeyReleased(0xA3));
   Key(K::kKeyDown, 0x10, true);  // Shift has no side code of its own here
-  Input_Update();
-  EXPECT_FALSE(Input_KeyDown(0xA1));
+  IO_Update();
+  EXPECT_FALSE(IO_KeyDown(0xA1));
 }
 
 TEST_F(WindowEvents, TextArrivesAsSixteenBitUnitsAndKeysSendControlCharacters) {
@@ -87,18 +87,18 @@ TEST_F(WindowEvents, TextArrivesAsSixteenBitUnitsAndKeysSendControlCharacters) {
   e.kind = K::kText;
   std::snprintf(e.text, sizeof e.text, "a\xC3\xA9\xF0\x9F\x98\x80");
   Input_WindowHandleEvent(e);
-  Input_Update();
-  EXPECT_EQ(Input_GetKeyboardString(), "a\xC3\xA9\xF0\x9F\x98\x80");  // a surrogate pair joined again
-  EXPECT_EQ(Input_GetLastChar(), 0xDE00);
+  IO_Update();
+  EXPECT_EQ(IO_GetKeyboardString(), "a\xC3\xA9\xF0\x9F\x98\x80");  // a surrogate pair joined again
+  EXPECT_EQ(IO_GetLastChar(), 0xDE00);
   Key(K::kKeyDown, 0x41, false, 4);  // Control+A
-  Input_Update();
-  EXPECT_EQ(Input_GetLastChar(), 1);
+  IO_Update();
+  EXPECT_EQ(IO_GetLastChar(), 1);
   Key(K::kKeyDown, 0x1B);
-  Input_Update();
-  EXPECT_EQ(Input_GetLastChar(), 27);
+  IO_Update();
+  EXPECT_EQ(IO_GetLastChar(), 27);
   Key(K::kKeyDown, 0x08);  // backspace takes the last unit off
-  Input_Update();
-  EXPECT_EQ(Input_GetKeyboardString(), "a\xC3\xA9\xED\xA0\xBD");
+  IO_Update();
+  EXPECT_EQ(IO_GetKeyboardString(), "a\xC3\xA9\xED\xA0\xBD");
 }
 
 TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
@@ -106,8 +106,8 @@ TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
   g_Options.altEnterFullscreen = false;
   Key(K::kKeyDown, 0x0D, false, 2);
   EXPECT_FALSE(Window_IsFullscreen());
-  Input_Update();
-  EXPECT_TRUE(Input_KeyDown(0x0D));  // the key itself still reaches the keyboard
+  IO_Update();
+  EXPECT_TRUE(IO_KeyDown(0x0D));  // the key itself still reaches the keyboard
   Key(K::kKeyUp, 0x0D);
   g_Options.altEnterFullscreen = true;
   Key(K::kKeyDown, 0x0D, false, 2);
@@ -134,36 +134,36 @@ TEST_F(WindowEvents, AltEnterTakenForTheToggleNeverReachesTheGameAsReturn) {
   Key(K::kKeyDown, 0x12);
   Key(K::kKeyDown, 0x0D, false, 2);
   repeat(2);
-  Input_Update();
+  IO_Update();
   EXPECT_TRUE(Window_IsFullscreen());
-  EXPECT_FALSE(Input_KeyDown(0x0D));
-  EXPECT_FALSE(Input_KeyPressed(0x0D));
-  EXPECT_NE(Input_GetLastChar(), 13);
+  EXPECT_FALSE(IO_KeyDown(0x0D));
+  EXPECT_FALSE(IO_KeyPressed(0x0D));
+  EXPECT_NE(IO_GetLastChar(), 13);
   Key(K::kKeyUp, 0x0D);
-  Input_Update();
-  EXPECT_FALSE(Input_KeyReleased(0x0D));
-  EXPECT_TRUE(Input_KeyDown(0x12)) << "Alt itself is still the game's key";
+  IO_Update();
+  EXPECT_FALSE(IO_KeyReleased(0x0D));
+  EXPECT_TRUE(IO_KeyDown(0x12)) << "Alt itself is still the game's key";
   Key(K::kKeyUp, 0x12);
 
   // Return first, then Alt: the held Return's repeats neither toggle nor let it go.
   Key(K::kKeyDown, 0x0D);
   repeat(2);
-  Input_Update();
+  IO_Update();
   EXPECT_TRUE(Window_IsFullscreen());
-  EXPECT_TRUE(Input_KeyDown(0x0D));
+  EXPECT_TRUE(IO_KeyDown(0x0D));
   Key(K::kKeyUp, 0x0D);
-  Input_Update();
-  EXPECT_TRUE(Input_KeyReleased(0x0D));
+  IO_Update();
+  EXPECT_TRUE(IO_KeyReleased(0x0D));
 
   // After a chord whose release was lost to a focus change, a plain Return is pressed and let go.
   Key(K::kKeyDown, 0x0D, false, 2);
   EXPECT_FALSE(Window_IsFullscreen());
   Key(K::kKeyDown, 0x0D);
-  Input_Update();
-  EXPECT_TRUE(Input_KeyPressed(0x0D));
+  IO_Update();
+  EXPECT_TRUE(IO_KeyPressed(0x0D));
   Key(K::kKeyUp, 0x0D);
-  Input_Update();
-  EXPECT_FALSE(Input_KeyDown(0x0D));
+  IO_Update();
+  EXPECT_FALSE(IO_KeyDown(0x0D));
 }
 
 TEST_F(WindowEvents, MouseStaysCapturedUntilTheLastButtonIsReleased) {
@@ -171,42 +171,42 @@ TEST_F(WindowEvents, MouseStaysCapturedUntilTheLastButtonIsReleased) {
   Pointer(K::kButtonDown, 2, 10, 20);
   Pointer(K::kButtonUp, 1, 12, 22);
   EXPECT_EQ(Input_WindowHeldButtonCount(), 1);
-  Input_Update();
-  EXPECT_TRUE(Input_MouseButtonDown(2, 0));
-  EXPECT_FALSE(Input_MouseButtonDown(1, 0));
+  IO_Update();
+  EXPECT_TRUE(IO_MouseButtonDown(2, 0));
+  EXPECT_FALSE(IO_MouseButtonDown(1, 0));
   Pointer(K::kButtonUp, 2, 12, 22);
   EXPECT_EQ(Input_WindowHeldButtonCount(), 0);
   Pointer(K::kButtonUp, 2, 12, 22);  // a stray release never goes below 0
   EXPECT_EQ(Input_WindowHeldButtonCount(), 0);
 
   Pointer(K::kMouseMove, 0, 33, 44);
-  Input_Update();
-  EXPECT_EQ(Input_WindowGetMouseX(), 33);
-  EXPECT_EQ(Input_WindowGetMouseY(), 44);
+  IO_Update();
+  EXPECT_EQ(Window_GetMouseX(), 33);
+  EXPECT_EQ(Window_GetMouseY(), 44);
   PlatformEvent wheel;
   wheel.kind = K::kWheel;
   wheel.wheel = -1;
   Input_WindowHandleEvent(wheel);
-  Input_Update();
-  EXPECT_TRUE(Input_MouseWheelDown(0));
-  EXPECT_FALSE(Input_MouseWheelUp(0));
-  EXPECT_EQ(Input_GetWheelDeltaV(0), -1.0f);
+  IO_Update();
+  EXPECT_TRUE(IO_MouseWheelDown(0));
+  EXPECT_FALSE(IO_MouseWheelUp(0));
+  EXPECT_EQ(IO_GetWheelDeltaV(0), -1.0f);
 }
 
 TEST_F(WindowEvents, LockedMotionIsTheFramesDeltaAndMovesReachTheBlock) {
   Graphics_WindowState().mouseLocked = true;
-  for (int i = 0; i < 10; ++i) Input_Update();  // the first ten locked steps report no movement
+  for (int i = 0; i < 10; ++i) IO_Update();  // the first ten locked steps report no movement
   PlatformEvent move;
   move.kind = K::kMouseMove;
   move.dx = 3;
   move.dy = -2;
   Input_WindowHandleEvent(move);
   Input_WindowHandleEvent(move);
-  Input_Update();
-  EXPECT_EQ(Input_WindowGetMouseDeltaX(), 6);
-  EXPECT_EQ(Input_WindowGetMouseDeltaY(), -4);
-  Input_Update();  // nothing moved since
-  EXPECT_EQ(Input_WindowGetMouseDeltaX(), 0);
+  IO_Update();
+  EXPECT_EQ(Window_GetMouseDeltaX(), 6);
+  EXPECT_EQ(Window_GetMouseDeltaY(), -4);
+  IO_Update();  // nothing moved since
+  EXPECT_EQ(Window_GetMouseDeltaX(), 0);
   Graphics_WindowState().mouseLocked = false;
 
   PlatformEvent moved;
@@ -227,14 +227,14 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   Pointer(K::kTouchMove, 0, 9, 10, 71);
   EXPECT_EQ(p[1].state, 0x80000002u);
   EXPECT_EQ(p[1].x, 9);
-  Input_Update();
-  EXPECT_TRUE(Input_MouseButtonDown(1, 1));
+  IO_Update();
+  EXPECT_TRUE(IO_MouseButtonDown(1, 1));
   EXPECT_EQ(Input_PointerX(1), 9);
   Pointer(K::kTouchUp, 0, 11, 12, 70);
   EXPECT_EQ(p[0].id, -1);
-  Input_Update();
-  EXPECT_FALSE(Input_MouseButtonDown(1, 0));  // slot 0 free again: the mouse drives device 0
-  EXPECT_TRUE(Input_MouseButtonDown(1, 1));
+  IO_Update();
+  EXPECT_FALSE(IO_MouseButtonDown(1, 0));  // slot 0 free again: the mouse drives device 0
+  EXPECT_TRUE(IO_MouseButtonDown(1, 1));
   Pointer(K::kTouchMove, 0, 1, 1, 99);  // no record with that id: nothing
   Pointer(K::kTouchDown, 0, 1, 2, 72);  // the freed record is taken first
   EXPECT_EQ(p[0].id, 72);
@@ -246,11 +246,11 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   EXPECT_EQ(Graphics_WindowBlock()->hasFocus, 0);
   EXPECT_EQ(p[0].id, -1);
   EXPECT_EQ(p[1].id, -1);
-  Input_Update();
-  Input_OSUpdatePausedState();
-  EXPECT_FALSE(Input_KeyDown(0x41));
+  IO_Update();
+  OS_UpdatePausedState();
+  EXPECT_FALSE(IO_KeyDown(0x41));
   EXPECT_TRUE(Input_OSIsPaused());
-  Input_OSUpdatePausedState();
+  OS_UpdatePausedState();
 
   // Focus back on an exclusive full-screen window starts the display reset countdown.
   Graphics_WindowBlock()->fullscreen = 1;

@@ -29,14 +29,14 @@ int32_t Input_CursorSlotForKind(int32_t kind) {
 
 }  // namespace bw
 
-int32_t bw::Input_WindowGetCursor() { return Graphics_WindowState().cursorKind; }
-int32_t bw::Input_WindowGetMouseX() { return bw::Input_Step().mouseX; }
-int32_t bw::Input_WindowGetMouseY() { return bw::Input_Step().mouseY; }
-int32_t bw::Input_WindowGetMouseDeltaX() { return bw::Input_MouseDeltaX(); }
-int32_t bw::Input_WindowGetMouseDeltaY() { return bw::Input_MouseDeltaY(); }
-bool bw::Input_WindowGetMouseLocked() { return Graphics_WindowState().mouseLocked; }
+int32_t bw::Window_GetCursor() { return Graphics_WindowState().cursorKind; }
+int32_t bw::Window_GetMouseX() { return bw::Input_Step().mouseX; }
+int32_t bw::Window_GetMouseY() { return bw::Input_Step().mouseY; }
+int32_t bw::Window_GetMouseDeltaX() { return bw::Input_MouseDeltaX(); }
+int32_t bw::Window_GetMouseDeltaY() { return bw::Input_MouseDeltaY(); }
+bool bw::Window_GetMouseLocked() { return Graphics_WindowState().mouseLocked; }
 
-void bw::Input_WindowSetCursor(int32_t kind) {
+void bw::Window_SetCursor(int32_t kind) {
   bw::WindowState& st = Graphics_WindowState();
   st.cursorKind = kind;
   const int32_t slot = st.mouseLocked ? 1 : bw::Input_CursorSlotForKind(kind);
@@ -45,16 +45,16 @@ void bw::Input_WindowSetCursor(int32_t kind) {
   st.cursorSlot = slot;
 }
 
-void bw::Input_WindowSetMouseLocked(bool locked) {
+void bw::Window_SetMouseLocked(bool locked) {
   bw::WindowState& st = Graphics_WindowState();
   if (st.mouseLocked == locked) return;
   st.mouseLocked = locked;
   bw::Input_NoteMouseLockChanged();
   bw::PlatformWindow_SetMouseRelative(locked);
-  bw::Input_WindowSetCursor(st.cursorKind);
+  bw::Window_SetCursor(st.cursorKind);
 }
 
-void bw::Input_WindowSetMousePosition(int32_t x, int32_t y) {
+void bw::Window_SetMousePosition(int32_t x, int32_t y) {
   if (!bw::Window_Exists()) return;
   bw::PlatformWindow_WarpMouse(x, y);
 }

@@ -8,13 +8,13 @@ namespace bw {
 
 // The cursor slot of a cursor kind, -1 for a kind that leaves the shown cursor as it is.
 int32_t Input_CursorSlotForKind(int32_t kind);
-int32_t Input_WindowGetCursor();
-int32_t Input_WindowGetMouseX();
-int32_t Input_WindowGetMouseY();
-int32_t Input_WindowGetMouseDeltaX();
-int32_t Input_WindowGetMouseDeltaY();
-bool Input_WindowGetMouseLocked();
-void Input_WindowSetCursor(int32_t kind);
-void Input_WindowSetMouseLocked(bool locked);
-void Input_WindowSetMousePosition(int32_t x, int32_t y);
+int32_t Window_GetCursor();
+int32_t Window_GetMouseX();
+int32_t Window_GetMouseY();
+int32_t Window_GetMouseDeltaX();
+int32_t Window_GetMouseDeltaY();
+bool Window_GetMouseLocked();
+void Window_SetCursor(int32_t kind);
+void Window_SetMouseLocked(bool locked);
+void Window_SetMousePosition(int32_t x, int32_t y);
 }  // namespace bw

@@ -71,24 +71,24 @@ void Input_XInputSetUnavailableForTests(bool unavailable) { g_unavailableForTest
 
 }  // namespace bw
 
-void bw::Input_XInputInit() {
+void bw::XInput_Init() {
   bw::g_available = !bw::g_unavailableForTests && bw::PadSource_Start();
   bw::g_warned = false;
-  bw::Input_DInputInit();
+  bw::DInput_Init();
 }
 
-void bw::Input_XInputStartSlots(int32_t joystickSlots) {
-  bw::Input_GamepadSetCount(4 + joystickSlots);
+void bw::XInput_StartSlots(int32_t joystickSlots) {
+  bw::Gamepad_SetCount(4 + joystickSlots);
   for (int32_t u = 0; u < bw::kUsers; ++u) {
     bw::g_device[u] = -1;
     bw::g_records[u].Construct(16, 4);
     bw::Input_GamepadSetSlot(u, &bw::g_records[u]);
   }
-  if (joystickSlots > 0) bw::Input_DInputLendRecords(4, joystickSlots);
-  bw::Input_XInputScan();
+  if (joystickSlots > 0) bw::DInput_LendRecords(4, joystickSlots);
+  bw::XInput_Scan();
 }
 
-void bw::Input_XInputScan() {
+void bw::XInput_Scan() {
   if (!bw::Enabled() || bw::Input_GamepadCount() < bw::kUsers) return;
   bw::PadSource_List(&bw::g_xinputBackendList);
   for (int32_t u = 0; u < bw::kUsers; ++u) {
@@ -113,8 +113,8 @@ void bw::Input_XInputScan() {
   }
 }
 
-void bw::Input_XInputPoll() {
-  if (!bw::Base_Switches().noDirectInput) bw::Input_DInputPoll();
+void bw::XInput_Poll() {
+  if (!bw::Base_Switches().noDirectInput) bw::DInput_Poll();
   if (!bw::Enabled() || bw::Input_GamepadCount() < bw::kUsers) return;
   // While the game window is not active the pads keep their values and their edges.
   if (!bw::WindowActive()) return;
@@ -139,9 +139,9 @@ void bw::Input_XInputPoll() {
   }
 }
 
-bool bw::Input_XInputIsAvailable() { return bw::g_available; }
+bool bw::XInput_IsAvailable() { return bw::g_available; }
 
-void bw::Input_XInputWarnMissing() {
+void bw::XInput_WarnMissing() {
   if (bw::g_available || bw::g_warned) return;
   bw::g_warned = true;
   Base_ConsoleMain()->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");

@@ -8,17 +8,17 @@
 namespace bw {
 
 // Starts the controller subsystem, then the joystick back end, which makes the slots.
-void Input_XInputInit();
+void XInput_Init();
 // Makes 4 + `joystickSlots` slots, the four controller records in 0..3, lends the joystick
 // records to 4 and up, and runs the first scan.
-void Input_XInputStartSlots(int32_t joystickSlots);
+void XInput_StartSlots(int32_t joystickSlots);
 // Connection scan of slots 0..3 (at the start and on every device change).
-void Input_XInputScan();
+void XInput_Scan();
 // Every step: the joystick poll, then the controller reads.
-void Input_XInputPoll();
-bool Input_XInputIsAvailable();
+void XInput_Poll();
+bool XInput_IsAvailable();
 // Prints that gamepad support is off, once, when the controller subsystem could not start.
-void Input_XInputWarnMissing();
+void XInput_WarnMissing();
 // Closes the controllers (gamepad shutdown).
 void Input_XInputShutdown();
 

@@ -254,7 +254,7 @@ bool SetLayer(CInstance* i, int32_t, RValue* v) {
   }
   i->layer = layer;
   if (RoomLayer* target = RoomLayers_FindLayerById(bw::g_currentRoom, layer))
-    Layers_RoomLayersAddInstanceToLayer(bw::g_currentRoom, target, i);
+    RoomLayers_AddInstanceToLayer(bw::g_currentRoom, target, i);
   return true;
 }
 bool GetSequenceInstance(CInstance* i, int32_t, RValue* o) {

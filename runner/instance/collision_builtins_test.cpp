@@ -288,7 +288,7 @@ class TilemapTargets : public GameBuiltins {
     Sprite_SetTestMask(sprite_, halves);
     RoomLayer* layer = Layers_RoomLayersAddForTests(g_currentRoom, 77, "Tiles", 0);
     layer->xoffset = 10;
-    map_ = Layers_ElementPoolTakeTilemap();
+    map_ = ElementPool_TakeTilemap();
     map_->x = 90;
     map_->y = 50;
     map_->width = 4;
@@ -296,10 +296,10 @@ class TilemapTargets : public GameBuiltins {
     map_->tileset = 0;
     map_->cells = new uint32_t[8]{1, 1u | 0x10000000u, 0, 0, 0, 0, 0, 3};
     words_ = map_->cells;
-    kId = Layers_RoomLayersAddElement(g_currentRoom, layer, map_, false);
+    kId = RoomLayers_AddElement(g_currentRoom, layer, map_, false);
   }
   void TearDown() override {
-    Layers_RoomLayersDestroyAll(g_currentRoom);
+    RoomLayers_DestroyAll(g_currentRoom);
     Backgrounds_Init();
     TileGlobalMask = 0x7FFFFFFF;
     GameBuiltins::TearDown();

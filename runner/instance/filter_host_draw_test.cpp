@@ -106,7 +106,7 @@ class FilterDraw : public code_test::CodeTest {
   }
   void TearDown() override {
     g_currentRoom = savedRoom_;
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     while (Graphics_SurfaceStackDepth() > 0) Surface_PopTarget();
     GR_EndFrame(false);
     Surface_FreeAll();

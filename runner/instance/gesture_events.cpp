@@ -64,7 +64,7 @@ void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t 
                                       GestureInstanceList& list, bool append) {
   if (!append) list.count = 0;
   int32_t rx = 0, ry = 0;
-  Input_WindowToRoomCoords(x, y, &rx, &ry);
+  Window_ToRoomCoords(x, y, &rx, &ry);
   GestureEventsCollect c{static_cast<float>(rx), static_cast<float>(ry), &list, append};
   Instance_PhaseForEachListed(type, subtype, Instance_PhaseTakeStamp(), &CollectOne, &c);
 }

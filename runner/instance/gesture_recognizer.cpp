@@ -54,7 +54,7 @@ std::vector<std::unique_ptr<TouchTrack>> g_touches;
 
 GestureSettings& S() { return Input_GestureSettings(); }
 
-bool Held(int32_t device) { return Input_MouseButtonDown(1, device); }
+bool Held(int32_t device) { return IO_MouseButtonDown(1, device); }
 int32_t RawX(int32_t device) { return Input_PointerX(device); }
 int32_t RawY(int32_t device) { return Input_PointerY(device); }
 
@@ -81,8 +81,8 @@ TouchTrack* FindTouch(int32_t id) {
 
 void ToRoom(int32_t view, float x, float y, double* rx, double* ry) {
   int32_t ox = 0, oy = 0;
-  if (view >= 0) Input_WindowToViewCoords(view, static_cast<int32_t>(x), static_cast<int32_t>(y), &ox, &oy);
-  else Input_WindowToRoomCoords(static_cast<int32_t>(x), static_cast<int32_t>(y), &ox, &oy);
+  if (view >= 0) Window_ToViewCoords(view, static_cast<int32_t>(x), static_cast<int32_t>(y), &ox, &oy);
+  else Window_ToRoomCoords(static_cast<int32_t>(x), static_cast<int32_t>(y), &ox, &oy);
   *rx = ox;
   *ry = oy;
 }
@@ -146,7 +146,7 @@ class CSingleFingerGesture : public CGesture {
     curY = RawY(device);
     moveX = curX - prevX;
     moveY = curY - prevY;
-    if (viewIndex == -1) viewIndex = Input_WindowViewAtPoint(curX, curY);
+    if (viewIndex == -1) viewIndex = Window_ViewAtPoint(curX, curY);
   }
 
   int32_t MakeEventMap(int32_t x, int32_t y, int32_t px, int32_t py) const {
@@ -384,7 +384,7 @@ class CGesturePinch : public CTwoFingerGesture {
       for (int32_t s : {7, 8, 6, 9})
         Gesture_CollectInstances(13, s, int32_t(cx), int32_t(cy), instances, s != 7);
       startDistance = previousDistance = Dist(*a, *b);
-      viewIndex = Input_WindowViewAtPoint(int32_t(cx), int32_t(cy));
+      viewIndex = Window_ViewAtPoint(int32_t(cx), int32_t(cy));
       Gesture_QueueEvent(6, MakeMap(kPinchKeys, cx, cy, 1, 1), &instances);
       state = 1;
       return;
@@ -431,7 +431,7 @@ class CGestureRotate : public CTwoFingerGesture {
         Gesture_CollectInstances(13, s, int32_t(cx), int32_t(cy), instances, s != 11);
       double theta = 0;
       if (Angle(a->Latest(), b->Latest(), &theta)) startAngle = previousAngle = static_cast<float>(theta);
-      viewIndex = Input_WindowViewAtPoint(int32_t(cx), int32_t(cy));
+      viewIndex = Window_ViewAtPoint(int32_t(cx), int32_t(cy));
       Gesture_QueueEvent(10, MakeMap(kRotateKeys, cx, cy, 0, 0), &instances);
       state = 1;
       return;

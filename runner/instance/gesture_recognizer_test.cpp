@@ -34,7 +34,7 @@ class Gestures : public event_test::EventWorld {
     saved_ = Input_GestureSettings();
     Instance_GestureResetForTests();
     Input_Init();
-    Input_Update();
+    IO_Update();
     seen_.clear();
     event_test::OnEvent() = [this](CInstance*, CInstance*) {
       const int32_t map = g_gameVars.eventDataMap;
@@ -50,7 +50,7 @@ class Gestures : public event_test::EventWorld {
   }
   void TearDown() override {
     Instance_GestureResetForTests();
-    Input_Shutdown();
+    IO_Shutdown();
     Input_GestureSettings() = saved_;
     EventWorld::TearDown();
   }
@@ -62,7 +62,7 @@ class Gestures : public event_test::EventWorld {
     AddInstance(o);
   }
   void Step(int64_t now) {
-    Input_Update();
+    IO_Update();
     Instance_GestureUpdateAt(now);
   }
   std::vector<int32_t> Subtypes(int32_t from = 0) {
@@ -79,9 +79,9 @@ TEST_F(Gestures, TapsCountUpWithOneDoubleTapAndFullMaps) {
   ListenEverywhere();
   int64_t t = 1000000;
   for (int i = 0; i < 3; ++i) {
-    Input_OnMouseButtonDown(1, 40, 40);
+    IO_OnMouseButtonDown(1, 40, 40);
     Step(t += 10000);
-    Input_OnMouseButtonUp(1, 40, 40);
+    IO_OnMouseButtonUp(1, 40, 40);
     Step(t += 10000);
     Step(t += 10000);
   }
@@ -99,9 +99,9 @@ TEST_F(Gestures, WithoutTapCountASingleTapWaitsForTheDoubleTapTime) {
   ListenEverywhere();
   Input_GestureSettings().tapCount = false;
   int64_t t = 1000000;
-  Input_OnMouseButtonDown(1, 40, 40);
+  IO_OnMouseButtonDown(1, 40, 40);
   Step(t += 10000);
-  Input_OnMouseButtonUp(1, 40, 40);
+  IO_OnMouseButtonUp(1, 40, 40);
   Step(t += 10000);
   Step(t += 10000);
   Step(t += 50000);
@@ -114,7 +114,7 @@ TEST_F(Gestures, WithoutTapCountASingleTapWaitsForTheDoubleTapTime) {
 TEST_F(Gestures, AStillTouchBecomesADragAndAFastReleaseAFlick) {
   ListenEverywhere();
   int64_t t = 1000000;
-  Input_OnMouseButtonDown(1, 10, 10);
+  IO_OnMouseButtonDown(1, 10, 10);
   Step(t += 10000);
   Step(t += 100000);
   EXPECT_TRUE(seen_.empty());
@@ -126,7 +126,7 @@ TEST_F(Gestures, AStillTouchBecomesADragAndAFastReleaseAFlick) {
   Step(t += 10000);
   Input_OnMouseMove(400, 10);
   Step(t += 10000);
-  Input_OnMouseButtonUp(1, 400, 10);
+  IO_OnMouseButtonUp(1, 400, 10);
   Step(t += 10000);
   ASSERT_EQ(Subtypes(), (std::vector<int32_t>{66, 67, 67, 68, 69}));
   EXPECT_EQ(seen_[3].isflick, 1);
@@ -138,9 +138,9 @@ TEST_F(Gestures, NothingIsTrackedInGamesWithoutGestureEvents) {
   AddEvent(o, 6, 4);
   BuildLists();
   AddInstance(o);
-  Input_OnMouseButtonDown(1, 10, 10);
+  IO_OnMouseButtonDown(1, 10, 10);
   Step(1000000);
-  Input_OnMouseButtonUp(1, 10, 10);
+  IO_OnMouseButtonUp(1, 10, 10);
   for (int i = 0; i < 5; ++i) Step(1100000 + i * 100000);
   EXPECT_TRUE(Records().empty());
 }
@@ -226,14 +226,14 @@ TEST_F(Gestures, LocalDragEventsStayWithTheInstanceUnderTheStart) {
   CInstance* a = AddInstance(o, 0, 0);
   CInstance* b = AddInstance(o, 60, 0);
   int64_t t = 1000000;
-  Input_OnMouseButtonDown(1, 10, 10);
+  IO_OnMouseButtonDown(1, 10, 10);
   Step(t += 10000);
   Input_OnMouseMove(30, 10);
   Step(t += 10000);
   Step(t += 10000);
   Input_OnMouseMove(80, 10);
   Step(t += 10000);
-  Input_OnMouseButtonUp(1, 80, 10);
+  IO_OnMouseButtonUp(1, 80, 10);
   Step(t += 10000);
   std::vector<std::pair<CInstance*, int32_t>> got;
   for (const auto& r : Records()) got.emplace_back(r.self, r.context.number);

@@ -90,8 +90,8 @@ void bw::Events_DispatchKeyboard() {
   bool anyReleased = any[1] != 0;
   // Keys 0 to 7 never raise events of their own.
   for (int32_t k = 8; k < 256; ++k) {
-    const bool pressed = bw::Input_KeyPressed(k);
-    if (bw::Input_KeyDown(k) || pressed) {
+    const bool pressed = bw::IO_KeyPressed(k);
+    if (bw::IO_KeyDown(k) || pressed) {
       Events_DispatchAll(5, k);
       if (pressed) {
         Events_DispatchAll(9, k);
@@ -99,7 +99,7 @@ void bw::Events_DispatchKeyboard() {
       }
       anyHeld = true;
     }
-    if (bw::Input_KeyReleased(k)) {
+    if (bw::IO_KeyReleased(k)) {
       Events_DispatchAll(10, k);
       anyReleased = true;
     }
@@ -111,18 +111,18 @@ void bw::Events_DispatchKeyboard() {
 
 void bw::Events_DispatchMouse() {
   Gesture_Update();
-  bw::g_roomX = bw::Input_MouseGetRoomX(0);
-  bw::g_roomY = bw::Input_MouseGetRoomY(0);
+  bw::g_roomX = bw::Mouse_GetRoomX(0);
+  bw::g_roomY = bw::Mouse_GetRoomY(0);
   if (bw::Input_OverlayWantsMouse()) return;
   for (int32_t b = 1; b <= 3; ++b) {
-    if (bw::Input_MouseButtonPressed(b, 0)) {
+    if (bw::IO_MouseButtonPressed(b, 0)) {
       Events_DispatchAtMouse(b + 3);
       Events_DispatchAll(6, b + 52);
     }
   }
   bool anyHeld = false;
   for (int32_t b = 1; b <= 3; ++b) {
-    if (bw::Input_MouseButtonDown(b, 0) || bw::Input_MouseButtonPressed(b, 0)) {
+    if (bw::IO_MouseButtonDown(b, 0) || bw::IO_MouseButtonPressed(b, 0)) {
       anyHeld = true;
       Events_DispatchAtMouse(b - 1);
       Events_DispatchAll(6, b + 49);
@@ -130,12 +130,12 @@ void bw::Events_DispatchMouse() {
   }
   if (!anyHeld) Events_DispatchAtMouse(3);
   for (int32_t b = 1; b <= 3; ++b) {
-    if (bw::Input_MouseButtonReleased(b, 0)) {
+    if (bw::IO_MouseButtonReleased(b, 0)) {
       Events_DispatchAtMouse(b + 6);
       Events_DispatchAll(6, b + 55);
     }
   }
   Events_DispatchEnterLeave();
-  if (bw::Input_MouseWheelUp(0)) Events_DispatchAll(6, 60);
-  if (bw::Input_MouseWheelDown(0)) Events_DispatchAll(6, 61);
+  if (bw::IO_MouseWheelUp(0)) Events_DispatchAll(6, 60);
+  if (bw::IO_MouseWheelDown(0)) Events_DispatchAll(6, 61);
 }

@@ -21,10 +21,10 @@ class InputEvents : public event_test::EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     Input_Init();
-    Input_Update();
+    IO_Update();
   }
   void TearDown() override {
-    Input_Shutdown();
+    IO_Shutdown();
     EventWorld::TearDown();
   }
   static std::vector<std::pair<int32_t, int32_t>> Raised() {
@@ -44,13 +44,13 @@ TEST_F(InputEvents, AKeyTappedBetweenStepsRaisesAllThreeAndTheAnyKeyEvents) {
   AddInstance(o);
   Events_DispatchKeyboard();  // nothing happened
   EXPECT_EQ(Raised(), (Events{{5, 0}, {9, 0}, {10, 0}}));
-  Input_OnKeyDown(65, false);
-  Input_OnKeyUp(65);
-  Input_OnKeyDown(7, false);  // keys below 8 raise nothing of their own
-  Input_Update();
+  IO_OnKeyDown(65, false);
+  IO_OnKeyUp(65);
+  IO_OnKeyDown(7, false);  // keys below 8 raise nothing of their own
+  IO_Update();
   Events_DispatchKeyboard();
   EXPECT_EQ(Raised(), (Events{{5, 65}, {9, 65}, {10, 65}, {5, 1}, {9, 1}, {10, 1}}));
-  Input_Update();
+  IO_Update();
   Events_DispatchKeyboard();
   EXPECT_EQ(Raised(), (Events{{5, 0}, {9, 0}, {10, 0}}));
 }
@@ -60,17 +60,17 @@ TEST_F(InputEvents, HeldButtonsRaiseGlobalEventsAfterTheirPressedOnes) {
   for (int32_t n : {50, 51, 53, 56, 60, 61}) AddEvent(o, 6, n);
   BuildLists();
   AddInstance(o);
-  Input_OnMouseButtonDown(1, 5, 5);
-  Input_OnWheelUp();
-  Input_Update();
+  IO_OnMouseButtonDown(1, 5, 5);
+  IO_OnWheelUp();
+  IO_Update();
   Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 53}, {6, 50}, {6, 60}}));
-  Input_Update();
+  IO_Update();
   Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 50}}));
-  Input_OnMouseButtonUp(1, 5, 5);
-  Input_OnMouseButtonDown(4, 5, 5);  // buttons 4 and 5 raise nothing
-  Input_Update();
+  IO_OnMouseButtonUp(1, 5, 5);
+  IO_OnMouseButtonDown(4, 5, 5);  // buttons 4 and 5 raise nothing
+  IO_Update();
   Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 56}}));
 }
@@ -103,7 +103,7 @@ TEST_F(InputEvents, EnterAndLeaveFollowTheMouseOverTheInstance) {
                {80, 10, {{6, 11}}},         {85, 10, {}},                 {30, 30, {{6, 10}, {6, 10}}}};
   for (const auto& step : steps) {
     Input_OnMouseMove(step.x, step.y);
-    Input_Update();
+    IO_Update();
     Events_DispatchMouse();
     Events got;
     for (const auto& e : Raised())

@@ -70,7 +70,7 @@ TEST_F(InstanceLifecycle, LayerCreationNeedsTheLayer) {
   EXPECT_EQ(Instance_CreateOnLayerId(1, 0, 0, 8, nullptr, nullptr), nullptr);
   EXPECT_EQ(RaisedError([] { Instance_CreateOnLayerName(1, 0, 0, "Floor", nullptr, nullptr); }),
             "instance_create_layer :: specified layer \"Floor\" does not exist");
-  Layers_RoomLayersDestroyAll(room_.get());
+  RoomLayers_DestroyAll(room_.get());
 }
 
 // The struct's variables are copied between the pre-create and the create event, and a method

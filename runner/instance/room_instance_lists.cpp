@@ -106,9 +106,9 @@ CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
   Append(room, inst, false);
   InstanceIdMap::Insert(inst);
   if (layer != nullptr)
-    Layers_RoomLayersAddInstanceToLayer(room, layer, inst);
+    RoomLayers_AddInstanceToLayer(room, layer, inst);
   else
-    Layers_RoomLayersAddInstance(room, inst);
+    RoomLayers_AddInstance(room, inst);
   InheritCollisionFlag(inst->object);
   Instance_RefreshCollision(inst);
   return inst;
@@ -218,7 +218,7 @@ void bw::Room_ApplyActivationChanges(CRoom* room) {
       room_lists::Append(room, inst, false);
       inst->instanceFlags &= ~INSTANCE_DEACTIVATED_COMMITTED;
       if (inst->object != nullptr) inst->object->AddInstance(inst);
-      bw::Layers_RoomLayersRefreshInstanceElement(room, inst);
+      bw::RoomLayers_RefreshInstanceElement(room, inst);
     }
     inst = next;
   }
@@ -230,7 +230,7 @@ void bw::Room_ApplyActivationChanges(CRoom* room) {
       room_lists::Append(room, inst, true);
       if (inst->object != nullptr) inst->object->RemoveInstance(inst);
       inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
-      bw::Layers_RoomLayersRefreshInstanceElement(room, inst);
+      bw::RoomLayers_RefreshInstanceElement(room, inst);
     }
     inst = next;
   }

@@ -64,7 +64,7 @@ void Merge(CRoom* room, RoomLayer* from, RoomLayer* into, CInstance* inst) {
         }
       }
       if (before == nullptr) {
-        Layers_RoomLayersAttachElement(nullptr, into, e, true);
+        RoomLayers_AttachElement(nullptr, into, e, true);
       } else {
         e->layer = into;
         e->prev = before->prev;
@@ -77,7 +77,7 @@ void Merge(CRoom* room, RoomLayer* from, RoomLayer* into, CInstance* inst) {
         ++into->elementCount;
       }
     } else {
-      Layers_RoomLayersAttachElement(nullptr, into, e, false);
+      RoomLayers_AttachElement(nullptr, into, e, false);
     }
   }
   Layers_Unlink(room, from);
@@ -91,18 +91,18 @@ void Merge(CRoom* room, RoomLayer* from, RoomLayer* into, CInstance* inst) {
 
 using bw::Layers_LayerUnlinkElement;
 
-void bw::Layers_RoomLayersAddInstance(CRoom* room, CInstance* inst) {
+void bw::RoomLayers_AddInstance(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
   RoomLayer* layer = inst->layer != -1 ? RoomLayers_FindLayerById(room, inst->layer) : nullptr;
   if (layer == nullptr) {
     const int32_t d = static_cast<int32_t>(std::trunc(inst->depth));
     layer = RoomLayers_FindLayerAtDepth(room, d, true);
-    if (layer == nullptr) layer = bw::Layers_RoomLayersCreateDepthLayer(room, d);
+    if (layer == nullptr) layer = bw::RoomLayers_CreateDepthLayer(room, d);
   }
-  bw::Layers_RoomLayersAddInstanceToLayer(room, layer, inst);
+  bw::RoomLayers_AddInstanceToLayer(room, layer, inst);
 }
 
-void bw::Layers_RoomLayersAddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst) {
+void bw::RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst) {
   if (room == nullptr || layer == nullptr || inst == nullptr ||
       inst->HasFlag(bw::INSTANCE_ON_LAYER))
     return;
@@ -113,7 +113,7 @@ void bw::Layers_RoomLayersAddInstanceToLayer(CRoom* room, RoomLayer* layer, CIns
     return;
   }
   if (e == nullptr) {
-    e = bw::Layers_ElementPoolTakeInstance();
+    e = bw::ElementPool_TakeInstance();
     e->id = bw::Layers_RoomLayersNextElementId();
     e->instanceId = inst->id;
   }
@@ -124,15 +124,15 @@ void bw::Layers_RoomLayersAddInstanceToLayer(CRoom* room, RoomLayer* layer, CIns
   inst->depth = static_cast<float>(layer->depth);
   e->instantiated = true;
   if (!reused) {
-    bw::Layers_RoomLayersAttachElement(room, layer, e, inst->HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED));
+    bw::RoomLayers_AttachElement(room, layer, e, inst->HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED));
   } else if (inst->HasFlag(bw::INSTANCE_DEACTIVATED) && e->layer != nullptr) {
     RoomLayer* at = e->layer;
     bw::Layers_LayerUnlinkElement(e);
-    bw::Layers_RoomLayersAttachElement(nullptr, at, e, true);
+    bw::RoomLayers_AttachElement(nullptr, at, e, true);
   }
 }
 
-void bw::Layers_RoomLayersRemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst) {
+void bw::RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst) {
   if (room == nullptr || layer == nullptr || inst == nullptr ||
       !inst->HasFlag(bw::INSTANCE_ON_LAYER))
     return;
@@ -149,7 +149,7 @@ void bw::Layers_RoomLayersRemoveInstance(CRoom* room, RoomLayer* layer, CInstanc
   bw::Layers_LayerUnlinkElement(e);
   bw::Layers_ElementPoolReturn(e);
   ClearLayerFlags(inst);
-  if (layer->autoCreated && layer->elementCount == 0) bw::Layers_RoomLayersDestroyLayer(room, layer->id);
+  if (layer->autoCreated && layer->elementCount == 0) bw::RoomLayers_DestroyLayer(room, layer->id);
 }
 
 void bw::Layers_RoomRemoveInstanceFromLayer(CRoom* room, CInstance* inst) {
@@ -159,28 +159,28 @@ void bw::Layers_RoomRemoveInstanceFromLayer(CRoom* room, CInstance* inst) {
     ClearLayerFlags(inst);
     return;
   }
-  bw::Layers_RoomLayersRemoveInstance(room, layer, inst);
+  bw::RoomLayers_RemoveInstance(room, layer, inst);
   // Flags go also when the element was elsewhere (its layer is gone or it never had one).
   if (inst->HasFlag(bw::INSTANCE_ON_LAYER) && ElementOf(room, inst) == nullptr) ClearLayerFlags(inst);
 }
 
-int32_t bw::Layers_RoomLayersGetInstanceLayerId(CRoom* room, int32_t instanceId) {
+int32_t bw::RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId) {
   if (room == nullptr) return -1;
   const auto* e = static_cast<InstanceElement*>(room->instanceElementIds.Find(instanceId));
   return e != nullptr && e->layer != nullptr ? e->layer->id : -1;
 }
 
-void bw::Layers_RoomLayersRefreshInstanceElement(CRoom* room, CInstance* inst) {
+void bw::RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || !inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
   RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   InstanceElement* e = ElementOf(room, inst);
   if (layer == nullptr || e == nullptr || e->layer == nullptr) return;
   RoomLayer* at = e->layer;
   bw::Layers_LayerUnlinkElement(e);
-  bw::Layers_RoomLayersAttachElement(nullptr, at, e, inst->HasFlag(bw::INSTANCE_DEACTIVATED));
+  bw::RoomLayers_AttachElement(nullptr, at, e, inst->HasFlag(bw::INSTANCE_DEACTIVATED));
 }
 
-void bw::Layers_RoomLayersUpdateInstanceDepth(CRoom* room, CInstance* inst) {
+void bw::RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst) {
   if (room == nullptr || inst == nullptr || !inst->HasFlag(bw::INSTANCE_ON_LAYER)) return;
   RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   if (layer == nullptr) return;
@@ -190,15 +190,15 @@ void bw::Layers_RoomLayersUpdateInstanceDepth(CRoom* room, CInstance* inst) {
   InstanceElement* e = ElementOf(room, inst);
   if (std::fabs(D - static_cast<float>(layer->depth)) < 20 && layer->autoCreated &&
       layer->elementCount == 1 && layer->firstElement == e) {
-    bw::Layers_RoomLayersSetLayerDepth(room, layer, d, true);
+    bw::RoomLayers_SetLayerDepth(room, layer, d, true);
     return;
   }
-  bw::Layers_RoomLayersRemoveInstance(room, layer, inst);
+  bw::RoomLayers_RemoveInstance(room, layer, inst);
   inst->layer = -1;
-  bw::Layers_RoomLayersAddInstance(room, inst);
+  bw::RoomLayers_AddInstance(room, inst);
 }
 
-void bw::Layers_RoomLayersSetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge) {
+void bw::RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge) {
   if (room == nullptr || layer == nullptr || layer->depth == depth) return;
   const int32_t old = layer->depth;
   layer->depth = depth;
@@ -241,6 +241,6 @@ void bw::Layers_RoomLayersApplyDepthChanges() {
   std::vector<CInstance*> pending;
   pending.swap(list);
   for (CInstance* inst : pending) {
-    if (!inst->HasFlag(bw::INSTANCE_DESTROYED)) bw::Layers_RoomLayersUpdateInstanceDepth(room, inst);
+    if (!inst->HasFlag(bw::INSTANCE_DESTROYED)) bw::RoomLayers_UpdateInstanceDepth(room, inst);
   }
 }

@@ -11,16 +11,16 @@ class CInstance;
 
 namespace bw {
 
-void Layers_RoomLayersAddInstance(CRoom* room, CInstance* inst);
-void Layers_RoomLayersAddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst);
-void Layers_RoomLayersRemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst);
+void RoomLayers_AddInstance(CRoom* room, CInstance* inst);
+void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst);
+void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst);
 // Takes an instance off the layer its layer id names; when that layer is gone only its
 // on-layer and collision-tree flags go and its layer id becomes -1.
 void Layers_RoomRemoveInstanceFromLayer(CRoom* room, CInstance* inst);
-int32_t Layers_RoomLayersGetInstanceLayerId(CRoom* room, int32_t instanceId);
-void Layers_RoomLayersRefreshInstanceElement(CRoom* room, CInstance* inst);
-void Layers_RoomLayersUpdateInstanceDepth(CRoom* room, CInstance* inst);
-void Layers_RoomLayersSetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge);
+int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId);
+void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst);
+void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst);
+void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge);
 // The frame's depth-change list applied to the current room (the safe point's pass).
 void Layers_RoomLayersApplyDepthChanges();
 }  // namespace bw

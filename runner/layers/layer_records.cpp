@@ -156,7 +156,7 @@ void UnlinkLayerImpl(CRoom* room, RoomLayer* layer) {
 }
 
 RoomLayer* NewLayer(CRoom* room, int32_t depth, const char* name, bool autoCreated) {
-  RoomLayer* layer = Layers_ElementPoolTakeLayer();
+  RoomLayer* layer = ElementPool_TakeLayer();
   layer->id = Layers_RoomLayersNewLayerId();
   layer->depth = depth;
   layer->autoCreated = autoCreated;
@@ -173,7 +173,7 @@ RoomLayer* NewLayer(CRoom* room, int32_t depth, const char* name, bool autoCreat
 
 // ---- pools ----
 
-RoomLayer* bw::Layers_ElementPoolTakeLayer() {
+RoomLayer* bw::ElementPool_TakeLayer() {
   Pools& p = ThePools();
   if (p.freeLayers.empty()) {
     const int32_t n = p.layerBatch > 0 ? p.layerBatch : 32;
@@ -192,15 +192,15 @@ void bw::Layers_ElementPoolReturnLayer(RoomLayer* layer) {
   ThePools().freeLayers.push_back(layer);
 }
 
-BackgroundElement* bw::Layers_ElementPoolTakeBackground() { return bw::ThePools().background.Take(); }
-InstanceElement* bw::Layers_ElementPoolTakeInstance() { return bw::ThePools().instance.Take(); }
-OldTilesElement* bw::Layers_ElementPoolTakeTileList() { return bw::ThePools().tileList.Take(); }
-SpriteElement* bw::Layers_ElementPoolTakeSprite() { return bw::ThePools().sprite.Take(); }
-TilemapElement* bw::Layers_ElementPoolTakeTilemap() { return bw::ThePools().tilemap.Take(); }
-ParticleSystemElement* bw::Layers_ElementPoolTakeParticleSystem() { return bw::ThePools().particle.Take(); }
-TileElement* bw::Layers_ElementPoolTakeTile() { return bw::ThePools().tile.Take(); }
-SequenceElement* bw::Layers_ElementPoolTakeSequence() { return bw::ThePools().sequence.Take(); }
-TextElement* bw::Layers_ElementPoolTakeText() { return bw::ThePools().text.Take(); }
+BackgroundElement* bw::ElementPool_TakeBackground() { return bw::ThePools().background.Take(); }
+InstanceElement* bw::ElementPool_TakeInstance() { return bw::ThePools().instance.Take(); }
+OldTilesElement* bw::ElementPool_TakeTileList() { return bw::ThePools().tileList.Take(); }
+SpriteElement* bw::ElementPool_TakeSprite() { return bw::ThePools().sprite.Take(); }
+TilemapElement* bw::ElementPool_TakeTilemap() { return bw::ThePools().tilemap.Take(); }
+ParticleSystemElement* bw::ElementPool_TakeParticleSystem() { return bw::ThePools().particle.Take(); }
+TileElement* bw::ElementPool_TakeTile() { return bw::ThePools().tile.Take(); }
+SequenceElement* bw::ElementPool_TakeSequence() { return bw::ThePools().sequence.Take(); }
+TextElement* bw::ElementPool_TakeText() { return bw::ThePools().text.Take(); }
 
 void bw::Layers_ElementPoolReturn(LayerElement* e) {
   bw::Tiles_TilemapCellsForgetMap(e);
@@ -219,7 +219,7 @@ void bw::Layers_ElementPoolReturn(LayerElement* e) {
   }
 }
 
-void bw::Layers_RoomLayersInitPools() {
+void bw::RoomLayers_InitPools() {
   if (!g_poolsFilled) {
     g_poolsFilled = true;
     Pools& p = ThePools();
@@ -241,7 +241,7 @@ void bw::Layers_RoomLayersInitPools() {
 
 int32_t bw::Layers_RoomLayersNextElementId() { return bw::g_nextElementId++; }
 
-void bw::Layers_RoomLayersSetHighestLoadedLayerId(int32_t id) {
+void bw::RoomLayers_SetHighestLoadedLayerId(int32_t id) {
   if (id > g_highestLoadedLayerId) g_highestLoadedLayerId = id;
 }
 
@@ -253,15 +253,15 @@ int32_t bw::Layers_RoomLayersNewLayerId() {
 
 // ---- layers ----
 
-RoomLayer* bw::Layers_RoomLayersCreateLayer(CRoom* room, int32_t depth, const char* name) {
+RoomLayer* bw::RoomLayers_CreateLayer(CRoom* room, int32_t depth, const char* name) {
   return NewLayer(room, depth, name, false);
 }
 
-RoomLayer* bw::Layers_RoomLayersCreateDepthLayer(CRoom* room, int32_t depth) {
+RoomLayer* bw::RoomLayers_CreateDepthLayer(CRoom* room, int32_t depth) {
   return NewLayer(room, depth, nullptr, true);
 }
 
-void bw::Layers_RoomLayersDestroyLayer(CRoom* room, int32_t id) {
+void bw::RoomLayers_DestroyLayer(CRoom* room, int32_t id) {
   RoomLayer* layer = RoomLayers_FindLayerById(room, id);
   if (layer == nullptr || layer->destroying) return;
   layer->destroying = true;
@@ -269,7 +269,7 @@ void bw::Layers_RoomLayersDestroyLayer(CRoom* room, int32_t id) {
   for (int guard = 0; layer->firstElement != nullptr; ++guard) {
     LayerElement* e = layer->firstElement;
     const int32_t before = layer->elementCount;
-    bw::Layers_RoomLayersDestroyElement(room, layer, e, true);
+    bw::RoomLayers_DestroyElement(room, layer, e, true);
     // An element that could not be destroyed (unknown kind) stays: do not spin on it.
     if (layer->firstElement == e && layer->elementCount == before) break;
   }
@@ -280,12 +280,12 @@ void bw::Layers_RoomLayersDestroyLayer(CRoom* room, int32_t id) {
   bw::Layers_ElementPoolReturnLayer(layer);
 }
 
-void bw::Layers_RoomLayersDestroyAll(CRoom* room) {
+void bw::RoomLayers_DestroyAll(CRoom* room) {
   if (room == nullptr) return;
   while (RoomLayer* layer = room->firstLayer) {
     while (LayerElement* e = layer->firstElement) {
       const int32_t before = layer->elementCount;
-      bw::Layers_RoomLayersDestroyElement(room, layer, e, false);
+      bw::RoomLayers_DestroyElement(room, layer, e, false);
       if (layer->firstElement == e && layer->elementCount == before) {
         // Unknown kind: unlink it so the teardown ends (the record is not pooled).
         layer->firstElement = e->next;
@@ -306,7 +306,7 @@ void bw::Layers_RoomLayersDestroyAll(CRoom* room) {
 
 // ---- elements ----
 
-void bw::Layers_RoomLayersAttachElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool atEnd) {
+void bw::RoomLayers_AttachElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool atEnd) {
   if (layer == nullptr || e == nullptr) return;
   LayerElement* after = nullptr;  // insert after this one; null: at the head
   if (atEnd) {
@@ -344,38 +344,38 @@ void bw::Layers_LayerUnlinkElement(LayerElement* e) {
   --layer->elementCount;
 }
 
-int32_t bw::Layers_RoomLayersAddElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool instantiate) {
+int32_t bw::RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool instantiate) {
   if (room == nullptr || layer == nullptr || e == nullptr) return -1;
   e->id = bw::Layers_RoomLayersNextElementId();
-  bw::Layers_RoomLayersAttachElement(room, layer, e, false);
+  bw::RoomLayers_AttachElement(room, layer, e, false);
   if (instantiate && bw::Layers_Hooks().instantiateElement != nullptr)
     bw::Layers_Hooks().instantiateElement(room, layer, e);
   return e->id;
 }
 
-int32_t bw::Layers_RoomLayersAddElementAtDepth(CRoom* room, int32_t depth, LayerElement* e,
+int32_t bw::RoomLayers_AddElementAtDepth(CRoom* room, int32_t depth, LayerElement* e,
                                      bool instantiate, bool autoOnly) {
   if (room == nullptr || e == nullptr) return -1;
   RoomLayer* layer = RoomLayers_FindLayerAtDepth(room, depth, autoOnly);
   if (layer == nullptr) {
     if (!autoOnly) return -1;
-    layer = bw::Layers_RoomLayersCreateDepthLayer(room, depth);
+    layer = bw::RoomLayers_CreateDepthLayer(room, depth);
   }
-  return bw::Layers_RoomLayersAddElement(room, layer, e, instantiate);
+  return bw::RoomLayers_AddElement(room, layer, e, instantiate);
 }
 
-void bw::Layers_RoomLayersRemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
+void bw::RoomLayers_RemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
                               bool destroyInstance) {
   RoomLayer* layer = nullptr;
   LayerElement* e = RoomLayers_FindElement(room, elementId, &layer);
   if (e == nullptr) return;
-  bw::Layers_RoomLayersDestroyElement(room, layer, e, destroyInstance);
+  bw::RoomLayers_DestroyElement(room, layer, e, destroyInstance);
   if (dropEmptyAutoLayer && layer != nullptr && layer->autoCreated && layer->elementCount == 0 &&
       RoomLayers_FindLayerById(room, layer->id) == layer)
-    bw::Layers_RoomLayersDestroyLayer(room, layer->id);
+    bw::RoomLayers_DestroyLayer(room, layer->id);
 }
 
-void bw::Layers_RoomLayersDestroyElement(CRoom* room, RoomLayer* layer, LayerElement* e,
+void bw::RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* e,
                                bool destroyInstance) {
   if (e == nullptr) return;
   if (e->kind < kElementBackground || e->kind > kElementText) {
@@ -434,18 +434,18 @@ void bw::Layers_RoomLayersDestroyElement(CRoom* room, RoomLayer* layer, LayerEle
     bw::Layers_Hooks().destroyInstance(destroyId);
 }
 
-ParticleSystemElement* bw::Layers_RoomLayersNewParticleElement() { return bw::Layers_ElementPoolTakeParticleSystem(); }
-SequenceElement* bw::Layers_RoomLayersNewSequenceElement() { return bw::Layers_ElementPoolTakeSequence(); }
+ParticleSystemElement* bw::RoomLayers_NewParticleElement() { return bw::ElementPool_TakeParticleSystem(); }
+SequenceElement* bw::RoomLayers_NewSequenceElement() { return bw::ElementPool_TakeSequence(); }
 
 RoomLayer* bw::Layers_RoomLayersAddForTests(CRoom* room, int32_t id, const char* name, int32_t depth) {
-  RoomLayer* layer = bw::Layers_ElementPoolTakeLayer();
+  RoomLayer* layer = bw::ElementPool_TakeLayer();
   layer->id = id;
   layer->depth = depth;
   if (name != nullptr) {
     layer->name = String_Duplicate(name);
     layer->ownsName = true;
   }
-  bw::Layers_RoomLayersSetHighestLoadedLayerId(id);
+  bw::RoomLayers_SetHighestLoadedLayerId(id);
   InsertByDepthImpl(room, layer);
   return layer;
 }

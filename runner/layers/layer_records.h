@@ -13,46 +13,46 @@ struct CRoom;
 namespace bw {
 
 // ---- pools ----
-RoomLayer* Layers_ElementPoolTakeLayer();
-BackgroundElement* Layers_ElementPoolTakeBackground();
-InstanceElement* Layers_ElementPoolTakeInstance();
-OldTilesElement* Layers_ElementPoolTakeTileList();
-SpriteElement* Layers_ElementPoolTakeSprite();
-TilemapElement* Layers_ElementPoolTakeTilemap();
-ParticleSystemElement* Layers_ElementPoolTakeParticleSystem();
-TileElement* Layers_ElementPoolTakeTile();
-SequenceElement* Layers_ElementPoolTakeSequence();
-TextElement* Layers_ElementPoolTakeText();
+RoomLayer* ElementPool_TakeLayer();
+BackgroundElement* ElementPool_TakeBackground();
+InstanceElement* ElementPool_TakeInstance();
+OldTilesElement* ElementPool_TakeTileList();
+SpriteElement* ElementPool_TakeSprite();
+TilemapElement* ElementPool_TakeTilemap();
+ParticleSystemElement* ElementPool_TakeParticleSystem();
+TileElement* ElementPool_TakeTile();
+SequenceElement* ElementPool_TakeSequence();
+TextElement* ElementPool_TakeText();
 // Back to its kind's pool with the kind's defaults (what it owns must be freed already); the
 // tilemap cell records forget it.
 void Layers_ElementPoolReturn(LayerElement* element);
 void Layers_ElementPoolReturnLayer(RoomLayer* layer);
 // The pools' first fill (once; it also resets the global tile mask), and the shared layer-script
 // instance forgotten.
-void Layers_RoomLayersInitPools();
+void RoomLayers_InitPools();
 
 // ---- process-wide counters ----
-void Layers_RoomLayersSetHighestLoadedLayerId(int32_t id);
+void RoomLayers_SetHighestLoadedLayerId(int32_t id);
 int32_t Layers_RoomLayersNextElementId();
 int32_t Layers_RoomLayersNewLayerId();
 // ---- layers ----
-RoomLayer* Layers_RoomLayersCreateLayer(CRoom* room, int32_t depth, const char* name);
-RoomLayer* Layers_RoomLayersCreateDepthLayer(CRoom* room, int32_t depth);
-void Layers_RoomLayersDestroyLayer(CRoom* room, int32_t id);
-void Layers_RoomLayersDestroyAll(CRoom* room);
+RoomLayer* RoomLayers_CreateLayer(CRoom* room, int32_t depth, const char* name);
+RoomLayer* RoomLayers_CreateDepthLayer(CRoom* room, int32_t depth);
+void RoomLayers_DestroyLayer(CRoom* room, int32_t id);
+void RoomLayers_DestroyAll(CRoom* room);
 
 // ---- elements ----
-void Layers_RoomLayersAttachElement(CRoom* room, RoomLayer* layer, LayerElement* element, bool atEnd);
-int32_t Layers_RoomLayersAddElement(CRoom* room, RoomLayer* layer, LayerElement* element,
+void RoomLayers_AttachElement(CRoom* room, RoomLayer* layer, LayerElement* element, bool atEnd);
+int32_t RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* element,
                               bool instantiate);
-int32_t Layers_RoomLayersAddElementAtDepth(CRoom* room, int32_t depth, LayerElement* element,
+int32_t RoomLayers_AddElementAtDepth(CRoom* room, int32_t depth, LayerElement* element,
                                      bool instantiate, bool autoOnly);
-void Layers_RoomLayersRemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
+void RoomLayers_RemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
                               bool destroyInstance);
-void Layers_RoomLayersDestroyElement(CRoom* room, RoomLayer* layer, LayerElement* element,
+void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* element,
                                bool destroyInstance);
-ParticleSystemElement* Layers_RoomLayersNewParticleElement();
-SequenceElement* Layers_RoomLayersNewSequenceElement();
+ParticleSystemElement* RoomLayers_NewParticleElement();
+SequenceElement* RoomLayers_NewSequenceElement();
 // Layer list helpers shared by the builders: by depth (after equal depths) with the layer-id
 // map; at the tail with the map; out of the list (the map is the caller's); the layer's own
 // name, effect and proxy freed.

@@ -52,7 +52,7 @@ const char* bw::Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_FONT:
       return Font_Exists(index) ? Font_GetName(index) : nullptr;
     case ASSET_ANIMCURVE:
-      return bw::Sequence_AnimCurveGetName(index);
+      return bw::AnimCurve_GetName(index);
     case ASSET_SPRITE:
       return Sprite_Exists(index) ? Sprite_GetName(index) : nullptr;
     case ASSET_SEQUENCE:
@@ -86,7 +86,7 @@ int32_t bw::Asset_FindByName(const char* name, int32_t* assetType) {
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
   if (hit(i = Shader_FindByName(name), ASSET_SHADER)) return i;
   if (hit(i = Sequence_FindIndex(name), ASSET_SEQUENCE)) return i;
-  if (hit(i = bw::Sequence_AnimCurveFindIndex(name), ASSET_ANIMCURVE)) return i;
+  if (hit(i = bw::AnimCurve_FindIndex(name), ASSET_ANIMCURVE)) return i;
   if (hit(i = bw::Draw_PartSystemAssetFindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
   return -1;
 }
@@ -121,7 +121,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       Font_ListIds(out);
       return;
     case ASSET_ANIMCURVE:
-      Sequence_AnimCurveListIndexes(out);
+      AnimCurve_ListIndexes(out);
       return;
     case ASSET_SPRITE:
       Sprite_CollectIds(&out);

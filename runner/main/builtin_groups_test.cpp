@@ -93,11 +93,11 @@ TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
   Input_GamepadMappingClear();
   Function_Clear();
   Builtins_RegisterAll();
-  const std::string once = Input_GamepadMappingAllText();
+  const std::string once = GamepadMapping_AllText();
   EXPECT_FALSE(once.empty());
   Function_Clear();
   Builtins_RegisterAll();
-  EXPECT_EQ(Input_GamepadMappingAllText().size(), once.size());
+  EXPECT_EQ(GamepadMapping_AllText().size(), once.size());
 }
 
 // bws_release_mode(1) binds ds_grid_set and ds_grid_get to their fast routines and turns the

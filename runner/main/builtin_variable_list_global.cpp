@@ -329,32 +329,32 @@ bool SetViewCamera(CInstance*, int32_t n, RValue* v) {
 // Input.
 bool GetMouseX(CInstance*, int32_t, RValue* o) { return Real(o, std::trunc(g_inputVars.mouseRoomX)); }
 bool GetMouseY(CInstance*, int32_t, RValue* o) { return Real(o, std::trunc(g_inputVars.mouseRoomY)); }
-bool GetMouseButton(CInstance*, int32_t, RValue* o) { return Real(o, Input_GetMouseButton(0)); }
+bool GetMouseButton(CInstance*, int32_t, RValue* o) { return Real(o, IO_GetMouseButton(0)); }
 bool SetMouseButton(CInstance*, int32_t, RValue* v) {
   const double b = Round(Num(v));
-  if (b >= 1 && b <= 5) Input_SetMouseButton(0, Value_TruncateToInt32(b));
+  if (b >= 1 && b <= 5) IO_SetMouseButton(0, Value_TruncateToInt32(b));
   return true;
 }
-bool GetMouseLastButton(CInstance*, int32_t, RValue* o) { return Real(o, Input_GetMouseLastButton(0)); }
+bool GetMouseLastButton(CInstance*, int32_t, RValue* o) { return Real(o, IO_GetMouseLastButton(0)); }
 bool SetMouseLastButton(CInstance*, int32_t, RValue* v) {
   const double b = Round(Num(v));
-  if (b >= 1 && b <= 5) Input_SetMouseLastButton(0, Value_TruncateToInt32(b));
+  if (b >= 1 && b <= 5) IO_SetMouseLastButton(0, Value_TruncateToInt32(b));
   return true;
 }
-bool GetKeyboardKey(CInstance*, int32_t, RValue* o) { return Real(o, Input_GetKey()); }
+bool GetKeyboardKey(CInstance*, int32_t, RValue* o) { return Real(o, IO_GetKey()); }
 bool SetKeyboardKey(CInstance*, int32_t, RValue* v) {
   const double k = Round(Num(v));
-  if (k >= 0 && k < 256) Input_SetKey(Value_TruncateToInt32(k));
+  if (k >= 0 && k < 256) IO_SetKey(Value_TruncateToInt32(k));
   return true;
 }
-bool GetKeyboardLastKey(CInstance*, int32_t, RValue* o) { return Real(o, Input_GetLastKey()); }
+bool GetKeyboardLastKey(CInstance*, int32_t, RValue* o) { return Real(o, IO_GetLastKey()); }
 bool SetKeyboardLastKey(CInstance*, int32_t, RValue* v) {
-  return Input_SetLastKey(Value_TruncateToInt32(Round(Num(v)))), true;
+  return IO_SetLastKey(Value_TruncateToInt32(Round(Num(v)))), true;
 }
 // The last character reads as a one-character string; a stored byte above 127 reads back as
 // its own code.
 bool GetKeyboardLastChar(CInstance*, int32_t, RValue* o) {
-  const int32_t c = Input_GetLastChar();
+  const int32_t c = IO_GetLastChar();
   const uint32_t code = c < 0 ? uint32_t(c) & 0xFFu : uint32_t(c);
   std::string s;
   if (code < 0x80) {
@@ -372,12 +372,12 @@ bool GetKeyboardLastChar(CInstance*, int32_t, RValue* o) {
 bool SetKeyboardLastChar(CInstance*, int32_t, RValue* v) {
   if (v->Kind() != KIND_STRING) return true;
   const char* t = v->str ? v->str->text : "";
-  Input_SetLastChar(static_cast<unsigned char>(t[0]));
+  IO_SetLastChar(static_cast<unsigned char>(t[0]));
   return true;
 }
-bool GetKeyboardString(CInstance*, int32_t, RValue* o) { return Text(o, Input_GetKeyboardString()); }
+bool GetKeyboardString(CInstance*, int32_t, RValue* o) { return Text(o, IO_GetKeyboardString()); }
 bool SetKeyboardString(CInstance*, int32_t, RValue* v) {
-  Input_SetKeyboardString(v->Kind() == KIND_STRING && v->str ? v->str->text : "");
+  IO_SetKeyboardString(v->Kind() == KIND_STRING && v->str ? v->str->text : "");
   return true;
 }
 bool GetCursorSprite(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.cursorSprite); }
@@ -583,7 +583,7 @@ void bw::BuiltinVariables_RegisterGlobal() {
   bw::Variable_Add("application_surface", bw::GetApplicationSurface, nullptr);
   bw::Variable_Add("font_texture_page_size", bw::GetFontTexturePageSize, bw::SetFontTexturePageSize);
   bw::Variable_Add("audio_bus_main", bw::GetAudioBusMain, nullptr);
-  bw::Input_OSRegisterVariables();
+  bw::OS_RegisterVariables();
   bw::Rollback_VariablesRegister();
   bw::Wallpaper_RegisterVariables();
 }

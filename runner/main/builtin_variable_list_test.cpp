@@ -41,7 +41,7 @@ class BuiltinVariableList : public bw::registries_test::World {
     self_ = AddInstance(object_, 100010);
     bw::g_gameVars = bw::GameVariableState{};
     bw::g_inputVars = bw::InputVariableState{};
-    bw::Input_Clear();
+    bw::IO_Clear();
     bw::event_test::Records().clear();
     for (int32_t number : {6, 9}) {
       events_.push_back(bw::event_test::RecordingEvent(object_->index));
@@ -248,9 +248,9 @@ TEST_F(BuiltinVariableList, KeyboardAndMouseSettersIgnoreOutOfRangeValues) {
   EXPECT_EQ(GetReal("mouse_button"), 3);
   // The first byte of the text, its low 8 bits sign-extended.
   Set("keyboard_lastchar", Text("\xC3\xA9t\xC3\xA9"));
-  EXPECT_EQ(bw::Input_GetLastChar(), -61);
+  EXPECT_EQ(bw::IO_GetLastChar(), -61);
   Set("keyboard_lastchar", Real(5));  // not a string: ignored
-  EXPECT_EQ(bw::Input_GetLastChar(), -61);
+  EXPECT_EQ(bw::IO_GetLastChar(), -61);
 }
 
 TEST_F(BuiltinVariableList, KeyboardStringRoundTripsUtf8AndKeepsAtMost1024Characters) {
@@ -461,7 +461,7 @@ TEST_F(BuiltinVariableList, LayerSetterMovesTheInstanceOntoAnExistingLayer) {
   EXPECT_EQ(int32_t(got.i64 & 0xffffffff), 12);
   Set("layer", Real(40));  // no such layer: recorded, not placed
   EXPECT_EQ(int32_t(Get("layer").i64 & 0xffffffff), -1);
-  bw::Layers_RoomLayersDestroyAll(bw::g_currentRoom);
+  bw::RoomLayers_DestroyAll(bw::g_currentRoom);
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ void F_WindowGetCaption(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
   RValue_InitString(&r, Window_GetCaption());
 }
-void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetCursor(Arg_GetInt32(args, 0)); }
-void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetCursor()); }
+void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetCursor(Arg_GetInt32(args, 0)); }
+void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetCursor()); }
 void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetColour(Arg_GetUInt32(args, 0)); }
 void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetColour()); }
 void F_WindowEnableBorderless(RValue&, CInstance*, CInstance*, int, Args args) {
@@ -135,22 +135,22 @@ void F_WindowRestore(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
   Value_InitUndefined(&r);
 }
-void F_WindowMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseX()); }
-void F_WindowMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseY()); }
+void F_WindowMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetMouseX()); }
+void F_WindowMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetMouseY()); }
 void F_WindowMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
-  Input_WindowSetMousePosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Window_SetMousePosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
-void F_WindowMouseSetLocked(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetMouseLocked(Arg_GetBool(args, 0)); }
+void F_WindowMouseSetLocked(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMouseLocked(Arg_GetBool(args, 0)); }
 void F_WindowMouseGetLocked(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
-  RValue_InitBool(&r, Input_WindowGetMouseLocked() ? 1 : 0);
+  RValue_InitBool(&r, Window_GetMouseLocked() ? 1 : 0);
 }
-void F_WindowMouseGetDeltaX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseDeltaX()); }
-void F_WindowMouseGetDeltaY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseDeltaY()); }
-void F_WindowViewMouseGetX(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Input_WindowGetViewMouseX(Arg_GetInt32(args, 0))); }
-void F_WindowViewMouseGetY(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Input_WindowGetViewMouseY(Arg_GetInt32(args, 0))); }
-void F_WindowViewsMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_MouseGetRoomX(0)); }
-void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_MouseGetRoomY(0)); }
+void F_WindowMouseGetDeltaX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetMouseDeltaX()); }
+void F_WindowMouseGetDeltaY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetMouseDeltaY()); }
+void F_WindowViewMouseGetX(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Window_GetViewMouseX(Arg_GetInt32(args, 0))); }
+void F_WindowViewMouseGetY(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Window_GetViewMouseY(Arg_GetInt32(args, 0))); }
+void F_WindowViewsMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Mouse_GetRoomX(0)); }
+void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Mouse_GetRoomY(0)); }
 
 }  // namespace
 }  // namespace bw

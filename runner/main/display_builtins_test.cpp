@@ -216,8 +216,8 @@ TEST_F(DisplayBuiltins, WindowStateReadsBackAndEmptyOnesAnswerZero) {
   EXPECT_EQ(locked.value.kind & 0xFFFFFF, static_cast<uint32_t>(KIND_BOOL));
   EXPECT_EQ(locked.real(), 1);
   Input_OnLockedMotion(5, 5);
-  Input_Update();
-  EXPECT_EQ(Input_WindowGetMouseDeltaX(), 0);  // locking settles for ten steps first
+  IO_Update();
+  EXPECT_EQ(Window_GetMouseDeltaX(), 0);  // locking settles for ten steps first
   Call("window_mouse_set_locked", {Num(0)});
 }
 

@@ -236,7 +236,7 @@ bool Main_TimelinesAnyRunning() {
   return false;
 }
 
-void Main_PerformMouseEvent(int32_t number) {
+void IO_PerformMouseEvent(int32_t number) {
   Instance_PhaseForEachListed(6, number, Instance_PhaseTakeStamp(), &RunMouseEvent, &number);
 }
 

@@ -22,7 +22,7 @@ bool Main_TimelinesAnyRunning();
 
 // Mouse event `number` on every live instance of the objects listed for (6, number), with a
 // fresh phase stamp.
-void Main_PerformMouseEvent(int32_t number);
+void IO_PerformMouseEvent(int32_t number);
 
 // Joystick state for tests: a fresh start (the cached answer and the devices found forgotten,
 // so the next joystick step looks for them again). The reader is runner/input's

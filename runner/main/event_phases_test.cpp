@@ -354,7 +354,7 @@ TEST_F(JoystickPhase, ButtonsAndAxesRaiseTheirMouseEvents) {
   EventPhase_Joystick();
   EXPECT_TRUE(Records().empty());
   g_padPresent = true;
-  Input_JoystickRedetect();  // as the window's device-change notice does
+  Joystick_Redetect();  // as the window's device-change notice does
   g_pad = JoystickPosition{};
   g_pad.buttons = 1u << 7;
   EventPhase_Joystick();

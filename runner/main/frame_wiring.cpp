@@ -30,7 +30,7 @@ void Main_FrameEndTarget(bool present) {
 
 void Main_RunnerWireFrame() {
   // The error report's input clear, and the frame wait's drawing ahead.
-  Base_FrameHooks().inputClear = &Input_Clear;
+  Base_FrameHooks().inputClear = &IO_Clear;
   Base_FrameHooks().drawInWait = &Draw_AheadInWait;
 }
 

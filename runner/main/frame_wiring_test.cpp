@@ -23,10 +23,10 @@ class FrameWiring : public ::testing::Test {
     saved_ = Base_FrameHooks();
     Main_RunnerWireFrame();
     Input_Init();
-    Input_Update();
+    IO_Update();
   }
   void TearDown() override {
-    Input_Shutdown();
+    IO_Shutdown();
     Input_WindowResetEventState();
     Base_FrameHooks() = saved_;
     g_pendingRoomChange = kRoomChangeNone;
@@ -50,29 +50,29 @@ TEST_F(FrameWiring, EveryHookIsFilled) {
 
 // A load (code -300) lets go of every key and button before the saved state comes in.
 TEST_F(FrameWiring, ALoadClearsTheInputState) {
-  Input_OnKeyDown(65, false);
-  Input_OnMouseButtonDown(1, 10, 10);
-  Input_Update();
-  ASSERT_TRUE(Input_KeyDown(65));
-  ASSERT_TRUE(Input_MouseButtonDown(1, 0));
+  IO_OnKeyDown(65, false);
+  IO_OnMouseButtonDown(1, 10, 10);
+  IO_Update();
+  ASSERT_TRUE(IO_KeyDown(65));
+  ASSERT_TRUE(IO_MouseButtonDown(1, 0));
   g_pendingRoomChange = kRoomChangeLoadGame;
   EXPECT_FALSE(Room_ProcessPendingChange());
-  EXPECT_FALSE(Input_KeyDown(65));
-  EXPECT_FALSE(Input_MouseButtonDown(1, 0));
+  EXPECT_FALSE(IO_KeyDown(65));
+  EXPECT_FALSE(IO_MouseButtonDown(1, 0));
 }
 
 // A restart lets go of every device, touch contacts beyond the first included.
 TEST_F(FrameWiring, ARestartResetsEveryInputDevice) {
-  Input_OnKeyDown(66, false);
+  IO_OnKeyDown(66, false);
   Input_OnTouchContact(3, 20, 20, true);
-  Input_Update();
-  ASSERT_TRUE(Input_KeyDown(66));
-  ASSERT_TRUE(Input_MouseButtonDown(1, 3));
+  IO_Update();
+  ASSERT_TRUE(IO_KeyDown(66));
+  ASSERT_TRUE(IO_MouseButtonDown(1, 3));
   Base_FrameHooks().inputClear();  // the load's clear keeps the other devices
-  EXPECT_TRUE(Input_MouseButtonDown(1, 3));
-  Input_ResetDevices();  // the restart's (main_loop_test: after the game's end, before its start)
-  EXPECT_FALSE(Input_KeyDown(66));
-  EXPECT_FALSE(Input_MouseButtonDown(1, 3));
+  EXPECT_TRUE(IO_MouseButtonDown(1, 3));
+  IO_ResetDevices();  // the restart's (main_loop_test: after the game's end, before its start)
+  EXPECT_FALSE(IO_KeyDown(66));
+  EXPECT_FALSE(IO_MouseButtonDown(1, 3));
 }
 
 // The frame's start hands the render states set since the last frame to the device record; a

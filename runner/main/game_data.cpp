@@ -433,7 +433,7 @@ const ChunkEntry kChunkReaders[] = {
     {"FONT", [](const ChunkView& c) { bw::Font_LoadChunk(c, g_GameData.version); }, true},
     {"TMLN", &bw::Timelines_LoadChunk, true},
     {"OBJT", &Objects_LoadChunk, true},
-    {"ACRV", &Sequence_AnimCurveLoadChunk},
+    {"ACRV", &AnimCurve_LoadChunk},
     {"SEQN", &bw::Sequence_LoadChunk, true},
     {"TAGS", &Main_TagsLoadChunk},
     {"ROOM", &bw::Rooms_LoadChunk, true},

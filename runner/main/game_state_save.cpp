@@ -237,7 +237,7 @@ void Main_GameStateWrite(IBuffer* b) {
     Io_BufferWriteNumber(b, buffer_s32, room != nullptr ? 1 : 0);
     if (room != nullptr) bw::Room_SaveState(room, b);
   }
-  Input_VirtualKeySaveState(b);
+  VirtualKey_SaveState(b);
   QueueDebugMessage("Save game");
 }
 
@@ -337,5 +337,5 @@ bool bw::GameLoad_ApplyQueued() {
   if (!bw::GlobalVariables_Load(b)) return false;
   if (!bw::CameraRegistry::LoadState(b)) return false;
   if (!bw::ReadRooms(b)) return false;
-  return bw::Input_VirtualKeyLoadState(b);
+  return bw::VirtualKey_LoadState(b);
 }

@@ -85,7 +85,7 @@ class GameState : public testing_io::GameFolders {
     g_GameData.lastTileId = 10000123;
     SetGlobal(0, 42);
     room->views[0].cameraId = TestCamera_Make(10, 20, 300, 200, 0);
-    VirtualKey* key = Input_VirtualKeyFindFree();
+    VirtualKey* key = VirtualKey_FindFree();
     key->flags = 3;
     key->x = 1;
     key->y = 2;

@@ -36,7 +36,7 @@ class SdlGestures : public event_test::EventWorld {
     ASSERT_TRUE(Window_Exists());
     Input_Init();
     Input_WindowPumpEvents();
-    Input_Update();
+    IO_Update();
     taps_.clear();
     event_test::OnEvent() = [this](CInstance*, CInstance*) {
       CDS_Dictionary* d = DsMap_Get(g_gameVars.eventDataMap);
@@ -50,7 +50,7 @@ class SdlGestures : public event_test::EventWorld {
   }
   void TearDown() override {
     Instance_GestureResetForTests();
-    Input_Shutdown();
+    IO_Shutdown();
     Window_Destroy();
     Input_WindowResetEventState();
     Input_GestureSettings() = saved_;
@@ -60,7 +60,7 @@ class SdlGestures : public event_test::EventWorld {
   }
   void Step(int64_t now) {
     Input_WindowPumpEvents();
-    Input_Update();
+    IO_Update();
     Instance_GestureUpdateAt(now);
   }
   static void Button(bool down, int x, int y) {

@@ -45,7 +45,7 @@ class InputRecording : public testing_io::GameFolders {
   }
   void TearDown() override {
     Input_RecorderGet().Reset();
-    Input_Shutdown();
+    IO_Shutdown();
     Window_Destroy();
     Input_WindowResetEventState();
     *Graphics_WindowBlock() = block_;
@@ -54,7 +54,7 @@ class InputRecording : public testing_io::GameFolders {
   }
   static void Step() {
     Input_WindowPumpEvents();
-    Input_Update();
+    IO_Update();
   }
   static void Push(Uint32 type, int32_t a, int32_t b = 0) {
     SDL_Event e{};
@@ -187,7 +187,7 @@ TEST_F(InputRecording, TheRawFrameFileReplaysEveryStepAndKeepsTheLastOneHeld) {
     Step();
     recorded.push_back(Snapshot().substr(0, 256 * 3 + 170));  // the input, not the random draw
   }
-  Input_EndRun();
+  IO_EndRun();
   EXPECT_EQ(Read(root_ + "frames.raw").size(), 6u * 5146u);
   sw.recording = false;
   sw.playback = true;
@@ -198,10 +198,10 @@ TEST_F(InputRecording, TheRawFrameFileReplaysEveryStepAndKeepsTheLastOneHeld) {
     EXPECT_EQ(Snapshot().substr(0, 256 * 3 + 170), recorded[frame]) << "frame " << frame;
   }
   Step();  // the file has run out: held keys stay held, no edges
-  EXPECT_TRUE(Input_KeyDown(81));
-  EXPECT_FALSE(Input_KeyPressed(81));
-  EXPECT_FALSE(Input_KeyDown(90));
-  Input_EndRun();
+  EXPECT_TRUE(IO_KeyDown(81));
+  EXPECT_FALSE(IO_KeyPressed(81));
+  EXPECT_FALSE(IO_KeyDown(90));
+  IO_EndRun();
   sw = saved;
 }
 

@@ -33,7 +33,7 @@ class InputState : public ::testing::Test {
     Step();
   }
   void TearDown() override {
-    Input_Shutdown();
+    IO_Shutdown();
     Window_Destroy();
     Input_WindowResetEventState();
     Function_Clear();
@@ -42,7 +42,7 @@ class InputState : public ::testing::Test {
   }
   static void Step() {
     Input_WindowPumpEvents();
-    Input_Update();
+    IO_Update();
   }
   static void Key(bool down, SDL_Keycode sym, SDL_Scancode code, bool repeat = false) {
     SDL_Event e{};
@@ -104,14 +104,14 @@ TEST_F(InputState, ReleasingTheCurrentKeyHandsBackToTheEarlierOneStillHeld) {
   Key(true, SDLK_a, SDL_SCANCODE_A);
   Key(true, SDLK_b, SDL_SCANCODE_B);
   Step();
-  EXPECT_EQ(Input_GetKey(), 66);
+  EXPECT_EQ(IO_GetKey(), 66);
   Key(false, SDLK_b, SDL_SCANCODE_B);
   Step();
-  EXPECT_EQ(Input_GetKey(), 65);
-  EXPECT_EQ(Input_GetLastKey(), 66);
+  EXPECT_EQ(IO_GetKey(), 65);
+  EXPECT_EQ(IO_GetLastKey(), 66);
   Key(false, SDLK_a, SDL_SCANCODE_A);
   Step();
-  EXPECT_EQ(Input_GetKey(), 0);
+  EXPECT_EQ(IO_GetKey(), 0);
 }
 
 TEST_F(InputState, KeyTestsFollowTheNoKeyAndAnyKeyRules) {
@@ -145,7 +145,7 @@ TEST_F(InputState, TheKeyMapTranslatesIncomingKeysButNotTheTests) {
   Call("keyboard_set_map", {Num(67), Num(400)});  // a code above 255 makes the key ignored
   Key(true, SDLK_c, SDL_SCANCODE_C);
   Step();
-  EXPECT_EQ(Input_GetKey(), 66);
+  EXPECT_EQ(IO_GetKey(), 66);
   Call("keyboard_unset_map");
   EXPECT_EQ(Call("keyboard_get_map", {Num(65)}), 65);
 }
@@ -167,9 +167,9 @@ TEST_F(InputState, AClickBetweenTwoStepsReadsReleasedOnlyAndButtonTestsFollowThe
   EXPECT_EQ(Call("mouse_check_button", {Num(0)}), 0);
   EXPECT_EQ(Call("mouse_check_button", {Num(6)}), 0);
   RValue r;
-  Input_MouseButtonCheck(r, nullptr, nullptr, 2, 12);
+  MouseButton_Check(r, nullptr, nullptr, 2, 12);
   EXPECT_EQ(r.real, 0);
-  EXPECT_EQ(Input_GetMouseButton(0), 5);
+  EXPECT_EQ(IO_GetMouseButton(0), 5);
   Call("mouse_clear", {Num(-1)});
   EXPECT_EQ(Call("mouse_check_button", {Num(-1)}), 0);
   EXPECT_EQ(Call("mouse_check_button", {Num(0)}), 1);
@@ -184,25 +184,25 @@ TEST_F(InputState, TheWheelSetsItsFlagsAndNotchesForOneStep) {
   Step();
   EXPECT_EQ(Call("mouse_wheel_up"), 1);
   EXPECT_EQ(Call("mouse_wheel_down"), 0);
-  EXPECT_EQ(Input_GetWheelDeltaV(0), 2.0f);
+  EXPECT_EQ(IO_GetWheelDeltaV(0), 2.0f);
   Step();
   EXPECT_EQ(Call("mouse_wheel_up"), 0);
 }
 
 TEST_F(InputState, TypedTextIsCutToItsLastCharacterWhenFull) {
-  Input_SetKeyboardString(std::string(1022, 'x').append("y").c_str());
+  IO_SetKeyboardString(std::string(1022, 'x').append("y").c_str());
   Text("z");
   Step();
-  EXPECT_EQ(Input_GetKeyboardString(), "yz");
+  EXPECT_EQ(IO_GetKeyboardString(), "yz");
   Key(true, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
   Key(true, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, true);
   Key(true, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, true);  // on an empty text: nothing
   Key(true, SDLK_TAB, SDL_SCANCODE_TAB);  // not stored, but the last character
   Step();
-  EXPECT_EQ(Input_GetKeyboardString(), "");
-  EXPECT_EQ(Input_GetLastChar(), 9);
-  Input_SetLastChar(200);
-  EXPECT_EQ(Input_GetLastChar(), -56);
+  EXPECT_EQ(IO_GetKeyboardString(), "");
+  EXPECT_EQ(IO_GetLastChar(), 9);
+  IO_SetLastChar(200);
+  EXPECT_EQ(IO_GetLastChar(), -56);
 }
 
 TEST_F(InputState, ClearingEmptiesKeysButIoClearAlsoTheText) {
@@ -213,15 +213,15 @@ TEST_F(InputState, ClearingEmptiesKeysButIoClearAlsoTheText) {
   EXPECT_EQ(Call("keyboard_check", {Num(65)}), 0);
   Step();  // the window copy was cleared too: the key stays up
   EXPECT_EQ(Call("keyboard_check", {Num(65)}), 0);
-  EXPECT_EQ(Input_GetKeyboardString(), "ab");
+  EXPECT_EQ(IO_GetKeyboardString(), "ab");
   Call("io_clear");
-  EXPECT_EQ(Input_GetKeyboardString(), "");
+  EXPECT_EQ(IO_GetKeyboardString(), "");
 }
 
 TEST_F(InputState, ATouchOnSlotZeroMakesTheMouseDriveDeviceOne) {
   Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
   Step();
-  EXPECT_TRUE(Input_MouseButtonPressed(1, 0));
+  EXPECT_TRUE(IO_MouseButtonPressed(1, 0));
   EXPECT_EQ(Input_PointerX(0), 200);
   Button(true, SDL_BUTTON_LEFT, 30, 40);
   SDL_Event move{};
@@ -230,27 +230,27 @@ TEST_F(InputState, ATouchOnSlotZeroMakesTheMouseDriveDeviceOne) {
   move.motion.y = 40;
   SDL_PushEvent(&move);
   Step();
-  EXPECT_TRUE(Input_MouseButtonPressed(1, 1));
-  EXPECT_TRUE(Input_MouseButtonDown(1, 1));
+  EXPECT_TRUE(IO_MouseButtonPressed(1, 1));
+  EXPECT_TRUE(IO_MouseButtonDown(1, 1));
   EXPECT_EQ(Input_PointerX(1), 30);
   Button(false, SDL_BUTTON_LEFT, 30, 40);
   Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
   Step();
-  EXPECT_TRUE(Input_MouseButtonReleased(1, 1));
-  EXPECT_FALSE(Input_MouseButtonDown(1, 1));
+  EXPECT_TRUE(IO_MouseButtonReleased(1, 1));
+  EXPECT_FALSE(IO_MouseButtonDown(1, 1));
 }
 
 TEST_F(InputState, OutOfRangeQueriesAnswerFalseOrZero) {
-  EXPECT_FALSE(Input_KeyDown(256));
-  EXPECT_FALSE(Input_MouseButtonDown(0, 0));
-  EXPECT_FALSE(Input_MouseButtonDown(1, 10));
-  EXPECT_FALSE(Input_MouseWheelUp(-1));
-  EXPECT_EQ(Input_GetWheelDeltaH(10), 0.0f);
+  EXPECT_FALSE(IO_KeyDown(256));
+  EXPECT_FALSE(IO_MouseButtonDown(0, 0));
+  EXPECT_FALSE(IO_MouseButtonDown(1, 10));
+  EXPECT_FALSE(IO_MouseWheelUp(-1));
+  EXPECT_EQ(IO_GetWheelDeltaH(10), 0.0f);
   EXPECT_EQ(Input_PointerX(10), 0);
-  Input_SetMouseButton(0, 0);
-  Input_SetKey(300);
-  EXPECT_EQ(Input_GetMouseButton(0), 0);
-  EXPECT_EQ(Input_GetKey(), 0);
+  IO_SetMouseButton(0, 0);
+  IO_SetKey(300);
+  EXPECT_EQ(IO_GetMouseButton(0), 0);
+  EXPECT_EQ(IO_GetKey(), 0);
 }
 
 }  // namespace bw::input_state_test

@@ -52,11 +52,11 @@ void bw::EventPhase_Joystick() {
     bw::JoystickPosition pos;
     if (!bw::Input_ReadJoystick(id, &pos)) continue;
     const int32_t base = id == 0 ? 16 : 31;
-    if (pos.x < bw::kLow) bw::Main_PerformMouseEvent(base);
-    if (pos.x > bw::kHigh) bw::Main_PerformMouseEvent(base + 1);
-    if (pos.y < bw::kLow) bw::Main_PerformMouseEvent(base + 2);
-    if (pos.y > bw::kHigh) bw::Main_PerformMouseEvent(base + 3);
+    if (pos.x < bw::kLow) bw::IO_PerformMouseEvent(base);
+    if (pos.x > bw::kHigh) bw::IO_PerformMouseEvent(base + 1);
+    if (pos.y < bw::kLow) bw::IO_PerformMouseEvent(base + 2);
+    if (pos.y > bw::kHigh) bw::IO_PerformMouseEvent(base + 3);
     for (int32_t b = 1; b <= 8; ++b)
-      if (pos.buttons & (1u << (b - 1))) bw::Main_PerformMouseEvent(base + 4 + b);
+      if (pos.buttons & (1u << (b - 1))) bw::IO_PerformMouseEvent(base + 4 + b);
   }
 }

@@ -150,7 +150,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(ids, (std::vector<int32_t>{12, 6, 9, 13, 20, 14, 5}));
   EXPECT_EQ(room->layerCount, 7);
   // Later layers get ids above the highest one read.
-  RoomLayer* made = Layers_RoomLayersCreateLayer(nullptr, 0, nullptr);
+  RoomLayer* made = RoomLayers_CreateLayer(nullptr, 0, nullptr);
   EXPECT_GT(made->id, 20);
   Layers_FreeParts(made);
   Layers_ElementPoolReturnLayer(made);

@@ -116,22 +116,22 @@ void ScrollElements() {
   if (g_currentRoom != nullptr) Room_UpdateLayers(g_currentRoom);
 }
 void BeginStep() {
-  Sequence_PerformRoomEvent(g_currentRoom, 3, 1);
+  Sequences_PerformRoomEvent(g_currentRoom, 3, 1);
   EventPhase_Step(1);
 }
 void Step() {
   EffectsManager::Step(nullptr);
-  Sequence_UpdateRoom(g_currentRoom);
-  Sequence_PerformRoomEvent(g_currentRoom, 3, 0);
+  Sequences_UpdateRoom(g_currentRoom);
+  Sequences_PerformRoomEvent(g_currentRoom, 3, 0);
   EventPhase_Step(0);
 }
 void SequenceMessages() {
-  Sequence_SpriteMessagesDispatch();
-  Sequence_SpriteMessagesClear();
+  SpriteMessages_Dispatch();
+  SpriteMessages_Clear();
 }
 void Motion() { Room_StepMotion(g_currentRoom); }
 void EndStep() {
-  Sequence_PerformRoomEvent(g_currentRoom, 3, 2);
+  Sequences_PerformRoomEvent(g_currentRoom, 3, 2);
   EventPhase_Step(2);
 }
 
@@ -348,13 +348,13 @@ bool bw::Room_ProcessPendingChange() {
     case bw::kRoomChangeLoadGame:
       bw::g_pendingRoomChange = bw::kRoomChangeNone;
       // The load itself is queued by game_load and applied at the next frame's start.
-      Run(bw::FrameStep::kInputClear, &bw::Input_Clear);
+      Run(bw::FrameStep::kInputClear, &bw::IO_Clear);
       return false;
     case bw::kRoomChangeRestartGame:
       // A restart the debugger asked for holds its breakpoints disarmed until now.
       bw::Debug_RearmAfterRestart();
       Game_Teardown();
-      Run(bw::FrameStep::kInputReset, &bw::Input_ResetDevices);
+      Run(bw::FrameStep::kInputReset, &bw::IO_ResetDevices);
       Game_Init();
       return false;
     case bw::kRoomChangeNone:
@@ -391,7 +391,7 @@ bool bw::Game_Init() {
 void bw::Game_Teardown() {
   try {
     bw::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
-    bw::Input_WindowSetCursor(0);
+    bw::Window_SetCursor(0);
     bw::Room_ClearEffects();
     bw::Text_ResetState();
     bw::TimeSource_DestroyTree(TIME_SOURCE_GAME);
@@ -512,7 +512,7 @@ int32_t bw::MainLoop_RunFrame() {
       bw::Main_StateLinesPrintStep();
       bw::Main_CoverageStepDone();
       bw::Profiler::EndStep();
-      Run(FrameStep::kVirtualKeys, &bw::Input_VirtualKeyDraw);
+      Run(FrameStep::kVirtualKeys, &bw::VirtualKey_Draw);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Main_FrameEndTarget(present); });
       bw::GlNoRaster_SetFrameUnshown(false);
@@ -545,7 +545,7 @@ void Main_PrepareResetTiming() {
   if (const CRoom* first = Room_Get(Room_First())) Base_FrameSetSpeed(first->speed);
   RunState_Init();
   Base_DrawFrameCounter() = 0;
-  Input_WindowSetCursor(g_Options.showCursor ? 0 : -1);
+  Window_SetCursor(g_Options.showCursor ? 0 : -1);
 }
 
 }  // namespace bw

@@ -83,7 +83,7 @@ bool StandIn(FrameStep step) {
     case FrameStep::kFrameStart: g_trace.push_back("frameStart"); break;
     case FrameStep::kInput:
       g_trace.push_back("input");
-      if (g_countSteps) bw::Input_Update();
+      if (g_countSteps) bw::IO_Update();
       break;
     case FrameStep::kSafePoint: g_trace.push_back("safe"); break;
     case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
@@ -462,7 +462,7 @@ TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
     EXPECT_EQ(g_gameVars.lives, -1);
     EXPECT_EQ(g_gameVars.cursorSprite, -1);
     EXPECT_EQ(Base_DrawFrameCounter(), 0);
-    EXPECT_EQ(Input_WindowGetCursor(), show ? 0 : -1);
+    EXPECT_EQ(Window_GetCursor(), show ? 0 : -1);
   }
   EXPECT_EQ(FrameClock::GetFPS(), 45);
   g_Options.showCursor = true;

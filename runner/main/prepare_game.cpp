@@ -52,7 +52,7 @@ bool bw::Main_PrepareGame() {
   if (!bw::Objects_Prepare()) return Fail("Failed to compile the actions in the objects.");
   bw::Value_MainConsolePrintf("Room_Prepare() \n");
   bw::Rooms_Prepare();
-  if (!bw::Sequence_BindEventScripts()) return Fail("Failed to prepare Sequences");
+  if (!bw::Sequences_BindEventScripts()) return Fail("Failed to prepare Sequences");
   bw::Graphics_PreparePushRenderStates();
   bw::Value_MainConsolePrintf("Finished PrepareGame() \n");
   return true;

@@ -75,7 +75,7 @@ class SyncTestGame : public event_test::EventWorld {
     Rollback_ResetInputDefinition();
     Rollback_State().randomInput = false;
     // The layer player objects are made on.
-    Layers_RoomLayersCreateLayer(room_.get(), 0, "Instances");
+    RoomLayers_CreateLayer(room_.get(), 0, "Instances");
   }
   void TearDown() override {
     Rollback_StateReset();

@@ -180,20 +180,20 @@ TEST_F(RoomBuiltins, InfoLayersElementsAndTiles) {
   static const uint8_t kPacked[] = {0x85, 7, 0, 0, 0, 0x02, 3, 0, 0, 0, 0x04, 0, 0, 0x80};
   CRoom* room = Room_Get(0);
   RoomLayer* layer = Layers_RoomLayersAddForTests(room, 9, "Tiles", 0);
-  TilemapElement* tilemap = Layers_ElementPoolTakeTilemap();
+  TilemapElement* tilemap = ElementPool_TakeTilemap();
   tilemap->width = 4;
   tilemap->height = 2;
   tilemap->packed = kPacked;
   tilemap->packedLength = sizeof kPacked;
-  TileElement* tile = Layers_ElementPoolTakeTile();
+  TileElement* tile = ElementPool_TakeTile();
   tile->alpha = 0.5f;
-  SpriteElement* sprite = Layers_ElementPoolTakeSprite();
+  SpriteElement* sprite = ElementPool_TakeSprite();
   sprite->alpha = 0.5f;
   sprite->name = "spr";
   for (LayerElement* e : {static_cast<LayerElement*>(tilemap), static_cast<LayerElement*>(tile),
                           static_cast<LayerElement*>(sprite)}) {
     e->id = Layers_RoomLayersNextElementId();
-    Layers_RoomLayersAttachElement(room, layer, e, true);
+    RoomLayers_AttachElement(room, layer, e, true);
   }
 
   Call info(F_room_get_info, {RoomRef(0)});
@@ -226,7 +226,7 @@ TEST_F(RoomBuiltins, InfoLayersElementsAndTiles) {
   EXPECT_EQ(Member(*e0, "tiles"), nullptr);
   EXPECT_NE(Member(*e0, "tileset_index"), nullptr);
   sprite->name = nullptr;
-  Layers_RoomLayersDestroyAll(room);
+  RoomLayers_DestroyAll(room);
 }
 
 TEST_F(RoomBuiltins, ViewportsCamerasAndStoredInstances) {

@@ -781,7 +781,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   ViewPort_Register(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
   int32_t x = 0, y = 0;
   // A quarter room pixel past the view's centre is half a port pixel past the port's centre.
-  Input_WindowViewToWindowCoords(0, 160.25f, 120.25f, &x, &y);
+  Window_ViewToWindowCoords(0, 160.25f, 120.25f, &x, &y);
   EXPECT_EQ(x, 301);
   EXPECT_EQ(y, 202);
 
@@ -792,7 +792,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   event_test::Records().clear();
   EventPhase_Other();
   EXPECT_EQ(outsideIds(), std::vector<int32_t>{100011});  // (100, 100) is now below it
-  Input_WindowViewToWindowCoords(0, -49.75f, -49.75f, &x, &y);
+  Window_ViewToWindowCoords(0, -49.75f, -49.75f, &x, &y);
   EXPECT_EQ(x, 301);
   EXPECT_EQ(y, 202);
   ViewPort_ResetAll();

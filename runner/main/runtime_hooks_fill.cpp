@@ -73,7 +73,7 @@ void Main_RunnerFillRuntimeHooks() {
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
   hooks.asyncDispatchToInstances = &Main_AsyncDispatchToInstances;
-  hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequence_PerformRoomEvent(g_currentRoom, 7, subtype); };
+  hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequences_PerformRoomEvent(g_currentRoom, 7, subtype); };
   hooks.pumpMessages = &Window_PumpMessages;
   // What the native extension record offers from above io.
   RunnerInterfaceUpcalls& up = Extensions_RunnerInterfaceUpcalls();

@@ -120,7 +120,7 @@ bool bw::Runner_Init() {
     Platform_InitShell();
     bw::TempDirectory_Create();
     bw::Draw_InitCircleTables();
-    bw::Input_OSInit();
+    bw::OS_Init();
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
@@ -250,7 +250,7 @@ void bw::Runner_StartUp() {
 void bw::Runner_EndOfRun() {
   // Before anything is freed: the report reads the object table.
   bw::Main_CoverageFinish();
-  bw::Input_EndRun();
+  bw::IO_EndRun();
   bw::Profiler::DumpAtExit();
 }
 
@@ -264,9 +264,9 @@ void bw::Runner_Shutdown() {
     bw::Keyboard_ReleaseSyntheticKeys();
     bw::TempDirectory_Delete();
     bw::Gesture_Shutdown();
-    bw::Input_OSShutdown();
+    bw::OS_Shutdown();
     bw::Network_Shutdown();
-    bw::Sequence_FreeAll();
+    bw::Sequences_Free();
     Highscore_Save();
     bw::Function_Clear();
     bw::MotionGrid_FreeAll();

@@ -170,5 +170,5 @@ void bw::Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   if (b->fullscreen) ds.windowChanged = true;
 
   const bool showCursor = (flags & bw::kWindowFlagShowCursor) != 0 && bw::g_Options.showCursor;
-  bw::Input_WindowSetCursor(showCursor ? 0 : -1);
+  bw::Window_SetCursor(showCursor ? 0 : -1);
 }

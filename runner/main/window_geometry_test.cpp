@@ -54,7 +54,7 @@ class WindowGeometry : public ::testing::Test {
   };
   static Point ToRoom(int32_t x, int32_t y) {
     Point p{-999, -999};
-    Input_WindowToRoomCoords(x, y, &p.x, &p.y);
+    Window_ToRoomCoords(x, y, &p.x, &p.y);
     return p;
   }
   DisplayState saved_;
@@ -97,19 +97,19 @@ TEST_F(WindowGeometry, ViewConversionScalesToTheSurfaceThenTakesThePortOff) {
   Graphics_WindowBlock()->clientHeight = 600;
   ViewPort_Register(0, 100, 50, 200, 150, 0, 0, 200, 150, 0, -1, -1);
   int32_t x = -1, y = -1;
-  Input_WindowToViewCoords(0, 300, 200, &x, &y);
+  Window_ToViewCoords(0, 300, 200, &x, &y);
   EXPECT_EQ(x, 50);
   EXPECT_EQ(y, 50);
   Graphics_ViewPortSetScale(2, 2);
-  Input_WindowToViewCoords(0, 300, 200, &x, &y);
+  Window_ToViewCoords(0, 300, 200, &x, &y);
   EXPECT_EQ(x, -25);
   EXPECT_EQ(y, 0);
   // No usable record: the outputs are left as they were.
   x = y = 7;
-  Input_WindowToViewCoords(1, 300, 200, &x, &y);
-  Input_WindowToViewCoords(40, 300, 200, &x, &y);
+  Window_ToViewCoords(1, 300, 200, &x, &y);
+  Window_ToViewCoords(40, 300, 200, &x, &y);
   ViewPort_Register(2, 0, 0, 0, 150, 0, 0, 0, 150, 0, -1, -1);
-  Input_WindowToViewCoords(2, 300, 200, &x, &y);
+  Window_ToViewCoords(2, 300, 200, &x, &y);
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 7);
 }
@@ -119,16 +119,16 @@ TEST_F(WindowGeometry, CameraMatricesMapBetweenPortAndRoomBothWays) {
   const int32_t camera = TestCamera_Make(1000, 2000, 200, 150, 0);
   ViewPort_Register(0, 100, 50, 200, 150, 1000, 2000, 200, 150, 0, -1, camera);
   int32_t x = 0, y = 0;
-  Input_WindowToViewCoords(0, 150, 100, &x, &y);
+  Window_ToViewCoords(0, 150, 100, &x, &y);
   EXPECT_EQ(x, 1050);
   EXPECT_EQ(y, 2050);
   EXPECT_FALSE(CameraRegistry::GetCamera(camera)->dirty);  // refreshed before use
   // Half a pixel in: truncation must not depend on the last bit of the float matrices.
-  Input_WindowViewToWindowCoords(0, 1050.5f, 2050.5f, &x, &y);
+  Window_ViewToWindowCoords(0, 1050.5f, 2050.5f, &x, &y);
   EXPECT_EQ(x, 150);
   EXPECT_EQ(y, 100);
   // Without a camera the room point is only rounded.
-  Input_WindowViewToWindowCoords(5, 10.6f, 3.2f, &x, &y);
+  Window_ViewToWindowCoords(5, 10.6f, 3.2f, &x, &y);
   EXPECT_EQ(x, 11);
   EXPECT_EQ(y, 3);
 }
@@ -142,9 +142,9 @@ TEST_F(WindowGeometry, RoomConversionUsesTheViewWhosePortHoldsThePoint) {
   room_.views[3].surfaceId = 5;                                          // drawn to a surface
   ViewPort_Register(3, 100, 0, 100, 100, 0, 0, 100, 100, 0, 5, -1);
   EXPECT_EQ(ToRoom(250, 10).x, 50);
-  EXPECT_EQ(Input_WindowViewAtPoint(250, 10), 1);
-  EXPECT_EQ(Input_WindowViewAtPoint(150, 150), -1);
-  EXPECT_EQ(Input_WindowViewAtPoint(150, 10), -1);
+  EXPECT_EQ(Window_ViewAtPoint(250, 10), 1);
+  EXPECT_EQ(Window_ViewAtPoint(150, 150), -1);
+  EXPECT_EQ(Window_ViewAtPoint(150, 10), -1);
   // In no port: converted through the lowest eligible view.
   EXPECT_EQ(ToRoom(150, 150).x, 150);
   EXPECT_EQ(ToRoom(150, 150).y, 150);
@@ -156,9 +156,9 @@ TEST_F(WindowGeometry, RoomConversionWithoutViewsScalesTheWindowToTheRoom) {
   EXPECT_EQ(ToRoom(100, 40).x, 200);
   EXPECT_EQ(ToRoom(100, 40).y, 80);
   Input_SetPointer(0, 10, 20);
-  EXPECT_EQ(Input_MouseGetRoomX(0), 20);
-  EXPECT_EQ(Input_MouseGetRoomY(0), 40);
-  EXPECT_EQ(Input_MouseGetRoomX(10), 0);
+  EXPECT_EQ(Mouse_GetRoomX(0), 20);
+  EXPECT_EQ(Mouse_GetRoomY(0), 40);
+  EXPECT_EQ(Mouse_GetRoomX(10), 0);
   // A window collapsed to nothing converts without dividing by zero.
   Graphics_WindowBlock()->clientWidth = 0;
   EXPECT_EQ(ToRoom(100, 40).x, 100);

@@ -32,7 +32,7 @@ class RollbackDiffReport : public registries_test::World {
   }
   void TearDown() override {
     Base_ConsoleSetHostCallback(nullptr);
-    Sequence_AnimCurveDestroyAll();
+    AnimCurve_DestroyAll();
     World::TearDown();
   }
   std::vector<uint8_t> State(const std::vector<CInstance*>& instances, uint64_t frame = 7) {
@@ -98,7 +98,7 @@ TEST_F(RollbackDiffReport, HeaderAndInstanceCountDifferences) {
 
 TEST_F(RollbackDiffReport, CurvesRoundTripAndTheirChannelCountsAreCompared) {
   CInstance* inst = AddInstance(object_, 100001);
-  CAnimCurve* curve = Sequence_AnimCurveCreate();
+  CAnimCurve* curve = AnimCurve_Create();
   ASSERT_NE(curve, nullptr);
   curve->name = "bounce";
   auto* channel = new CAnimCurveChannel();

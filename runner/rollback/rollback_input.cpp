@@ -82,11 +82,11 @@ Inputs& State() {
   return s;
 }
 
-bool KeyHeld(int32_t code) { return code >= 0 && code <= 255 && Input_KeyDown(code); }
+bool KeyHeld(int32_t code) { return code >= 0 && code <= 255 && IO_KeyDown(code); }
 
 GamepadRecord* FirstPad() { return Input_GamepadCount() > 0 ? Input_GamepadGet(0) : nullptr; }
 
-void RoomPoint(int32_t wx, int32_t wy, int32_t* rx, int32_t* ry) { Input_WindowToRoomCoords(wx, wy, rx, ry); }
+void RoomPoint(int32_t wx, int32_t wy, int32_t* rx, int32_t* ry) { Window_ToRoomCoords(wx, wy, rx, ry); }
 
 // The value a definition's source gives now, as stored in the bits. Only the first pad and the
 // first pointer are read. A window coordinate outside 0..16383 does not fit its 14 bits and comes
@@ -96,7 +96,7 @@ uint32_t Capture(int32_t code) {
   const int32_t wx = bw::Input_PointerX(0), wy = bw::Input_PointerY(0);
   int32_t rx = 0, ry = 0;
   switch (SourceOf(code)) {
-    case Source::Mouse: return Input_MouseButtonDown(code, 0) ? 1 : 0;
+    case Source::Mouse: return IO_MouseButtonDown(code, 0) ? 1 : 0;
     case Source::PadButton: return pad != nullptr && pad->ButtonHeld(code) ? 1 : 0;
     case Source::PadValue:
       return pad != nullptr ? static_cast<uint32_t>(static_cast<int32_t>(pad->ButtonValue(code) * 250)) : 0;
@@ -108,8 +108,8 @@ uint32_t Capture(int32_t code) {
     case Source::RoomY: RoomPoint(0, wy, &rx, &ry); return static_cast<uint32_t>(ry);
     case Source::WindowX: return static_cast<uint32_t>(wx);
     case Source::WindowY: return static_cast<uint32_t>(wy);
-    case Source::WheelUp: return Input_MouseWheelUp(0) ? 1 : 0;
-    case Source::WheelDown: return Input_MouseWheelDown(0) ? 1 : 0;
+    case Source::WheelUp: return IO_MouseWheelUp(0) ? 1 : 0;
+    case Source::WheelDown: return IO_MouseWheelDown(0) ? 1 : 0;
     case Source::Key: return KeyHeld(code) ? 1 : 0;
   }
   return 0;
@@ -358,9 +358,9 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
     int32_t rx = 0, ry = 0;
     switch (bw::SourceOf(d.keyCode)) {
       case bw::Source::Mouse:
-        st->SetBool(label, bw::Input_MouseButtonDown(d.keyCode, 0), 0);
-        st->SetBool(pressed.c_str(), bw::Input_MouseButtonPressed(d.keyCode, 0), 0);
-        st->SetBool(released.c_str(), bw::Input_MouseButtonReleased(d.keyCode, 0), 0);
+        st->SetBool(label, bw::IO_MouseButtonDown(d.keyCode, 0), 0);
+        st->SetBool(pressed.c_str(), bw::IO_MouseButtonPressed(d.keyCode, 0), 0);
+        st->SetBool(released.c_str(), bw::IO_MouseButtonReleased(d.keyCode, 0), 0);
         break;
       case bw::Source::PadButton:
         if (pad == nullptr) break;
@@ -383,8 +383,8 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
       case bw::Source::WindowY: st->SetReal(label, wy, 0); break;
       default:
         st->SetBool(label, bw::KeyHeld(d.keyCode), 0);
-        st->SetBool(pressed.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && bw::Input_KeyPressed(d.keyCode), 0);
-        st->SetBool(released.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && bw::Input_KeyReleased(d.keyCode), 0);
+        st->SetBool(pressed.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && bw::IO_KeyPressed(d.keyCode), 0);
+        st->SetBool(released.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && bw::IO_KeyReleased(d.keyCode), 0);
         break;
     }
   }

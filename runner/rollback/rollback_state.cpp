@@ -138,8 +138,8 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
       // The record may name another layer than the one the instance is on now.
       if (room != nullptr && target->layer != -1) {
         RoomLayer* layer = RoomLayers_FindLayerById(room, target->layer);
-        if (layer != nullptr && bw::Layers_RoomLayersGetInstanceLayerId(room, target->id) != target->layer)
-          bw::Layers_RoomLayersAddInstanceToLayer(room, layer, target);
+        if (layer != nullptr && bw::RoomLayers_GetInstanceLayerId(room, target->id) != target->layer)
+          bw::RoomLayers_AddInstanceToLayer(room, layer, target);
       }
     }
   } else {

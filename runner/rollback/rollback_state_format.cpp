@@ -607,7 +607,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     }
   } else if (objectKind == bw::kCurveKind || objectKind == bw::kChannelKind || objectKind == bw::kPointKind) {
     if (objectKind == bw::kCurveKind)
-      object = bw::Sequence_AnimCurveCreate();
+      object = bw::AnimCurve_Create();
     else if (objectKind == bw::kChannelKind)
       object = new CAnimCurveChannel();
     else

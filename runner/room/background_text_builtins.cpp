@@ -51,7 +51,7 @@ BW_LAYER_BUILTIN(F_layer_background_create) {
     Runtime_ReportError("layer_background_create() - could not find specified layer in current room");
     return;
   }
-  BackgroundElement* e = Layers_ElementPoolTakeBackground();
+  BackgroundElement* e = ElementPool_TakeBackground();
   e->data = new BackgroundData();
   e->data->sprite = Arg_GetInt32(args, 1);
   Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
@@ -151,7 +151,7 @@ BW_LAYER_BUILTIN(F_layer_text_create) {
     Runtime_ReportError("layer_textitem_create() - could not find specified layer in current room\n");
     return;
   }
-  TextElement* e = Layers_ElementPoolTakeText();
+  TextElement* e = ElementPool_TakeText();
   e->font = ReadFont(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);

@@ -176,7 +176,7 @@ TEST_F(EffectPresets, LayerEffectsOutliveEffectClear) {
   EXPECT_EQ(PartSystem_GetLayer(depthSystem), byDepth->id);
   EXPECT_TRUE(Draw_PartSystemGet(depthSystem)->destroyAtRoomEnd);
 
-  RoomLayer* named = Layers_RoomLayersCreateLayer(Room(), -5, "Sky");
+  RoomLayer* named = RoomLayers_CreateLayer(Room(), -5, "Sky");
   ASSERT_EQ(Invoke(F_effect_create_layer, {Str("sky"), Num(kEffectCloud), Num(0), Num(0), Num(0), Num(0)}).error, "");
   EXPECT_EQ(Particles_Count(named->particleSystem), 1);
   Invoke(F_effect_create_below, {Num(kEffectFlare), Num(0), Num(0), Num(0), Num(0)});

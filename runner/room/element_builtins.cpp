@@ -30,14 +30,14 @@ bool Room_ElementRuleCount(int argc, int want, const char* name) {
 
 int32_t Room_ElementRuleAttach(CRoom* room, RoomLayer* layer, LayerElement* e) {
   e->id = Layers_RoomLayersNextElementId();
-  Layers_RoomLayersAttachElement(room, layer, e, false);
+  RoomLayers_AttachElement(room, layer, e, false);
   if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, e);
   return e->id;
 }
 
 void Room_ElementRuleDestroy(const RValue* args) {
   CRoom* room = Layer_GetTargetRoom();
-  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  if (room != nullptr) RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
 }
 
 double Room_ElementRuleExists(const RValue* args, int32_t kind) {
@@ -90,7 +90,7 @@ BW_LAYER_BUILTIN(F_layer_sprite_create) {
     Runtime_ReportError("layer_sprite_create() - could not find specified layer in current room\n");
     return;
   }
-  SpriteElement* e = Layers_ElementPoolTakeSprite();
+  SpriteElement* e = ElementPool_TakeSprite();
   e->sprite = Arg_GetInt32(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
@@ -178,7 +178,7 @@ BW_LAYER_BUILTIN(F_layer_tile_create) {
     Value_MainConsolePrintf("layer_tile_create() - could not find specified layer in current room\n");
     return;
   }
-  TileElement* e = Layers_ElementPoolTakeTile();
+  TileElement* e = ElementPool_TakeTile();
   e->sprite = Arg_GetInt32(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);

@@ -98,7 +98,7 @@ BW_LAYER_BUILTIN(F_layer_create) {
   const int32_t depth = Arg_GetInt32(args, 0);
   const char* name = argc > 1 ? Arg_GetString(args, 1) : nullptr;
   CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = Layers_RoomLayersCreateLayer(room, depth, name);
+  RoomLayer* layer = RoomLayers_CreateLayer(room, depth, name);
   if (name != nullptr) {
     layer->drawPassBits = std::strstr(name, "gui_gui_layer") != nullptr ? 4
                           : std::strstr(name, "gui_layer") != nullptr   ? 2
@@ -123,7 +123,7 @@ BW_LAYER_BUILTIN(F_layer_destroy) {
     Console("layer_destroy() - layer not found in current room\n");
     return;
   }
-  Layers_RoomLayersDestroyLayer(room, layer->id);
+  RoomLayers_DestroyLayer(room, layer->id);
   (void)self;
   (void)other;
 }
@@ -214,7 +214,7 @@ BW_LAYER_BUILTIN(F_layer_depth) {
   }
   const int32_t depth = Arg_GetInt32(args, 1);
   if (depth == layer->depth) return;
-  Layers_RoomLayersSetLayerDepth(room, layer, depth, false);
+  RoomLayers_SetLayerDepth(room, layer, depth, false);
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->kind != kElementInstance) continue;
     if (CInstance* inst = static_cast<InstanceElement*>(e)->instance) {
@@ -406,7 +406,7 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
       return;
     }
     Layers_RoomRemoveInstanceFromLayer(room, inst);
-    Layers_RoomLayersAddInstanceToLayer(room, layer, inst);
+    RoomLayers_AddInstanceToLayer(room, layer, inst);
     return;
   }
   // Another room's record holds ids only: the element moves by id.
@@ -421,16 +421,16 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
       Layers_LayerUnlinkElement(old);
       Layers_ElementPoolReturn(old);
       if (holder->autoCreated && holder->elementCount == 0 && holder != layer)
-        Layers_RoomLayersDestroyLayer(room, holder->id);
+        RoomLayers_DestroyLayer(room, holder->id);
     } else {
       Value_MainConsolePrintf("Layer system integrity compromised, instance %d not on layer %d\n", id,
                          old->layer->id);
     }
   }
-  InstanceElement* e = Layers_ElementPoolTakeInstance();
+  InstanceElement* e = ElementPool_TakeInstance();
   e->instanceId = id;
   e->id = Layers_RoomLayersNextElementId();
-  Layers_RoomLayersAttachElement(room, layer, e, false);
+  RoomLayers_AttachElement(room, layer, e, false);
   (void)self;
   (void)other;
 }
@@ -483,7 +483,7 @@ BW_LAYER_BUILTIN(F_layer_destroy_instances) {
       continue;
     }
     LayerElement* before = e->prev;
-    Layers_RoomLayersRemoveElement(room, e->id, false, true);
+    RoomLayers_RemoveElement(room, e->id, false, true);
     // The destroy events may have taken the layer away.
     if (RoomLayers_FindLayerById(room, layerId) != layer) return;
     e = before != nullptr && before->layer == layer ? before->next : layer->firstElement;
@@ -629,8 +629,8 @@ BW_LAYER_BUILTIN(F_layer_element_move) {
     inst->SetFlag(INSTANCE_TREE_B, target->drawPassBits == 4);
   }
   // Attached without the maps: the element keeps its entries.
-  Layers_RoomLayersAttachElement(nullptr, target, e, false);
-  if (inst != nullptr) Layers_RoomLayersRefreshInstanceElement(room, inst);
+  RoomLayers_AttachElement(nullptr, target, e, false);
+  if (inst != nullptr) RoomLayers_RefreshInstanceElement(room, inst);
   (void)self;
   (void)other;
 }

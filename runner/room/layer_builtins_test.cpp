@@ -50,7 +50,7 @@ class LayerBuiltins : public LayerWorld {
 };
 
 TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
-  Layers_RoomLayersSetHighestLoadedLayerId(1000);
+  RoomLayers_SetHighestLoadedLayerId(1000);
   const int32_t a = Create(100);
   EXPECT_EQ(a, 1001);
   RoomLayer* la = RoomLayers_FindLayerById(Room(), a);
@@ -272,7 +272,7 @@ TEST_F(LayerBuiltins, ElementQueriesAndMoves) {
   EXPECT_EQ(Value_RefTypeCode(ref.value.i64), kHandleInstance);
   EXPECT_EQ(Invoke(F_layer_instance_get_instance, {Num(sprite)}).real(), -4);
   // Moving an instance's element onto a layer with draw-pass bits 4 sets both tree flags.
-  const int32_t aElementId = static_cast<int32_t>(Layers_RoomLayersGetInstanceLayerId(Room(), a->id));
+  const int32_t aElementId = static_cast<int32_t>(RoomLayers_GetInstanceLayerId(Room(), a->id));
   EXPECT_EQ(aElementId, from);
   const float depth = a->depth;
   Invoke(F_layer_element_move, {Num(aElement), LayerRef(to)});
@@ -330,8 +330,8 @@ TEST_F(LayerBuiltins, SpriteTileTextAndBackgroundElements) {
   // A font index outside the font table is the argument reader's error.
   auto badFont = Invoke(F_layer_text_create, {LayerRef(id), Num(0), Num(0), Num(-1), Str("Hi")});
   EXPECT_NE(badFont.error.find("invalid reference to (font)"), std::string::npos) << badFont.error;
-  TextElement* made = Layers_ElementPoolTakeText();
-  const double text = Layers_RoomLayersAddElement(Room(), RoomLayers_FindLayerById(Room(), id), made, false);
+  TextElement* made = ElementPool_TakeText();
+  const double text = RoomLayers_AddElement(Room(), RoomLayers_FindLayerById(Room(), id), made, false);
   EXPECT_EQ(Invoke(F_layer_text_get_text, {Num(text)}).text(), "") << "no text: the empty string";
   Invoke(F_layer_text_text, {Num(text), Str("Hi")});
   EXPECT_EQ(Invoke(F_layer_text_get_text, {Num(text)}).text(), "Hi");
@@ -464,7 +464,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   Invoke(F_layer_sequence_pause, {Num(e)});
   EXPECT_EQ(Invoke(F_layer_sequence_is_paused, {Num(e)}).real(), 1);
   auto* element = static_cast<SequenceElement*>(RoomLayers_FindElement(Room(), static_cast<int32_t>(e), nullptr));
-  CSequenceInstance* instance = Sequence_InstanceGet(element->instance);
+  CSequenceInstance* instance = SequenceInstance_Get(element->instance);
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(createdSelf, instance);
   instance->finished = true;
@@ -480,7 +480,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   EXPECT_EQ(Invoke(F_layer_sequence_exists, {LayerRef(id), Undef()}).real(), 0);
   const int32_t instanceId = element->instance;
   Invoke(F_layer_sequence_destroy, {Num(e)});
-  EXPECT_EQ(Sequence_InstanceGet(instanceId), nullptr);
+  EXPECT_EQ(SequenceInstance_Get(instanceId), nullptr);
   EXPECT_FALSE(Invoke(F_sequence_instance_exists, {Num(sequence->index)}).real());
   EXPECT_EQ(Invoke(F_layer_sequence_create, {LayerRef(id), Num(0), Num(0), Str("missing")}).error,
             "layer_sequence_create() - couldn't find specified sequence\n");

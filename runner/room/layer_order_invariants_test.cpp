@@ -15,15 +15,15 @@ namespace bw::layer_order_invariants_test {
 using LayerOrderInvariants = layer_test::LayerWorld;
 
 TEST_F(LayerOrderInvariants, ALayerOutOfDepthOrderStopsTheNextOneJoining) {
-  RoomLayer* back = Layers_RoomLayersCreateLayer(Room(), 100, "back");
-  Layers_RoomLayersCreateLayer(Room(), 200, "further");
+  RoomLayer* back = RoomLayers_CreateLayer(Room(), 100, "back");
+  RoomLayers_CreateLayer(Room(), 200, "further");
   back->depth = 300;  // set as no depth change does: it stays first
-  EXPECT_DEATH(Layers_RoomLayersCreateLayer(Room(), 150, "between"),
+  EXPECT_DEATH(RoomLayers_CreateLayer(Room(), 150, "between"),
                "invariant broken: a room's layers are in depth order when one joins them");
   // The depth change moves the layer it changes: the list is in order for the next one.
   back->depth = 100;
-  Layers_RoomLayersSetLayerDepth(Room(), back, 300, false);
-  Layers_RoomLayersCreateLayer(Room(), 150, "between");
+  RoomLayers_SetLayerDepth(Room(), back, 300, false);
+  RoomLayers_CreateLayer(Room(), 150, "between");
   EXPECT_EQ(Depths(), (std::vector<int32_t>{150, 200, 300}));
 }
 

@@ -103,7 +103,7 @@ LayerEffectInfo* ReadEffect(const LayerReader& r, const char* type, uint32_t par
 
 void Attach(CRoom* room, RoomLayer* layer, LayerElement* e) {
   e->id = Layers_RoomLayersNextElementId();
-  Layers_RoomLayersAttachElement(room, layer, e, false);
+  RoomLayers_AttachElement(room, layer, e, false);
 }
 
 void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t data) {
@@ -113,7 +113,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 48);
       if (at == 0) continue;
-      TileElement* t = Layers_ElementPoolTakeTile();
+      TileElement* t = ElementPool_TakeTile();
       t->visible = true;
       t->x = static_cast<float>(r.I32(at));
       t->y = static_cast<float>(r.I32(at + 4));
@@ -133,7 +133,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 44);
       if (at == 0) continue;
-      SpriteElement* s = Layers_ElementPoolTakeSprite();
+      SpriteElement* s = ElementPool_TakeSprite();
       s->name = r.Text(at);
       s->sprite = r.I32(at + 4);
       s->x = static_cast<float>(r.I32(at + 8));
@@ -153,7 +153,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 44);
       if (at == 0) continue;
-      SequenceElement* s = Layers_ElementPoolTakeSequence();
+      SequenceElement* s = ElementPool_TakeSequence();
       s->name = r.Text(at);
       s->sequence = r.I32(at + 4);
       s->x = static_cast<float>(r.I32(at + 8));
@@ -173,7 +173,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 32);
       if (at == 0) continue;
-      ParticleSystemElement* p = Layers_ElementPoolTakeParticleSystem();
+      ParticleSystemElement* p = ElementPool_TakeParticleSystem();
       p->name = r.Text(at);
       p->asset = r.I32(at + 4);
       p->x = static_cast<float>(r.I32(at + 8));
@@ -190,7 +190,7 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
     for (uint32_t i = 0, n = r.List(list); i < n; ++i) {
       const uint32_t at = r.Entry(list, i, 68);
       if (at == 0) continue;
-      TextElement* t = Layers_ElementPoolTakeText();
+      TextElement* t = ElementPool_TakeText();
       t->name = r.Text(at);
       t->x = static_cast<float>(r.I32(at + 4));
       t->y = static_cast<float>(r.I32(at + 8));
@@ -215,10 +215,10 @@ void ReadAssets(const LayerReader& r, CRoom* room, RoomLayer* layer, uint32_t da
 
 void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
   r.c.Record(at, 48);
-  RoomLayer* layer = Layers_ElementPoolTakeLayer();
+  RoomLayer* layer = ElementPool_TakeLayer();
   std::unique_ptr<RoomLayer, void (*)(RoomLayer*)> hold(layer, [](RoomLayer* l) {
     // A damaged record ends the load: the half-read layer goes back with its elements.
-    while (LayerElement* e = l->firstElement) Layers_RoomLayersDestroyElement(nullptr, l, e, false);
+    while (LayerElement* e = l->firstElement) RoomLayers_DestroyElement(nullptr, l, e, false);
     Layers_FreeParts(l);
     Layers_ElementPoolReturnLayer(l);
   });
@@ -243,7 +243,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
   switch (type) {
     case 1: {
       r.c.Need(data, 40, "a background layer");
-      BackgroundElement* b = Layers_ElementPoolTakeBackground();
+      BackgroundElement* b = ElementPool_TakeBackground();
       b->data = new BackgroundData();
       BackgroundData& d = *b->data;
       d.visible = r.U32(data) != 0;
@@ -264,7 +264,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
       const uint32_t n = r.U32(data);
       r.c.NeedList(uint64_t{data} + 4, uint64_t{n} * 4, "an instance layer's ids");
       for (uint32_t i = 0; i < n; ++i) {
-        InstanceElement* e = Layers_ElementPoolTakeInstance();
+        InstanceElement* e = ElementPool_TakeInstance();
         e->instanceId = r.I32(data + 4 + 4 * i);
         Attach(nullptr, layer, e);
       }
@@ -275,7 +275,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
       r.c.Need(data, 12, "a tile layer");
       const int32_t tileset = r.I32(data);
       if (tileset < 0) break;
-      TilemapElement* t = Layers_ElementPoolTakeTilemap();
+      TilemapElement* t = ElementPool_TakeTilemap();
       t->tileset = tileset;
       t->width = r.I32(data + 4);
       t->height = r.I32(data + 8);
@@ -299,7 +299,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
     if (e->kind == kElementInstance)
       room->instanceElementIds.Insert(static_cast<InstanceElement*>(e)->instanceId, e);
   }
-  Layers_RoomLayersSetHighestLoadedLayerId(layer->id);
+  RoomLayers_SetHighestLoadedLayerId(layer->id);
 }
 
 char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
@@ -312,27 +312,27 @@ LayerElement* CopyElement(const LayerElement* from) {
     case kElementBackground: {
       const auto* b = static_cast<const BackgroundElement*>(from);
       if (b->data == nullptr) return nullptr;
-      BackgroundElement* c = Layers_ElementPoolTakeBackground();
+      BackgroundElement* c = ElementPool_TakeBackground();
       c->data = new BackgroundData(*b->data);
       to = c;
       break;
     }
     case kElementInstance: {
-      InstanceElement* c = Layers_ElementPoolTakeInstance();
+      InstanceElement* c = ElementPool_TakeInstance();
       c->instanceId = static_cast<const InstanceElement*>(from)->instanceId;
       to = c;
       break;
     }
-    case kElementOldTiles: to = Layers_ElementPoolTakeTileList(); break;
+    case kElementOldTiles: to = ElementPool_TakeTileList(); break;
     case kElementSprite: {
-      SpriteElement* c = Layers_ElementPoolTakeSprite();
+      SpriteElement* c = ElementPool_TakeSprite();
       *c = *static_cast<const SpriteElement*>(from);
       to = c;
       break;
     }
     case kElementTilemap: {
       const auto* t = static_cast<const TilemapElement*>(from);
-      TilemapElement* c = Layers_ElementPoolTakeTilemap();
+      TilemapElement* c = ElementPool_TakeTilemap();
       *c = *t;
       c->packed = nullptr;
       c->packedLength = 0;
@@ -349,19 +349,19 @@ LayerElement* CopyElement(const LayerElement* from) {
       break;
     }
     case kElementParticleSystem: {
-      ParticleSystemElement* c = Layers_ElementPoolTakeParticleSystem();
+      ParticleSystemElement* c = ElementPool_TakeParticleSystem();
       *c = *static_cast<const ParticleSystemElement*>(from);
       to = c;
       break;
     }
     case kElementTile: {
-      TileElement* c = Layers_ElementPoolTakeTile();
+      TileElement* c = ElementPool_TakeTile();
       *c = *static_cast<const TileElement*>(from);
       to = c;
       break;
     }
     case kElementSequence: {
-      SequenceElement* c = Layers_ElementPoolTakeSequence();
+      SequenceElement* c = ElementPool_TakeSequence();
       *c = *static_cast<const SequenceElement*>(from);
       c->instance = -1;
       to = c;
@@ -369,7 +369,7 @@ LayerElement* CopyElement(const LayerElement* from) {
     }
     case kElementText: {
       const auto* t = static_cast<const TextElement*>(from);
-      TextElement* c = Layers_ElementPoolTakeText();
+      TextElement* c = ElementPool_TakeText();
       *c = *t;
       if (t->ownsText) c->text = CopyText(t->text);
       to = c;
@@ -419,7 +419,7 @@ using bw::Layers_LayerUnlinkElement;
 
 void bw::RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
   if (room == nullptr || layerList == 0) return;
-  bw::Layers_RoomLayersInitPools();
+  bw::RoomLayers_InitPools();
   LayerReader r{c, c.Image()};
   const uint32_t n = r.List(layerList);
   for (uint32_t i = 0; i < n; ++i) {
@@ -530,7 +530,7 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
       }
       room->AddSequenceElementId(static_cast<uint32_t>(e->id));
       s->instance = instance->index;
-      bw::Sequence_InstancePerformEvent(instance, 0);
+      bw::SequenceInstance_PerformEvent(instance, 0);
       break;
     }
     default: break;
@@ -549,7 +549,7 @@ void RoomLayers_InstantiateAll(CRoom* room) {
   }
   for (CInstance* inst : {room->firstActive, room->firstDeactivated}) {
     for (; inst != nullptr; inst = inst->roomNext) {
-      if (!inst->HasFlag(bw::INSTANCE_ON_LAYER)) bw::Layers_RoomLayersAddInstance(room, inst);
+      if (!inst->HasFlag(bw::INSTANCE_ON_LAYER)) bw::RoomLayers_AddInstance(room, inst);
     }
   }
   for (RoomLayer* l = room->firstLayer; l != nullptr;) {
@@ -558,7 +558,7 @@ void RoomLayers_InstantiateAll(CRoom* room) {
     for (LayerElement* e = l->firstElement; e != nullptr;) {
       LayerElement* next = e->next;
       if (e->kind == kElementInstance && static_cast<InstanceElement*>(e)->instance == nullptr)
-        bw::Layers_RoomLayersRemoveElement(room, e->id, true, false);
+        bw::RoomLayers_RemoveElement(room, e->id, true, false);
       e = next;
       if (RoomLayers_FindLayerById(room, layerId) == nullptr) break;
     }
@@ -570,7 +570,7 @@ void RoomLayers_InstantiateAll(CRoom* room) {
         if (ie != nullptr && ie->instance != nullptr &&
             ie->instance->HasFlag(bw::INSTANCE_DEACTIVATED)) {
           bw::Layers_LayerUnlinkElement(e);
-          bw::Layers_RoomLayersAttachElement(nullptr, l, e, true);
+          bw::RoomLayers_AttachElement(nullptr, l, e, true);
         }
         e = prev;
       }
@@ -591,8 +591,8 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
   } else if (e->kind == kElementSequence) {
     auto* s = static_cast<SequenceElement*>(e);
     if (room != nullptr) room->RemoveSequenceElementId(static_cast<uint32_t>(e->id));
-    if (CSequenceInstance* instance = bw::Sequence_InstanceGet(s->instance)) {
-      bw::Sequence_InstancePerformEvent(instance, 12);
+    if (CSequenceInstance* instance = bw::SequenceInstance_Get(s->instance)) {
+      bw::SequenceInstance_PerformEvent(instance, 12);
       bw::Sequence_DestroyInstance(instance);
     }
     s->instance = -1;
@@ -611,9 +611,9 @@ void RoomLayers_ReleaseAll(CRoom* room) {
 
 void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
   if (target == nullptr || source == nullptr) return;
-  bw::Layers_RoomLayersDestroyAll(target);
+  bw::RoomLayers_DestroyAll(target);
   for (const RoomLayer* from = source->firstLayer; from != nullptr; from = from->next) {
-    RoomLayer* l = bw::Layers_ElementPoolTakeLayer();
+    RoomLayer* l = bw::ElementPool_TakeLayer();
     l->id = from->id;
     l->depth = from->depth;
     l->drawPassBits = from->drawPassBits;
@@ -634,7 +634,7 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
     l->ownsName = from->ownsName;
     l->name = from->ownsName ? bw::CopyText(from->name) : from->name;
     for (const LayerElement* e = from->firstElement; e != nullptr; e = e->next) {
-      if (LayerElement* c = bw::CopyElement(e)) bw::Layers_RoomLayersAttachElement(target, l, c, false);
+      if (LayerElement* c = bw::CopyElement(e)) bw::RoomLayers_AttachElement(target, l, c, false);
     }
     bw::Layers_Append(target, l);
   }

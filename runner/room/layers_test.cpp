@@ -21,9 +21,9 @@ namespace bw::layer_test {
 using Layers = LayerWorld;
 
 TEST_F(Layers, NewLayersFollowEqualDepthsAndLookupsFindThem) {
-  RoomLayer* first100 = Layers_RoomLayersCreateLayer(Room(), 100, "Back");
-  RoomLayer* zero = Layers_RoomLayersCreateLayer(Room(), 0, "front");
-  RoomLayer* second100 = Layers_RoomLayersCreateLayer(Room(), 100, "FRONT");
+  RoomLayer* first100 = RoomLayers_CreateLayer(Room(), 100, "Back");
+  RoomLayer* zero = RoomLayers_CreateLayer(Room(), 0, "front");
+  RoomLayer* second100 = RoomLayers_CreateLayer(Room(), 100, "FRONT");
   EXPECT_EQ(Depths(), (std::vector<int32_t>{0, 100, 100}));
   EXPECT_EQ(Room()->firstLayer->next, first100);
   EXPECT_EQ(RoomLayers_FindLayerAtDepth(Room(), 100, false), first100);
@@ -34,10 +34,10 @@ TEST_F(Layers, NewLayersFollowEqualDepthsAndLookupsFindThem) {
   EXPECT_EQ(RoomLayers_FindLayerByName(Room(), nullptr), nullptr);
   for (RoomLayer* l : {first100, zero, second100}) EXPECT_EQ(RoomLayers_FindLayerById(Room(), l->id), l);
   // Ids only grow: a layer made for no room still takes one.
-  RoomLayer* loose = Layers_RoomLayersCreateLayer(nullptr, 5, "loose");
+  RoomLayer* loose = RoomLayers_CreateLayer(nullptr, 5, "loose");
   EXPECT_EQ(loose->id, second100->id + 1);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), loose->id), nullptr);
-  EXPECT_EQ(Layers_RoomLayersCreateDepthLayer(Room(), 7)->id, loose->id + 1);
+  EXPECT_EQ(RoomLayers_CreateDepthLayer(Room(), 7)->id, loose->id + 1);
   Layers_FreeParts(loose);
   Layers_ElementPoolReturnLayer(loose);
 }
@@ -45,13 +45,13 @@ TEST_F(Layers, NewLayersFollowEqualDepthsAndLookupsFindThem) {
 // Many elements over several layers are found by id through the room's map (and its one-entry
 // cache), and are gone once removed.
 TEST_F(Layers, ElementIdsGoThroughTheRoomsIdMap) {
-  RoomLayer* a = Layers_RoomLayersCreateLayer(Room(), 0, "a");
-  RoomLayer* b = Layers_RoomLayersCreateLayer(Room(), 1, "b");
+  RoomLayer* a = RoomLayers_CreateLayer(Room(), 0, "a");
+  RoomLayer* b = RoomLayers_CreateLayer(Room(), 1, "b");
   std::vector<int32_t> ids;
   for (int i = 0; i < 3000; ++i) {
-    LayerElement* e = i % 2 ? static_cast<LayerElement*>(Layers_ElementPoolTakeTile())
-                            : static_cast<LayerElement*>(Layers_ElementPoolTakeSprite());
-    ids.push_back(Layers_RoomLayersAddElement(Room(), i % 3 ? a : b, e, false));
+    LayerElement* e = i % 2 ? static_cast<LayerElement*>(ElementPool_TakeTile())
+                            : static_cast<LayerElement*>(ElementPool_TakeSprite());
+    ids.push_back(RoomLayers_AddElement(Room(), i % 3 ? a : b, e, false));
   }
   for (size_t i = 1; i < ids.size(); ++i) ASSERT_GT(ids[i], ids[i - 1]);
   EXPECT_EQ(a->elementCount + b->elementCount, 3000);
@@ -63,7 +63,7 @@ TEST_F(Layers, ElementIdsGoThroughTheRoomsIdMap) {
     EXPECT_EQ(holder, i % 3 ? a : b);
     EXPECT_EQ(RoomLayers_FindElement(Room(), ids[i], nullptr), e) << "the cached element";
   }
-  for (size_t i = 0; i < ids.size(); i += 2) Layers_RoomLayersRemoveElement(Room(), ids[i], true, false);
+  for (size_t i = 0; i < ids.size(); i += 2) RoomLayers_RemoveElement(Room(), ids[i], true, false);
   for (size_t i = 0; i < ids.size(); ++i)
     EXPECT_EQ(RoomLayers_FindElement(Room(), ids[i], nullptr) != nullptr, i % 2 == 1) << i;
   EXPECT_EQ(a->elementCount + b->elementCount, 1500);
@@ -80,15 +80,15 @@ TEST_F(Layers, IdsSharingAHashFindTheirOwnLayers) {
 }
 
 TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
-  RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "L");
+  RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "L");
   CInstance* first = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   CInstance* second = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   CInstance* resting = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Instance_SetDeactivated(resting, true);
   g_pendingLists.activation.push_back(resting);
   Room_ApplyActivationChanges(Room());
-  SpriteElement* sprite = Layers_ElementPoolTakeSprite();
-  const int32_t id = Layers_RoomLayersAddElement(Room(), layer, sprite, false);
+  SpriteElement* sprite = ElementPool_TakeSprite();
+  const int32_t id = RoomLayers_AddElement(Room(), layer, sprite, false);
   std::vector<int32_t> kinds;
   std::vector<CInstance*> holders;
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
@@ -103,16 +103,16 @@ TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
 }
 
 TEST_F(Layers, DroppingElementsRemovesEmptyAutoLayersOnly) {
-  SpriteElement* s = Layers_ElementPoolTakeSprite();
-  EXPECT_EQ(Layers_RoomLayersAddElementAtDepth(Room(), 40, s, false, false), -1) << "no layer there";
+  SpriteElement* s = ElementPool_TakeSprite();
+  EXPECT_EQ(RoomLayers_AddElementAtDepth(Room(), 40, s, false, false), -1) << "no layer there";
   EXPECT_EQ(Room()->layerCount, 0);
-  const int32_t autoId = Layers_RoomLayersAddElementAtDepth(Room(), 40, s, false, true);
+  const int32_t autoId = RoomLayers_AddElementAtDepth(Room(), 40, s, false, true);
   ASSERT_GE(autoId, 0);
   const int32_t autoLayer = s->layer->id;
-  RoomLayer* named = Layers_RoomLayersCreateLayer(Room(), 50, "kept");
-  const int32_t namedId = Layers_RoomLayersAddElement(Room(), named, Layers_ElementPoolTakeTile(), false);
-  Layers_RoomLayersRemoveElement(Room(), autoId, true, false);
-  Layers_RoomLayersRemoveElement(Room(), namedId, true, false);
+  RoomLayer* named = RoomLayers_CreateLayer(Room(), 50, "kept");
+  const int32_t namedId = RoomLayers_AddElement(Room(), named, ElementPool_TakeTile(), false);
+  RoomLayers_RemoveElement(Room(), autoId, true, false);
+  RoomLayers_RemoveElement(Room(), namedId, true, false);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), autoLayer), nullptr);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), named->id), named);
   EXPECT_EQ(Room()->layerCount, 1);
@@ -120,18 +120,18 @@ TEST_F(Layers, DroppingElementsRemovesEmptyAutoLayersOnly) {
 
 TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
   AddEvent(object_, 1, 0);  // destroy
-  RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "Walls");
+  RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "Walls");
   const int32_t layerId = layer->id;
   CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
-  Layers_RoomLayersAddElement(Room(), layer, Layers_ElementPoolTakeSprite(), false);
+  RoomLayers_AddElement(Room(), layer, ElementPool_TakeSprite(), false);
   // A destroy event that destroys the same layer again changes nothing more.
   int nested = 0;
   event_test::OnEvent() = [&](CInstance*, CInstance*) {
     ++nested;
-    Layers_RoomLayersDestroyLayer(Room(), layerId);
+    RoomLayers_DestroyLayer(Room(), layerId);
   };
-  Layers_RoomLayersDestroyLayer(Room(), layerId);
+  RoomLayers_DestroyLayer(Room(), layerId);
   event_test::OnEvent() = nullptr;
   EXPECT_EQ(nested, 2);
   EXPECT_EQ(event_test::CountEvents(1, 0), 2);
@@ -141,10 +141,10 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), layerId), nullptr);
   EXPECT_EQ(Room()->layerCount, 0);
 
-  RoomLayer* other = Layers_RoomLayersCreateLayer(Room(), 0, "Floor");
+  RoomLayer* other = RoomLayers_CreateLayer(Room(), 0, "Floor");
   CInstance* c = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, other, 0);
   event_test::Records().clear();
-  Layers_RoomLayersDestroyAll(Room());
+  RoomLayers_DestroyAll(Room());
   EXPECT_EQ(event_test::CountEvents(1, 0), 0);
   EXPECT_FALSE(c->HasFlag(INSTANCE_DESTROYED));
   EXPECT_FALSE(c->HasFlag(INSTANCE_ON_LAYER));
@@ -155,7 +155,7 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
 // ---- instances on layers ----
 
 TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
-  RoomLayer* named = Layers_RoomLayersCreateLayer(Room(), 100, "Named");
+  RoomLayer* named = RoomLayers_CreateLayer(Room(), 100, "Named");
   CInstance* a = Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 0, 0);
   a->depth = 50.7f;
   CInstance* b = Instance_RoomCreateInstance(Room(), 0, 0, 0);
@@ -163,8 +163,8 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   for (CInstance* i : {a, b}) Layers_RoomRemoveInstanceFromLayer(Room(), i);
   a->depth = 50.7f;
   b->depth = 50.2f;
-  Layers_RoomLayersAddInstance(Room(), a);
-  Layers_RoomLayersAddInstance(Room(), b);
+  RoomLayers_AddInstance(Room(), a);
+  RoomLayers_AddInstance(Room(), b);
   ASSERT_EQ(a->layer, b->layer);
   RoomLayer* shared = RoomLayers_FindLayerById(Room(), a->layer);
   EXPECT_EQ(shared->depth, 50);
@@ -172,15 +172,15 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   CInstance* c = Instance_RoomCreateInstance(Room(), 0, 0, 0);
   Layers_RoomRemoveInstanceFromLayer(Room(), c);
   c->depth = -0.5f;
-  Layers_RoomLayersAddInstance(Room(), c);
+  RoomLayers_AddInstance(Room(), c);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), c->layer)->depth, 0);
   CInstance* d = Instance_RoomCreateInstanceAtDepth(Room(), 0, 0, 100, 0);
   RoomLayer* dLayer = RoomLayers_FindLayerById(Room(), d->layer);
   EXPECT_NE(dLayer, named) << "a depth takes an auto-created layer, not a named one";
   EXPECT_EQ(named->next, dLayer);
-  EXPECT_EQ(Layers_RoomLayersGetInstanceLayerId(Room(), d->id), dLayer->id);
+  EXPECT_EQ(RoomLayers_GetInstanceLayerId(Room(), d->id), dLayer->id);
   // A second binding is refused with a console line.
-  Layers_RoomLayersAddInstanceToLayer(Room(), named, d);
+  RoomLayers_AddInstanceToLayer(Room(), named, d);
   EXPECT_EQ(d->layer, dLayer->id);
   // Taking the last instance off an auto-created layer removes it.
   const int32_t dLayerId = dLayer->id;
@@ -220,24 +220,24 @@ TEST_F(Layers, DepthChangesMoveOrMergeAutoLayersAtTheSafePoint) {
 }
 
 TEST_F(Layers, LayerDepthMovesWithoutMerging) {
-  RoomLayer* a = Layers_RoomLayersCreateDepthLayer(Room(), 10);
-  RoomLayer* b = Layers_RoomLayersCreateDepthLayer(Room(), 20);
-  RoomLayer* c = Layers_RoomLayersCreateDepthLayer(Room(), 30);
-  Layers_RoomLayersSetLayerDepth(Room(), c, 20, false);
+  RoomLayer* a = RoomLayers_CreateDepthLayer(Room(), 10);
+  RoomLayer* b = RoomLayers_CreateDepthLayer(Room(), 20);
+  RoomLayer* c = RoomLayers_CreateDepthLayer(Room(), 30);
+  RoomLayers_SetLayerDepth(Room(), c, 20, false);
   EXPECT_EQ(Depths(), (std::vector<int32_t>{10, 20, 20}));
   EXPECT_EQ(a->next, c) << "towards smaller depth: before the layers of equal depth";
   EXPECT_EQ(c->next, b);
-  Layers_RoomLayersSetLayerDepth(Room(), a, 25, false);
+  RoomLayers_SetLayerDepth(Room(), a, 25, false);
   EXPECT_EQ(Room()->lastLayer, a);
-  Layers_RoomLayersSetLayerDepth(Room(), a, -5, false);
+  RoomLayers_SetLayerDepth(Room(), a, -5, false);
   EXPECT_EQ(Room()->firstLayer, a);
   EXPECT_EQ(Room()->layerCount, 3);
 }
 
 TEST_F(Layers, ActivationChangesMoveTheInstancesElement) {
-  RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "L");
+  RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "L");
   CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
-  Layers_RoomLayersAddElement(Room(), layer, Layers_ElementPoolTakeSprite(), false);
+  RoomLayers_AddElement(Room(), layer, ElementPool_TakeSprite(), false);
   ASSERT_EQ(layer->firstElement->kind, kElementInstance);
   Instance_SetDeactivated(a, true);
   g_pendingLists.activation.push_back(a);
@@ -255,7 +255,7 @@ TEST_F(Layers, TreeFlagsFollowTheLayersDrawPassBits) {
     bool a, b;
   } cases[] = {{1, false, false}, {2, true, false}, {4, true, true}};
   for (const Case& k : cases) {
-    RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "L");
+    RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "L");
     layer->drawPassBits = k.bits;
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
     EXPECT_EQ(inst->HasFlag(INSTANCE_TREE_A), k.a) << k.bits;

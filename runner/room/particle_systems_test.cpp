@@ -31,7 +31,7 @@ class ParticleSystems : public LayerWorld {
   void TearDown() override {
     g_currentRoom = Room();
     PartSystem_DestroyAll();
-    for (auto& other : otherRooms_) Layers_RoomLayersDestroyAll(other.get());
+    for (auto& other : otherRooms_) RoomLayers_DestroyAll(other.get());
     LayerWorld::TearDown();
   }
   // A system made by a built-in; its index.
@@ -91,7 +91,7 @@ TEST_F(ParticleSystems, CreatedOnDepthZeroSlotsReusedAndAutoLayersDropped) {
 }
 
 TEST_F(ParticleSystems, CreateLayerFindsLayersByNameOrIdAndReportsMissingOnes) {
-  RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
+  RoomLayer* fx = RoomLayers_CreateLayer(Room(), 100, "Fx");
   const int32_t byName = Made(Invoke(F_part_system_create_layer, {Str("fx")}));
   EXPECT_EQ(LayerOf(byName), fx);
   EXPECT_EQ(Draw_PartSystemGet(byName)->depth, 100);
@@ -116,8 +116,8 @@ TEST_F(ParticleSystems, CreateLayerFindsLayersByNameOrIdAndReportsMissingOnes) {
 }
 
 TEST_F(ParticleSystems, ClearRestoresDefaultsAndMovesOffLayersNotAtDepthZero) {
-  RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
-  RoomLayer* zero = Layers_RoomLayersCreateLayer(Room(), 0, "Zero");
+  RoomLayer* fx = RoomLayers_CreateLayer(Room(), 100, "Fx");
+  RoomLayer* zero = RoomLayers_CreateLayer(Room(), 0, "Zero");
   const int32_t onFx = PartSystem_CreateOnLayer(fx->id, true);
   const int32_t onZero = PartSystem_CreateOnLayer(zero->id, false);
   for (int32_t s : {onFx, onZero}) {
@@ -143,7 +143,7 @@ TEST_F(ParticleSystems, ClearRestoresDefaultsAndMovesOffLayersNotAtDepthZero) {
 }
 
 TEST_F(ParticleSystems, DepthMovesAtTheDeferredWorkPointOnce) {
-  RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
+  RoomLayer* fx = RoomLayers_CreateLayer(Room(), 100, "Fx");
   const int32_t s = PartSystem_CreateOnLayer(fx->id, true);
   Invoke(F_part_system_depth, {Num(s), Num(40.7)});
   Invoke(F_part_system_depth, {Num(s), Num(50.9)});
@@ -166,7 +166,7 @@ TEST_F(ParticleSystems, DepthMovesAtTheDeferredWorkPointOnce) {
 }
 
 TEST_F(ParticleSystems, LayerMovesTheElementAndTakesTheLayersDepth) {
-  RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
+  RoomLayer* fx = RoomLayers_CreateLayer(Room(), 100, "Fx");
   const int32_t s = Made(Invoke(F_part_system_create, {}));
   Invoke(F_part_system_layer, {Num(s), Str("Fx")});
   EXPECT_EQ(LayerOf(s), fx);
@@ -203,7 +203,7 @@ TEST_F(ParticleSystems, SettersStoreTheirValues) {
 }
 
 TEST_F(ParticleSystems, RoomChangeKeepsPersistentSystemsOnLayersOfTheSameName) {
-  RoomLayer* fx = Layers_RoomLayersCreateLayer(Room(), 100, "Fx");
+  RoomLayer* fx = RoomLayers_CreateLayer(Room(), 100, "Fx");
   const int32_t named = PartSystem_CreateOnLayer(fx->id, true);
   const int32_t atDepth = PartSystem_CreateOnLayer(-1, true);
   PartSystem_SetDepth(atDepth, 30);
@@ -228,7 +228,7 @@ TEST_F(ParticleSystems, RoomChangeKeepsPersistentSystemsOnLayersOfTheSameName) {
 
   // The next room has a layer of that name (case ignored): the system goes there.
   CRoom* next = NewRoom();
-  RoomLayer* nextFx = Layers_RoomLayersCreateLayer(next, 7, "FX");
+  RoomLayer* nextFx = RoomLayers_CreateLayer(next, 7, "FX");
   g_currentRoom = next;
   PartSystems_RoomStart();
   EXPECT_EQ(LayerOf(named), nextFx);

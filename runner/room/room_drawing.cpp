@@ -276,8 +276,8 @@ void DrawCursor(float windowWidth, float windowHeight) {
   Graphics::SetMatrix(kMatrixView, &view);
   ViewCullOff = true;
   Sprite_Get(sprite)->RenderExt(static_cast<float>(Base_DrawFrameCounter()),
-                                static_cast<float>(Input_WindowGetMouseX()),
-                                static_cast<float>(Input_WindowGetMouseY()), 1, 1, 0, 0xFFFFFF, 1);
+                                static_cast<float>(Window_GetMouseX()),
+                                static_cast<float>(Window_GetMouseY()), 1, 1, 0, 0xFFFFFF, 1);
   Graphics::FlushBatch();
   ViewCullOff = false;
 }

@@ -821,12 +821,12 @@ TEST_F(RoomDrawing, GuiLayerTilesAreCulledAgainstTheGuiAreaAGuiEventSet) {
   std::vector<uint32_t> green(16 * 16, 0xFF00FF00u);
   const int32_t sprite = Sprite_AddNew();
   ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(green.data(), 16, 16, 1, false, false, false, 0, 0, true));
-  TileElement* tile = Layers_ElementPoolTakeTile();
+  TileElement* tile = ElementPool_TakeTile();
   tile->visible = true;
   tile->sprite = sprite;
   tile->x = 80;
   tile->width = tile->height = 16;
-  Layers_RoomLayersAddElement(Room(), Layer(2, 0, 4), tile, false);
+  RoomLayers_AddElement(Room(), Layer(2, 0, 4), tile, false);
   Place(DrawingObject(1, "o", {74}), Layer(1, 0));
   event_test::OnEvent() = [&](CInstance*, CInstance*) {
     if (Base_EventContextGet().number == 74) testing_io::Call(set, {testing_io::Num(128), testing_io::Num(128)});

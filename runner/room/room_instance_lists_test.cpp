@@ -320,18 +320,18 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   r.views[1].cameraId = 7;
   RoomLayer* layer = Layers_RoomLayersAddForTests(&r, 31, "Backdrop", 100);
   layer->hspeed = 1.5f;
-  BackgroundElement* bg = Layers_ElementPoolTakeBackground();
+  BackgroundElement* bg = ElementPool_TakeBackground();
   bg->data = new BackgroundData();
   bg->data->sprite = 3;
   bg->data->imageSpeed = 0.25f;
-  TilemapElement* tilemap = Layers_ElementPoolTakeTilemap();  // 0 x 0 cells: no tile words, still the mask
+  TilemapElement* tilemap = ElementPool_TakeTilemap();  // 0 x 0 cells: no tile words, still the mask
   tilemap->mask = 0x7FFFF;
-  SpriteElement* sprite = Layers_ElementPoolTakeSprite();
+  SpriteElement* sprite = ElementPool_TakeSprite();
   sprite->imageIndex = 2.5f;  // not saved
   sprite->xscale = 3;
   for (LayerElement* e : {static_cast<LayerElement*>(bg), static_cast<LayerElement*>(tilemap),
                           static_cast<LayerElement*>(sprite)})
-    Layers_RoomLayersAddElement(&r, layer, e, false);
+    RoomLayers_AddElement(&r, layer, e, false);
   CInstance* a = Instance_RoomCreateInstance(&r, 11, 12, 0);
   CInstance* b = Instance_RoomCreateInstance(&r, 13, 14, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
@@ -395,8 +395,8 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   }
   Instance_RoomRemoveAllActiveInstances(&back);
   Instance_RoomRemoveAllDeactivatedInstances(&back);
-  Layers_RoomLayersDestroyAll(&back);
-  Layers_RoomLayersDestroyAll(&r);
+  RoomLayers_DestroyAll(&back);
+  RoomLayers_DestroyAll(&r);
   delete buffer;
 }
 

@@ -67,7 +67,7 @@ struct StateReader {
 LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
   switch (kind) {
     case kElementBackground: {
-      BackgroundElement* e = Layers_ElementPoolTakeBackground();
+      BackgroundElement* e = ElementPool_TakeBackground();
       e->data = new BackgroundData();
       BackgroundData& d = *e->data;
       d.visible = r.Int() != 0;
@@ -86,7 +86,7 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
       return e;
     }
     case kElementTilemap: {
-      TilemapElement* e = Layers_ElementPoolTakeTilemap();
+      TilemapElement* e = ElementPool_TakeTilemap();
       e->tileset = r.Int();
       e->name = r.Text();
       e->ownsName = e->name != nullptr;
@@ -105,7 +105,7 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
       return e;
     }
     case kElementSprite: {
-      SpriteElement* e = Layers_ElementPoolTakeSprite();
+      SpriteElement* e = ElementPool_TakeSprite();
       e->sprite = r.Int();
       e->imageSpeed = r.Float();
       e->speedType = r.Int();
@@ -119,7 +119,7 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
       return e;
     }
     default: {
-      TileElement* e = Layers_ElementPoolTakeTile();
+      TileElement* e = ElementPool_TakeTile();
       e->visible = r.Int() != 0;
       e->sprite = r.Int();
       e->x = r.Float();
@@ -216,7 +216,7 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
   using bw::ReadElement;
   using bw::StateReader;
   StateReader r{buffer};
-  RoomLayer* layer = bw::Layers_ElementPoolTakeLayer();
+  RoomLayer* layer = bw::ElementPool_TakeLayer();
   layer->id = r.Int();
   layer->name = r.Text();
   layer->ownsName = layer->name != nullptr;
@@ -245,13 +245,13 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
     for (int32_t i = 0; i < n && r.ok; ++i) {
       LayerElement* e = ReadElement(r, kind, buffer);
       e->id = bw::Layers_RoomLayersNextElementId();
-      bw::Layers_RoomLayersAttachElement(room, layer, e, false);
+      bw::RoomLayers_AttachElement(room, layer, e, false);
       if (current) RoomLayers_InstantiateElement(room, layer, e);
     }
   }
   if (room == nullptr) {
     // Nothing holds the layer: it goes back with its elements.
-    while (LayerElement* e = layer->firstElement) bw::Layers_RoomLayersDestroyElement(nullptr, layer, e, false);
+    while (LayerElement* e = layer->firstElement) bw::RoomLayers_DestroyElement(nullptr, layer, e, false);
     bw::Layers_FreeParts(layer);
     bw::Layers_ElementPoolReturnLayer(layer);
   }

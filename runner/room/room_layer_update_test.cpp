@@ -34,25 +34,25 @@ class LayerUpdate : public ::testing::Test {
     layer_ = Layers_RoomLayersAddForTests(&room_, 1, "L", 0);
   }
   void TearDown() override {
-    Layers_RoomLayersDestroyAll(&room_);
+    RoomLayers_DestroyAll(&room_);
     Sprite_TableClear();
   }
   // Elements appended in order (at the end of the list).
   template <typename T>
   T* Append(T* e) {
     e->id = Layers_RoomLayersNextElementId();
-    Layers_RoomLayersAttachElement(&room_, layer_, e, true);
+    RoomLayers_AttachElement(&room_, layer_, e, true);
     return e;
   }
   SpriteElement* AddSprite(int32_t sprite, float index, float speed) {
-    SpriteElement* e = Layers_ElementPoolTakeSprite();
+    SpriteElement* e = ElementPool_TakeSprite();
     e->sprite = sprite;
     e->imageIndex = index;
     e->imageSpeed = speed;
     return Append(e);
   }
   BackgroundData* AddBackground(int32_t sprite, float index, float speed, int32_t speedType) {
-    BackgroundElement* e = Layers_ElementPoolTakeBackground();
+    BackgroundElement* e = ElementPool_TakeBackground();
     e->data = new BackgroundData();
     e->data->sprite = sprite;
     e->data->imageIndex = index;
@@ -61,7 +61,7 @@ class LayerUpdate : public ::testing::Test {
     return Append(e)->data;
   }
   TilemapElement* AddTilemap(int32_t tileset, float frame) {
-    TilemapElement* e = Layers_ElementPoolTakeTilemap();
+    TilemapElement* e = ElementPool_TakeTilemap();
     e->tileset = tileset;
     e->frame = frame;
     return Append(e);
@@ -96,7 +96,7 @@ TEST_F(LayerUpdate, TheWalkStopsAtADeactivatedInstancesElement) {
   resting.SetFlag(INSTANCE_DEACTIVATED, true);
   Base_InstanceIdMapAdd(resting.id, &resting);
   BackgroundData* before = AddBackground(2, 0, 1, 1);
-  InstanceElement* held = Layers_ElementPoolTakeInstance();
+  InstanceElement* held = ElementPool_TakeInstance();
   held->instanceId = resting.id;
   held->instance = &resting;
   Append(held);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CRoom copy;
   bw::RoomLayers_CopyLayers(&copy, &room);
-  bw::Layers_RoomLayersDestroyAll(&copy);
-  bw::Layers_RoomLayersDestroyAll(&room);
+  bw::RoomLayers_DestroyAll(&copy);
+  bw::RoomLayers_DestroyAll(&room);
   return 0;
 }

@@ -201,7 +201,7 @@ void Room_CreateStoredInstances(CRoom* room) {
     g_gameVars.eventObject = r->objectIndex;
     // On the layer whose instance element names its id; room start places the others.
     if (const auto* e = static_cast<InstanceElement*>(room->instanceElementIds.Find(r->id)))
-      Layers_RoomLayersAddInstanceToLayer(room, e->layer, inst);
+      RoomLayers_AddInstanceToLayer(room, e->layer, inst);
     // Live instances are pinned for the collector until they are taken out of the game.
     GlobalObjectContainer_Add(inst);
     room_lists::Append(room, inst, false);
@@ -248,7 +248,7 @@ void bw::Room_Reset(CRoom* room) {
   Instance_RoomRemoveAllActiveInstances(room);
   Instance_RoomRemoveAllDeactivatedInstances(room);
   room->creationOrder.clear();
-  bw::Layers_RoomLayersDestroyAll(room);
+  bw::RoomLayers_DestroyAll(room);
   room->sequenceElementIds.clear();
   bw::Room_ResetCollisionState();
 }

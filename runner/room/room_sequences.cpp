@@ -12,15 +12,15 @@ void Room_AddSequences(CRoom* room, const bw::ChunkView& c, uint32_t list) {
   const int32_t count = c.I32(list);
   if (count <= 0) return;
   c.NeedList(uint64_t{list} + 4, uint64_t(count) * 4, "the room's sequence list");
-  RoomLayer* layer = bw::Layers_RoomLayersCreateLayer(room, 0, "Sequence");
+  RoomLayer* layer = bw::RoomLayers_CreateLayer(room, 0, "Sequence");
   if (layer == nullptr) return;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t index = c.I32(uint64_t{list} + 4 + uint64_t(i) * 4);
     if (Sequence_Get(index) == nullptr) continue;
-    SequenceElement* e = bw::Layers_RoomLayersNewSequenceElement();
+    SequenceElement* e = bw::RoomLayers_NewSequenceElement();
     e->sequence = index;
     e->instance = -1;
-    bw::Layers_RoomLayersAddElement(room, layer, e, false);
+    bw::RoomLayers_AddElement(room, layer, e, false);
   }
 }
 }  // namespace bw

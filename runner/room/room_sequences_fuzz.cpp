@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Room_AddSequences(&room, c, list);
   } catch (const bw::GameDataError&) {
   }
-  bw::Layers_RoomLayersDestroyAll(&room);
+  bw::RoomLayers_DestroyAll(&room);
   return 0;
 }

@@ -67,7 +67,7 @@ void PlaceCarried(CRoom* room) {
     room->firstActive = inst;
     ++room->instanceCount;
     InstanceIdMap::Insert(inst);
-    Layers_RoomLayersAddInstance(room, inst);
+    RoomLayers_AddInstance(room, inst);
     inst->SetFlag(INSTANCE_SKIP_CREATE_ONCE, true);
   }
   carried.clear();
@@ -156,7 +156,7 @@ void Room_RoomsFreeLive() {
 
 void Room_Start(int32_t index, bool firstRoom) {
   g_pendingRoomChange = bw::kRoomChangeNone;
-  if (firstRoom) Input_Clear();
+  if (firstRoom) IO_Clear();
   const CRoom* asset = Room_Get(index);
   if (index < 0 || asset == nullptr) {
     char line[96];

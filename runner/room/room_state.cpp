@@ -41,7 +41,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
     room_lists::Append(room, inst, deactivated);
     if (isCurrent) {
       InstanceIdMap::Insert(inst);
-      Layers_RoomLayersAddInstance(room, inst);
+      RoomLayers_AddInstance(room, inst);
     }
   }
   return true;

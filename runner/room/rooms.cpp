@@ -325,7 +325,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
       const uint8_t* p = c.Image() + record;
       const RoomRecordIds ids = Room_RegisterRecord(p, c.Image());
       // The layer builder, given an empty list, would only have readied its pools.
-      if (RecordVersion(p) >= 2 && c.U32(uint64_t{record} + 88) != 0) Layers_RoomLayersInitPools();
+      if (RecordVersion(p) >= 2 && c.U32(uint64_t{record} + 88) != 0) RoomLayers_InitPools();
       g_roomNames[i] = NameOf(c, record);
       if (PackPending(record, ids, &g_pending[i])) continue;
       reserveSlots();

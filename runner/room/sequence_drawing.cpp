@@ -184,9 +184,9 @@ void Sequence_DrawSequenceTrack(const Walk& w, const TrackEvalNode* node, const 
   if (key == nullptr) return;
   const CSequence* nested = Sequence_Get(key->sequence);
   if (nested == nullptr) return;
-  Sequence_EvalStackPush(const_cast<KeyframeBase*>(frame));
-  Sequence_EvalStackPush(const_cast<CTrackKeyBase*>(static_cast<const CTrackKeyBase*>(key)));
-  Sequence_EvalStackPush(const_cast<CSequence*>(nested));
+  SequenceEvalStack_Push(const_cast<KeyframeBase*>(frame));
+  SequenceEvalStack_Push(const_cast<CTrackKeyBase*>(static_cast<const CTrackKeyBase*>(key)));
+  SequenceEvalStack_Push(const_cast<CSequence*>(nested));
 
   const float start = frame->frame;
   float length = frame->length;
@@ -212,9 +212,9 @@ void Sequence_DrawSequenceTrack(const Walk& w, const TrackEvalNode* node, const 
     localHead = Sequence_FoldHead(nested, localHead);
     Sequence_DrawTracksAtOrigin(w, node->firstChild, localHead, localPrevious, direction, nested, true);
   }
-  Sequence_EvalStackPopOne();
-  Sequence_EvalStackPopOne();
-  Sequence_EvalStackPopOne();
+  SequenceEvalStack_PopOne();
+  SequenceEvalStack_PopOne();
+  SequenceEvalStack_PopOne();
 }
 
 // A frame size in whole pixels, kept within what the text layout can take.
@@ -320,7 +320,7 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
                                 const CSequence* sequence) {
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
   if (frame == nullptr) return;
-  Sequence_EvalStackPush(const_cast<KeyframeBase*>(frame));
+  SequenceEvalStack_Push(const_cast<KeyframeBase*>(frame));
   if (w.instance != nullptr) {
     WorldScope scope;
     Matrix4 identity;
@@ -328,14 +328,14 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
     Graphics::SetMatrix(kMatrixWorld, &identity);
     for (const auto& [channel, key] : frame->channelMap) {
       if (key == nullptr) continue;
-      Sequence_EvalStackPush(key);
+      SequenceEvalStack_Push(key);
       CInstance* inst = Instance_FindById(Sequence_InstanceFindInstanceAtStack(w.instance));
       if (inst != nullptr && inst->HasFlag(INSTANCE_DRAWN_BY_SEQUENCE) && Room_InstanceIsDrawable(inst))
         Room_InstanceDrawOnLayer(inst);
-      Sequence_EvalStackPopOne();
+      SequenceEvalStack_PopOne();
     }
   }
-  Sequence_EvalStackPopOne();
+  SequenceEvalStack_PopOne();
 }
 
 // The live system the track keeps, -1 for none. One that has gone (the room it was made in
@@ -418,14 +418,14 @@ const TrackEvalNode* Sequence_DrawTracks(const Walk& w, const TrackEvalNode* nod
       Sequence_DrawTracks(w, hasNode ? node->next : node, head, previous, direction, track->next, sequence);
   if (!hasNode) return rest;
   if (track->IsVisible()) {
-    Sequence_EvalStackPush(const_cast<CSequenceBaseTrack*>(track));
+    SequenceEvalStack_Push(const_cast<CSequenceBaseTrack*>(track));
     if (track->type != kMask && track->type != kSubject) {
       WorldScope scope;
       scope.Prepend(node->matrix);
       DrawTrack(w, node, track, head, previous, direction, sequence);
       Sequence_DrawTracks(w, node->firstChild, head, previous, direction, track->tracks, sequence);
     }
-    Sequence_EvalStackPopOne();
+    SequenceEvalStack_PopOne();
   }
   return rest;
 }
@@ -445,16 +445,16 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, floa
 
 void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   if (element->changeFlags != 0) bw::Sequence_UpdateElement(element, true, layer);
-  CSequenceInstance* instance = bw::Sequence_InstanceGet(element->instance);
+  CSequenceInstance* instance = bw::SequenceInstance_Get(element->instance);
   if (instance == nullptr || instance->activeTracks == nullptr) return;
   CSequence* sequence = bw::Sequence_Get(instance->sequence);
   if (sequence == nullptr) return;
   const bw::Walk w{layer, element, instance};
   const auto draw = [&] {
-    bw::Sequence_EvalStackPush(sequence);
+    bw::SequenceEvalStack_Push(sequence);
     bw::Sequence_DrawTracksAtOrigin(w, instance->activeTracks, instance->headPosition, instance->previousHeadPosition,
                             instance->headDirection, sequence, false);
-    bw::Sequence_EvalStackPopOne();
+    bw::SequenceEvalStack_PopOne();
   };
   if (element->x == 0 && element->y == 0 && element->angle == 0 && element->xscale == 1 &&
       element->yscale == 1) {

@@ -65,7 +65,7 @@ class SequenceDrawing : public SpriteDrawTest {
   }
   void TearDown() override {
     instance_->activeTracks = nullptr;
-    Sequence_DestroyInstance(Sequence_InstanceGet(instance_->index));
+    Sequence_DestroyInstance(SequenceInstance_Get(instance_->index));
     SpriteDrawTest::TearDown();
   }
   // A track of the type with one keyframe from frame 0 for `length` frames whose key is given.
@@ -510,7 +510,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   void TearDown() override {
     GR_EndFrame(false);
     instance_->activeTracks = nullptr;
-    Sequence_DestroyInstance(Sequence_InstanceGet(instance_->index));
+    Sequence_DestroyInstance(SequenceInstance_Get(instance_->index));
     Particles_Reset();
     PartType_FreeAll();
     Draw_PartSystemAssetsFree();

@@ -22,7 +22,7 @@ SequenceElement* Element(const RValue* args) {
 
 CSequenceInstance* Instance(const RValue* args) {
   SequenceElement* e = Element(args);
-  return e != nullptr ? Sequence_InstanceGet(e->instance) : nullptr;
+  return e != nullptr ? SequenceInstance_Get(e->instance) : nullptr;
 }
 
 // A sequence argument: a sequence struct, a sequence name or a sequence handle; -1 for none.
@@ -59,7 +59,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
     Runtime_ReportError("layer_sequence_create() - couldn't find specified sequence\n");
     return;
   }
-  SequenceElement* e = Layers_ElementPoolTakeSequence();
+  SequenceElement* e = ElementPool_TakeSequence();
   e->x = static_cast<float>(Arg_GetReal(args, 1));
   e->y = static_cast<float>(Arg_GetReal(args, 2));
   e->sequence = sequence;
@@ -73,8 +73,8 @@ BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_destroy")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
-  if (CSequenceInstance* instance = Instance(args)) Sequence_InstancePerformEvent(instance, 1);
-  Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  if (CSequenceInstance* instance = Instance(args)) SequenceInstance_PerformEvent(instance, 1);
+  RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
   (void)other;
 }
@@ -145,7 +145,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_sequence_headpos")) return;
   SequenceElement* e = Element(args);
-  CSequenceInstance* instance = e != nullptr ? Sequence_InstanceGet(e->instance) : nullptr;
+  CSequenceInstance* instance = e != nullptr ? SequenceInstance_Get(e->instance) : nullptr;
   if (instance == nullptr) return;
   float position = Arg_GetFloat(args, 1);
   if (!(position > 0)) position = 0;
@@ -182,7 +182,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
 BW_LAYER_BUILTIN(F_layer_sequence_pause) {
   Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_pause")) return;
-  if (CSequenceInstance* instance = Instance(args)) Sequence_InstancePause(instance);
+  if (CSequenceInstance* instance = Instance(args)) SequenceInstance_Pause(instance);
   (void)self;
   (void)other;
 }
@@ -192,7 +192,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_play) {
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_play")) return;
   CSequenceInstance* instance = Instance(args);
   if (instance == nullptr) return;
-  Sequence_InstanceResume(instance);
+  SequenceInstance_Resume(instance);
   if (instance->finished) {
     const CSequence* sequence = Sequence_Get(instance->sequence);
     if (instance->headDirection < 0) {

@@ -62,7 +62,7 @@ class SequencePlayback : public layer_test::LayerWorld {
   void SetUp() override {
     LayerWorld::SetUp();
     Log() = Seen{};
-    layer_ = Layers_RoomLayersCreateLayer(Room(), 0, "seq");
+    layer_ = RoomLayers_CreateLayer(Room(), 0, "seq");
   }
   // A sequence of `length` frames advancing one frame per game frame.
   static CSequence* NewSequence(float length, int32_t loopmode) {
@@ -94,15 +94,15 @@ class SequencePlayback : public layer_test::LayerWorld {
     s->SetObject("event_broadcast_message", onMessage.obj, 0);
   }
   SequenceElement* AddElement(CSequence* s, float head = 0) {
-    SequenceElement* e = Layers_RoomLayersNewSequenceElement();
+    SequenceElement* e = RoomLayers_NewSequenceElement();
     e->sequence = s->index;
     e->headPosition = head;
-    Layers_RoomLayersAddElement(Room(), layer_, e, true);
+    RoomLayers_AddElement(Room(), layer_, e, true);
     return e;
   }
-  static CSequenceInstance* InstanceOf(const SequenceElement* e) { return Sequence_InstanceGet(e->instance); }
+  static CSequenceInstance* InstanceOf(const SequenceElement* e) { return SequenceInstance_Get(e->instance); }
   void Step(int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) Sequence_UpdateRoom(Room());
+    for (int32_t i = 0; i < frames; ++i) Sequences_UpdateRoom(Room());
   }
   RoomLayer* layer_ = nullptr;
 };
@@ -185,7 +185,7 @@ TEST_F(SequencePlayback, MomentsAndMessagesFireOncePerPass) {
     EXPECT_EQ(Log().messages[0], "left");
     EXPECT_EQ(Log().messages[1], "right");
     EXPECT_EQ(Log().elementIds[0], e->id);
-    Layers_RoomLayersRemoveElement(Room(), e->id, true, false);
+    RoomLayers_RemoveElement(Room(), e->id, true, false);
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(SequencePlayback, AFinishedOrPausedInstanceStaysPut) {
   Step(3);
   EXPECT_EQ(Log().moments.size(), 1u);
   SequenceElement* paused = AddElement(NewSequence(10, 1));
-  Sequence_InstancePause(InstanceOf(paused));
+  SequenceInstance_Pause(InstanceOf(paused));
   Step(3);
   EXPECT_EQ(InstanceOf(paused)->headPosition, 0);
   EXPECT_TRUE(InstanceOf(paused)->started) << "a paused instance is still evaluated once";
@@ -225,14 +225,14 @@ TEST_F(SequencePlayback, StepMethodsRunForPlayingInstances) {
   }
   SequenceElement* playing = AddElement(s);
   SequenceElement* paused = AddElement(s);
-  Sequence_InstancePause(InstanceOf(paused));
+  SequenceInstance_Pause(InstanceOf(paused));
   struct Case {
     int32_t type, subtype;
     size_t runs;
   } cases[] = {{3, 0, 1}, {3, 1, 1}, {3, 2, 1}, {7, 75, 1}, {3, 5, 0}, {0, 0, 0}, {12, 0, 0}};
   for (const Case& c : cases) {
     selves.clear();
-    Sequence_PerformRoomEvent(Room(), c.type, c.subtype);
+    Sequences_PerformRoomEvent(Room(), c.type, c.subtype);
     ASSERT_EQ(selves.size(), c.runs) << c.type << "," << c.subtype;
     if (c.runs == 1) {
       EXPECT_EQ(selves[0], InstanceOf(playing));
@@ -245,12 +245,12 @@ TEST_F(SequencePlayback, InstanceIdsAreSlotsReusedAfterDestruction) {
   CSequenceInstance* b = Sequence_CreateInstance();
   const int32_t freed = a->index;
   Sequence_DestroyInstance(a);
-  EXPECT_EQ(Sequence_InstanceGet(freed), nullptr);
+  EXPECT_EQ(SequenceInstance_Get(freed), nullptr);
   CSequenceInstance* c = Sequence_CreateInstance();
   EXPECT_EQ(c->index, freed);
-  EXPECT_EQ(Sequence_InstanceGet(freed), c);
-  EXPECT_EQ(Sequence_InstanceGet(-1), nullptr);
-  EXPECT_EQ(Sequence_InstanceGet(Sequence_InstanceCapacity()), nullptr);
+  EXPECT_EQ(SequenceInstance_Get(freed), c);
+  EXPECT_EQ(SequenceInstance_Get(-1), nullptr);
+  EXPECT_EQ(SequenceInstance_Get(Sequence_InstanceCapacity()), nullptr);
   Sequence_DestroyInstance(b);
   Sequence_DestroyInstance(c);
 }
@@ -261,7 +261,7 @@ TEST_F(SequencePlayback, DestroyAllEmptiesBothTables) {
   const int32_t sequenceIndex = s->index;
   const int32_t instanceIndex = Sequence_CreateInstance()->index;
   Sequence_DestroyAll();
-  EXPECT_EQ(Sequence_InstanceGet(instanceIndex), nullptr);
+  EXPECT_EQ(SequenceInstance_Get(instanceIndex), nullptr);
   EXPECT_EQ(Sequence_Get(sequenceIndex), nullptr);
 }
 
@@ -310,7 +310,7 @@ TEST_F(SequencePlayback, InstanceTracksMakeAndDriveInstances) {
   Step(10);
   EXPECT_EQ(visible(), 1);
   EXPECT_NE(i->activeTracks->instanceID, first) << "the second keyframe's instance shows now";
-  Layers_RoomLayersRemoveElement(Room(), e->id, true, false);
+  RoomLayers_RemoveElement(Room(), e->id, true, false);
   for (CInstance* inst : made) EXPECT_TRUE(inst->HasFlag(INSTANCE_CLEANED_UP)) << "made by the sequence, destroyed with it";
 }
 

@@ -363,7 +363,7 @@ TEST_F(TileDrawing, DrawTileAndDrawTilemapBuiltins) {
       << "mirrored and tinted red: green and blue go dark, white turns red";
   Discard();
 
-  RoomLayer* layer = Layers_RoomLayersCreateLayer(Room(), 0, "Tiles");
+  RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "Tiles");
   layer->xoffset = 30;
   auto made = Invoke(F_layer_tilemap_create, {Num(layer->id), Num(17), Num(17), Num(0), Num(2), Num(1)});
   ASSERT_EQ(made.error, "");

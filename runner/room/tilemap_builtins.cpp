@@ -153,7 +153,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
   // A negative size, or more cells than a map holds, makes an empty map.
   const int64_t cells = int64_t{width} * height;
-  TilemapElement* t = Layers_ElementPoolTakeTilemap();
+  TilemapElement* t = ElementPool_TakeTilemap();
   t->tileset = Arg_GetInt32(args, 3);
   t->x = Arg_GetFloat(args, 1);
   t->y = Arg_GetFloat(args, 2);
@@ -165,7 +165,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
     if (cells > 0) t->cells = new uint32_t[static_cast<size_t>(cells)]();
   }
   t->id = Layers_RoomLayersNextElementId();
-  Layers_RoomLayersAttachElement(room, layer, t, false);
+  RoomLayers_AttachElement(room, layer, t, false);
   if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, t);
   SetRef(result, t->id);
   (void)self;
@@ -176,7 +176,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
   Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
-  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  if (room != nullptr) RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
   (void)other;
 }

@@ -37,7 +37,7 @@ class Tilemaps : public LayerWorld {
     ts.tileWidth = ts.tileHeight = 16;
     ts.tileCount = 6;
     Tiles_TilesetPutForTests(0, std::move(ts));
-    layer_ = Layers_RoomLayersCreateLayer(Room(), 0, "Tiles");
+    layer_ = RoomLayers_CreateLayer(Room(), 0, "Tiles");
     layer_->xoffset = 6;
     auto made = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(10), Num(0), Num(0), Num(4), Num(3)});
     EXPECT_EQ(made.error, "");
@@ -69,13 +69,13 @@ class Tilemaps : public LayerWorld {
   // on the first row, 9, 1, 2 on the second.
   TilemapElement* PackedMap(int32_t* id) {
     static const uint8_t kPacked[] = {0x83, 9, 0, 0, 0, 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
-    TilemapElement* t = Layers_ElementPoolTakeTilemap();
+    TilemapElement* t = ElementPool_TakeTilemap();
     t->tileset = 0;
     t->width = 3;
     t->height = 2;
     t->packed = kPacked;
     t->packedLength = sizeof kPacked;
-    *id = Layers_RoomLayersAddElement(Room(), layer_, t, false);
+    *id = RoomLayers_AddElement(Room(), layer_, t, false);
     return t;
   }
   RoomLayer* layer_ = nullptr;
@@ -233,11 +233,11 @@ TEST_F(Tilemaps, MapsAreFoundOnTheirLayersAndDestroyedById) {
   // The older map stays the one found: new elements go nearer the head of the list.
   EXPECT_EQ(Value_RefIndex(Invoke(F_layer_tilemap_get_id, {Str("tiles")}).value.i64), map_);
   EXPECT_EQ(Word(F_layer_tilemap_exists, {Str("tiles"), Num(map_)}), 1);
-  const int32_t sprite = Layers_RoomLayersAddElement(Room(), layer_, Layers_ElementPoolTakeSprite(), false);
+  const int32_t sprite = RoomLayers_AddElement(Room(), layer_, ElementPool_TakeSprite(), false);
   EXPECT_EQ(Word(F_layer_tilemap_exists, {Str("tiles"), Num(sprite)}), 0);
   Invoke(F_layer_tilemap_destroy, {Num(sprite)});
   EXPECT_EQ(RoomLayers_FindElement(Room(), sprite, nullptr), nullptr) << "any kind goes";
-  RoomLayer* bare = Layers_RoomLayersCreateLayer(Room(), 1, "bare");
+  RoomLayer* bare = RoomLayers_CreateLayer(Room(), 1, "bare");
   auto none = Invoke(F_layer_tilemap_get_id, {LayerRef(bare->id)});
   EXPECT_EQ(none.value.Kind(), KIND_REF);
   EXPECT_EQ(Value_RefIndex(none.value.i64), -1);
@@ -416,13 +416,13 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        nullptr,
        [this] {
          Invoke(F_layer_tilemap_destroy, {Num(map_)});
-         TilemapElement* t = Layers_ElementPoolTakeTilemap();
+         TilemapElement* t = ElementPool_TakeTilemap();
          t->id = map_;
          t->tileset = 0;
          t->width = 5;
          t->height = 3;
          t->cells = new uint32_t[15]();
-         Layers_RoomLayersAttachElement(Room(), layer_, t, false);
+         RoomLayers_AttachElement(Room(), layer_, t, false);
        },
        [this] {
          EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(3), Num(1), Num(1)}).value.real);
@@ -431,7 +431,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        }},
       {"the room ended",
        nullptr,
-       [this] { Layers_RoomLayersDestroyAll(Room()); },
+       [this] { RoomLayers_DestroyAll(Room()); },
        [this] { EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(0), Num(0)}), -1); }},
       {"another current room",
        nullptr,

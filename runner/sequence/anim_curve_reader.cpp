@@ -41,11 +41,11 @@ void ReadChannels(RecordCursor& r, CAnimCurve* curve) {
 }
 }  // namespace
 
-void Sequence_AnimCurveLoadChunk(const ChunkView& chunk) {
+void AnimCurve_LoadChunk(const ChunkView& chunk) {
   const int32_t n = chunk.BodyI32(4);
   if (n > 0) chunk.NeedInBody(8, uint64_t(n) * 4, "the animation curve list");
   for (int32_t i = 0; i < n; ++i) {
-    CAnimCurve* curve = Sequence_AnimCurveCreate();
+    CAnimCurve* curve = AnimCurve_Create();
     const uint32_t at = chunk.BodyU32(8 + 4 * uint32_t(i));
     if (at == 0) continue;
     RecordCursor r{chunk, at};
@@ -57,8 +57,8 @@ void Sequence_AnimCurveLoadChunk(const ChunkView& chunk) {
   }
 }
 
-CAnimCurve* Sequence_AnimCurveReadBody(RecordCursor* cursor, bool registerInTable) {
-  CAnimCurve* curve = registerInTable ? Sequence_AnimCurveCreate() : new CAnimCurve();
+CAnimCurve* AnimCurve_ReadBody(RecordCursor* cursor, bool registerInTable) {
+  CAnimCurve* curve = registerInTable ? AnimCurve_Create() : new CAnimCurve();
   cursor->U32();  // not read
   ReadChannels(*cursor, curve);
   return curve;

@@ -12,9 +12,9 @@ struct RecordCursor;
 
 // Reads the ACRV chunk: one curve per entry into the curve table, an empty one for an entry
 // without a record, so later curves keep their positions.
-void Sequence_AnimCurveLoadChunk(const ChunkView& chunk);
+void AnimCurve_LoadChunk(const ChunkView& chunk);
 // Reads one embedded curve body at the cursor and leaves the cursor after it. Registered curves
 // take a slot of the curve table; the others are free-standing (index -1).
-CAnimCurve* Sequence_AnimCurveReadBody(RecordCursor* cursor, bool registerInTable);
+CAnimCurve* AnimCurve_ReadBody(RecordCursor* cursor, bool registerInTable);
 
 }  // namespace bw

@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), 8,
                             body, "ACRV");
   try {
-    bw::Sequence_AnimCurveLoadChunk(chunk);
+    bw::AnimCurve_LoadChunk(chunk);
   } catch (const bw::GameDataError&) {
   }
   float total = 0;
   for (int32_t i = 0; i < bw::Sequence_AnimCurveCapacity(); ++i) {
-    CAnimCurve* c = bw::Sequence_AnimCurveGet(i);
+    CAnimCurve* c = bw::AnimCurve_Get(i);
     if (c == nullptr) continue;
     for (CAnimCurveChannel* ch : c->channels) {
       // Sampling cost grows with the iterations; keep each input quick.
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // The table starts empty for the next input; what it held is left to the collector.
-  bw::Sequence_AnimCurveDestroyAll();
+  bw::AnimCurve_DestroyAll();
   static int inputs = 0;
   if (++inputs % 256 == 0) bw::GC_CollectAll();
   return total == 12345.0f ? 1 : 0;

@@ -258,7 +258,7 @@ void CAnimCurve::PrepareRelease() {
   CSequenceBaseClass::PrepareRelease();
 }
 
-CAnimCurve* bw::Sequence_AnimCurveCreate() {
+CAnimCurve* bw::AnimCurve_Create() {
   auto& t = bw::Table();
   auto* curve = new CAnimCurve();
   if (t.count == static_cast<int32_t>(t.slots.size()))
@@ -277,17 +277,17 @@ CAnimCurve* bw::Sequence_AnimCurveCreate() {
   return nullptr;
 }
 
-CAnimCurve* bw::Sequence_AnimCurveGet(int32_t index) {
+CAnimCurve* bw::AnimCurve_Get(int32_t index) {
   const auto& t = bw::Table();
   if (index < 0 || index >= static_cast<int32_t>(t.slots.size())) return nullptr;
   return t.slots[index];
 }
 
-bool bw::Sequence_AnimCurveExists(const CAnimCurve* curve) {
-  return curve != nullptr && bw::Sequence_AnimCurveGet(curve->index) == curve;
+bool bw::AnimCurve_Exists(const CAnimCurve* curve) {
+  return curve != nullptr && bw::AnimCurve_Get(curve->index) == curve;
 }
 
-void bw::Sequence_AnimCurveDestroy(CAnimCurve* curve) {
+void bw::AnimCurve_Destroy(CAnimCurve* curve) {
   if (curve != nullptr) bw::TakeOutOfTable(curve);
 }
 
@@ -300,7 +300,7 @@ void bw::Sequence_AnimCurveUnlist(const CAnimCurve* curve) {
   }
 }
 
-void bw::Sequence_AnimCurveDestroyAll() {
+void bw::AnimCurve_DestroyAll() {
   // Sequences and their instances refer to curves, so they go first.
   Sequence_DestroyAll();
   auto& t = bw::Table();
@@ -318,14 +318,14 @@ int32_t bw::Sequence_AnimCurveCapacity() {
   return static_cast<int32_t>(bw::Table().slots.size());
 }
 
-bool bw::Sequence_AnimCurveIndexExists(int32_t index) { return bw::Sequence_AnimCurveGet(index) != nullptr; }
+bool bw::AnimCurve_IndexExists(int32_t index) { return bw::AnimCurve_Get(index) != nullptr; }
 
-const char* bw::Sequence_AnimCurveGetName(int32_t index) {
-  const CAnimCurve* c = bw::Sequence_AnimCurveGet(index);
+const char* bw::AnimCurve_GetName(int32_t index) {
+  const CAnimCurve* c = bw::AnimCurve_Get(index);
   return c != nullptr ? c->name.c_str() : nullptr;
 }
 
-int32_t bw::Sequence_AnimCurveFindIndex(const char* name) {
+int32_t bw::AnimCurve_FindIndex(const char* name) {
   if (name == nullptr) return -1;
   for (const CAnimCurve* c : bw::Table().slots) {
     if (c != nullptr && !c->name.empty() && c->name == name) return c->index;
@@ -333,7 +333,7 @@ int32_t bw::Sequence_AnimCurveFindIndex(const char* name) {
   return -1;
 }
 
-void bw::Sequence_AnimCurveListIndexes(std::vector<int32_t>& out) {
+void bw::AnimCurve_ListIndexes(std::vector<int32_t>& out) {
   // Every slot is scanned: a curve above a destroyed one stays listed.
   const auto& slots = bw::Table().slots;
   for (size_t i = 0; i < slots.size(); ++i) {

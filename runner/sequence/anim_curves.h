@@ -69,18 +69,18 @@ class CAnimCurve : public CSequenceBaseClass {
 namespace bw {
 
 // The curve table.
-CAnimCurve* Sequence_AnimCurveCreate();                // a new curve in the first free slot, or null
-CAnimCurve* Sequence_AnimCurveGet(int32_t index);      // null outside the table or for an empty slot
-bool Sequence_AnimCurveExists(const CAnimCurve* curve);  // this very curve occupies a slot
-void Sequence_AnimCurveDestroy(CAnimCurve* curve);     // out of the table, left to the collector
-void Sequence_AnimCurveDestroyAll();
+CAnimCurve* AnimCurve_Create();                // a new curve in the first free slot, or null
+CAnimCurve* AnimCurve_Get(int32_t index);      // null outside the table or for an empty slot
+bool AnimCurve_Exists(const CAnimCurve* curve);  // this very curve occupies a slot
+void AnimCurve_Destroy(CAnimCurve* curve);     // out of the table, left to the collector
+void AnimCurve_DestroyAll();
 // Takes the curve out of the table when a slot holds this very pointer; the curve is not read
 // unless it is found.
 void Sequence_AnimCurveUnlist(const CAnimCurve* curve);
 int32_t Sequence_AnimCurveCapacity();
 // Asset-id queries by index and name.
-bool Sequence_AnimCurveIndexExists(int32_t index);
-const char* Sequence_AnimCurveGetName(int32_t index);  // null when there is no such curve
-int32_t Sequence_AnimCurveFindIndex(const char* name);  // first named curve in slot order, else -1
-void Sequence_AnimCurveListIndexes(std::vector<int32_t>& out);
+bool AnimCurve_IndexExists(int32_t index);
+const char* AnimCurve_GetName(int32_t index);  // null when there is no such curve
+int32_t AnimCurve_FindIndex(const char* name);  // first named curve in slot order, else -1
+void AnimCurve_ListIndexes(std::vector<int32_t>& out);
 }  // namespace bw

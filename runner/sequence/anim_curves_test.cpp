@@ -22,11 +22,11 @@ class AnimCurves : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    Sequence_AnimCurveDestroyAll();
+    AnimCurve_DestroyAll();
     Sequence_ScriptClassesForget();
   }
   void TearDown() override {
-    Sequence_AnimCurveDestroyAll();
+    AnimCurve_DestroyAll();
     CodeTest::TearDown();
   }
   static CAnimCurveChannel* Channel(int32_t type, const std::vector<P>& points,
@@ -150,24 +150,24 @@ TEST_F(AnimCurves, APointMarkedChangedRightAfterAnEvaluationIsSeenByTheNext) {
 
 TEST_F(AnimCurves, TheTableReusesFreedSlotsAndListsEveryCurve) {
   std::vector<CAnimCurve*> made;
-  for (int i = 0; i < 5; ++i) made.push_back(Sequence_AnimCurveCreate());
+  for (int i = 0; i < 5; ++i) made.push_back(AnimCurve_Create());
   EXPECT_EQ(made[4]->index, 4);
-  EXPECT_EQ(Sequence_AnimCurveGet(-1), nullptr);
-  EXPECT_EQ(Sequence_AnimCurveGet(Sequence_AnimCurveCapacity()), nullptr);
-  Sequence_AnimCurveDestroy(made[2]);
-  EXPECT_FALSE(Sequence_AnimCurveExists(made[2]));
-  EXPECT_EQ(Sequence_AnimCurveGet(2), nullptr);
+  EXPECT_EQ(AnimCurve_Get(-1), nullptr);
+  EXPECT_EQ(AnimCurve_Get(Sequence_AnimCurveCapacity()), nullptr);
+  AnimCurve_Destroy(made[2]);
+  EXPECT_FALSE(AnimCurve_Exists(made[2]));
+  EXPECT_EQ(AnimCurve_Get(2), nullptr);
   std::vector<int32_t> ids;
-  Sequence_AnimCurveListIndexes(ids);
+  AnimCurve_ListIndexes(ids);
   EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, 3, 4}));
-  CAnimCurve* again = Sequence_AnimCurveCreate();
+  CAnimCurve* again = AnimCurve_Create();
   EXPECT_EQ(again->index, 2);
-  EXPECT_TRUE(Sequence_AnimCurveExists(again));
+  EXPECT_TRUE(AnimCurve_Exists(again));
   again->name = "wobble";
-  EXPECT_EQ(Sequence_AnimCurveFindIndex("wobble"), 2);
-  EXPECT_EQ(Sequence_AnimCurveFindIndex("Wobble"), -1);
-  EXPECT_STREQ(Sequence_AnimCurveGetName(2), "wobble");
-  EXPECT_EQ(Sequence_AnimCurveGetName(7), nullptr);
+  EXPECT_EQ(AnimCurve_FindIndex("wobble"), 2);
+  EXPECT_EQ(AnimCurve_FindIndex("Wobble"), -1);
+  EXPECT_STREQ(AnimCurve_GetName(2), "wobble");
+  EXPECT_EQ(AnimCurve_GetName(7), nullptr);
 }
 
 using CurveHeap = testing_support::HeapTest;

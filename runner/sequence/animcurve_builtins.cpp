@@ -30,7 +30,7 @@ void SetStruct(RValue& result, VxObjectBase* object) {
 
 void F_animcurve_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   AnimcurveSetReal(result, -1.0);
-  CAnimCurve* curve = Sequence_AnimCurveCreate();
+  CAnimCurve* curve = AnimCurve_Create();
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_create() - could not create new curve");
     return;
@@ -44,7 +44,7 @@ void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValu
     Runtime_ReportError("animcurve_destroy() - requires a curve ID or object");
     if (argc < 1) return;  // nothing to read past a reported count
   }
-  CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
+  CAnimCurve* curve = AnimCurve_FromArg(args);
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_destroy() - specified curve not valid");
     return;
@@ -53,7 +53,7 @@ void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValu
     Runtime_ReportError("animcurve_destroy() - can't delete a curve created in the IDE");
     return;
   }
-  Sequence_AnimCurveDestroy(curve);
+  AnimCurve_Destroy(curve);
 }
 
 void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -66,11 +66,11 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
   if (args[0].Kind() == KIND_OBJECT) {
     const VxObjectBase* o = args[0].obj;
     exists = o != nullptr && o->objectKind == kAnimcurveCurveKind &&
-             Sequence_AnimCurveExists(static_cast<const CAnimCurve*>(o));
+             AnimCurve_Exists(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
         Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
-    exists = Sequence_AnimCurveGet(index) != nullptr;
+    exists = AnimCurve_Get(index) != nullptr;
   }
   AnimcurveSetReal(result, exists ? 1.0 : 0.0);
 }
@@ -81,7 +81,7 @@ void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     Runtime_ReportError("animcurve_get() - requires a curve ID");
     if (argc < 1) return;
   }
-  CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
+  CAnimCurve* curve = AnimCurve_FromArg(args);
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_get() - specified curve not valid");
     return;
@@ -106,7 +106,7 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     }
     curve = static_cast<CAnimCurve*>(o);
   } else {
-    curve = Sequence_AnimCurveGet(Arg_GetInt32(args, 0));
+    curve = AnimCurve_Get(Arg_GetInt32(args, 0));
   }
   if (curve == nullptr) return;
   if (args[1].Kind() == KIND_STRING) {
@@ -139,7 +139,7 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
     Runtime_ReportError("animcurve_get_channel_index() - wrong number of arguments");
     return;
   }
-  CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
+  CAnimCurve* curve = AnimCurve_FromArg(args);
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_get_channel_index() - specified curve not valid");
     return;

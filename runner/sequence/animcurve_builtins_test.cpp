@@ -35,16 +35,16 @@ class CurveBuiltins : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    Sequence_AnimCurveDestroyAll();
+    AnimCurve_DestroyAll();
     Sequence_ScriptClassesForget();
   }
   void TearDown() override {
-    Sequence_AnimCurveDestroyAll();
+    AnimCurve_DestroyAll();
     CodeTest::TearDown();
   }
   // A listed curve with channels "x" (points (0,0) (1,10)) and "y".
   static CAnimCurve* TwoChannelCurve() {
-    CAnimCurve* curve = Sequence_AnimCurveCreate();
+    CAnimCurve* curve = AnimCurve_Create();
     for (const char* name : {"x", "y"}) {
       auto* ch = new CAnimCurveChannel();
       ch->name = name;
@@ -80,7 +80,7 @@ TEST_F(CurveBuiltins, CreateGetExistsAndDestroyWorkByStructAndByHandle) {
 }
 
 TEST_F(CurveBuiltins, ErrorsNameTheBuiltinAndLeaveMinusOne) {
-  CAnimCurve* file = Sequence_AnimCurveCreate();
+  CAnimCurve* file = AnimCurve_Create();
   file->fromDataFile = true;
   struct Case {
     BuiltinRoutine fn;
@@ -109,7 +109,7 @@ TEST_F(CurveBuiltins, ErrorsNameTheBuiltinAndLeaveMinusOne) {
     auto r = Invoke(c.fn, c.args);
     EXPECT_EQ(r.error, c.error);
   }
-  EXPECT_TRUE(Sequence_AnimCurveExists(file));
+  EXPECT_TRUE(AnimCurve_Exists(file));
 }
 
 TEST_F(CurveBuiltins, ChannelsAreFoundByIndexOrNameAndEvaluated) {

@@ -116,11 +116,11 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
 }  // namespace bw
 
 
-void bw::Sequence_InstanceCreateTrackEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first) {
+void bw::SequenceInstance_CreateTrackEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first) {
   if (instance != nullptr) CreateEmitters(instance, first, 0);
 }
 
-void bw::Sequence_AudioTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
+void bw::AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                          const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
                          float direction) {
   node->emitterIndex = node->soundIndex = -1;

@@ -19,9 +19,9 @@ constexpr int32_t kAudioTrackEffectSlots = 8;
 namespace bw {
 
 // Makes one emitter per audio key and evaluation path (the first update, sequence on the stack).
-void Sequence_InstanceCreateTrackEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first);
+void SequenceInstance_CreateTrackEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first);
 // After the node's transform: starts, stops and steers the track's sounds.
-void Sequence_AudioTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
+void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                          const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
                          float direction);
 // The bus (kind 34) or effect (35-45) parameters of an audio-effect sub-track of the audio track.

@@ -88,9 +88,9 @@ TEST_F(AudioTracks, PausingPausesTheSoundAndFinishingStopsIt) {
   instance_->headPosition = 120;
   const int32_t sound = Update();
   ASSERT_GE(sound, 0);
-  Sequence_InstancePause(instance_);
+  SequenceInstance_Pause(instance_);
   EXPECT_TRUE(Audio_SoundIsPaused(sound));
-  Sequence_InstanceResume(instance_);
+  SequenceInstance_Resume(instance_);
   EXPECT_FALSE(Audio_SoundIsPaused(sound));
   instance_->headPosition = 199.5f;
   Update();

@@ -63,7 +63,7 @@ TEST_F(CurveProperties, ChannelTypeIterationsAndPointLists) {
 }
 
 TEST_F(CurveProperties, CurveNamesAndChannelLists) {
-  CAnimCurve* curve = Sequence_AnimCurveCreate();
+  CAnimCurve* curve = AnimCurve_Create();
   const int32_t before = curve->changeStamp;
   Set(curve, "name", String("fade"));
   EXPECT_EQ(curve->name, "fade");

@@ -36,7 +36,7 @@ template <> constexpr int32_t kKeyType<CAudioEffectTrackKey> = 19;
 
 template <class T>
 Keyframe<T>::Keyframe() : KeyframeBase(bw::kKeyType<T>) {
-  bw::Sequence_KeyframeInitScriptAccessors(this);
+  bw::Keyframe_InitScriptAccessors(this);
 }
 
 template <class T>
@@ -47,7 +47,7 @@ void Keyframe<T>::RefreshStamp() {
     const int32_t reference = changeStamp;
     for (const auto& [channel, key] : channelMap) {
       const CCurveDrivenKey* driven = bw::Sequence_TrackKeyAsCurveDriven(key);
-      if (driven != nullptr) TakeChangeOf(bw::Sequence_AnimCurveGet(driven->curveIndex), reference);
+      if (driven != nullptr) TakeChangeOf(bw::AnimCurve_Get(driven->curveIndex), reference);
     }
   }
 }

@@ -258,7 +258,7 @@ BW_KEY_ACCESSOR(SetCurve) {
   if (v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == kCurveKind) {
     curve = static_cast<CAnimCurve*>(v->obj);
   } else {
-    curve = Sequence_AnimCurveGet(RValue_ToInt32(v));
+    curve = AnimCurve_Get(RValue_ToInt32(v));
     if (curve == nullptr) {
       Runtime_ReportError("Invalid curve passed to curve property of keyframe channel");
       return result;
@@ -401,7 +401,7 @@ const KeyClass kKeyClasses[] = {
 
 }  // namespace
 
-void Sequence_KeyframeInitScriptAccessors(KeyframeBase* keyframe) {
+void Keyframe_InitScriptAccessors(KeyframeBase* keyframe) {
   keyframe->InitNativeClass(&g_keyframePrototype, "SequenceKeyframe", "SequenceKeyframePrototype",
                             kKeyframeAccessors, 5);
 }

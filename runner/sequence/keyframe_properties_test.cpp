@@ -101,7 +101,7 @@ TEST_F(KeyframeProperties, ColoursAreAlphaRedGreenBlueAndClearTheCurve) {
 
 TEST_F(KeyframeProperties, CurveReferencesOfRealKeys) {
   auto* k = KeyOf<CRealTrackKey>(3);
-  auto* listed = Sequence_AnimCurveCreate();
+  auto* listed = AnimCurve_Create();
   auto* loose = new CAnimCurve();
   Set(k, "curve", Object(loose));
   EXPECT_EQ(Get(k, "curve").obj, loose);

@@ -285,8 +285,8 @@ TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
   key->MarkChanged();
   EXPECT_TRUE(graphic->IsChangedSince(seen));
 
-  Sequence_AnimCurveDestroyAll();
-  CAnimCurve* curve = Sequence_AnimCurveCreate();
+  AnimCurve_DestroyAll();
+  CAnimCurve* curve = AnimCurve_Create();
   IKeyframeStore* real = Sequence_KeyframeStoreCreate(3);
   ChannelMap realMap;
   auto* realKey = static_cast<CCurveDrivenKey*>(Sequence_TrackKeyCreate(3));
@@ -298,14 +298,14 @@ TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
   EXPECT_FALSE(real->IsChangedSince(realSeen));
   curve->MarkChanged();
   EXPECT_TRUE(real->IsChangedSince(realSeen));
-  Sequence_AnimCurveDestroyAll();
+  AnimCurve_DestroyAll();
 }
 
 // A script may give a real keyframe channels of any key type. A key that names no curve is
 // passed over: read as a curve-driven key, a message key without messages would name curve 0.
 TEST_F(KeyframeStores, ARealKeyframeFollowsNoCurveThroughAKeyOfAnotherType) {
-  Sequence_AnimCurveDestroyAll();
-  CAnimCurve* curve = Sequence_AnimCurveCreate();
+  AnimCurve_DestroyAll();
+  CAnimCurve* curve = AnimCurve_Create();
   ASSERT_EQ(curve->index, 0);
   IKeyframeStore* real = Sequence_KeyframeStoreCreate(3);
   ChannelMap map;
@@ -316,7 +316,7 @@ TEST_F(KeyframeStores, ARealKeyframeFollowsNoCurveThroughAKeyOfAnotherType) {
   const int32_t seen = real->changeStamp;
   curve->MarkChanged();
   EXPECT_FALSE(real->IsChangedSince(seen));
-  Sequence_AnimCurveDestroyAll();
+  AnimCurve_DestroyAll();
 }
 
 }  // namespace bw::keyframe_store_test

@@ -154,7 +154,7 @@ void CSequenceParameterTrack::BakeChannel(int32_t row, float length) {
           span = std::trunc(next->frame - k->frame);
         }
       }
-      CAnimCurve* curve = key.hasEmbeddedCurve ? key.embeddedCurve : bw::Sequence_AnimCurveGet(key.curveIndex);
+      CAnimCurve* curve = key.hasEmbeddedCurve ? key.embeddedCurve : bw::AnimCurve_Get(key.curveIndex);
       if (curve == nullptr) {
         bw::Console_DebugPrintf("Could not find anim curve.\n");
         continue;

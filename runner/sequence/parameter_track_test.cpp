@@ -30,7 +30,7 @@ class ParameterTracks : public code_test::CodeTest {
   }
   // A curve of one linear channel per list of (x, y) points.
   static CAnimCurve* Curve(std::initializer_list<std::vector<std::pair<float, float>>> channels) {
-    CAnimCurve* c = Sequence_AnimCurveCreate();
+    CAnimCurve* c = AnimCurve_Create();
     for (const auto& points : channels) {
       auto* ch = new CAnimCurveChannel();
       for (const auto& [x, y] : points) {
@@ -43,7 +43,7 @@ class ParameterTracks : public code_test::CodeTest {
     return c;
   }
   void TearDown() override {
-    Sequence_AnimCurveDestroyAll();
+    AnimCurve_DestroyAll();
     CodeTest::TearDown();
   }
 };

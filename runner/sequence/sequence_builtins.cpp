@@ -78,7 +78,7 @@ CSequence* Sequence_FromArg(RValue* args) {
 }
 }  // namespace bw
 
-CAnimCurve* bw::Sequence_AnimCurveFromArg(RValue* args) {
+CAnimCurve* bw::AnimCurve_FromArg(RValue* args) {
   const RValue& v = args[0];
   if (v.Kind() == KIND_OBJECT) {
     VxObjectBase* o = v.obj;
@@ -86,7 +86,7 @@ CAnimCurve* bw::Sequence_AnimCurveFromArg(RValue* args) {
   }
   const int32_t index =
       Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, bw::Sequence_AnimCurveCapacity(), nullptr, false, false);
-  return bw::Sequence_AnimCurveGet(index);
+  return bw::AnimCurve_Get(index);
 }
 
 namespace bw {
@@ -206,9 +206,9 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
   const int32_t object =
       Arg_GetHandleChecked(args, 1, bw::kHandleObject, ObjectOrAll, false, false);
   const int32_t replacement = Arg_GetInt32(args, 2);
-  Sequence_EvalStackPush(sequence);
-  Sequence_InstanceCreateTrackInstances(instance, sequence->tracks, object, replacement, -1);
-  Sequence_EvalStackPopOne();
+  SequenceEvalStack_Push(sequence);
+  SequenceInstance_CreateTrackInstances(instance, sequence->tracks, object, replacement, -1);
+  SequenceEvalStack_PopOne();
 }
 
 }  // namespace bw

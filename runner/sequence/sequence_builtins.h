@@ -15,7 +15,7 @@ CSequence* Sequence_FromArg(RValue* args);
 // Argument 0 as an animation curve: a struct holding a curve (object kind 11) gives it, another
 // struct null; anything else an animcurve handle read against the curve table's capacity with a
 // range report, giving the curve in that slot or null.
-CAnimCurve* Sequence_AnimCurveFromArg(RValue* args);
+CAnimCurve* AnimCurve_FromArg(RValue* args);
 }  // namespace bw
 
 class CInstance;

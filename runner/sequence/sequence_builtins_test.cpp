@@ -196,9 +196,9 @@ TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObj
     auto* frame = static_cast<KeyframeBase*>(track->store->keyframes[0]);
     for (VxObjectBase* o : {static_cast<VxObjectBase*>(seq), static_cast<VxObjectBase*>(track),
                             static_cast<VxObjectBase*>(frame), static_cast<VxObjectBase*>(frame->channelMap.First())})
-      Sequence_EvalStackPush(o);
+      SequenceEvalStack_Push(o);
     const int32_t id = Sequence_InstanceFindInstanceAtStack(instance);
-    for (int i = 0; i < 4; ++i) Sequence_EvalStackPopOne();
+    for (int i = 0; i < 4; ++i) SequenceEvalStack_PopOne();
     return id;
   };
   EXPECT_EQ(drivenBy(shows), 100004) << "an id above 9999 is an existing instance, driven at once";
@@ -214,19 +214,19 @@ TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObj
 
 TEST_F(SequenceBuiltins, CurveArgumentsAreStructsOrHandlesInRange) {
   RValue plain = Object(NewStruct());
-  EXPECT_EQ(Sequence_AnimCurveFromArg(&plain), nullptr);
+  EXPECT_EQ(AnimCurve_FromArg(&plain), nullptr);
   RValue far;
   far.flags = 0;
   Value_InitRef(&far, 0x100000A, Sequence_AnimCurveCapacity() + 3);
-  EXPECT_NE(code_test::ReportedError([&] { Sequence_AnimCurveFromArg(&far); }).find("invalid reference"),
+  EXPECT_NE(code_test::ReportedError([&] { AnimCurve_FromArg(&far); }).find("invalid reference"),
             std::string::npos);
-  CAnimCurve* curve = Sequence_AnimCurveCreate();
+  CAnimCurve* curve = AnimCurve_Create();
   ASSERT_NE(curve, nullptr);
   RValue held = Object(curve);
-  EXPECT_EQ(Sequence_AnimCurveFromArg(&held), curve);
+  EXPECT_EQ(AnimCurve_FromArg(&held), curve);
   RValue byIndex = Real(curve->index);
-  EXPECT_EQ(Sequence_AnimCurveFromArg(&byIndex), curve);
-  Sequence_AnimCurveDestroy(curve);
+  EXPECT_EQ(AnimCurve_FromArg(&byIndex), curve);
+  AnimCurve_Destroy(curve);
 }
 
 // A sequence in the table keeps its tracks, stores, keyframes and keys through a full

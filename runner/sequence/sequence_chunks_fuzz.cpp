@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The tables start empty for the next input; what they held is left to the collector.
   for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) bw::Sequence_Destroy(bw::Sequence_Get(i));
-  bw::Sequence_AnimCurveDestroyAll();
+  bw::AnimCurve_DestroyAll();
   static int inputs = 0;
   if (++inputs % 256 == 0) bw::GC_CollectAll();
   return total == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;

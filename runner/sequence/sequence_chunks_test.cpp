@@ -37,7 +37,7 @@ class SequenceChunks : public sequence_test::SequenceTest {
     if (!curves.empty()) datawin::WriteAnimCurveChunk(w, curves, emptyCurves);
     if (!sequences.empty()) datawin::WriteSequenceChunk(w, sequences, emptySequences);
     file_ = w.Finish();
-    if (!curves.empty()) Sequence_AnimCurveLoadChunk(View("ACRV"));
+    if (!curves.empty()) AnimCurve_LoadChunk(View("ACRV"));
     if (!sequences.empty()) Sequence_LoadChunk(View("SEQN"));
   }
   ChunkView View(const char* tag) {
@@ -99,9 +99,9 @@ class SequenceChunks : public sequence_test::SequenceTest {
 TEST_F(SequenceChunks, CurvesReadBackWithEmptyEntriesKeepingTheirSlots) {
   Load({Curve("fade", 10), {}, Curve("Bounce", 4)}, {false, true, false}, {});
   ASSERT_EQ(Sequence_AnimCurveCapacity(), 4);
-  CAnimCurve* a = Sequence_AnimCurveGet(0);
-  CAnimCurve* empty = Sequence_AnimCurveGet(1);
-  CAnimCurve* b = Sequence_AnimCurveGet(2);
+  CAnimCurve* a = AnimCurve_Get(0);
+  CAnimCurve* empty = AnimCurve_Get(1);
+  CAnimCurve* b = AnimCurve_Get(2);
   ASSERT_TRUE(a && empty && b);
   EXPECT_EQ(empty->index, 1);
   EXPECT_FALSE(empty->fromDataFile);
@@ -122,8 +122,8 @@ TEST_F(SequenceChunks, CurvesReadBackWithEmptyEntriesKeepingTheirSlots) {
   EXPECT_EQ(p->inHandle[1], 1.0f);
   EXPECT_EQ(p->outHandle[0], 0.1f);
   EXPECT_EQ(p->outHandle[1], 2.0f);
-  EXPECT_EQ(Sequence_AnimCurveFindIndex("Bounce"), 2);
-  EXPECT_EQ(Sequence_AnimCurveFindIndex("bounce"), -1);
+  EXPECT_EQ(AnimCurve_FindIndex("Bounce"), 2);
+  EXPECT_EQ(AnimCurve_FindIndex("bounce"), -1);
   // Read points are fresh: the first evaluation builds the samples.
   EXPECT_TRUE(a->channels[0]->NeedsRebuild());
 }
@@ -136,7 +136,7 @@ TEST_F(SequenceChunks, AnEmbeddedCurveBodyIsReadToItsEnd) {
   file_ = w.Finish();
   const ChunkView view = View("BODY");
   RecordCursor r{view, view.BodyOffset()};
-  CAnimCurve* curve = Sequence_AnimCurveReadBody(&r, false);
+  CAnimCurve* curve = AnimCurve_ReadBody(&r, false);
   EXPECT_EQ(r.at - view.BodyOffset(), 8u + 2 * (16 + 3 * 24)) << "two channels of three points";
   EXPECT_EQ(r.U32(), 0xABCDu);
   EXPECT_EQ(curve->index, -1);
@@ -144,7 +144,7 @@ TEST_F(SequenceChunks, AnEmbeddedCurveBodyIsReadToItsEnd) {
   EXPECT_FALSE(curve->fromDataFile);
   EXPECT_EQ(curve->channels[0]->points[1]->value, 3.0f);
   RecordCursor listed{view, view.BodyOffset()};
-  EXPECT_EQ(Sequence_AnimCurveReadBody(&listed, true)->index, 0) << "registered bodies take a table slot";
+  EXPECT_EQ(AnimCurve_ReadBody(&listed, true)->index, 0) << "registered bodies take a table slot";
 }
 
 TEST_F(SequenceChunks, ASequenceReadsBackWithItsTracksKeyframesAndEvents) {
@@ -234,7 +234,7 @@ TEST_F(SequenceChunks, ASequenceReadsBackWithItsTracksKeyframesAndEvents) {
   EXPECT_FALSE(g->IsEnabled());
   EXPECT_EQ(g->Tag(0), nullptr);
   ASSERT_EQ(g->ownedCurves.size(), 1u);
-  EXPECT_TRUE(Sequence_AnimCurveExists(g->ownedCurves[0])) << "an owned curve goes into the table";
+  EXPECT_TRUE(AnimCurve_Exists(g->ownedCurves[0])) << "an owned curve goes into the table";
   ASSERT_NE(g->tracks, nullptr);
   EXPECT_EQ(g->tracks->name, "group");
   EXPECT_EQ(g->lastChild->name, "position");
@@ -373,9 +373,9 @@ TEST_F(SequenceChunks, DamagedCurvesAreRefusedWithALoadError) {
   std::memcpy(&record, file_.data() + body + 8, 4);
   const uint32_t big = 0x7FFFFFF;
   std::memcpy(file_.data() + record + 24, &big, 4);  // the first channel's point count
-  EXPECT_THROW(Sequence_AnimCurveLoadChunk(View("ACRV")), GameDataError);
+  EXPECT_THROW(AnimCurve_LoadChunk(View("ACRV")), GameDataError);
   std::memcpy(file_.data() + record + 8, &big, 4);  // the channel count
-  EXPECT_THROW(Sequence_AnimCurveLoadChunk(View("ACRV")), GameDataError);
+  EXPECT_THROW(AnimCurve_LoadChunk(View("ACRV")), GameDataError);
 }
 
 }  // namespace bw::sequence_chunks_test

@@ -10,9 +10,9 @@ std::vector<VxObjectBase*> g_stack;
 }  // namespace
 }  // namespace bw
 
-void bw::Sequence_EvalStackPush(VxObjectBase* object) { bw::g_stack.push_back(object); }
+void bw::SequenceEvalStack_Push(VxObjectBase* object) { bw::g_stack.push_back(object); }
 
-void bw::Sequence_EvalStackPopOne() {
+void bw::SequenceEvalStack_PopOne() {
   if (!bw::g_stack.empty()) bw::g_stack.pop_back();
 }
 

@@ -10,17 +10,17 @@ class VxObjectBase;
 
 namespace bw {
 
-void Sequence_EvalStackPush(VxObjectBase* object);
+void SequenceEvalStack_Push(VxObjectBase* object);
 // Removes the top; never takes the count below 0.
-void Sequence_EvalStackPopOne();
+void SequenceEvalStack_PopOne();
 int32_t Sequence_EvalStackDepth();
 // The stack's objects from the bottom, valid until the next push.
 VxObjectBase* const* Sequence_EvalStackItems();
 // Pushes on construction and pops when it ends, so an early return keeps the stack balanced.
 class SequenceEvalStackScope {
  public:
-  explicit SequenceEvalStackScope(VxObjectBase* object) { Sequence_EvalStackPush(object); }
-  ~SequenceEvalStackScope() { Sequence_EvalStackPopOne(); }
+  explicit SequenceEvalStackScope(VxObjectBase* object) { SequenceEvalStack_Push(object); }
+  ~SequenceEvalStackScope() { SequenceEvalStack_PopOne(); }
   SequenceEvalStackScope(const SequenceEvalStackScope&) = delete;
   SequenceEvalStackScope& operator=(const SequenceEvalStackScope&) = delete;
 };

@@ -133,7 +133,7 @@ void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
       const int32_t map = DsMap_CreateFromTriples(3, "event_type", 0.0, eventType, "element_id", id, nullptr,
                                                   "message", 0.0, text.c_str());
       g_gameVars.asyncLoadMap = map;
-      Sequence_PerformRoomEvent(bw::g_currentRoom, 7, 76);
+      Sequences_PerformRoomEvent(bw::g_currentRoom, 7, 76);
       if (Value_RuntimeHooks().asyncDispatchToInstances != nullptr) Value_RuntimeHooks().asyncDispatchToInstances(76);
       DsMap_Destroy(map);
       g_gameVars.asyncLoadMap = -1;
@@ -144,12 +144,12 @@ void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
 }  // namespace
 }  // namespace bw
 
-void bw::Sequence_InstancePerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype) {
+void bw::SequenceInstance_PerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype) {
   if (type == 7) return;  // the asynchronous ones run for the room only
   bw::RunMember(instance, bw::MemberId(bw::MemberName(type, subtype)));
 }
 
-void bw::Sequence_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
+void bw::Sequences_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
   const char* member = bw::MemberName(type, subtype);
   if (room == nullptr || member == nullptr || type == 0 || type == 1 || type == 12) return;
   // Found once for the whole room: each instance then reads its sequence's member by id.
@@ -159,13 +159,13 @@ void bw::Sequence_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
     LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), nullptr);
     if (e == nullptr || e->kind != kElementSequence) continue;
-    CSequenceInstance* instance = bw::Sequence_InstanceGet(static_cast<SequenceElement*>(e)->instance);
+    CSequenceInstance* instance = bw::SequenceInstance_Get(static_cast<SequenceElement*>(e)->instance);
     if (instance == nullptr || instance->paused || instance->finished) continue;
     bw::RunMember(instance, memberId);
   }
 }
 
-void bw::Sequence_InstanceQueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
+void bw::SequenceInstance_QueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
                                             int32_t elementId, float fps) {
   if (instance == nullptr || sequence == nullptr) return;
   bw::Queue(&bw::g_messages, sequence->messageEventKeyframes, sequence, bw::Speed(sequence, fps, instance->speedScale),
@@ -173,7 +173,7 @@ void bw::Sequence_InstanceQueueMessageKeyframes(CSequenceInstance* instance, con
              instance->wrappedThisStep, nullptr, elementId);
 }
 
-void bw::Sequence_InstanceQueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps) {
+void bw::SequenceInstance_QueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps) {
   if (instance == nullptr || sequence == nullptr) return;
   bw::Queue(&bw::g_moments, sequence->momentKeyframes, sequence, bw::Speed(sequence, fps, instance->speedScale),
              instance->headDirection, instance->previousHeadPosition, instance->headPosition, true,
@@ -212,9 +212,9 @@ void bw::Sequence_EventsClearQueues() {
   bw::g_messages.clear();
 }
 
-void bw::Sequence_MessagesDispatch() { bw::Dispatch(bw::g_messages, "sequence event"); }
-void bw::Sequence_SpriteMessagesDispatch() { bw::Dispatch(bw::g_spriteMessages, "sprite event"); }
-void bw::Sequence_SpriteMessagesClear() { bw::g_spriteMessages.clear(); }
+void bw::SequenceMessages_Dispatch() { bw::Dispatch(bw::g_messages, "sequence event"); }
+void bw::SpriteMessages_Dispatch() { bw::Dispatch(bw::g_spriteMessages, "sprite event"); }
+void bw::SpriteMessages_Clear() { bw::g_spriteMessages.clear(); }
 
 void bw::Sequence_MomentsRun() {
   if (bw::g_moments.empty()) return;
@@ -229,7 +229,7 @@ void bw::Sequence_MomentsRun() {
   }
 }
 
-bool bw::Sequence_BindEventScripts() {
+bool bw::Sequences_BindEventScripts() {
   static constexpr const char* kMembers[] = {"event_create",     "event_destroy",    "event_clean_up",
                                              "event_step",       "event_step_begin", "event_step_end",
                                              "event_async_system"};

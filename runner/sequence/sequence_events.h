@@ -17,15 +17,15 @@ namespace bw {
 
 // (0, any) create, (1, any) destroy, (3, 0) step, (3, 1) begin step, (3, 2) end step, (12, any)
 // clean up; other pairs run nothing.
-void Sequence_InstancePerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype = 0);
+void SequenceInstance_PerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype = 0);
 // The event for every playing (neither paused nor finished) sequence instance of the room's
 // elements, in list order: (3, 0/1/2), (7, 75) asynchronous system, (7, 76) broadcast message.
-void Sequence_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype);
+void Sequences_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype);
 
 // Queue the keyframes the instance's last step crossed.
-void Sequence_InstanceQueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
+void SequenceInstance_QueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
                                             int32_t elementId, float fps);
-void Sequence_InstanceQueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps);
+void SequenceInstance_QueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps);
 // A sprite's own sequence: the message keyframes crossed between two of its positions.
 void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId, float fps, float speedMultiplier,
                                      float direction, float previousPosition, float position);
@@ -38,9 +38,9 @@ void Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float
 
 void Sequence_EventsClearQueues();  // the moment and sequence message queues
 void Sequence_MomentsRun();
-void Sequence_MessagesDispatch();
-void Sequence_SpriteMessagesDispatch();
-void Sequence_SpriteMessagesClear();
+void SequenceMessages_Dispatch();
+void SpriteMessages_Dispatch();
+void SpriteMessages_Clear();
 // Binds each sequence's event scripts and moment keys' functions (once, after loading).
-bool Sequence_BindEventScripts();
+bool Sequences_BindEventScripts();
 }  // namespace bw

@@ -64,7 +64,7 @@ CSequenceInstance* Sequence_CreateInstance() {
 }
 }  // namespace bw
 
-CSequenceInstance* bw::Sequence_InstanceGet(int32_t id) {
+CSequenceInstance* bw::SequenceInstance_Get(int32_t id) {
   return id >= 0 && static_cast<size_t>(id) < bw::g_sequenceInstanceTable.size() ? bw::g_sequenceInstanceTable[id] : nullptr;
 }
 
@@ -72,7 +72,7 @@ int32_t bw::Sequence_InstanceCapacity() { return static_cast<int32_t>(bw::g_sequ
 
 namespace bw {
 void Sequence_DestroyInstance(CSequenceInstance* instance) {
-  if (instance == nullptr || bw::Sequence_InstanceGet(instance->index) != instance) return;
+  if (instance == nullptr || bw::SequenceInstance_Get(instance->index) != instance) return;
   // The instances it drove go free; those it made go with their destroy events.
   for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
     auto& entry = instance->instanceMap.At(i);
@@ -107,7 +107,7 @@ void Sequence_DestroyAll() {
 }
 }  // namespace bw
 
-void bw::Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool attached) {
+void bw::SequenceInstance_SetInstancesAttached(CSequenceInstance* instance, bool attached) {
   if (instance == nullptr) return;
   for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
     const auto& entry = instance->instanceMap.At(i);
@@ -125,7 +125,7 @@ void bw::Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool
   }
 }
 
-void bw::Sequence_InstancePause(CSequenceInstance* instance) {
+void bw::SequenceInstance_Pause(CSequenceInstance* instance) {
   if (instance == nullptr || instance->paused) return;
   instance->paused = true;
   for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
@@ -133,10 +133,10 @@ void bw::Sequence_InstancePause(CSequenceInstance* instance) {
     if (entry.hash != 0 && entry.record.sound != -1 && !Audio_SoundIsPaused(entry.record.sound))
       Audio_SoundPause(entry.record.sound);
   }
-  bw::Sequence_InstanceSetInstancesAttached(instance, false);
+  bw::SequenceInstance_SetInstancesAttached(instance, false);
 }
 
-void bw::Sequence_InstanceResume(CSequenceInstance* instance) {
+void bw::SequenceInstance_Resume(CSequenceInstance* instance) {
   if (instance == nullptr || !instance->paused) return;
   instance->paused = false;
   for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {

@@ -60,14 +60,14 @@ void Sequence_DestroyInstance(CSequenceInstance* instance);
 void Sequence_DestroyAll();
 
 // Null for a negative id, one past the table or an empty slot.
-CSequenceInstance* Sequence_InstanceGet(int32_t id);
+CSequenceInstance* SequenceInstance_Get(int32_t id);
 
 // Pausing pauses its sounds and lets its driven instances run on their own; resuming resumes
 // the sounds (the next evaluation attaches the instances again).
-void Sequence_InstancePause(CSequenceInstance* instance);
-void Sequence_InstanceResume(CSequenceInstance* instance);
+void SequenceInstance_Pause(CSequenceInstance* instance);
+void SequenceInstance_Resume(CSequenceInstance* instance);
 // Marks every live driven instance as driven by this instance, or frees it from it.
-void Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool attached);
+void SequenceInstance_SetInstancesAttached(CSequenceInstance* instance, bool attached);
 int32_t Sequence_InstanceCapacity();
 // The driven instance id recorded for the evaluation stack's present path, -1 for none.
 int32_t Sequence_InstanceFindInstanceAtStack(CSequenceInstance* instance);

@@ -223,4 +223,4 @@ void Sequence_TableReset() {
 }  // namespace bw
 
 // The curves go last: emptying them empties the sequence tables first.
-void bw::Sequence_FreeAll() { bw::Sequence_AnimCurveDestroyAll(); }
+void bw::Sequences_Free() { bw::AnimCurve_DestroyAll(); }

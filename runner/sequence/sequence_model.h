@@ -99,5 +99,5 @@ void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out);
 int32_t Sequence_TableCapacity();
 void Sequence_TableReset();          // test support: empties the table without freeing
 // Shutdown: the sequence tables and the animation curves freed.
-void Sequence_FreeAll();
+void Sequences_Free();
 }  // namespace bw

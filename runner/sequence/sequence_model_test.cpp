@@ -52,18 +52,18 @@ TEST_F(SequenceModel, LinkChainsEndAtTheirLastTrackAndCyclesCountAsNoLink) {
 
 TEST_F(SequenceModel, AReleasedTrackTakesItsOwnedCurvesOutOfTheTableOnce) {
   CSequenceBaseTrack* t = Sequence_TrackCreate(3);
-  Sequence_AnimCurveCreate();
-  CAnimCurve* owned = Sequence_AnimCurveCreate();
+  AnimCurve_Create();
+  CAnimCurve* owned = AnimCurve_Create();
   Sequence_TrackAddOwnedCurve(t, owned);
-  ASSERT_TRUE(Sequence_AnimCurveExists(owned));
+  ASSERT_TRUE(AnimCurve_Exists(owned));
   const int32_t id = t->id;
   t->PrepareRelease();
-  EXPECT_EQ(Sequence_AnimCurveGet(1), nullptr);
-  EXPECT_NE(Sequence_AnimCurveGet(0), nullptr);
+  EXPECT_EQ(AnimCurve_Get(1), nullptr);
+  EXPECT_NE(AnimCurve_Get(0), nullptr);
   EXPECT_EQ(Base_SequenceTrackFindById(id), nullptr);
   t->PrepareRelease();  // nothing more
-  EXPECT_NE(Sequence_AnimCurveGet(0), nullptr);
-  EXPECT_EQ(Sequence_AnimCurveCreate()->index, 1) << "the freed slot is taken again";
+  EXPECT_NE(AnimCurve_Get(0), nullptr);
+  EXPECT_EQ(AnimCurve_Create()->index, 1) << "the freed slot is taken again";
 }
 
 TEST_F(SequenceModel, StampsAndTrackLists) {

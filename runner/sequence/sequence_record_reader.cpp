@@ -112,7 +112,7 @@ CTrackKeyBase* SequenceRecordReaderReadKey(RecordCursor& r, int32_t type) {
       k->hasEmbeddedCurve = r.I32();
       k->curveIndex = r.I32();
       if (k->hasEmbeddedCurve != 0) {
-        k->embeddedCurve = Sequence_AnimCurveReadBody(&r, false);
+        k->embeddedCurve = AnimCurve_ReadBody(&r, false);
         GC_WriteBarrier(k, k->embeddedCurve);
       }
       key = k;
@@ -188,7 +188,7 @@ void ReadKeyframes(RecordCursor& r, CSequenceBaseTrack* track) {
       CTrackKeyBase* key = SequenceRecordReaderReadKey(r, type);
       map.Insert(key->channel, key);
       if (type == 3) {
-        if (CAnimCurve* c = Sequence_AnimCurveGet(static_cast<CCurveDrivenKey*>(key)->curveIndex)) named.push_back(c);
+        if (CAnimCurve* c = AnimCurve_Get(static_cast<CCurveDrivenKey*>(key)->curveIndex)) named.push_back(c);
       }
     }
     if (!bw::Sequence_AddKeyframe(store, frame, length, stretch, disabled, &map)) continue;
@@ -220,7 +220,7 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
   for (int32_t i = 0; i < resources; ++i) {
     const char* kind = r.Text();
     if (kind != nullptr && std::strcmp(kind, "BwAnimCurve") == 0)
-      Sequence_TrackAddOwnedCurve(track, Sequence_AnimCurveReadBody(&r, true));
+      Sequence_TrackAddOwnedCurve(track, AnimCurve_ReadBody(&r, true));
   }
   for (int32_t i = 0; i < children; ++i) {
     CSequenceBaseTrack* child = ReadTrack(r, depth + 1);
@@ -239,7 +239,7 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
 
 }  // namespace
 
-CSequenceBaseTrack* Sequence_TrackRead(RecordCursor* cursor, int32_t depth) {
+CSequenceBaseTrack* SequenceTrack_Read(RecordCursor* cursor, int32_t depth) {
   return ReadTrack(*cursor, depth);
 }
 
@@ -264,7 +264,7 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
   sequence->volume = r.F32();
   bw::ReadEventKeyframes(r, sequence, false);
   const int32_t tracks = r.Count(bw::kTrackHead, "a sequence's tracks");
-  for (int32_t i = 0; i < tracks; ++i) sequence->PushTrackFront(bw::Sequence_TrackRead(&r, 0));
+  for (int32_t i = 0; i < tracks; ++i) sequence->PushTrackFront(bw::SequenceTrack_Read(&r, 0));
   const int32_t scripts = r.Count(8, "a sequence's event scripts");
   sequence->eventScriptCount = 0;
   for (int32_t i = 0; i < scripts; ++i) {

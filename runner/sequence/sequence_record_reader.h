@@ -17,7 +17,7 @@ class ChunkView;
 struct RecordCursor;
 
 // One track record at the cursor, with its sub-tracks; the cursor is left after it.
-CSequenceBaseTrack* Sequence_TrackRead(RecordCursor* cursor, int32_t depth);
+CSequenceBaseTrack* SequenceTrack_Read(RecordCursor* cursor, int32_t depth);
 
 // Fills an already constructed sequence from the record at `record` (a position inside the
 // context's image). Does nothing when any of the three is null.

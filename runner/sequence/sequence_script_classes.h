@@ -21,7 +21,7 @@ namespace bw {
 void Sequence_BindScriptClass(CSequence* sequence);
 // By the track's type: the specialised classes of real, colour, audio-effect and clip-mask tracks.
 void Sequence_TrackBindScriptClass(CSequenceBaseTrack* track);
-void Sequence_KeyframeInitScriptAccessors(KeyframeBase* keyframe);
+void Keyframe_InitScriptAccessors(KeyframeBase* keyframe);
 // By the key's type number.
 void Sequence_TrackKeyBindScriptClass(CTrackKeyBase* key);
 void Sequence_AnimCurveBindScriptClass(CAnimCurve* curve);

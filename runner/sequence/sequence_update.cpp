@@ -43,7 +43,7 @@ void StopSoundsAtFinish(CSequenceInstance* instance) {
 
 void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer) {
   if (element == nullptr) return;
-  CSequenceInstance* instance = bw::Sequence_InstanceGet(element->instance);
+  CSequenceInstance* instance = bw::SequenceInstance_Get(element->instance);
   if (instance == nullptr) return;
   const bool plays = !evaluateOnly && !instance->finished && (!instance->paused || !instance->started);
   if (element->changeFlags == 0 && !plays) return;
@@ -58,8 +58,8 @@ void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const R
   if (!instance->started) {
     if (sequence != nullptr) {
       bw::SequenceEvalStackScope onStack(sequence);
-      bw::Sequence_InstanceCreateTrackInstances(instance, sequence->tracks, -1, -1, layer != nullptr ? layer->id : -1);
-      bw::Sequence_InstanceCreateTrackEmitters(instance, sequence->tracks);
+      bw::SequenceInstance_CreateTrackInstances(instance, sequence->tracks, -1, -1, layer != nullptr ? layer->id : -1);
+      bw::SequenceInstance_CreateTrackEmitters(instance, sequence->tracks);
     }
     instance->started = true;
   }
@@ -84,14 +84,14 @@ void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const R
   ctx.fps = fps;
   Matrix4 world;
   bw::ElementMatrix(element, layer, sequence, &world);
-  bw::Sequence_TracksEvaluate(ctx, sequence, &instance->activeTracks, nullptr, world, nullptr, sequence->tracks,
+  bw::SequenceTracks_Evaluate(ctx, sequence, &instance->activeTracks, nullptr, world, nullptr, sequence->tracks,
                           instance->headPosition, instance->previousHeadPosition, instance->headDirection, false);
   if (advancing) {
-    bw::Sequence_InstanceQueueMessageKeyframes(instance, sequence, element->id, fps);
-    bw::Sequence_InstanceQueueMomentKeyframes(instance, sequence, fps);
+    bw::SequenceInstance_QueueMessageKeyframes(instance, sequence, element->id, fps);
+    bw::SequenceInstance_QueueMomentKeyframes(instance, sequence, fps);
   }
   if (finished) {
-    bw::Sequence_InstanceSetInstancesAttached(instance, false);
+    bw::SequenceInstance_SetInstancesAttached(instance, false);
     bw::StopSoundsAtFinish(instance);
   }
   instance->finished = finished;
@@ -99,7 +99,7 @@ void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const R
 }
 }  // namespace bw
 
-void bw::Sequence_UpdateRoom(CRoom* room) {
+void bw::Sequences_UpdateRoom(CRoom* room) {
   if (room == nullptr) return;
   bw::Sequence_EventsClearQueues();
   // An update may add or remove elements (scripts run from driven instances' events): walk by
@@ -110,6 +110,6 @@ void bw::Sequence_UpdateRoom(CRoom* room) {
     if (e != nullptr && e->kind == kElementSequence)
       Sequence_UpdateElement(static_cast<SequenceElement*>(e), false, layer);
   }
-  bw::Sequence_MessagesDispatch();
+  bw::SequenceMessages_Dispatch();
   bw::Sequence_MomentsRun();
 }

@@ -16,5 +16,5 @@ namespace bw {
 void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer = nullptr);
 
 // The sequences phase of the frame for the room.
-void Sequence_UpdateRoom(CRoom* room);
+void Sequences_UpdateRoom(CRoom* room);
 }  // namespace bw

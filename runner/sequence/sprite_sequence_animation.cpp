@@ -104,7 +104,7 @@ void Advance(CInstance* inst, const CSequence* sequence) {
 }  // namespace
 }  // namespace bw
 
-void bw::Sequence_InstanceSetSequenceHead(CInstance* inst, float position, bool noEvents) {
+void bw::Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite != nullptr && sprite->sequence != nullptr)
     bw::SetHeadAlong(inst, sprite->sequence, position, noEvents);

@@ -17,5 +17,5 @@ void Sequence_AdvanceAnimation(CInstance* inst);
 // keyframes it crossed run for the instance (unless `noEvents`, and only for a sequence with a
 // playback speed), and a head that ran off an end raises animation end. Nothing for a sprite
 // without a sequence.
-void Sequence_InstanceSetSequenceHead(CInstance* inst, float position, bool noEvents);
+void Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents);
 }  // namespace bw

@@ -188,15 +188,15 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
   bool changed = false;
   if (force || n->cachedHead != head) {
     const uint64_t inherited = parent != nullptr ? (~parent->setFlags | parent->appliedOnceMask) : ~uint64_t{0};
-    Sequence_ParametersEvaluate(t, head, sequence->length, n, inherited);
+    SequenceParameters_Evaluate(t, head, sequence->length, n, inherited);
     n->cachedHead = head;
     changed = true;
   }
   // The handlers add the sprite's or nested sequence's origin to the one the parameter pass
   // just reset; without that pass the origin already holds it.
-  if (t->type == kGraphic) Sequence_GraphicTrackEvaluate(ctx, n, t, sequence, head, previousHead, direction, changed);
+  if (t->type == kGraphic) GraphicTrack_Evaluate(ctx, n, t, sequence, head, previousHead, direction, changed);
   if (t->type == kSequence && changed)
-    Sequence_TrackEvaluate(ctx, sequence, n, world, t, head, previousHead, direction, false, changed);
+    SequenceTrack_Evaluate(ctx, sequence, n, world, t, head, previousHead, direction, false, changed);
   if (changed) {
     Graphics_MatrixIdentity(&n->matrix);
     Sequence_TrackEvalNodeBuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
@@ -212,15 +212,15 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
   Matrix4 w;
   Matrix_Multiply(&w, &n->matrix, &world);
   switch (t->type) {
-    case kAudio: Sequence_AudioTrackEvaluate(ctx, sequence, n, w, t, head, previousHead, direction); break;
-    case kSequence: Sequence_TrackEvaluate(ctx, sequence, n, w, t, head, previousHead, direction, true, changed); break;
-    case kInstance: Sequence_InstanceTrackEvaluate(ctx, sequence, n, w, t, head); break;
-    case kText: Sequence_TextTrackEvaluate(n, t, head, sequence->length); break;
-    case kParticle: Sequence_ParticleTrackEvaluate(ctx, sequence, n, w, t, head); break;
+    case kAudio: AudioTrack_Evaluate(ctx, sequence, n, w, t, head, previousHead, direction); break;
+    case kSequence: SequenceTrack_Evaluate(ctx, sequence, n, w, t, head, previousHead, direction, true, changed); break;
+    case kInstance: InstanceTrack_Evaluate(ctx, sequence, n, w, t, head); break;
+    case kText: TextTrack_Evaluate(n, t, head, sequence->length); break;
+    case kParticle: ParticleTrack_Evaluate(ctx, sequence, n, w, t, head); break;
     default: break;
   }
   if (t->tracks != nullptr)
-    Sequence_TracksEvaluate(ctx, sequence, &n->firstChild, n, w, t, t->tracks, head, previousHead, direction, changed);
+    SequenceTracks_Evaluate(ctx, sequence, &n->firstChild, n, w, t, t->tracks, head, previousHead, direction, changed);
 }
 
 }  // namespace
@@ -246,7 +246,7 @@ bool bw::Sequence_TrackIsParameterTrack(const CSequenceBaseTrack* track) {
   return t == kReal || t == kColour || t == kBool || t == kString || t == kAudioEffect;
 }
 
-void bw::Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
+void bw::SequenceTracks_Evaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
                              TrackEvalNode* parent, const Matrix4& world, CSequenceBaseTrack* parentTrack,
                              CSequenceBaseTrack* first, float head, float previousHead, float direction,
                              bool force) {
@@ -273,7 +273,7 @@ void bw::Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequ
   }
 }
 
-void bw::Sequence_ParametersEvaluate(CSequenceBaseTrack* track, float head, float length, TrackEvalNode* n,
+void bw::SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float length, TrackEvalNode* n,
                                  uint64_t inherited) {
   // A script's pinned origin stays; the rest starts again.
   if (!(n->valueFlags & kNodeXOriginPinned)) n->xorigin = 0;

@@ -71,11 +71,11 @@ bool Sequence_TrackEvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t chan
                                          float* out);
 // Evaluates the sibling list from `first` into the node list at `slot` (made as needed, reused by
 // position). The caller's world matrix is left as it was.
-void Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
+void SequenceTracks_Evaluate(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode** slot,
                              TrackEvalNode* parent, const Matrix4& world, CSequenceBaseTrack* parentTrack,
                              CSequenceBaseTrack* first, float head, float previousHead, float direction,
                              bool force);
 // Evaluates the track's parameter sub-tracks into the node.
-void Sequence_ParametersEvaluate(CSequenceBaseTrack* track, float head, float length, TrackEvalNode* node,
+void SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float length, TrackEvalNode* node,
                                  uint64_t inherited);
 }  // namespace bw

@@ -35,7 +35,7 @@ class TrackEvaluation : public code_test::CodeTest {
   TrackEvalNode* Evaluate(float head, float previous = 0) {
     Matrix4 world;
     Graphics_MatrixIdentity(&world);
-    Sequence_TracksEvaluate(ctx_, sequence_, &instance_->activeTracks, nullptr, world, nullptr, sequence_->tracks,
+    SequenceTracks_Evaluate(ctx_, sequence_, &instance_->activeTracks, nullptr, world, nullptr, sequence_->tracks,
                             head, previous, 1, false);
     return instance_->activeTracks;
   }

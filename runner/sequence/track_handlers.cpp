@@ -166,7 +166,7 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
 }  // namespace
 }  // namespace bw
 
-void bw::Sequence_GraphicTrackEvaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
+void bw::GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
                            const CSequence* sequence, float head, float previousHead, float, bool addOrigin) {
   node->spriteIndex = -1;
   int32_t index = -1;
@@ -218,7 +218,7 @@ float bw::Sequence_TrackEvaluateSpriteFrame(const CSequenceBaseTrack* track, flo
   return nk != nullptr ? static_cast<float>(nk->imageIndex) : -1;
 }
 
-void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
+void bw::SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
                             float direction, bool secondPass, bool force) {
   node->sequence = nullptr;
@@ -268,13 +268,13 @@ void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* paren
       float localDirection = head < previousHead ? -1.0f : 1.0f;
       bool finished = false, wrapped = false;
       Sequence_ApplyPlaybackMode(nested, &t, &localDirection, &finished, &wrapped);
-      bw::Sequence_TracksEvaluate(ctx, nested, &node->firstChild, node, world, track, nested->tracks, t, t0,
+      bw::SequenceTracks_Evaluate(ctx, nested, &node->firstChild, node, world, track, nested->tracks, t, t0,
                               localDirection, force);
     }
   }
 }
 
-void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
+void bw::InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
   node->instanceID = -4;
   CSequenceInstance* instance = ctx.instance;
@@ -315,7 +315,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
   }
 }
 
-void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode*,
+void bw::ParticleTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode*,
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
   if (ctx.instance == nullptr || bw::Sequence_KeyframeFirstKey(bw::Covering(track, head, sequence->length)) == nullptr) return;
   const int32_t system = bw::Sequence_TrackParticleMapGet(ctx.instance->particleMap, track->id);
@@ -334,7 +334,7 @@ void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CS
   PartSystem_Update(system);
 }
 
-void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length) {
+void bw::TextTrack_Evaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length) {
   if (bw::Covering(track, head, length) == nullptr) return;
   TextEffectRecord& te = node->textEffects;
   te.enabled = false;
@@ -352,7 +352,7 @@ void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* tra
                (set(kParamTextCoreColour) && ((te.coreColour & 0xFFFFFFu) != 0xFFFFFFu || te.coreAlpha != 1));
 }
 
-void bw::Sequence_InstanceCreateTrackInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t filter,
+void bw::SequenceInstance_CreateTrackInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t filter,
                                            int32_t replacement, int32_t layerId) {
   if (instance != nullptr) bw::CreateInstances(instance, first, filter, replacement, layerId, 0);
 }

@@ -19,25 +19,25 @@ namespace bw {
 
 // Before the node's transform.
 // addOrigin: the parameter pass has just reset the node's origin.
-void Sequence_GraphicTrackEvaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
+void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
                            const CSequence* sequence, float head, float previousHead, float direction,
                            bool addOrigin);
 // First pass before the transform (the nested origin), second after it (the nested tracks).
-void Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
+void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
                             float direction, bool secondPass, bool force);
 // After the transform.
-void Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
+void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head);
-void Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
+void ParticleTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head);
-void Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length);
+void TextTrack_Evaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length);
 // A sprite-frames track's frame at a position: the last key at or before it, blended toward the
 // next key's frame; -1 when no key starts at or before it.
 float Sequence_TrackEvaluateSpriteFrame(const CSequenceBaseTrack* track, float x);
 // Makes (or, for an object filter of -3 or a matching object, replaces) the instances the
 // instance tracks of the list drive, nested sequences included. A replacement above 9999 is an
 // existing instance, otherwise an object to make; layer -1 makes at depth 0.
-void Sequence_InstanceCreateTrackInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t filter,
+void SequenceInstance_CreateTrackInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t filter,
                                            int32_t replacement, int32_t layerId);
 }  // namespace bw

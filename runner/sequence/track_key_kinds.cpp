@@ -8,14 +8,14 @@
 
 bool CCurveDrivenKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
-  if (CAnimCurve* listed = bw::Sequence_AnimCurveGet(curveIndex)) bw::GC_MarkObject(listed, false, this);
+  if (CAnimCurve* listed = bw::AnimCurve_Get(curveIndex)) bw::GC_MarkObject(listed, false, this);
   if (embeddedCurve != nullptr) bw::GC_MarkObject(embeddedCurve, false, this);
   return true;
 }
 
 CAnimCurve* CCurveDrivenKey::DrivingCurve() const {
   if (hasEmbeddedCurve != 0 && embeddedCurve != nullptr) return embeddedCurve;
-  return bw::Sequence_AnimCurveGet(curveIndex);
+  return bw::AnimCurve_Get(curveIndex);
 }
 
 void CCurveDrivenKey::ClearCurve() {

@@ -572,12 +572,12 @@ TEST(DatawinManifest, CurvesAndSequencesRoundTrip) {
   std::vector<uint8_t> file = ReadAll(out);
   std::remove(manifest.c_str());
   std::remove(out.c_str());
-  Sequence_AnimCurveDestroyAll();
+  AnimCurve_DestroyAll();
   Sequence_TableReset();
   ASSERT_TRUE(Load(file));
-  ASSERT_NE(Sequence_AnimCurveGet(1), nullptr);
-  EXPECT_EQ(Sequence_AnimCurveFindIndex("ease"), 1);
-  const CAnimCurveChannel* x = Sequence_AnimCurveGet(1)->channels.at(0);
+  ASSERT_NE(AnimCurve_Get(1), nullptr);
+  EXPECT_EQ(AnimCurve_FindIndex("ease"), 1);
+  const CAnimCurveChannel* x = AnimCurve_Get(1)->channels.at(0);
   EXPECT_EQ(x->curveType, 2);
   EXPECT_EQ(x->points.at(0)->outHandle[0], 0.25f);
   const CSequence* s = Sequence_Get(0);
@@ -601,7 +601,7 @@ TEST(DatawinManifest, CurvesAndSequencesRoundTrip) {
   EXPECT_EQ(curved->embeddedCurve->channels.at(0)->points.size(), 2u);
   EXPECT_EQ(static_cast<const CRealTrackKey*>(scale->store->At(0)->channelMap.Find(1))->curveIndex, 1);
   GameData_Free();
-  Sequence_AnimCurveDestroyAll();
+  AnimCurve_DestroyAll();
   Sequence_TableReset();
 }
 

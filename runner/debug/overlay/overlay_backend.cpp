@@ -124,15 +124,15 @@ void DebugOverlay_FeedInput() {
   // The GUI needs time to pass between its frames; the first step of a game has none yet.
   io.DeltaTime = float(std::max<int64_t>(bw::Base_FrameTime().delta, 1)) / 1000000.0f;
   io.MousePos = ImVec2(float(bw::Input_PointerX(0)) / scale, float(bw::Input_PointerY(0)) / scale);
-  for (int32_t b = 0; b < 3; ++b) io.MouseDown[b] = bw::Input_MouseButtonDown(b + 1, 0);
-  io.MouseWheelH = bw::Input_GetWheelDeltaH(0);
-  io.MouseWheel = bw::Input_GetWheelDeltaV(0);
-  io.KeyCtrl = bw::Input_KeyDown(0x11);
-  io.KeyShift = bw::Input_KeyDown(0x10);
-  io.KeyAlt = bw::Input_KeyDown(0x12);
-  io.KeySuper = bw::Input_KeyDown(0x5B) || bw::Input_KeyDown(0x5C);
+  for (int32_t b = 0; b < 3; ++b) io.MouseDown[b] = bw::IO_MouseButtonDown(b + 1, 0);
+  io.MouseWheelH = bw::IO_GetWheelDeltaH(0);
+  io.MouseWheel = bw::IO_GetWheelDeltaV(0);
+  io.KeyCtrl = bw::IO_KeyDown(0x11);
+  io.KeyShift = bw::IO_KeyDown(0x10);
+  io.KeyAlt = bw::IO_KeyDown(0x12);
+  io.KeySuper = bw::IO_KeyDown(0x5B) || bw::IO_KeyDown(0x5C);
   for (int32_t vk = 0; vk < 256; ++vk) {
-    if (const int32_t key = DebugOverlay_KeyFromVirtualKey(vk); key != 0) io.KeysDown[key] = bw::Input_KeyDown(vk);
+    if (const int32_t key = DebugOverlay_KeyFromVirtualKey(vk); key != 0) io.KeysDown[key] = bw::IO_KeyDown(vk);
   }
 }
 

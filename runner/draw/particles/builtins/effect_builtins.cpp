@@ -46,7 +46,7 @@ BW_EFFECT_BUILTIN(effect_create_depth) {
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = RoomLayers_FindLayerAtDepth(room, depth, true);
-  if (layer == nullptr) layer = Layers_RoomLayersCreateDepthLayer(room, depth);
+  if (layer == nullptr) layer = RoomLayers_CreateDepthLayer(room, depth);
   if (layer == nullptr) return;
   CreateFrom(Draw_EffectLayerSystem(layer), args, 1);
 }

@@ -31,7 +31,7 @@ Tables& T() {
 }
 
 ParticleSystemElement* NewElement(int32_t system) {
-  ParticleSystemElement* e = Layers_RoomLayersNewParticleElement();
+  ParticleSystemElement* e = RoomLayers_NewParticleElement();
   e->system = system;
   return e;
 }
@@ -39,7 +39,7 @@ ParticleSystemElement* NewElement(int32_t system) {
 // Places the element in the current room on an auto-created layer at the depth (made when
 // missing); its id, or -1 with the element back in its pool when there is no room.
 int32_t PlaceAtDepth(ParticleSystemElement* e, float depth) {
-  const int32_t id = Layers_RoomLayersAddElementAtDepth(g_currentRoom, static_cast<int32_t>(depth), e,
+  const int32_t id = RoomLayers_AddElementAtDepth(g_currentRoom, static_cast<int32_t>(depth), e,
                                                   true, true);
   if (id == -1) Layers_ElementPoolReturn(e);
   return id;
@@ -61,7 +61,7 @@ ParticleSystemElement* FindElement(const PartSystem* s, RoomLayer** layer) {
 void RemoveElement(PartSystem* s) {
   RoomLayer* layer = nullptr;
   if (FindElement(s, &layer) != nullptr)
-    Layers_RoomLayersRemoveElement(g_currentRoom, s->layerElement, true, false);
+    RoomLayers_RemoveElement(g_currentRoom, s->layerElement, true, false);
   s->layerElement = -1;
 }
 
@@ -110,7 +110,7 @@ int32_t bw::PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
     }
     if (room != bw::g_currentRoom) {
       if (bw::PlaceAtDepth(e, 0) == -1) e = nullptr;
-    } else if (bw::Layers_RoomLayersAddElement(room, layer, e, true) == -1) {
+    } else if (bw::RoomLayers_AddElement(room, layer, e, true) == -1) {
       bw::Layers_ElementPoolReturn(e);
       return -1;
     }
@@ -210,7 +210,7 @@ void bw::PartSystem_SetLayer(int32_t system, int32_t layerId) {
   CRoom* room = bw::Layer_GetTargetRoom();
   RoomLayer* layer = bw::RoomLayers_FindLayerById(room, layerId);
   if (layer != nullptr && room == bw::g_currentRoom) {
-    const int32_t id = bw::Layers_RoomLayersAddElement(room, layer, e, true);
+    const int32_t id = bw::RoomLayers_AddElement(room, layer, e, true);
     if (id != -1) {
       s->layerElement = id;
       s->depth = static_cast<float>(layer->depth);
@@ -301,10 +301,10 @@ void bw::PartSystems_RoomStart() {
     if (names[i].has_value()) {
       layer = bw::RoomLayers_FindLayerByName(room, names[i]->c_str());
       if (layer == nullptr)
-        layer = bw::Layers_RoomLayersCreateLayer(room, static_cast<int32_t>(s->depth), names[i]->c_str());
+        layer = bw::RoomLayers_CreateLayer(room, static_cast<int32_t>(s->depth), names[i]->c_str());
     }
     ParticleSystemElement* e = bw::NewElement(static_cast<int32_t>(i));
-    if (layer != nullptr) s->layerElement = bw::Layers_RoomLayersAddElement(room, layer, e, true);
+    if (layer != nullptr) s->layerElement = bw::RoomLayers_AddElement(room, layer, e, true);
     if (s->layerElement == -1) s->layerElement = bw::PlaceAtDepth(e, s->depth);
   }
   names.clear();
