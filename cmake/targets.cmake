@@ -203,7 +203,7 @@ function(bw_fuzz_targets)
        ${CMAKE_SOURCE_DIR}/tools/*_fuzz.cpp ${CMAKE_SOURCE_DIR}/game/*_fuzz.cpp)
   foreach(src ${fuzzers})
     get_filename_component(name ${src} NAME_WE)
-    add_executable(${name} ${src})
+    add_executable(${name} ${src} ${CMAKE_SOURCE_DIR}/tests/fuzz/sanitizer_options.cpp)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
     # The game's fuzzers run its routines, so every routine's registration is linked in; they load
