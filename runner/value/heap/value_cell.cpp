@@ -1,6 +1,8 @@
 #include "runner/value/heap/value_cell.h"
 #include "runner/value/memory/memory_manager.h"
 
+#include "platform/heap_reuse.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,10 @@ RValue* bw::ValueSlotPool_Alloc() {
   if (pool.next == pool.lowest) {
     auto* page = static_cast<uint8_t*>(BW_ALLOC(bw::kPageBytes + bw::kPageHeader));
     if (!page) throw std::bad_alloc();
+    // The newest page is written a cell at a time, from its top down: in the heap's large pages
+    // the part below the cells handed out would be resident all the same (half a page of it at
+    // the title). Kept in small pages before anything of it is written, the link included.
+    bw::host::KeepHeapBlockInSmallPages(page, bw::kPageBytes + bw::kPageHeader);
     bw::AddPage(pool, page);
   }
   pool.next -= sizeof(RValue);

@@ -2,7 +2,8 @@
 // Value cells: the 16-byte RValue cells that hold every member of every object.
 //
 // A fast free list (main thread only) sits in front of a page pool of 1 MiB pages, each carved
-// into 65,535 cells as they are handed out, the last first; pages are never returned. Only the
+// into 65,535 cells as they are handed out, the last first, and kept in small pages, so that only
+// the cells handed out are resident; pages are never returned. Only the
 // main thread takes cells; the pool's counts may be read from any thread. A free cell is linked
 // through its first 8 bytes; whoever frees a cell leaves it undefined (kind 5) and the pool
 // touches only the link.

@@ -1,10 +1,16 @@
 #include "runner/value/heap/value_cell.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "platform/heap_reuse.h"
 #include "runner/value/heap/rvalue.h"
+#include "runner/value/memory/memory_manager.h"
 
 namespace bw::value_cell_test {
 
@@ -36,6 +42,43 @@ TEST(ValueCells, PagesHold65535CellsAndFreedCellsComeBackFirst) {
     c->kind = KIND_UNDEFINED;
     ValueSlot_Free(c, nullptr);
   }
+}
+
+// Runs in a fresh process whose heap is advised for large pages, as the runner's start-up advises
+// it: a new page of cells, a thousand of them handed out from its top, holds none of the memory
+// below them resident (exit 2 otherwise). In a large page the part not yet handed out was
+// resident all the same.
+[[noreturn]] void NewCellPageBelowItsCellsHandedOut() {
+  host::KeepFreedHeapMemory();
+  MemoryManager::Init();
+  // Past the unaligned start of the advised span, where the heap cuts blocks next.
+  void* below = std::malloc(size_t{4} << 20);
+  const int64_t pages = Value_SlotPoolPageCount();
+  RValue* first = ValueSlotPool_Alloc();
+  while (Value_SlotPoolPageCount() == pages) first = ValueSlotPool_Alloc();
+  RValue* last = first;
+  for (int i = 0; i < 1000; ++i) last = ValueSlotPool_Alloc();
+  if (first - last != 1000) std::_Exit(3);  // one page, handed out from the top down
+  const host::HeapSpan span = host::HeapAheadSpan();
+  const uintptr_t at = reinterpret_cast<uintptr_t>(last);
+  if (span.to > span.from && (at < span.from || at >= span.to)) std::_Exit(5);
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  // From a small page above the page's start (shared with the blocks below it) to a small page
+  // below the last cell handed out.
+  const uintptr_t low = (reinterpret_cast<uintptr_t>(first - 65534) + 2 * page) & ~(page - 1);
+  const uintptr_t high = (reinterpret_cast<uintptr_t>(last) & ~(page - 1)) - page;
+  std::vector<unsigned char> resident((high - low) / page);
+  if (mincore(reinterpret_cast<void*>(low), high - low, resident.data()) != 0) std::_Exit(4);
+  size_t count = 0;
+  for (unsigned char r : resident) count += r & 1;
+  std::fprintf(stderr, "resident below the cells handed out: %zu of %zu pages\n", count, resident.size());
+  std::free(below);
+  std::_Exit(count == 0 ? 0 : 2);
+}
+
+TEST(ValueCellsDeathTest, ANewPageIsNotResidentBelowTheCellsHandedOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(NewCellPageBelowItsCellsHandedOut(), ::testing::ExitedWithCode(0), "resident below");
 }
 
 }  // namespace bw::value_cell_test
