@@ -180,7 +180,11 @@ DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset,
     }
   }
   auto* rec = new DeviceVertexBuffer();
-  int32_t size = std::max(bytes, Graphics::GetMaxBatchBytes());
+  // The device zero-fills a record's whole storage when it is made. A screen of a few sprites and
+  // letters (a title) writes some kilobytes a frame, so the ring's first record is made small; the
+  // frames that need more add records of the largest batch's size.
+  constexpr int32_t kFirstRecordBytes = 64 << 10;
+  int32_t size = std::max(bytes, r.count == 0 ? kFirstRecordBytes : Graphics::GetMaxBatchBytes());
   size = size / stride * stride;
   BW_ASSERT(size >= bytes, "a new vertex record holds the whole request");
   rec->usage = 2;
