@@ -51,17 +51,24 @@ TEST(ValueCells, PagesHold65535CellsAndFreedCellsComeBackFirst) {
 [[noreturn]] void NewCellPageBelowItsCellsHandedOut() {
   host::KeepFreedHeapMemory();
   MemoryManager::Init();
-  // Past the unaligned start of the advised span, where the heap cuts blocks next.
-  void* below = std::malloc(size_t{4} << 20);
+  // Blocks taken until one lies inside the advised span, past its unaligned start and any
+  // hole below it, so that the page comes from where the heap cuts blocks next.
+  const host::HeapSpan span = host::HeapAheadSpan();
+  std::vector<void*> below;
+  while (below.size() < 256 && (below.empty() || reinterpret_cast<uintptr_t>(below.back()) < span.from))
+    below.push_back(std::malloc(size_t{1} << 20));
   const int64_t pages = Value_SlotPoolPageCount();
   RValue* first = ValueSlotPool_Alloc();
   while (Value_SlotPoolPageCount() == pages) first = ValueSlotPool_Alloc();
   RValue* last = first;
   for (int i = 0; i < 1000; ++i) last = ValueSlotPool_Alloc();
   if (first - last != 1000) std::_Exit(3);  // one page, handed out from the top down
-  const host::HeapSpan span = host::HeapAheadSpan();
   const uintptr_t at = reinterpret_cast<uintptr_t>(last);
-  if (span.to > span.from && (at < span.from || at >= span.to)) std::_Exit(5);
+  if (span.to > span.from && (at < span.from || at >= span.to)) {
+    std::fprintf(stderr, "resident below: the page at %#zx lies outside the span [%#zx, %#zx)\n", size_t(at),
+                 size_t(span.from), size_t(span.to));
+    std::_Exit(5);
+  }
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   // From a small page above the page's start (shared with the blocks below it) to a small page
   // below the last cell handed out.
@@ -72,7 +79,7 @@ TEST(ValueCells, PagesHold65535CellsAndFreedCellsComeBackFirst) {
   size_t count = 0;
   for (unsigned char r : resident) count += r & 1;
   std::fprintf(stderr, "resident below the cells handed out: %zu of %zu pages\n", count, resident.size());
-  std::free(below);
+  for (void* b : below) std::free(b);
   std::_Exit(count == 0 ? 0 : 2);
 }
 
