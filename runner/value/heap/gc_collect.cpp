@@ -118,10 +118,11 @@ int64_t ClockMicros() {
 // second), the stop keeps that far from the budget's end (DeadlineFrom). It is forgotten with
 // the time that passes, a 512th a frame at 60 frames a second, so one long stretch holds the stop
 // early for some seconds, not for good. Forgotten a 512th a pass instead, passes that come a few
-// hundred microseconds apart (a benchmark's, a loading screen's) forgot in a tenth of a second
-// the interrupts that come back every few: a disk's completion takes the core for 30-55 us a
-// hundred times a second, and the stops crept back to a fifth of the budget, where the next one
-// crossed it.
+// hundred microseconds apart (a benchmark's, a loading screen's) forgot within a second the
+// hold-ups that come back several times a second (the scheduler's tick and a disk's completions
+// on the pass's core, 30-130 us at times): their stops crept back towards a fifth of the budget,
+// where those hold-ups crossed it (at a hundred stores a frame into a million objects, 76 passes
+// over budget in 100,000 against 29 forgotten with time).
 int64_t g_longestStretch = 0;
 int64_t g_passLastRead = 0;
 // The start of the last pass on the collector's clock (0: none yet, or the clock was replaced).
@@ -154,10 +155,12 @@ int64_t ProcessorMicros() {
 // would, on the clock alone, stop with its work undone: the collections fall behind and later
 // passes owe work past their budget. So when the clock reaches the deadline, the pass compares
 // its time on the clock with its time on the processor; the difference moves its deadline (and
-// the stop that keeps a hold-up's length before it), and the pass does its budget's work. The
-// processor clock costs a system call (a few tenths of a microsecond): it is read at the pass's
-// start and at most kHeldUpLooks times after. A hold-up that the processor clock counts (the host
-// of a virtual machine taking the core) still ends a pass at its deadline.
+// the stop that keeps a hold-up's length before it), and the pass does its budget's work, as far
+// as the budget's end (HeldUp::latest). The processor clock costs a system call (a few tenths of
+// a microsecond): it is read at the pass's start and at most kHeldUpLooks times after. A hold-up
+// that the processor clock counts (an interrupt, where the kernel does not keep interrupt time
+// apart) still ends a pass at its deadline; the host of a virtual machine taking the core counts
+// as time off it where the kernel keeps the host's time apart (steal time).
 constexpr int32_t kHeldUpLooks = 4;
 // Below this, the two clocks' rounding, not a hold-up.
 constexpr int64_t kHeldUpSlack = 2;
