@@ -441,10 +441,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   // collection is abandoned).
   GCRememberedSet& set = gen.rememberedSet;
   GCRememberedSet& roots = gc.rememberedRoots;
-  // The roots come back into the new set as marking takes them, with the barrier's additions
-  // meanwhile: a set already past half its growth threshold starts twice as large, so it does not
-  // grow (rehashing every entry in one go) in the middle of the collection.
-  const int32_t capacity = set.count * 2 > set.growThreshold ? set.capacity * 2 : set.capacity;
+  const int32_t capacity = Value_GCRememberedSetCapacityAtStart(set);
   if (capacity <= kClearedRootsCapacity) {
     // The last collection's roots array, cleared, when it is large enough (the collections of
     // the generations share it, each set taking it at the size it has): a new zeroed block from
@@ -846,6 +843,8 @@ int64_t bw::Value_GCMarkNext(bool limited) {
 }
 
 int64_t bw::Value_GCNowMicros() { return bw::GcCollectNowMicros(); }
+
+bool bw::Value_GCPassUnderWay() { return bw::g_passLastRead != 0; }
 
 bool bw::Value_GCPastDeadline(int64_t now, int64_t deadline) { return bw::PastDeadline(now, deadline); }
 

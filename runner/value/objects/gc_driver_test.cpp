@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/value/heap/gc_state.h"
+#include "runner/value/heap/pointer_map.h"
 #include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
 
 namespace bw::gc_driver_test {
@@ -364,6 +365,25 @@ TEST_F(CollectorDriver, APassHeldOffTheCoreMakesUpTheTimeUpToTheBudgetsEnd) {
   Value_GCSetClock(nullptr);
   g_jumpOffCore = false;
   FinishAndDrop(global, frame);
+}
+
+// The array a remembered set starts its next collection in is made when the barrier remembers an
+// object, outside the passes: made by that collection's first pass instead, its pages came in
+// inside the pass's budget (a dozen faults, 30-180 us on a host that backs pages as they are
+// first touched). A pass's own remembering leaves it to the barrier.
+TEST_F(CollectorDriver, TheArrayARememberedSetStartsInIsMadeOutsideThePasses) {
+  const GCRememberedSet& set = Value_GCGetGeneration(0)->rememberedSet;
+  // Whatever arrays of the capacities the start may pick are kept are taken and held, so that
+  // only the barrier can make one.
+  const int32_t capacity = set.capacity;
+  PointerMap holdsOne(capacity);
+  PointerMap holdsTwice(capacity * 2);
+  ASSERT_FALSE(Value_PointerEntriesReady(capacity));
+  StoreObject(global, 100000, NewStruct());
+  ASSERT_EQ(set.capacity, capacity) << "the store grew the set: the test holds the wrong arrays";
+  EXPECT_TRUE(Value_PointerEntriesReady(Value_GCRememberedSetCapacityAtStart(set)))
+      << "the barrier left the start's array to the pass";
+  StoreObject(global, 100000, nullptr);
 }
 
 // While the collection keeps up with the heap's growth, promotions owe no work past the budget:
