@@ -62,6 +62,12 @@ void bw::GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object) {
   }
   object->flags |= VXOBJ_GC_REMEMBERED;
   GCRememberedSet_Insert(&generation->rememberedSet, object);
+  // The array the set starts its next collection in is made here, outside the passes, rather
+  // than by that collection's first pass (48 KiB for 2048 entries: a dozen page faults, 30-180 us
+  // of a 100 us budget on a host that backs pages as they are touched). The capacity is the one
+  // that start picks (gc_collect.cpp); a pass's own remembering leaves it to the barrier's next.
+  const GCRememberedSet& set = generation->rememberedSet;
+  if (!bw::Value_GCPassUnderWay()) (void)bw::Value_PreparePointerEntries(bw::Value_GCRememberedSetCapacityAtStart(set));
 }
 
 void bw::GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object) {

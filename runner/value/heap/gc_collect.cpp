@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -114,10 +115,29 @@ int64_t ClockMicros() {
 // read of the pass under way (0 outside a pass). A pass can only cross its budget by a stretch
 // that began before its stop and ended after it: whether the stretch was the pass's own work or
 // the host taking the core (on a virtual machine 20-50 us at a time, a few hundred times a
-// second), the stop keeps that far from the budget's end (DeadlineFrom). Each pass forgets a
-// 512th of it, so one long stretch holds the stop early for some seconds of passes, not for good.
+// second), the stop keeps that far from the budget's end (DeadlineFrom). It is forgotten with
+// the time that passes, a 512th a frame at 60 frames a second, so one long stretch holds the stop
+// early for some seconds, not for good. Forgotten a 512th a pass instead, passes that come a few
+// hundred microseconds apart (a benchmark's, a loading screen's) forgot within a second the
+// hold-ups that come back several times a second (the scheduler's tick and a disk's completions
+// on the pass's core, 30-130 us at times): their stops crept back towards a fifth of the budget,
+// where those hold-ups crossed it (at a hundred stores a frame into a million objects, 76 passes
+// over budget in 100,000 against 29 forgotten with time).
 int64_t g_longestStretch = 0;
 int64_t g_passLastRead = 0;
+// The start of the last pass on the collector's clock (0: none yet, or the clock was replaced).
+int64_t g_lastPassStart = 0;
+constexpr int64_t kStretchForgetShare = 512;
+constexpr int64_t kStretchForgetFrameMicros = 16667;
+
+// What the longest stretch keeps of itself after `elapsed` microseconds since the last pass.
+int64_t StretchAfter(int64_t longest, int64_t elapsed) {
+  constexpr int64_t span = kStretchForgetShare * kStretchForgetFrameMicros;
+  if (elapsed <= 0) return longest;
+  if (elapsed >= span) return 0;
+  // In 1/256 us, a hold-up of a millisecond is 2^18: the product stays far inside 64 bits.
+  return longest - longest * elapsed / span;
+}
 GCPassTrace g_trace;
 
 // The thread's processor clock, in microseconds, or -1 when it cannot be compared with the
@@ -135,31 +155,39 @@ int64_t ProcessorMicros() {
 // would, on the clock alone, stop with its work undone: the collections fall behind and later
 // passes owe work past their budget. So when the clock reaches the deadline, the pass compares
 // its time on the clock with its time on the processor; the difference moves its deadline (and
-// the stop that keeps a hold-up's length before it), and the pass does its budget's work. The
-// processor clock costs a system call (a few tenths of a microsecond): it is read at the pass's
-// start and at most kHeldUpLooks times after. A hold-up that the processor clock counts (the host
-// of a virtual machine taking the core) still ends a pass at its deadline.
+// the stop that keeps a hold-up's length before it), and the pass does its budget's work, as far
+// as the budget's end (HeldUp::latest). The processor clock costs a system call (a few tenths of
+// a microsecond): it is read at the pass's start and at most kHeldUpLooks times after. A hold-up
+// that the processor clock counts (an interrupt, where the kernel does not keep interrupt time
+// apart) still ends a pass at its deadline; the host of a virtual machine taking the core counts
+// as time off it where the kernel keeps the host's time apart (steal time).
 constexpr int32_t kHeldUpLooks = 4;
 // Below this, the two clocks' rounding, not a hold-up.
 constexpr int64_t kHeldUpSlack = 2;
+// The time made up never runs past the budget's end, less a twentieth for the work after the
+// last read: a pass held off the core for most of its budget has its frame late already, and
+// working its whole budget after the hold-up made the frame later by as much again (a pass held
+// 70 us at its start ended at 140 us, where stopping at the budget's end makes 95).
 struct HeldUp {
   int64_t wallStart = 0;
   int64_t processorStart = -1;  // -1: no pass under way, or no processor clock
   int64_t micros = 0;           // held off the core so far, as last looked
   int32_t looks = 0;
+  int64_t latest = INT64_MAX;   // the latest the deadline moves to
 };
 HeldUp g_heldUp;
 
 bool PastDeadline(int64_t now, int64_t deadline) {
   HeldUp& h = g_heldUp;
-  if (now <= deadline + h.micros) return false;
-  if (h.processorStart < 0 || h.looks >= kHeldUpLooks) return true;
+  const auto moved = [&h, deadline] { return std::max(deadline, std::min(deadline + h.micros, h.latest)); };
+  if (now <= moved()) return false;
+  if (h.processorStart < 0 || h.looks >= kHeldUpLooks || now > h.latest) return true;
   ++h.looks;
   const int64_t ran = ProcessorMicros() - h.processorStart;
   const int64_t held = (now - h.wallStart) - ran;
   if (held <= h.micros + kHeldUpSlack) return true;
   h.micros = held;
-  return now > deadline + h.micros;
+  return now > moved();
 }
 
 int64_t GcCollectNowMicros() {
@@ -181,11 +209,12 @@ int64_t GcCollectNowMicros() {
 // Opens the stretches' watch for one pass (from its first read, `start`) and closes it however
 // the pass ends.
 struct PassStretchWatch {
-  explicit PassStretchWatch(int64_t start) : start_(start) {
-    g_longestStretch -= g_longestStretch / 512;
+  PassStretchWatch(int64_t start, int64_t budget) : start_(start) {
+    if (g_lastPassStart != 0) g_longestStretch = StretchAfter(g_longestStretch, start - g_lastPassStart);
+    g_lastPassStart = start;
     longestBefore_ = g_longestStretch;
     g_passLastRead = start;
-    g_heldUp = HeldUp{start, ProcessorMicros(), 0, 0};
+    g_heldUp = HeldUp{start, ProcessorMicros(), 0, 0, start + budget - budget / 20};
     if (g_trace.on) [[unlikely]] {
       g_trace = GCPassTrace{};
       g_trace.on = true;
@@ -412,10 +441,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   // collection is abandoned).
   GCRememberedSet& set = gen.rememberedSet;
   GCRememberedSet& roots = gc.rememberedRoots;
-  // The roots come back into the new set as marking takes them, with the barrier's additions
-  // meanwhile: a set already past half its growth threshold starts twice as large, so it does not
-  // grow (rehashing every entry in one go) in the middle of the collection.
-  const int32_t capacity = set.count * 2 > set.growThreshold ? set.capacity * 2 : set.capacity;
+  const int32_t capacity = Value_GCRememberedSetCapacityAtStart(set);
   if (capacity <= kClearedRootsCapacity) {
     // The last collection's roots array, cleared, when it is large enough (the collections of
     // the generations share it, each set taking it at the size it has): a new zeroed block from
@@ -818,6 +844,8 @@ int64_t bw::Value_GCMarkNext(bool limited) {
 
 int64_t bw::Value_GCNowMicros() { return bw::GcCollectNowMicros(); }
 
+bool bw::Value_GCPassUnderWay() { return bw::g_passLastRead != 0; }
+
 bool bw::Value_GCPastDeadline(int64_t now, int64_t deadline) { return bw::PastDeadline(now, deadline); }
 
 void bw::Value_GCSetProcessorClock(int64_t (*now)()) {
@@ -826,8 +854,9 @@ void bw::Value_GCSetProcessorClock(int64_t (*now)()) {
 
 void bw::Value_GCSetClock(int64_t (*now)()) {
   bw::g_clock.store(now, std::memory_order_relaxed);
-  // Stretches read on another clock say nothing of this one's.
+  // Stretches read on another clock say nothing of this one's, nor its times of the last pass.
   bw::g_longestStretch = 0;
+  bw::g_lastPassStart = 0;
 }
 
 void bw::Value_GCMarkUntilEmpty() {
@@ -1218,7 +1247,7 @@ void bw::GC_RunCollection(int g, int frame, bool force) {
   // The budget covers the whole pass, the nursery's work included: each frame's collector work
   // stays within it whatever the nursery cost (see the pacing above).
   const int64_t start = bw::ClockMicros();
-  const bw::PassStretchWatch watch(start);
+  const bw::PassStretchWatch watch(start, gc.targetFrameTime);
   const int64_t deadline = bw::DeadlineFrom(start, gc.targetFrameTime);
   // A forced collection finishes the nursery collection under way first (it runs to its end).
   if (force && bw::Value_GCNurseryUnderWay()) bw::Value_GCCollectNursery();

@@ -294,6 +294,15 @@ int32_t Value_GCLoggedContainerCount();
 bool Value_GCIsMemberLogged(VxObjectBase* container, int32_t id);
 
 inline bool Value_GCRememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
+// The capacity a generation's remembered set starts its next collection in: the roots come back
+// into it as marking takes them, with the barrier's additions meanwhile, so a set already past
+// half its growth threshold starts twice as large and does not grow (rehashing every entry in one
+// go) in the middle of the collection.
+inline int32_t Value_GCRememberedSetCapacityAtStart(const GCRememberedSet& set) {
+  return set.count * 2 > set.growThreshold ? set.capacity * 2 : set.capacity;
+}
+// Whether a collector pass is under way (its clock is running).
+bool Value_GCPassUnderWay();
 // Puts the roots not yet taken back into their generation's set and ends the walk.
 void Value_GCReturnRememberedRoots();
 

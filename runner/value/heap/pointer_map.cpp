@@ -54,6 +54,21 @@ PointerMapEntry* AllocPointerEntries(int32_t capacity) {
 
 }  // namespace
 
+const PointerMapEntry* Value_PreparePointerEntries(int32_t capacity) {
+  const int32_t k = KeptIndex(capacity);
+  if (k < 0) return nullptr;
+  if (g_kept[k] == nullptr) {
+    // Written whole now: its pages come in here, not in the first use's clearing.
+    g_kept[k] = static_cast<PointerMapEntry*>(BW_ALLOC_ZERO(static_cast<size_t>(capacity) * sizeof(PointerMapEntry)));
+  }
+  return g_kept[k];
+}
+
+bool Value_PointerEntriesReady(int32_t capacity) {
+  const int32_t k = KeptIndex(capacity);
+  return k >= 0 && g_kept[k] != nullptr;
+}
+
 void Value_FreePointerEntries(PointerMapEntry* entries, int32_t capacity) {
   if (entries == nullptr) return;
   if (const int32_t k = KeptIndex(capacity); k >= 0 && g_kept[k] == nullptr) {

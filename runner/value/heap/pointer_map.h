@@ -21,6 +21,15 @@ namespace bw {
 // Frees an entry array of that capacity, or keeps it for the next array of its capacity made on
 // the main thread (pointer_map.cpp).
 void Value_FreePointerEntries(PointerMapEntry* entries, int32_t capacity);
+// Keeps an entry array of that capacity ready for the next one made on the main thread, making
+// it now when none is kept: a new one's pages come in as it is first written, a fault each, which
+// costs tens of microseconds apiece where the system backs pages on first touch, so a caller
+// outside a time budget makes it ahead of the one that will need it inside one. Returns the array
+// kept, or null when that capacity is not kept (not a power of two from 16 to 8192, off the main
+// thread) or there was no memory for it; the array's user then makes its own, as it would have.
+const PointerMapEntry* Value_PreparePointerEntries(int32_t capacity);
+// Whether an entry array of that capacity is kept ready.
+bool Value_PointerEntriesReady(int32_t capacity);
 }  // namespace bw
 
 struct PointerMap {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/value/heap/gc_state.h"
+#include "runner/value/heap/pointer_map.h"
 #include "tests/fixtures/runner/value/objects/gc_test_fixture.h"
 
 namespace bw::gc_driver_test {
@@ -277,34 +278,112 @@ TEST_F(CollectorDriver, PassesStopAsFarBeforeTheBudgetsEndAsTheLongestHoldUpSeen
   FinishAndDrop(global, frame);
 }
 
+// The stop forgets a hold-up with the time that passes, not with the passes: passes that come a
+// few hundred microseconds apart (a loading screen's, a benchmark's) keep it early for as long as
+// passes a frame apart would, where forgetting a share a pass forgot in a fraction of a second an
+// interrupt that comes back every few; once seconds have gone by without a hold-up, a pass works
+// to a fifth of its budget's end again.
+TEST_F(CollectorDriver, TheStopForgetsAHoldUpWithTimeNotWithPasses) {
+  Value_GCSetClock(JumpingClock);
+  int frame = StartMarkingOverLeaves(global, 100, false);
+  g_jump = 30;
+  g_jumpIn = 10;
+  GC_RunCollection(2, frame++, false);
+  g_jumpIn = -1;
+  // Hundreds of passes in a fraction of a second, over as many collections as they take; the
+  // passes that only mark are timed.
+  int64_t longestMarking = 0;
+  for (int i = 0; i < 600; ++i) {
+    const bool marking = g_gcPhase == GC_MARKING;
+    const int64_t before = g_ticks;
+    GC_RunCollection(2, frame++, false);
+    if (marking && g_gcPhase == GC_MARKING) longestMarking = std::max<int64_t>(longestMarking, g_ticks - before);
+  }
+  ASSERT_GT(longestMarking, 0);
+  EXPECT_LE(longestMarking + 31, 100) << "passes close together forgot the hold-up";
+  // Nine seconds without a pass: the hold-up is forgotten.
+  g_ticks += 9000000;
+  while (g_gcPhase != GC_MARKING) GC_RunCollection(2, frame++, false);
+  int64_t plain = 0;
+  while (plain == 0) {
+    const int64_t before = g_ticks;
+    GC_RunCollection(2, frame++, false);
+    if (g_gcPhase == GC_MARKING) plain = g_ticks - before;
+  }
+  EXPECT_GE(plain, 78) << "seconds without a hold-up, the stop still kept room for it";
+  Value_GCSetClock(nullptr);
+  FinishAndDrop(global, frame);
+}
+
 // A pass whose thread is held off the core between two of its reads (the collector's clock jumps,
 // the processor clock does not) makes up the time and does a plain pass's work, where it stopped
 // at once and left the collection behind; and the hold-up does not make the passes after it stop
-// earlier. A hold-up the processor clock counts as the thread's own (the host of a virtual machine
-// taking the core) still ends the pass at its deadline.
-TEST_F(CollectorDriver, APassHeldOffTheCoreDoesItsBudgetsWork) {
+// earlier. The time made up ends at the budget's end, less a twentieth: held off for most of its
+// budget, a pass works what is left of it and no more, and held off past it, it stops at once.
+// A hold-up the processor clock counts as the thread's own (the host of a virtual machine taking
+// the core) still ends the pass at its deadline.
+TEST_F(CollectorDriver, APassHeldOffTheCoreMakesUpTheTimeUpToTheBudgetsEnd) {
   Value_GCSetClock(JumpingClock);
   Value_GCSetProcessorClock(ProcessorClock);
   int frame = StartMarkingOverLeaves(global, 100, false);
-  const auto pass = [&frame](int64_t jumpIn, int64_t jump, bool offCore) {
+  struct Pass {
+    int64_t jump;
+    bool offCore;
+    int64_t fewestTenths, mostTenths;  // its work against a plain pass's, in tenths
+    int64_t longest;                   // its length on the clock
+    const char* what;
+  };
+  const auto pass = [&frame](int64_t jumpIn, int64_t jump, bool offCore, int64_t* ticks) {
     g_jump = jump;
     g_jumpOffCore = offCore;
     g_jumpIn = jumpIn;
     const int32_t before = g_gc.touched;
+    const int64_t ticksBefore = g_ticks;
     GC_RunCollection(2, frame++, false);
     g_jumpIn = -1;
+    *ticks = g_ticks - ticksBefore;
     EXPECT_TRUE(Value_GCIsMarking()) << "the collection ended: too few leaves for the passes";
     return g_gc.touched - before;
   };
-  const int32_t plain = pass(-1, 0, false);
+  int64_t ticks = 0;
+  const int32_t plain = pass(-1, 0, false, &ticks);
   ASSERT_GT(plain, 100);
-  EXPECT_GE(pass(10, 400, true), plain * 9 / 10) << "held off the core, the pass stopped short";
-  EXPECT_GE(pass(-1, 0, false), plain * 9 / 10) << "a hold-up made up for moved the next stop early";
-  EXPECT_LT(pass(10, 400, false), plain / 2) << "a hold-up counted as the pass's own did not end it";
+  const Pass cases[] = {
+      {20, true, 9, 12, 100, "held off the core early, the pass stopped short of its budget's work"},
+      {0, false, 9, 12, 100, "a hold-up made up for moved the next stop early"},
+      {45, true, 5, 8, 100, "held off the core for half its budget, the pass worked past the budget's end"},
+      {400, true, 0, 4, 10 + 400 + 5, "held off the core past its budget, the pass went on working"},
+      {400, false, 0, 4, 10 + 400 + 5, "a hold-up counted as the pass's own did not end it"},
+  };
+  for (const Pass& c : cases) {
+    const int32_t work = pass(c.jump > 0 ? 10 : -1, c.jump, c.offCore, &ticks);
+    EXPECT_GE(work * 10, plain * c.fewestTenths) << c.what << " (hold-up " << c.jump << ")";
+    EXPECT_LE(work * 10, plain * c.mostTenths) << c.what << " (hold-up " << c.jump << ")";
+    EXPECT_LE(ticks, c.longest) << c.what << " (hold-up " << c.jump << ")";
+  }
   Value_GCSetProcessorClock(nullptr);
   Value_GCSetClock(nullptr);
   g_jumpOffCore = false;
   FinishAndDrop(global, frame);
+}
+
+// The array a remembered set starts its next collection in is made when the barrier remembers an
+// object, outside the passes: made by that collection's first pass instead, its pages came in
+// inside the pass's budget (a dozen faults, 30-180 us on a host that backs pages as they are
+// first touched). A pass's own remembering leaves it to the barrier.
+TEST_F(CollectorDriver, TheArrayARememberedSetStartsInIsMadeOutsideThePasses) {
+  const GCRememberedSet& set = Value_GCGetGeneration(0)->rememberedSet;
+  // Whatever arrays of the capacities the start may pick are kept are taken and held, so that
+  // only the barrier can make one.
+  const int32_t capacity = set.capacity;
+  PointerMap holdsOne(capacity);
+  PointerMap holdsTwice(capacity * 2);
+  ASSERT_FALSE(Value_PointerEntriesReady(capacity));
+  StoreObject(global, 100000, NewStruct());
+  ASSERT_EQ(set.capacity, capacity) << "the store grew the set: the test holds the wrong arrays";
+  EXPECT_TRUE(Value_PointerEntriesReady(Value_GCRememberedSetCapacityAtStart(set)))
+      << "the barrier left the start's array to the pass";
+  StoreObject(global, 100000, nullptr);
 }
 
 // While the collection keeps up with the heap's growth, promotions owe no work past the budget:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -134,6 +135,31 @@ void* HandedValue(int i) { return reinterpret_cast<void*>(static_cast<uintptr_t>
 // the capacity asked for, whichever array it starts in (the taker's old one, cleared, when that
 // has the capacity): no entry of either shows through in it, and what is inserted into it
 // afterwards is its own, never the taker's.
+// An entry array prepared ahead is the one the next map of its capacity takes, cleared; only the
+// capacities kept (powers of two from 16 to 8192) are prepared.
+TEST(PointerMap, AnArrayPreparedAheadIsTheNextOneOfItsCapacity) {
+  struct Case {
+    int32_t capacity;
+    bool kept;
+  };
+  for (const Case c : {Case{16, true}, Case{2048, true}, Case{8192, true}, Case{3000, false}, Case{16384, false}}) {
+    SCOPED_TRACE(c.capacity);
+    const PointerMapEntry* prepared = Value_PreparePointerEntries(c.capacity);
+    EXPECT_EQ(prepared != nullptr, c.kept);
+    EXPECT_EQ(Value_PointerEntriesReady(c.capacity), c.kept);
+    if (!c.kept) continue;
+    EXPECT_EQ(Value_PreparePointerEntries(c.capacity), prepared) << "a second one was made";
+    // Written over first, so that the taker's clearing shows.
+    std::memset(const_cast<PointerMapEntry*>(prepared), 0xff, sizeof(PointerMapEntry) * static_cast<size_t>(c.capacity));
+    PointerMap map(c.capacity);
+    EXPECT_EQ(map.entries, prepared);
+    EXPECT_FALSE(Value_PointerEntriesReady(c.capacity));
+    for (int32_t i = 0; i < c.capacity; ++i) ASSERT_EQ(map.entries[i].hash, 0) << i;
+    map.Insert(HandedKey(1), HandedValue(1));
+    EXPECT_EQ(map.Find(HandedKey(1)), HandedValue(1));
+  }
+}
+
 TEST(PointerMap, HandingTheEntriesOverLeavesTheMapEmptyAndTheTakerWhole) {
   struct Case {
     const char* name;
