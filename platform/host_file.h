@@ -30,9 +30,11 @@ uint8_t* ReadWholeFile(const std::string& path, int32_t* size);
 // anything but a regular file.
 uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size);
 void UnmapFile(uint8_t* data, int32_t size);
-// Enters the pages of a range of a mapping from MapFileCopyOnWrite into the page table in one
-// call, ahead of a reader that walks the whole range: the faults its walk would take one by one
-// are taken together. Advice only: nothing happens where the system offers no such call.
+// Enters the pages of a range of a mapping from MapFileCopyOnWrite into the page table ahead of a
+// reader that walks the whole range: one read fault for each 64 KiB of it, each of which enters
+// the cached pages around it, rather than the walk's faults one by one. Advice only: what the
+// mapping reads stays the same, nothing is copied, and a page the system leaves out is entered
+// at its first touch.
 void MapInPages(const uint8_t* data, size_t length);
 // Takes the pages of a range of a mapping from MapFileCopyOnWrite out of the page table, for a
 // range that has only been read since it was mapped: the next read enters them again from the file

@@ -72,6 +72,29 @@ size_t MappedLength(int32_t size) {
   return (static_cast<size_t>(size) + 1 + page - 1) / page * page;
 }
 
+// The file cache holds a file in blocks of up to 2 MiB, each at a multiple of its own size in the
+// file. A mapping whose start lies at a 2 MiB boundary of the address space puts every block at a
+// matching boundary there: a read fault then enters the cached pages around it whole (at an
+// arbitrary start, the blocks that straddle the stretch a fault enters were left out, 3-10% of
+// a 56 MB file's pages, each then a fault of its own), and a whole 2 MiB block can be entered
+// as one large page.
+constexpr uintptr_t kFileBlockAlignment = uintptr_t{2} << 20;
+
+// Zero-filled private pages of the given length, starting at a 2 MiB boundary; MAP_FAILED when
+// the address space has no room.
+void* MapAlignedZeroPages(size_t length) {
+  const size_t span = length + kFileBlockAlignment;
+  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return MAP_FAILED;
+  const uintptr_t from = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t start = (from + kFileBlockAlignment - 1) & ~(kFileBlockAlignment - 1);
+  // The slack on either side goes back; only the aligned pages stay mapped.
+  if (start > from) munmap(raw, start - from);
+  const uintptr_t end = start + length;
+  if (from + span > end) munmap(reinterpret_cast<void*>(end), from + span - end);
+  return reinterpret_cast<void*>(start);
+}
+
 }  // namespace
 
 uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size) {
@@ -87,7 +110,7 @@ uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size) {
   const size_t length = MappedLength(n);
   // Zero pages first, the file over their start: a file that ends exactly on a page boundary
   // still has its zero byte after it, in the anonymous page beyond.
-  void* region = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* region = MapAlignedZeroPages(length);
   if (region == MAP_FAILED) {
     ::close(fd);
     return nullptr;
@@ -104,17 +127,26 @@ uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size) {
   return static_cast<uint8_t*>(region);
 }
 
+namespace {
+
+// The stretch of a file mapping that one read fault enters from the file cache: the kernel maps
+// the cached pages around the faulting one (its fault-around, 64 KiB unless the system was set
+// otherwise), aligned to the stretch's size.
+constexpr uintptr_t kFaultAroundBytes = uintptr_t{64} << 10;
+
+}  // namespace
+
 void MapInPages(const uint8_t* data, size_t length) {
-#ifdef MADV_POPULATE_READ
   if (data == nullptr || length == 0) return;
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(data) + length;
-  madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ);
-#else
-  (void)data;
-  (void)length;
-#endif
+  // One read a stretch, not the kernel's populate advice: that walks the range a page at a time
+  // (about 0.2 us a page here, 2.6-3.3 ms for 56 MB), where a fault enters a whole stretch for
+  // about what one page costs it (1.2-1.4 ms for the same 56 MB). A read never copies a page of
+  // the private mapping, and a page a smaller fault-around leaves out is entered by its reader's
+  // own first touch, as without the advice.
+  const uintptr_t start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t end = start + length;
+  for (uintptr_t at = start; at < end; at = (at & ~(kFaultAroundBytes - 1)) + kFaultAroundBytes)
+    static_cast<void>(*reinterpret_cast<const volatile uint8_t*>(at));
 }
 
 void DropReadPages(const uint8_t* data, size_t length) {

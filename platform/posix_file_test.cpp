@@ -162,6 +162,41 @@ TEST_F(WholeFileWrites, MappedFilesAreCopiesOnWriteWithAZeroByteAfter) {
   EXPECT_EQ(size, 0);
 }
 
+// Entering a range's pages ahead enters every page of it, the partial ones at both ends too, where
+// the system enters the cached pages around a read fault (its usual setting); what the mapping
+// reads stays the same.
+TEST_F(WholeFileWrites, PagesEnteredAheadCoverTheWholeRange) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t pages = 70;  // several 64 KiB stretches
+  std::string bytes(pages * page, 'x');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 19);
+  const std::string path = dir_ + "entered";
+  Put(path, bytes);
+  {
+    int32_t size = -1;
+    uint8_t* probe = host::MapFileCopyOnWrite(path, &size);
+    ASSERT_NE(probe, nullptr);
+    static_cast<void>(*reinterpret_cast<const volatile uint8_t*>(probe));
+    const bool aroundFault = testing_pages::PageEntered(probe + page);
+    host::UnmapFile(probe, size);
+    if (!aroundFault) GTEST_SKIP() << "this system enters one page a fault";
+  }
+  struct Range {
+    size_t from, length;
+  };
+  for (const Range r : {Range{page / 2 + 3, 64 * page - 7}, Range{0, pages * page}, Range{5 * page - 1, 2},
+                        Range{pages * page - 1, 1}}) {
+    int32_t size = -1;
+    uint8_t* data = host::MapFileCopyOnWrite(path, &size);
+    ASSERT_NE(data, nullptr);
+    host::MapInPages(data + r.from, r.length);
+    for (size_t p = r.from / page; p <= (r.from + r.length - 1) / page; ++p)
+      EXPECT_TRUE(testing_pages::PageEntered(data + p * page)) << "page " << p << " of [" << r.from << ", +" << r.length << ")";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), bytes);
+    host::UnmapFile(data, size);
+  }
+}
+
 // Letting go of a read range's pages takes the whole pages inside it out of the page table and
 // keeps the pages it shares with what lies outside it (a patch there stays); every byte then
 // reads as before.

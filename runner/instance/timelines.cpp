@@ -12,11 +12,32 @@
 namespace bw {
 namespace {
 std::vector<std::unique_ptr<CTimeLine>> g_timelines;
+// The file's timelines are made the first time they are asked for: a game may hold thousands it
+// never runs, and made at the load each was a heap block of its own (5,000 of them 720 KB in
+// 5,000 allocations, the fresh pages of a growing heap). Until then an entry holds its checked
+// record's offset in the image the chunk was read from; 0 where the timeline is made or absent.
+std::vector<uint32_t> g_unmadeRecords;
+struct UnmadeImage {
+  const uint8_t* image = nullptr;
+  uint64_t size = 0;
+  bool bindsCode = false;  // code units were in use when the chunk was read
+};
+UnmadeImage g_unmadeImage;
 // Names of file timelines point into the image; run-time names are owned here.
 std::vector<const char*> g_timelineNames;
 std::vector<std::unique_ptr<std::string>> g_ownedNames;
 bool IsTagged(uintptr_t slot) { return slot & 1; }
 bool IsUnmade(uintptr_t slot) { return (slot & 3) == 2; }
+
+bool Present(size_t i) { return g_timelines[i] != nullptr || g_unmadeRecords[i] != 0; }
+
+CTimeLine* Make(size_t i) {
+  auto t = std::make_unique<CTimeLine>();
+  t->TakeFileRecord(g_unmadeImage.image, g_unmadeImage.size, g_unmadeRecords[i], g_unmadeImage.bindsCode);
+  g_unmadeRecords[i] = 0;
+  g_timelines[i] = std::move(t);
+  return g_timelines[i].get();
+}
 
 void FreeName(size_t i) {
   const char* n = g_timelineNames[i];
@@ -51,8 +72,7 @@ void CTimeLine::Clear() {
   fileCount_ = 0;
 }
 
-void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
-  Clear();
+void CTimeLine::CheckFileRecord(const bw::ChunkView& c, uint32_t record) {
   const uint32_t m = c.U32(uint64_t{record} + 4);
   c.NeedList(uint64_t{record} + 8, uint64_t{m} * 8, "a timeline's moments");
   // The moment table was checked whole above: its words are read as they lie.
@@ -62,12 +82,24 @@ void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
     std::memcpy(&actionList, moment + 8 * size_t{i} + 4, 4);
     c.Record(actionList, 4);
   }
+}
+
+void CTimeLine::TakeFileRecord(const uint8_t* image, uint64_t imageSize, uint32_t record, bool bindsCode) {
+  Clear();
+  uint32_t m;
+  std::memcpy(&m, image + record + 4, 4);
   edited_ = false;
-  fileMoments_ = moment;
+  fileMoments_ = image + record + 8;
   fileCount_ = m;
-  image_ = c.Image();
-  imageSize_ = c.ImageSize();
-  bindsCode_ = CEvent::CodeUnitsInUse();
+  image_ = image;
+  imageSize_ = imageSize;
+  bindsCode_ = bindsCode;
+}
+
+void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
+  Clear();
+  CheckFileRecord(c, record);
+  TakeFileRecord(c.Image(), c.ImageSize(), record, CEvent::CodeUnitsInUse());
 }
 
 size_t CTimeLine::Count() const { return edited_ ? times_.size() : fileCount_; }
@@ -174,23 +206,31 @@ namespace bw {
 
 void Instance_TimelinesInitTables() {
   g_timelines.clear();
+  g_unmadeRecords.clear();
+  g_unmadeImage = {};
   g_timelineNames.clear();
   g_ownedNames.clear();
 }
 
 void Timelines_LoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
+  // Entries an earlier chunk left unmade are made from its image first, which this chunk's takes
+  // the place of (a damaged chunk leaves the entries it does not reach as they were).
+  for (size_t i = 0; i < g_unmadeRecords.size(); ++i)
+    if (g_unmadeRecords[i] != 0) Make(i);
   g_timelines.resize(n);
+  g_unmadeRecords.resize(n, 0);
   g_timelineNames.resize(n, nullptr);
+  g_unmadeImage = {c.Image(), c.ImageSize(), CEvent::CodeUnitsInUse()};
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.Record(c.ListEntry(i), 8);
     g_timelineNames[i] = nullptr;
     g_timelines[i].reset();
+    g_unmadeRecords[i] = 0;
     if (record == 0) continue;
-    auto t = std::make_unique<CTimeLine>();
-    t->LoadFromFile(c, record);
+    CTimeLine::CheckFileRecord(c, record);
     g_timelineNames[i] = c.String(c.U32(record));
-    g_timelines[i] = std::move(t);
+    g_unmadeRecords[i] = record;
   }
   // Every entry now holds the file's timeline, so no run-time name is in use any more: they go
   // together here rather than each looked for as its entry is replaced. A damaged chunk stops
@@ -211,9 +251,13 @@ bool bw::Timelines_Prepare() { return true; }
 
 CTimeLine* bw::Timeline_Get(int i) {
   auto& t = bw::g_timelines;
-  return i >= 0 && static_cast<size_t>(i) < t.size() ? t[i].get() : nullptr;
+  if (i < 0 || static_cast<size_t>(i) >= t.size()) return nullptr;
+  if (t[i] == nullptr && bw::g_unmadeRecords[i] != 0) return bw::Make(static_cast<size_t>(i));
+  return t[i].get();
 }
-bool bw::Timeline_Exists(int i) { return Timeline_Get(i) != nullptr; }
+bool bw::Timeline_Exists(int i) {
+  return i >= 0 && static_cast<size_t>(i) < bw::g_timelines.size() && bw::Present(static_cast<size_t>(i));
+}
 int bw::Timeline_Count() { return static_cast<int>(bw::g_timelines.size()); }
 const char* bw::Timeline_GetName(int i) {
   auto& names = bw::g_timelineNames;
@@ -231,13 +275,12 @@ int bw::Timeline_FindByName(const char* name) {
 }
 int bw::Timelines_CountLive() {
   int n = 0;
-  for (auto& t : bw::g_timelines) n += t != nullptr;
+  for (size_t i = 0; i < bw::g_timelines.size(); ++i) n += bw::Present(i);
   return n;
 }
 void bw::Timelines_CollectIndices(std::vector<int>& out) {
-  auto& t = bw::g_timelines;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i]) out.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < bw::g_timelines.size(); ++i) {
+    if (bw::Present(i)) out.push_back(static_cast<int>(i));
   }
 }
 int bw::Timelines_Add() {
@@ -250,6 +293,7 @@ int bw::Timelines_Add() {
   g_ownedNames.push_back(std::make_unique<std::string>(name));
   g_timelineNames.push_back(g_ownedNames.back()->c_str());
   g_timelines.push_back(std::make_unique<CTimeLine>());
+  bw::g_unmadeRecords.push_back(0);
   return index;
 }
 bool bw::Timelines_Delete(int index) {
@@ -257,13 +301,16 @@ bool bw::Timelines_Delete(int index) {
   using bw::g_timelineNames;
   using bw::g_timelines;
   if (!Timeline_Exists(index)) return false;
+  auto& unmade = bw::g_unmadeRecords;
   FreeName(static_cast<size_t>(index));
   g_timelines[index].reset();
   for (size_t i = index; i + 1 < g_timelines.size(); ++i) {
     g_timelines[i] = std::move(g_timelines[i + 1]);
+    unmade[i] = unmade[i + 1];
     g_timelineNames[i] = g_timelineNames[i + 1];
   }
   g_timelines.back().reset();
+  unmade.back() = 0;
   g_timelineNames.back() = nullptr;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"
 #include "runner/room/rooms.h"
+#include "runner/instance/timelines.h"
 #include "runner/base/global_object_setup.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/value/objects/code_unit.h"
@@ -39,6 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     bw::GameData_PreScan(image.data(), static_cast<uint32_t>(size));
     bw::GameData_ProcessChunks(image.data(), static_cast<uint32_t>(size));
+    // The file's timelines are made when first asked for, from the records the load checked:
+    // each is made and its moments read while the image is there.
+    for (int i = 0; i < bw::Timeline_Count(); ++i) {
+      if (CTimeLine* t = bw::Timeline_Get(i)) {
+        const int n = t->GetMomentCount();
+        for (int m = 0; m < n; ++m) static_cast<void>(t->GetMomentTime(m) + static_cast<int>(t->GetAction(m) != 0));
+      }
+    }
   } catch (const VxBWSException&) {
     bw::Base_GameDataEndLoadGeneration();
   } catch (const bw::LaunchExit&) {

@@ -418,6 +418,60 @@ TEST(Timelines, AChunkReadOverRunTimeTimelinesReplacesThemAndTheirNames) {
   Instance_TimelinesInitTables();
 }
 
+// The file's timelines are made when first asked for. Before that they are counted, named, found
+// and deleted as made ones are, and each reads its own record's moments once asked for, after a
+// deletion has moved it down too. A damaged chunk read over unmade ones leaves those it does not
+// reach reading the first image's moments.
+TEST(Timelines, UnmadeTimelinesAreListedDeletedAndReadAsMadeOnes) {
+  auto chunk = [](std::vector<uint8_t>* file, uint32_t* body) {
+    uint32_t length = 0;
+    EXPECT_TRUE(datawin::FindWrittenChunk(*file, "TMLN", body, &length));
+    return ChunkView(file->data(), static_cast<uint32_t>(file->size()), *body, length, "TMLN");
+  };
+  std::vector<uint8_t> first = WithHeader([](Writer& w) {
+    datawin::WriteTimelineChunk(w,
+                                {datawin::TimelineRecord{"tlA", {{0, {1, 0, 0, 0}}}}, {},
+                                 datawin::TimelineRecord{"tlC", {{5, {1, 0, 0, 0}}, {7, {2, 0, 0, 0}}}},
+                                 datawin::TimelineRecord{"tlD", {{9, {1, 0, 0, 0}}, {11, {1, 0, 0, 0}}, {13, {1, 0, 0, 0}}}}},
+                                {false, true, false, false});
+  });
+  uint32_t body = 0;
+  Instance_TimelinesInitTables();
+  Timelines_LoadChunk(chunk(&first, &body));
+  EXPECT_EQ(Timeline_Count(), 4);
+  EXPECT_EQ(Timelines_CountLive(), 3);
+  std::vector<int> live;
+  Timelines_CollectIndices(live);
+  EXPECT_EQ(live, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(Timeline_FindByName("tlD"), 3);
+  EXPECT_TRUE(Timeline_Exists(2));
+  EXPECT_FALSE(Timeline_Exists(1));
+  EXPECT_EQ(Timeline_Get(1), nullptr);
+  EXPECT_TRUE(Timelines_Delete(0));  // unmade: the others move down, unmade still
+  EXPECT_FALSE(Timeline_Exists(0));
+  ASSERT_NE(Timeline_Get(1), nullptr);
+  EXPECT_EQ(Timeline_Get(1)->GetMomentCount(), 2);
+  EXPECT_EQ(Timeline_Get(1)->GetMomentTime(1), 7);
+  EXPECT_EQ(Timeline_Get(1), Timeline_Get(1)) << "made once";
+
+  // A second chunk, its first record damaged: the entries after it keep the first chunk's.
+  std::vector<uint8_t> second = WithHeader([](Writer& w) {
+    const datawin::TimelineRecord x{"tlX", {{100, {1, 0, 0, 0}}}};
+    datawin::WriteTimelineChunk(w, {x, x, x}, {false, false, false});
+  });
+  const ChunkView damaged = chunk(&second, &body);
+  uint32_t record;
+  std::memcpy(&record, second.data() + body + 4, 4);
+  const uint32_t huge = 0x10000000u;
+  std::memcpy(second.data() + record + 4, &huge, 4);  // a moment table past the chunk's end
+  EXPECT_THROW(Timelines_LoadChunk(damaged), GameDataError);
+  ASSERT_NE(Timeline_Get(2), nullptr);
+  EXPECT_STREQ(Timeline_GetName(2), "tlD");
+  EXPECT_EQ(Timeline_Get(2)->GetMomentCount(), 3);
+  EXPECT_EQ(Timeline_Get(2)->GetMomentTime(2), 13);
+  Instance_TimelinesInitTables();
+}
+
 // Moments read from the file run the code their action list names.
 std::vector<std::pair<CInstance*, int32_t>>& MomentRuns() {
   static std::vector<std::pair<CInstance*, int32_t>> runs;
