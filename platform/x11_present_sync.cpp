@@ -18,7 +18,7 @@ struct State {
   unsigned long owedSerial = 0;
   X11PresentCalls calls{};
   bool faked = false;
-  int64_t deferred = 0, waitsMade = 0;
+  int64_t deferred = 0, waitsMade = 0, seenRead = 0;
 };
 
 State& S() {
@@ -41,6 +41,7 @@ const X11PresentCalls& LibraryCalls() {
     c.nextRequest = reinterpret_cast<decltype(c.nextRequest)>(xlib.Find("XNextRequest", nullptr));
     c.lastKnownProcessed =
         reinterpret_cast<decltype(c.lastKnownProcessed)>(xlib.Find("XLastKnownRequestProcessed", nullptr));
+    c.eventsQueued = reinterpret_cast<decltype(c.eventsQueued)>(xlib.Find("XEventsQueued", nullptr));
     return c;
   }();
   return calls;
@@ -76,6 +77,19 @@ void X11PresentSync_Settle(void* display) {
     s.owedOn = nullptr;
     return;
   }
+  // The put's completion may be on the connection already: read what is there, without waiting
+  // for more. Its serial is the put's, so the library then knows the server is past it.
+  if (c.eventsQueued != nullptr) {
+    lock.unlock();
+    c.eventsQueued(on, QueuedAfterReading);
+    lock.lock();
+    if (s.owedOn == nullptr) return;  // settled meanwhile
+    if (c.lastKnownProcessed(on) >= serial) {
+      ++s.seenRead;
+      if (s.owedOn == on && s.owedSerial == serial) s.owedOn = nullptr;
+      return;
+    }
+  }
   ++s.waitsMade;
   lock.unlock();
   c.sync(on, False);
@@ -94,6 +108,7 @@ void X11PresentSync_SetCalls(const X11PresentCalls* calls) {
 
 int64_t X11PresentSync_Deferred() { return S().deferred; }
 int64_t X11PresentSync_WaitsMade() { return S().waitsMade; }
+int64_t X11PresentSync_SeenRead() { return S().seenRead; }
 
 }  // namespace bw::host
 
@@ -108,13 +123,18 @@ extern "C" __attribute__((visibility("default"))) Bool XShmPutImage(Display* dis
   d::t_putOn = nullptr;
   // Without the library there is no display either: a status of failure.
   if (c.put == nullptr) return False;
-  const int status = c.put(display, drawable, gc, image, srcX, srcY, dstX, dstY, width, height, sendEvent);
   bool watched = false;
   {
     std::lock_guard<std::mutex> lock(d::S().mutex);
     watched = drawable != 0 && drawable == d::S().window;
   }
-  if (status != 0 && watched && !sendEvent) d::t_putOn = display;
+  // A present of the window whose wait may be owed asks the server to say when it has read the
+  // pixels; a caller that asked for that itself reads its own event and waits as it chooses.
+  const bool deferrable = watched && !sendEvent;
+  const bool askRead = deferrable && c.eventsQueued != nullptr;
+  const int status =
+      c.put(display, drawable, gc, image, srcX, srcY, dstX, dstY, width, height, askRead ? True : sendEvent);
+  if (status != 0 && deferrable) d::t_putOn = display;
   return status;
 }
 

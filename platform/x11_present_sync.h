@@ -10,7 +10,10 @@
 // asked for at once after a put of the watched window only sends the put, and the wait is owed. It
 // is made before the next geometry query on that display is answered, by any other sync made
 // through the process, and when the window or its context goes; when the server has meanwhile
-// answered a request sent after the put, it has read the pixels and nothing is waited for.
+// answered a request sent after the put, it has read the pixels and nothing is waited for. The put
+// asks the server to say when it has read them (a completion event, which nothing else reads): by
+// the next draw on the window it has usually said so, and what the connection already holds is
+// read without waiting, so the wait is a round trip only when the server is still copying.
 
 #include <cstdint>
 
@@ -32,9 +35,12 @@ struct X11PresentCalls {
   int (*flush)(void* display);
   unsigned long (*nextRequest)(void* display);
   unsigned long (*lastKnownProcessed)(void* display);
+  int (*eventsQueued)(void* display, int mode);  // null: the completion is never looked for
 };
 void X11PresentSync_SetCalls(const X11PresentCalls* calls);
 int64_t X11PresentSync_Deferred();
 int64_t X11PresentSync_WaitsMade();
+// The owed waits found needless because the server had already said it read the pixels.
+int64_t X11PresentSync_SeenRead();
 
 }  // namespace bw::host

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,9 +29,12 @@ constexpr unsigned long kWindow = 0x400007, kOther = 0x500003;
 
 // The server's side of two connections: the requests sent, sent to the server (flushed) and
 // answered, by serial; and the syncs asked of the library.
+// A put that asked for its completion has it sent (`told`) once the server has read the pixels;
+// the library knows of it (`answered`) when it reads the connection.
 struct Connection {
   unsigned long next = 1, flushed = 0, answered = 0;
-  int syncs = 0;
+  unsigned long completionAsked = 0, told = 0;
+  int syncs = 0, reads = 0;
 };
 Connection g_connections[2];
 Display* AsDisplay(int i) { return reinterpret_cast<Display*>(&g_connections[i]); }
@@ -38,8 +42,10 @@ Connection& Of(void* display) { return *static_cast<Connection*>(display); }
 
 host::X11PresentCalls FakeCalls() {
   host::X11PresentCalls c{};
-  c.put = [](void* d, unsigned long, void*, void*, int, int, int, int, unsigned int, unsigned int, int) {
-    ++Of(d).next;
+  c.put = [](void* d, unsigned long, void*, void*, int, int, int, int, unsigned int, unsigned int, int sendEvent) {
+    Connection& k = Of(d);
+    if (sendEvent) k.completionAsked = k.next;
+    ++k.next;
     return 1;
   };
   c.sync = [](void* d, int) {
@@ -54,6 +60,12 @@ host::X11PresentCalls FakeCalls() {
   };
   c.nextRequest = [](void* d) { return Of(d).next; };
   c.lastKnownProcessed = [](void* d) { return Of(d).answered; };
+  c.eventsQueued = [](void* d, int) {
+    Connection& k = Of(d);
+    ++k.reads;
+    k.answered = std::max(k.answered, k.told);
+    return 0;
+  };
   return c;
 }
 
@@ -69,7 +81,7 @@ int FakeGeometry(void*, unsigned long, unsigned long* root, int* x, int* y, unsi
 }
 
 struct Step {
-  enum What { kPut, kSync, kDiscardingSync, kGeometry, kServerAnswersLater, kSettle, kUnwatch } what;
+  enum What { kPut, kSync, kDiscardingSync, kGeometry, kServerAnswersLater, kServerReadThePut, kSettle, kUnwatch } what;
   int display = 0;
   unsigned long drawable = kWindow;
   int syncsAfter = 0;  // the syncs the library was asked for on the step's display, so far
@@ -99,6 +111,11 @@ TEST(X11PresentSync, APresentsWaitIsMadeBeforeTheWindowIsDrawnOnAgain) {
        {{S::kPut}, {S::kSync, 0, kWindow, 0}, {S::kSync, 0, kWindow, 1}, {S::kGeometry, 0, kWindow, 1}}},
       {"an answer to a later request means the pixels were read",
        {{S::kPut}, {S::kSync, 0, kWindow, 0}, {S::kServerAnswersLater}, {S::kGeometry, 0, kWindow, 0}}},
+      {"the put's completion, on the connection by the next draw, spares the wait",
+       {{S::kPut}, {S::kSync, 0, kWindow, 0}, {S::kServerReadThePut}, {S::kGeometry, 0, kWindow, 0}}},
+      {"a completion for an earlier put does not stand for the owed one",
+       {{S::kPut}, {S::kSync, 0, kWindow, 0}, {S::kServerReadThePut}, {S::kGeometry, 0, kWindow, 0}, {S::kPut},
+        {S::kSync, 0, kWindow, 0}, {S::kGeometry, 0, kWindow, 1}}},
       {"the window's end makes it", {{S::kPut}, {S::kSync, 0, kWindow, 0}, {S::kSettle, 0, kWindow, 1}}},
       {"no window watched: every present waits", {{S::kUnwatch}, {S::kPut}, {S::kSync, 0, kWindow, 1}}},
       {"the next present's put is owed after the last one's wait",
@@ -115,12 +132,17 @@ TEST(X11PresentSync, APresentsWaitIsMadeBeforeTheWindowIsDrawnOnAgain) {
     host::X11PresentSync_SetCalls(&calls);
     host::X11WindowGeometry_SetServerQuery(FakeGeometry);
     host::X11PresentSync_Watch(kWindow);
+    bool watching = true;
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const Step& s = c.steps[i];
       SCOPED_TRACE("step " + std::to_string(i));
       Display* d = AsDisplay(s.display);
       switch (s.what) {
-        case Step::kPut: EXPECT_NE(XShmPutImage(d, s.drawable, nullptr, nullptr, 0, 0, 0, 0, 8, 8, False), 0); break;
+        case Step::kPut:
+          EXPECT_NE(XShmPutImage(d, s.drawable, nullptr, nullptr, 0, 0, 0, 0, 8, 8, False), 0);
+          // Only a present whose wait may be owed asks the server to say when it has read it.
+          EXPECT_EQ(Of(d).completionAsked + 1 == Of(d).next, watching && s.drawable == kWindow);
+          break;
         case Step::kSync:
         case Step::kDiscardingSync:
           EXPECT_EQ(XSync(d, s.what == Step::kDiscardingSync ? True : False), 1);
@@ -135,10 +157,12 @@ TEST(X11PresentSync, APresentsWaitIsMadeBeforeTheWindowIsDrawnOnAgain) {
           break;
         }
         case Step::kServerAnswersLater: Of(d).answered = Of(d).next++; break;
+        case Step::kServerReadThePut: Of(d).told = Of(d).completionAsked; break;
         case Step::kSettle: host::X11PresentSync_Settle(nullptr); break;
-        case Step::kUnwatch: host::X11PresentSync_Watch(0); break;
+        case Step::kUnwatch: host::X11PresentSync_Watch(0), watching = false; break;
       }
-      if (s.what != Step::kPut && s.what != Step::kServerAnswersLater && s.what != Step::kUnwatch) {
+      if (s.what != Step::kPut && s.what != Step::kServerAnswersLater && s.what != Step::kServerReadThePut &&
+          s.what != Step::kUnwatch) {
         EXPECT_EQ(Of(d).syncs, s.syncsAfter);
       }
     }
@@ -192,7 +216,10 @@ TEST(X11PresentSync, ARealWindowShowsEachFramePresented) {
     drain();
   }
   host::X11PresentSync_Settle(nullptr);
-  const int64_t deferred = X11PresentSync_Deferred(), waits = X11PresentSync_WaitsMade();
+  // An owed wait ends before the next draw either way: waited for, or found needless because the
+  // server had already said it read the pixels.
+  const auto settled = [] { return X11PresentSync_WaitsMade() + host::X11PresentSync_SeenRead(); };
+  const int64_t deferred = X11PresentSync_Deferred(), waits = settled();
   for (int frame = 0; frame < 6; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     const float* colour = frame % 2 == 0 ? red : blue;
@@ -201,7 +228,7 @@ TEST(X11PresentSync, ARealWindowShowsEachFramePresented) {
     EXPECT_EQ(X11PresentSync_Deferred() - deferred, frame + 1) << "the present waited on the server";
     // The next frame's first draw on the window.
     Clear(w, h, frame % 2 == 0 ? blue : red);
-    EXPECT_EQ(X11PresentSync_WaitsMade() - waits, frame + 1) << "the owed wait was not made before the draw";
+    EXPECT_EQ(settled() - waits, frame + 1) << "the owed wait was not made before the draw";
     EXPECT_EQ(ServerPixel(w, h), frame % 2 == 0 ? 0xff0000u : 0x0000ffu);
   }
   Window_Destroy();
