@@ -9,7 +9,6 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_record.h"
-#include "runner/graphics/device_rects.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
@@ -37,7 +36,6 @@ struct FrameOnWindowState {
   bool colourWaits = false;
   bool colourOnWindow = false;
   float colour[4] = {};
-  uint32_t colourBits = 0;
   // Whether the back buffer has depth and stencil of its own. Without them, the clears of depth
   // and stencil a moved frame asks for (flags 2 and 4, with their values) are kept for its own
   // target, put in when a draw needs them there.
@@ -302,9 +300,9 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
             static_cast<int32_t>(std::floor(bottom + kEdgeSlack)));
 }
 
-void Graphics_KeptClearOutside(const PixelRect* rects, int32_t count) {
+void Graphics_KeptClearCovered(const PixelRect* rects, int32_t count) {
   FrameOnWindowState& s = OnWindow();
-  // Whatever the batch holds was asked for after the clear: it is drawn over the whole clear.
+  // Whatever the batch holds was asked for after the clear: it is drawn over the clear.
   Graphics::FlushBatch();
   if (!s.colourWaits || !FrameBound()) return;
   const GPUTexture* frame = Graphics_FrameTarget();
@@ -313,7 +311,7 @@ void Graphics_KeptClearOutside(const PixelRect* rects, int32_t count) {
   const int32_t x0 = std::max(vp.x, sc.x), y0 = std::max(vp.y, sc.y);
   const int32_t x1 = std::min(vp.x + vp.w, sc.x + sc.w), y1 = std::min(vp.y + vp.h, sc.y + sc.h);
   std::vector<PixelRect> left = {{0, 0, frame->width, frame->height}}, next;
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = 0; i < count && !left.empty(); ++i) {
     const PixelRect& r = rects[i];
     const int32_t l = std::max(r.x, x0), t = std::max(r.y, y0);
     const int32_t w = std::min(r.x + r.w, x1) - l, h = std::min(r.y + r.h, y1) - t;
@@ -322,21 +320,7 @@ void Graphics_KeptClearOutside(const PixelRect* rects, int32_t count) {
     for (const PixelRect& part : left) Graphics_PixelRectSubtract(part, {l, t, w, h}, &next);
     left.swap(next);
   }
-  // Nothing covered: the clear stays kept, for whatever comes first.
-  if (left.size() == 1 && left[0].w == frame->width && left[0].h == frame->height) return;
-  ForgetColour();
-  if (left.empty()) return;
-  // The strips left, each cleared as a part of the target is (a quad of the clear's states over
-  // the viewport), with the viewport and scissor put back after.
-  const DeviceRect lastViewport = Graphics_LastViewport(), lastScissor = Graphics_LastScissor();
-  for (const PixelRect& r : left) {
-    Graphics_SetViewport(r.x, r.y, r.w, r.h);
-    Graphics::Clear(s.colourBits, 1.0f, 0, 1);
-  }
-  Graphics_SetViewport(lastViewport.x, lastViewport.y, lastViewport.w, lastViewport.h);
-  Graphics_SetScissor(lastScissor.x, lastScissor.y, lastScissor.w, lastScissor.h);
-  Graphics_DeviceSetViewport(vp.x, vp.y, vp.w, vp.h, 0.0f, 1.0f);
-  Graphics_DeviceSetScissorRect(sc.x, sc.y, sc.x + sc.w, sc.y + sc.h);
+  if (left.empty()) ForgetColour();
 }
 
 bool Graphics_KeepFrameColourClear(uint32_t colour) {
@@ -345,7 +329,6 @@ bool Graphics_KeepFrameColourClear(uint32_t colour) {
   s.colourOnWindow = s.active;
   if (!FrameBound()) return false;
   s.colourWaits = true;
-  s.colourBits = colour;
   s.colour[0] = static_cast<float>(colour & 0xff) / 255.0f;
   s.colour[1] = static_cast<float>((colour >> 8) & 0xff) / 255.0f;
   s.colour[2] = static_cast<float>((colour >> 16) & 0xff) / 255.0f;

@@ -54,10 +54,11 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
 bool Graphics_KeepFrameColourClear(uint32_t colour);
 
 // Before a draw that replaces every pixel of `rects` (the bound frame's pixels from the top left)
-// with no blending, alpha, stencil or depth test: a full clear of the frame kept back goes in only
-// where they leave, so that the pixels they cover are not written twice (a picture laid over the
-// window with a kept aspect leaves only the bars beside it).
-void Graphics_KeptClearOutside(const PixelRect* rects, int32_t count);
+// with no blending, alpha, stencil or depth test: a full clear of the frame kept back is dropped
+// when they cover the whole frame within the viewport and scissor, so that its pixels are not
+// written twice. Where they leave bars it stays whole: on the software device, the bars cleared
+// apart changed texels of the picture beside them.
+void Graphics_KeptClearCovered(const PixelRect* rects, int32_t count);
 
 // A new frame target was made (or freed): whether a frame may move onto the window is known
 // anew, and none is moved.

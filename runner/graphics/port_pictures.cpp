@@ -236,13 +236,13 @@ bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y
   RenderStateManager& states = Graphics_RenderStates();
   const int32_t mag = states.GetSamplerState(0, kSsMagFilter), min = states.GetSamplerState(0, kSsMinFilter);
   // With states under which each part replaces the pixels it covers, a clear of the frame kept
-  // back is needed only where no part lies: the bars beside a kept aspect, or nothing.
+  // back is not needed when the parts cover all of it.
   if (PartsReplace(states)) {
     const int32_t left = static_cast<int32_t>(std::round(tx[0])), top = static_cast<int32_t>(std::round(ty[0]));
     std::vector<PixelRect> covered;
     for (const Picture& p : s.pictures)
       for (const PixelRect& r : p.parts) covered.push_back({left + r.x, top + r.y, r.w, r.h});
-    Graphics_KeptClearOutside(covered.data(), static_cast<int32_t>(covered.size()));
+    Graphics_KeptClearCovered(covered.data(), static_cast<int32_t>(covered.size()));
   }
   // Each pixel's centre falls on a texel's centre: filtered or not, it takes that texel alone,
   // which is the small picture's texel the target would have held.
