@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/gl_device.h"
 #include "platform/gl_texture.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/depth_order.h"
+#include "runner/graphics/device_record.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/matrix4.h"
+#include "runner/graphics/port_pictures.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/value/memory/invariant.h"
@@ -295,6 +298,29 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
   Move(static_cast<int32_t>(std::ceil(left - kEdgeSlack)), static_cast<int32_t>(std::ceil(top - kEdgeSlack)),
             static_cast<int32_t>(std::floor(right + kEdgeSlack)),
             static_cast<int32_t>(std::floor(bottom + kEdgeSlack)));
+}
+
+void Graphics_KeptClearCovered(const PixelRect* rects, int32_t count) {
+  FrameOnWindowState& s = OnWindow();
+  // Whatever the batch holds was asked for after the clear: it is drawn over the clear.
+  Graphics::FlushBatch();
+  if (!s.colourWaits || !FrameBound()) return;
+  const GPUTexture* frame = Graphics_FrameTarget();
+  // A draw writes only inside the viewport and the scissor: what it covers lies inside both.
+  const DeviceViewportRecord vp = Graphics_DeviceViewport(), sc = Graphics_DeviceScissor();
+  const int32_t x0 = std::max(vp.x, sc.x), y0 = std::max(vp.y, sc.y);
+  const int32_t x1 = std::min(vp.x + vp.w, sc.x + sc.w), y1 = std::min(vp.y + vp.h, sc.y + sc.h);
+  std::vector<PixelRect> left = {{0, 0, frame->width, frame->height}}, next;
+  for (int32_t i = 0; i < count && !left.empty(); ++i) {
+    const PixelRect& r = rects[i];
+    const int32_t l = std::max(r.x, x0), t = std::max(r.y, y0);
+    const int32_t w = std::min(r.x + r.w, x1) - l, h = std::min(r.y + r.h, y1) - t;
+    if (w <= 0 || h <= 0) continue;
+    next.clear();
+    for (const PixelRect& part : left) Graphics_PixelRectSubtract(part, {l, t, w, h}, &next);
+    left.swap(next);
+  }
+  if (left.empty()) ForgetColour();
 }
 
 bool Graphics_KeepFrameColourClear(uint32_t colour) {

@@ -30,6 +30,8 @@ void SettleFrameColour();
 }  // namespace bw::Graphics
 
 namespace bw {
+struct PixelRect;
+
 // The frame's drawing is done: what was left uncovered goes back into the frame target.
 void Graphics_EndMovedFrame();
 // The frame target is the frame again (after the present, or when a new frame begins).
@@ -50,6 +52,13 @@ void Graphics_MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float
 // takes it) covers the whole frame. Most frames clear a window-sized buffer that the application
 // surface then covers whole.
 bool Graphics_KeepFrameColourClear(uint32_t colour);
+
+// Before a draw that replaces every pixel of `rects` (the bound frame's pixels from the top left)
+// with no blending, alpha, stencil or depth test: a full clear of the frame kept back is dropped
+// when they cover the whole frame within the viewport and scissor, so that its pixels are not
+// written twice. Where they leave bars it stays whole: on the software device, the bars cleared
+// apart changed texels of the picture beside them.
+void Graphics_KeptClearCovered(const PixelRect* rects, int32_t count);
 
 // A new frame target was made (or freed): whether a frame may move onto the window is known
 // anew, and none is moved.

@@ -11,6 +11,7 @@
 #include "runner/graphics/device_matrices.h"
 #include "runner/graphics/device_record.h"
 #include "runner/graphics/device_rects.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
@@ -84,6 +85,14 @@ bool OnTarget(const Matrix4& m, float x, float y, float z, float* tx, float* ty)
   *tx = static_cast<float>(vp.x) + (cx / cw + 1) * 0.5f * static_cast<float>(vp.w);
   *ty = static_cast<float>(vp.y) + (1 - cy / cw) * 0.5f * static_cast<float>(vp.h);
   return true;
+}
+
+// Whether a quad drawn now replaces every pixel it covers: no blending, alpha, stencil or depth
+// test, no culling, every channel written.
+bool PartsReplace(RenderStateManager& states) {
+  for (int32_t state : {kRsBlendEnable, kRsAlphaTestEnable, kRsStencilEnable, kRsZTestEnable, kRsCullMode})
+    if (states.GetRenderState(state) != 0) return false;
+  return (states.GetRenderState(kRsColorWriteEnable) & 15) == 15;
 }
 
 // A point within this of a whole pixel lies on it.
@@ -226,6 +235,15 @@ bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y
     return false;
   RenderStateManager& states = Graphics_RenderStates();
   const int32_t mag = states.GetSamplerState(0, kSsMagFilter), min = states.GetSamplerState(0, kSsMinFilter);
+  // With states under which each part replaces the pixels it covers, a clear of the frame kept
+  // back is not needed when the parts cover all of it.
+  if (PartsReplace(states)) {
+    const int32_t left = static_cast<int32_t>(std::round(tx[0])), top = static_cast<int32_t>(std::round(ty[0]));
+    std::vector<PixelRect> covered;
+    for (const Picture& p : s.pictures)
+      for (const PixelRect& r : p.parts) covered.push_back({left + r.x, top + r.y, r.w, r.h});
+    Graphics_KeptClearCovered(covered.data(), static_cast<int32_t>(covered.size()));
+  }
   // Each pixel's centre falls on a texel's centre: filtered or not, it takes that texel alone,
   // which is the small picture's texel the target would have held.
   DrawParts(s.pictures, x, y, xScale, yScale, Draw_QuadColours(colour, alpha));

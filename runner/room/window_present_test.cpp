@@ -479,9 +479,11 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
 
 namespace {
 
-// The application surface `app` drawn one to one over the window while its picture waits as
-// `picture`'s texels put into each of `ports`, blended or not; the pictures are let go after.
-void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRect>& ports, bool blended) {
+// The application surface `app` drawn one to one over the window at (x, y) while its picture
+// waits as `picture`'s texels put into each of `ports`, blended or not, within `scissor` (the
+// whole window when null); the pictures are let go after.
+void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRect>& ports, bool blended, float x = 0,
+                        float y = 0, const PixelRect* scissor = nullptr) {
   const float uvs[4] = {0, 0, 1, 1};
   // Put while the surface is the target, as a view drawn at its own size puts its picture.
   EXPECT_TRUE(Graphics::PushRenderTarget());
@@ -491,8 +493,10 @@ void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRec
   EXPECT_TRUE(Graphics::PopRenderTarget());
   Fixture::Prepare();
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, blended ? 1 : 0);
-  Surface_DrawSimple(app, 0, 0, 1);
+  if (scissor != nullptr) Graphics_DeviceSetScissorRect(scissor->x, scissor->y, scissor->x + scissor->w, scissor->y + scissor->h);
+  Surface_DrawSimple(app, x, y, 1);
   Graphics::FlushBatch();
+  Graphics_DeviceSetScissorRect(0, 0, kWidth, kHeight);
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   Graphics_PortPicturesForget();
 }
@@ -502,7 +506,8 @@ void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRec
 // drawn, the window shows what sending every clear at once shows, a read in between finds the
 // clear, and a frame the surface covers whole sends the device no colour clear. The application
 // surface's waiting pictures, drawn in its place over the window, show there what they show in a
-// target of their own, over the clear wherever they leave the surface bare.
+// target of their own, over the clear wherever they leave the surface bare or the surface leaves
+// the window bare; drawn unblended over the whole window they send no colour clear either.
 TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
   constexpr uint32_t kClear = 0xff804020u;
   // 40 x 30 leaves bars beside it when kept in shape; 80 x 48 covers the window.
@@ -570,6 +575,26 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
          PicturesOverWindow(whole, small, {{0, 0, kWidth, kHeight / 2}, {0, kHeight / 2, kWidth, kHeight - kHeight / 2}}, false);
+       },
+       true},
+      {"a clear, then unblended waiting pictures that fill a smaller surface laid between bars",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         PicturesOverWindow(small, whole, {{0, 0, 40, 30}}, false, 20, 9);
+       },
+       false},
+      {"a clear, then unblended waiting pictures that fill the surface, cut by a scissor",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         const PixelRect scissor = {6, 4, 50, 30};
+         PicturesOverWindow(whole, small, {{0, 0, kWidth, kHeight}}, false, 0, 0, &scissor);
+       },
+       false},
+      {"a clear, then unblended waiting pictures, then a triangle over the bar",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         PicturesOverWindow(small, whole, {{0, 0, 40, 30}}, false, 20, 9);
+         Triangle(0, 0, 30, 2, 5, 45, 0x80ffffffu);
        },
        false},
       {"a clear, then unblended waiting pictures that leave a strip of the surface bare",
