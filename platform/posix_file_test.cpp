@@ -129,6 +129,14 @@ TEST_F(WholeFileWrites, TemporariesOfInterruptedWritesAreClearedByTheNextWrite) 
 namespace bw::posix_file_test {
 namespace {
 
+// `length` bytes that differ from their neighbours, repeating every `period`: a page read from the
+// wrong place shows.
+std::string Patterned(size_t length, int period) {
+  std::string bytes(length, 'x');
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>('a' + i % period);
+  return bytes;
+}
+
 // A mapped file reads as the file with a zero byte after it (also when it ends on a page
 // boundary), writes through the mapping never reach the file, and what is not a regular file is
 // refused.
@@ -168,8 +176,7 @@ TEST_F(WholeFileWrites, MappedFilesAreCopiesOnWriteWithAZeroByteAfter) {
 TEST_F(WholeFileWrites, PagesEnteredAheadCoverTheWholeRange) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t pages = 70;  // several 64 KiB stretches
-  std::string bytes(pages * page, 'x');
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 19);
+  const std::string bytes = Patterned(pages * page, 19);
   const std::string path = dir_ + "entered";
   Put(path, bytes);
   {
@@ -202,8 +209,7 @@ TEST_F(WholeFileWrites, PagesEnteredAheadCoverTheWholeRange) {
 // reads as before.
 TEST_F(WholeFileWrites, DroppedReadPagesLeaveWhatTheMappingReads) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  std::string bytes(5 * page + 9, 'x');
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  const std::string bytes = Patterned(5 * page + 9, 23);
   const std::string path = dir_ + "dropped";
   Put(path, bytes);
   int32_t size = -1;
