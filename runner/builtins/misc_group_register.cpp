@@ -36,7 +36,7 @@ void bw::MiscFunctions_Register() {
   bw::Function_Add("gif_open", &gif_open, -1);
   bw::Function_Add("alarm_set", &alarm_set, 2);
   bw::Function_Add("alarm_get", &alarm_get, 1);
-  // Names in one line share one routine.
+  // Several names share one routine: the struct names call the instance ones.
   bw::Function_Add("variable_global_exists", &variable_global_exists, 1);
   bw::Function_Add("variable_global_get", &variable_global_get, 1);
   bw::Function_Add("variable_global_set", &variable_global_set, 2);

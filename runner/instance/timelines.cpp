@@ -96,12 +96,6 @@ void CTimeLine::TakeFileRecord(const uint8_t* image, uint64_t imageSize, uint32_
   bindsCode_ = bindsCode;
 }
 
-void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
-  Clear();
-  CheckFileRecord(c, record);
-  TakeFileRecord(c.Image(), c.ImageSize(), record, CEvent::CodeUnitsInUse());
-}
-
 size_t CTimeLine::Count() const { return edited_ ? times_.size() : fileCount_; }
 
 int32_t CTimeLine::TimeAt(size_t i) const {

@@ -21,12 +21,11 @@ class CTimeLine {
   CTimeLine(const CTimeLine&) = delete;
   CTimeLine& operator=(const CTimeLine&) = delete;
 
-  void LoadFromFile(const bw::ChunkView& c, uint32_t record);
-  // The checks LoadFromFile makes of a record (its moment table, each moment's action list),
-  // throwing GameDataError as it does; nothing is kept.
+  // The checks the load makes of a record (its moment table, each moment's action list),
+  // throwing GameDataError on damage; nothing is kept.
   static void CheckFileRecord(const bw::ChunkView& c, uint32_t record);
-  // A record CheckFileRecord passed, read where it lies: what LoadFromFile leaves, with the
-  // moments' code bound as bindsCode says (whether code units were in use at the load).
+  // A record CheckFileRecord passed, read where it lies in the image, with the moments' code
+  // bound as bindsCode says (whether code units were in use at the load).
   void TakeFileRecord(const uint8_t* image, uint64_t imageSize, uint32_t record, bool bindsCode);
   void Clear();
   int GetMomentCount() const;
