@@ -22,7 +22,7 @@ constexpr uint32_t kMagicA = 0xDEADC0DE;
 constexpr uint32_t kMagicB = 0xBAADB00B;
 constexpr uint32_t kAlignedMarker = 0x1234ABCD;
 constexpr size_t kHeaderSize = 32;
-constexpr int kBucketCount = 10;
+constexpr int kBucketCount = 11;
 // Arenas of the runtime heap shared by all threads. The C library would otherwise give each new
 // thread (the collector, the job workers, the audio and the GL driver's threads) an arena of its
 // own, each reserving 64 MB of address space: about a gigabyte before anything is loaded. Small
@@ -41,12 +41,15 @@ struct HeapHeader {
 };
 static_assert(sizeof(HeapHeader) == kHeaderSize);
 
-// Bucket sizes by class: 1-8, 9-16, 17-32, 33-64, 65-128, 129-176, 177-192, 193-256, 257-512,
-// exactly 16,384. The 176- and 192-byte classes are the sizes that are not a power of two: an
-// array's holder is 176 bytes, and tens of thousands of them live from start-up on (the room
-// templates alone make some fourteen thousand); in the 256-byte class each left eighty bytes
-// unused, in the 192-byte class sixteen. The 192-byte class's elements start on cache lines, as
-// the 256-byte class's do; the 176-byte class's on 16 bytes. Its elements start on cache lines, as the 256-byte class's do.
+// Bucket sizes by class: 1-8, 9-16, 17-32, 33-64, 65-128, 129-176, 177-192, 193-216, 217-256,
+// 257-512, exactly 16,384. The 176-, 192- and 216-byte classes are the sizes that are not a power
+// of two: an array's holder is 176 bytes, and tens of thousands of them live from start-up on
+// (the room templates alone make some fourteen thousand); in the 256-byte class each left eighty
+// bytes unused, in the 192-byte class sixteen. A method (a function value) is 216 bytes, and the
+// game makes some twelve thousand of them before its title (two for each method of an input
+// binding, the one bound to it and the one it was bound from): in the 256-byte class they left
+// 460 KB unused. The 192-byte class's elements start on cache lines, as the 256-byte class's do;
+// the 176-byte class's on 16 bytes, the 216-byte class's on 8.
 CBucket<8, 131072, 1>* g_bucket8;
 CBucket<16, 262144, 1>* g_bucket16;
 CBucket<32, 262144, 1>* g_bucket32;
@@ -54,6 +57,7 @@ CBucket<64, 524288, 1>* g_bucket64;
 CBucket<128, 524288, 1>* g_bucket128;
 CBucket<192, 786432, 1>* g_bucket192;
 CBucket<176, 720896, 1>* g_bucket176;
+CBucket<216, 884736, 1>* g_bucket216;
 CBucket<256, 1048576, 1>* g_bucket256;
 CBucket<512, 2097152, 1>* g_bucket512;
 CBucket<16384, 262144, 1>* g_bucket16k;
@@ -89,8 +93,9 @@ std::atomic<int64_t> g_bucketPageBytes{0};  // bytes of every bucket page made
 // Per-thread caches in front of the buckets: a thread takes elements from a bucket and gives them
 // back in batches, so steady allocation on several threads does not fight over the bucket locks.
 // Cached elements count as used by their bucket until they go back.
-// By index: the power-of-two classes 8 to 512, the 16 KiB class, then the 192- and 176-byte classes.
-constexpr int32_t kCacheBatch[kBucketCount] = {128, 128, 128, 128, 64, 64, 64, 2, 64, 64};
+// By index: the power-of-two classes 8 to 512, the 16 KiB class, then the 192-, 176- and 216-byte
+// classes.
+constexpr int32_t kCacheBatch[kBucketCount] = {128, 128, 128, 128, 64, 64, 64, 2, 64, 64, 64};
 
 struct ThreadCache {
   void* head[kBucketCount] = {};
@@ -111,6 +116,7 @@ thread_local ThreadCache t_cache;
 inline int IndexOfElementSize(int32_t elementSize) {
   if (elementSize == 192) return 8;
   if (elementSize == 176) return 9;
+  if (elementSize == 216) return 10;
   return elementSize == 16384 ? 7 : static_cast<int>(std::bit_width(static_cast<uint32_t>(elementSize))) - 4;
 }
 
@@ -159,6 +165,7 @@ inline int BucketIndex(size_t size) {
   if (size <= 8) return 0;
   if (size - 129 < 48) return 9;
   if (size - 129 < 64) return 8;
+  if (size - 193 < 24) return 10;
   if (size <= 512) return static_cast<int>(std::bit_width(size - 1)) - 3;
   if (size == 16384) return 7;
   return -1;
@@ -415,6 +422,7 @@ void MemoryManager::Init() {
   using bw::g_bucket16k;
   using bw::g_bucket176;
   using bw::g_bucket192;
+  using bw::g_bucket216;
   using bw::g_bucket256;
   using bw::g_bucket32;
   using bw::g_bucket512;
@@ -438,6 +446,7 @@ void MemoryManager::Init() {
     g_buckets[7] = g_bucket16k = new CBucket<16384, 262144, 1>();
     g_buckets[8] = g_bucket192 = new CBucket<192, 786432, 1>();
     g_buckets[9] = g_bucket176 = new CBucket<176, 720896, 1>();
+    g_buckets[10] = g_bucket216 = new CBucket<216, 884736, 1>();
     {
       std::lock_guard<std::mutex> guard(g_registryLock);
       g_registry.store(NewSnapshot(16), std::memory_order_release);

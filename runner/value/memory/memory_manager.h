@@ -3,9 +3,9 @@
 //
 // Every request names its size, the source file and line of the caller (identifying it; not
 // stored) and whether the block must be zero-filled. After MemoryManager::Init, requests of 1-512
-// bytes and of exactly 16,384 bytes come from eight fixed-size bucket allocators (constant-time free
-// lists over large pages that are never returned; past the first 32 MiB of them, cut from regions
-// advised for 2 MiB pages: bucket_pages.h); everything else is a heap block: a 32-byte
+// bytes and of exactly 16,384 bytes come from eleven fixed-size bucket allocators (constant-time
+// free lists over large pages that are never returned; past the first 32 MiB of them, cut from
+// regions advised for 2 MiB pages: bucket_pages.h); everything else is a heap block: a 32-byte
 // header {0, size, 0xDEADC0DE, 0xBAADB00B, 0} in front of the caller's bytes. Totals count the
 // requested sizes of live heap blocks; pooled bucket memory is reported by BucketBytes.
 //

@@ -62,8 +62,8 @@ TEST_F(MemoryManagerTest, SizeClasses) {
     size_t size;
     int32_t element;  // 0: heap block
   } cases[] = {{1, 8},     {8, 8},      {9, 16},     {16, 16},   {17, 32},   {64, 64},       {65, 128},
-               {128, 128}, {129, 176},  {176, 176},  {177, 192}, {192, 192}, {193, 256},     {256, 256},
-               {257, 512}, {512, 512},
+               {128, 128}, {129, 176},  {176, 176},  {177, 192}, {192, 192}, {193, 216},     {216, 216},
+               {217, 256}, {256, 256},  {257, 512},  {512, 512},
                {513, 0},   {4000, 0},   {16383, 0},  {16384, 16384}, {16385, 0}, {1 << 20, 0}};
   for (const auto& c : cases) {
     void* p = MemoryManager::Alloc(c.size, __FILE__, __LINE__, false);
@@ -71,7 +71,7 @@ TEST_F(MemoryManagerTest, SizeClasses) {
     EXPECT_EQ(Value_MemoryManagerBucketElementSize(p), c.element) << c.size;
     EXPECT_EQ(MemoryManager::IsOwnBlock(p), c.element == 0) << c.size;
     // An element starts on a multiple of the largest power of two dividing its size (a cache
-    // line for the 192-byte class, 16 bytes for the 176-byte one).
+    // line for the 192-byte class, 16 bytes for the 176-byte one, 8 for the 216-byte one).
     if (c.element != 0) {
       const auto alignment = static_cast<uintptr_t>(c.element & -c.element);
       EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u) << c.size;
@@ -126,7 +126,7 @@ TEST_F(MemoryManagerTest, EveryFreeHandsItsElementBackToItsOwnBucket) {
     int count;
   };
   const Case cases[] = {{5, 8, 20000},   {16, 16, 20000},  {17, 32, 20000},   {64, 64, 20000},
-                        {100, 128, 12000}, {136, 176, 12000}, {184, 192, 12000}, {256, 256, 9000},
+                        {100, 128, 12000}, {136, 176, 12000}, {184, 192, 12000}, {200, 216, 12000}, {256, 256, 9000},
                         {300, 512, 9000},  {16384, 16384, 64}};
   struct Block {
     const Case* c;

@@ -10,6 +10,10 @@
 #include "runner/value/heap/gc.h"
 #include "runner/value/heap/rvalue_copy.h"
 
+// The memory manager's 216-byte class holds method objects, some twelve thousand of which the
+// game makes before its title: grown past it, each would take a 256-byte element again.
+static_assert(sizeof(CScriptRef) <= 216);
+
 namespace bw {
 namespace {
 VxObjectBase* g_methodPrototype = nullptr;
