@@ -17,6 +17,7 @@
 #include "runner/value/objects/globals.h"
 #include "runner/value/objects/method.h"
 #include "runner/value/heap/property_map.h"
+#include "runner/value/memory/memory_manager.h"
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
@@ -96,6 +97,9 @@ void NamesOf(RValue& result, VxObjectBase* object) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
+  // A list of names is most often walked once and dropped (a copy of a struct reads one for
+  // every struct it copies).
+  const MemoryPassingScope passing;
   result.arr = ScriptArray_Create();
   const PropertyMap* map = object != nullptr ? object->map : nullptr;
   if (map == nullptr) return;

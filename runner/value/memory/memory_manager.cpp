@@ -22,7 +22,10 @@ constexpr uint32_t kMagicA = 0xDEADC0DE;
 constexpr uint32_t kMagicB = 0xBAADB00B;
 constexpr uint32_t kAlignedMarker = 0x1234ABCD;
 constexpr size_t kHeaderSize = 32;
-constexpr int kBucketCount = 11;
+// Size classes, each with two buckets: one for blocks asked for in a thread's passing scope
+// (Value_MemorySetPassing), one for all others.
+constexpr int kClassCount = 11;
+constexpr int kBucketCount = 2 * kClassCount;
 // Arenas of the runtime heap shared by all threads. The C library would otherwise give each new
 // thread (the collector, the job workers, the audio and the GL driver's threads) an arena of its
 // own, each reserving 64 MB of address space: about a gigabyte before anything is loaded. Small
@@ -50,18 +53,28 @@ static_assert(sizeof(HeapHeader) == kHeaderSize);
 // binding, the one bound to it and the one it was bound from): in the 256-byte class they left
 // 460 KB unused. The 192-byte class's elements start on cache lines, as the 256-byte class's do;
 // the 176-byte class's on 16 bytes, the 216-byte class's on 8.
-CBucket<8, 131072, 1>* g_bucket8;
-CBucket<16, 262144, 1>* g_bucket16;
-CBucket<32, 262144, 1>* g_bucket32;
-CBucket<64, 524288, 1>* g_bucket64;
-CBucket<128, 524288, 1>* g_bucket128;
-CBucket<192, 786432, 1>* g_bucket192;
-CBucket<176, 720896, 1>* g_bucket176;
-CBucket<216, 884736, 1>* g_bucket216;
-CBucket<256, 1048576, 1>* g_bucket256;
-CBucket<512, 2097152, 1>* g_bucket512;
-CBucket<16384, 262144, 1>* g_bucket16k;
+// By class index: the power-of-two classes 8 to 512, the 16 KiB class, then the 192-, 176- and
+// 216-byte classes.
+CBucketBase* NewBucketOfClass(int index) {
+  switch (index) {
+    case 0: return new CBucket<8, 131072, 1>();
+    case 1: return new CBucket<16, 262144, 1>();
+    case 2: return new CBucket<32, 262144, 1>();
+    case 3: return new CBucket<64, 524288, 1>();
+    case 4: return new CBucket<128, 524288, 1>();
+    case 5: return new CBucket<256, 1048576, 1>();
+    case 6: return new CBucket<512, 2097152, 1>();
+    case 7: return new CBucket<16384, 262144, 1>();
+    case 8: return new CBucket<192, 786432, 1>();
+    case 9: return new CBucket<176, 720896, 1>();
+    default: return new CBucket<216, 884736, 1>();
+  }
+}
+// The classes' buckets, then the passing scope's bucket of each class at its index plus
+// kClassCount.
 CBucketBase* g_buckets[kBucketCount];
+// Whether the thread's blocks come from the passing scope's buckets.
+thread_local constinit bool t_passing = false;
 std::atomic<bool> g_bucketsOn{false};
 std::once_flag g_initOnce;
 
@@ -93,9 +106,9 @@ std::atomic<int64_t> g_bucketPageBytes{0};  // bytes of every bucket page made
 // Per-thread caches in front of the buckets: a thread takes elements from a bucket and gives them
 // back in batches, so steady allocation on several threads does not fight over the bucket locks.
 // Cached elements count as used by their bucket until they go back.
-// By index: the power-of-two classes 8 to 512, the 16 KiB class, then the 192-, 176- and 216-byte
-// classes.
-constexpr int32_t kCacheBatch[kBucketCount] = {128, 128, 128, 128, 64, 64, 64, 2, 64, 64, 64};
+// By class index.
+constexpr int32_t kClassBatch[kClassCount] = {128, 128, 128, 128, 64, 64, 64, 2, 64, 64, 64};
+inline int32_t CacheBatch(int index) { return kClassBatch[index % kClassCount]; }
 
 struct ThreadCache {
   void* head[kBucketCount] = {};
@@ -113,18 +126,17 @@ struct ThreadCache {
 };
 thread_local ThreadCache t_cache;
 
-inline int IndexOfElementSize(int32_t elementSize) {
-  if (elementSize == 192) return 8;
-  if (elementSize == 176) return 9;
-  if (elementSize == 216) return 10;
-  return elementSize == 16384 ? 7 : static_cast<int>(std::bit_width(static_cast<uint32_t>(elementSize))) - 4;
+inline int IndexOfBucket(const CBucketBase* bucket) {
+  int index = 0;
+  while (index < kBucketCount - 1 && g_buckets[index] != bucket) ++index;
+  return index;
 }
 
 void* CachedAlloc(int index, bool zero) {
   ThreadCache& cache = t_cache;
   void* element = cache.head[index];
   if (element == nullptr) {
-    const int32_t n = g_buckets[index]->TakeElements(kCacheBatch[index], &element);
+    const int32_t n = g_buckets[index]->TakeElements(CacheBatch(index), &element);
     if (n == 0) return nullptr;
     cache.count[index] = n;
   }
@@ -138,15 +150,16 @@ void CachedFree(int index, void* element) {
   ThreadCache& cache = t_cache;
   *static_cast<void**>(element) = cache.head[index];
   cache.head[index] = element;
-  if (++cache.count[index] < 2 * kCacheBatch[index]) return;
+  const int32_t batch = CacheBatch(index);
+  if (++cache.count[index] < 2 * batch) return;
   // Give the most recently freed batch back, keeping the rest warm.
   void* first = cache.head[index];
   void* last = first;
-  for (int32_t i = 1; i < kCacheBatch[index]; ++i) last = *static_cast<void**>(last);
+  for (int32_t i = 1; i < batch; ++i) last = *static_cast<void**>(last);
   cache.head[index] = *static_cast<void**>(last);
   *static_cast<void**>(last) = nullptr;
-  cache.count[index] -= kCacheBatch[index];
-  g_buckets[index]->ReturnElements(first, last, kCacheBatch[index]);
+  cache.count[index] -= batch;
+  g_buckets[index]->ReturnElements(first, last, batch);
 }
 
 // Page registry: sorted {start, last byte} pairs. Pages are never returned, so the registry only
@@ -291,7 +304,7 @@ inline PageHit& PageHitOf(uintptr_t u) { return t_pageHits[(u >> kPageHitShift) 
   hit.first = reinterpret_cast<uintptr_t>(bucket->ElementStart(const_cast<uint8_t*>(page), page));
   hit.elementMask = std::has_single_bit(static_cast<uint32_t>(size)) ? ~static_cast<uintptr_t>(size - 1) : 0;
   hit.elementSize = static_cast<uintptr_t>(size);
-  hit.index = IndexOfElementSize(size);
+  hit.index = IndexOfBucket(bucket);
   CachedFree(hit.index, bucket->ElementStart(block, page));
   return true;
 }
@@ -398,6 +411,12 @@ int64_t Value_MemoryManagerGiveBackFreeMemory() {
   return bytes;
 }
 
+bool Value_MemorySetPassing(bool passing) {
+  const bool was = t_passing;
+  t_passing = passing;
+  return was;
+}
+
 int32_t Value_MemoryManagerBucketElementSize(const void* p) {
   if (!g_bucketsOn.load(std::memory_order_acquire)) return 0;
   CBucketBase* bucket = FindBucket(p, nullptr);
@@ -417,17 +436,6 @@ void MemoryManagerMutex_Unlock() { ManagerMutex().unlock(); }
 
 void MemoryManager::Init() {
   using bw::NewSnapshot;
-  using bw::g_bucket128;
-  using bw::g_bucket16;
-  using bw::g_bucket16k;
-  using bw::g_bucket176;
-  using bw::g_bucket192;
-  using bw::g_bucket216;
-  using bw::g_bucket256;
-  using bw::g_bucket32;
-  using bw::g_bucket512;
-  using bw::g_bucket64;
-  using bw::g_bucket8;
   using bw::g_buckets;
   using bw::g_bucketsOn;
   using bw::g_initOnce;
@@ -436,17 +444,7 @@ void MemoryManager::Init() {
   using bw::kHeapArenas;
   std::call_once(g_initOnce, [] {
     mallopt(M_ARENA_MAX, kHeapArenas);
-    g_buckets[0] = g_bucket8 = new CBucket<8, 131072, 1>();
-    g_buckets[1] = g_bucket16 = new CBucket<16, 262144, 1>();
-    g_buckets[2] = g_bucket32 = new CBucket<32, 262144, 1>();
-    g_buckets[3] = g_bucket64 = new CBucket<64, 524288, 1>();
-    g_buckets[4] = g_bucket128 = new CBucket<128, 524288, 1>();
-    g_buckets[5] = g_bucket256 = new CBucket<256, 1048576, 1>();
-    g_buckets[6] = g_bucket512 = new CBucket<512, 2097152, 1>();
-    g_buckets[7] = g_bucket16k = new CBucket<16384, 262144, 1>();
-    g_buckets[8] = g_bucket192 = new CBucket<192, 786432, 1>();
-    g_buckets[9] = g_bucket176 = new CBucket<176, 720896, 1>();
-    g_buckets[10] = g_bucket216 = new CBucket<216, 884736, 1>();
+    for (int i = 0; i < bw::kBucketCount; ++i) g_buckets[i] = bw::NewBucketOfClass(i % bw::kClassCount);
     {
       std::lock_guard<std::mutex> guard(g_registryLock);
       g_registry.store(NewSnapshot(16), std::memory_order_release);
@@ -462,7 +460,7 @@ void* MemoryManager::BucketAlloc(size_t size, bool zero) {
   if (!g_bucketsOn.load(std::memory_order_acquire)) return nullptr;
   const int index = BucketIndex(size);
   if (index < 0) return nullptr;
-  return CachedAlloc(index, zero);
+  return CachedAlloc(bw::t_passing ? index + bw::kClassCount : index, zero);
 }
 
 void* MemoryManager::AllocBlock(size_t size, bool zero) {

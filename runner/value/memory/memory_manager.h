@@ -83,6 +83,23 @@ bool Value_MemoryManagerBucketsOn();
 // much at once, which the buckets would otherwise hold resident until they are used again).
 // Returns the bytes given back.
 int64_t Value_MemoryManagerGiveBackFreeMemory();
+// Sets whether the calling thread's bucket blocks come from each class's passing bucket, for
+// values that are mostly dropped soon after they are made; returns the setting before. Made among
+// lasting ones, each such value leaves a hole between two live ones once collected, and no memory
+// page holds only free elements to give back; kept apart, their pages empty out together. A block
+// goes back to the bucket it came from, whichever setting its free is made under.
+bool Value_MemorySetPassing(bool passing);
+// The passing setting for the scope's life.
+class MemoryPassingScope {
+ public:
+  MemoryPassingScope() : was_(Value_MemorySetPassing(true)) {}
+  ~MemoryPassingScope() { Value_MemorySetPassing(was_); }
+  MemoryPassingScope(const MemoryPassingScope&) = delete;
+  MemoryPassingScope& operator=(const MemoryPassingScope&) = delete;
+
+ private:
+  bool was_;
+};
 // The element size of the bucket holding p, or 0 when p is not a bucket element.
 int32_t Value_MemoryManagerBucketElementSize(const void* p);
 // The bytes a block of BW_ALLOC / BW_REALLOC may hold without moving: its bucket element's size,

@@ -367,6 +367,62 @@ TEST_F(MemoryManagerTest, BucketPagesComeUnderAnAddressSpaceLimitTooTightForAReg
   EXPECT_EXIT(BucketPagesUnderATightLimit(), ::testing::ExitedWithCode(0), "");
 }
 
+// Runs in a fresh process: blocks of one size made in turn in a passing scope and out of it, as
+// values that die young are made among lasting ones, then the passing ones freed outside the
+// scope (as the collector frees them). The give-back returns the memory of the freed ones but for
+// the few pages of those the thread's cache holds (exit 2 when more than a tenth of their pages
+// stay resident), none of a lasting block's (exit 3), and a block freed so is handed out again in
+// the scope, not outside it (exit 4); the setting is the one before the scope again (exit 5).
+[[noreturn]] void PassingBlocksAmongLastingOnes(size_t size) {
+  MemoryManager::Init();
+  constexpr int kPairs = 4000;
+  std::vector<uint8_t*> passing, lasting;
+  for (int i = 0; i < kPairs; ++i) {
+    {
+      const MemoryPassingScope scope;
+      passing.push_back(static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, false)));
+    }
+    lasting.push_back(static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, false)));
+    std::memset(passing.back(), 0x5A, size);
+    std::memset(lasting.back(), 0xA5, size);
+  }
+  if (Value_MemorySetPassing(false)) std::_Exit(5);
+  for (uint8_t* p : passing) MemoryManager::Free(p);
+  Value_MemoryManagerGiveBackFreeMemory();
+  const uintptr_t unit = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto resident = [unit](const std::vector<uint8_t*>& blocks) {
+    std::set<uintptr_t> pages, held;
+    for (const uint8_t* b : blocks) pages.insert(reinterpret_cast<uintptr_t>(b) & ~(unit - 1));
+    for (const uintptr_t page : pages) {
+      unsigned char in = 0;
+      if (mincore(reinterpret_cast<void*>(page), unit, &in) == 0 && (in & 1) != 0) held.insert(page);
+    }
+    return std::pair<size_t, size_t>{held.size(), pages.size()};
+  };
+  const auto [passingHeld, passingPages] = resident(passing);
+  const auto [lastingHeld, lastingPages] = resident(lasting);
+  std::fprintf(stderr, "resident: %zu of %zu pages of the freed passing blocks, %zu of %zu of the lasting ones\n",
+               passingHeld, passingPages, lastingHeld, lastingPages);
+  if (passingHeld * 10 > passingPages) std::_Exit(2);
+  if (lastingHeld != lastingPages) std::_Exit(3);
+  const std::set<uint8_t*> freed(passing.begin(), passing.end());
+  void* outside = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+  void* inside = nullptr;
+  {
+    const MemoryPassingScope scope;
+    inside = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+  }
+  if (freed.count(static_cast<uint8_t*>(outside)) != 0 || freed.count(static_cast<uint8_t*>(inside)) == 0) std::_Exit(4);
+  std::_Exit(0);
+}
+
+TEST_F(MemoryManagerTest, PassingBlocksGoBackWholePagesAmongLastingOnes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A power-of-two class and one whose elements are found by division (a method object's).
+  for (const size_t size : {48u, 216u})
+    EXPECT_EXIT(PassingBlocksAmongLastingOnes(size), ::testing::ExitedWithCode(0), "resident: ") << size;
+}
+
 TEST_F(MemoryManagerTest, AllocationFailureIsARuntimeError) {
   const size_t huge = SIZE_MAX - 8;  // the header would overflow the size
   EXPECT_EQ(value_test::CaughtError([&] { MemoryManager::Alloc(huge, __FILE__, __LINE__, false); }),

@@ -2,6 +2,7 @@
 
 #include "runner/value/objects/struct_making.h"
 #include "runner/value/memory/handle_type.h"
+#include "runner/value/memory/memory_manager.h"
 #include "runner/value/objects/function_registry.h"
 #include "runner/value/heap/object_container.h"
 #include "runner/value/objects/object_convert.h"
@@ -74,7 +75,13 @@ namespace bw {
 void Value_MethodPrototypeForget() { g_methodPrototype = nullptr; }
 
 void Value_MakeUnboundMethod(RValue* v, int32_t n) {
-  RValue_InitNewMethod(v);
+  // Most such methods are passing values: a function named as a value to call, or handed to
+  // `method`, which binds a copy of it (an input binding's methods, some five thousand before
+  // the title, each made so beside the one it keeps).
+  {
+    const MemoryPassingScope passing;
+    RValue_InitNewMethod(v);
+  }
   CScriptRef* method = static_cast<CScriptRef*>(v->obj);
   if (n < 100000) {
     const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[n];
