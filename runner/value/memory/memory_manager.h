@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runner/value/memory/setting_scope.h"
+
 class MemoryManager {
  public:
   // Null for size 0 (and after a reported failure).
@@ -90,16 +92,7 @@ int64_t Value_MemoryManagerGiveBackFreeMemory();
 // goes back to the bucket it came from, whichever setting its free is made under.
 bool Value_MemorySetPassing(bool passing);
 // The passing setting for the scope's life.
-class MemoryPassingScope {
- public:
-  MemoryPassingScope() : was_(Value_MemorySetPassing(true)) {}
-  ~MemoryPassingScope() { Value_MemorySetPassing(was_); }
-  MemoryPassingScope(const MemoryPassingScope&) = delete;
-  MemoryPassingScope& operator=(const MemoryPassingScope&) = delete;
-
- private:
-  bool was_;
-};
+using MemoryPassingScope = SettingScope<&Value_MemorySetPassing>;
 // The element size of the bucket holding p, or 0 when p is not a bucket element.
 int32_t Value_MemoryManagerBucketElementSize(const void* p);
 // The bytes a block of BW_ALLOC / BW_REALLOC may hold without moving: its bucket element's size,

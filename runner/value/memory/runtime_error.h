@@ -9,6 +9,8 @@
 
 #include <cstdarg>
 
+#include "runner/value/memory/setting_scope.h"
+
 namespace bw {
 void Runtime_ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The text is used as the format; callers pass texts without conversion specifiers.
@@ -33,16 +35,7 @@ bool Value_ErrorPending();
 void Value_SetErrorPending(bool pending);
 
 // Suppresses reporting for a scope and restores the previous setting.
-class ErrorSuppressionScope {
- public:
-  ErrorSuppressionScope() : previous_(Value_SetErrorReportingSuppressed(true)) {}
-  ~ErrorSuppressionScope() { Value_SetErrorReportingSuppressed(previous_); }
-  ErrorSuppressionScope(const ErrorSuppressionScope&) = delete;
-  ErrorSuppressionScope& operator=(const ErrorSuppressionScope&) = delete;
-
- private:
-  bool previous_;
-};
+using ErrorSuppressionScope = SettingScope<&Value_SetErrorReportingSuppressed>;
 
 void Value_RuntimeReportErrorV(const char* format, va_list args);
 
