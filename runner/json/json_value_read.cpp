@@ -35,6 +35,28 @@ constexpr int kMaxIntegerDigits = 18;
 constexpr size_t kMostShared = 4096;
 constexpr size_t kMostSharedLength = 64;
 
+// What a member or element is set to before a string moves into it.
+const RValue kNothing = [] {
+  RValue v;
+  v.flags = 0;
+  Value_InitUndefined(&v);
+  return v;
+}();
+
+// A string value the reader made, which holds its record's count alone.
+bool IsMovableString(const RValue& v) { return v.kind == KIND_STRING && v.flags == 0 && v.str != nullptr; }
+
+// Moves *from (a movable string) into *to, which holds nothing counted: the count goes with the
+// record, where a copy would take one more and the reader's release drop it again. *from is left
+// undefined.
+void MoveString(RValue* to, RValue* from) {
+  to->str = from->str;
+  to->flags = 0;
+  to->kind = KIND_STRING;
+  from->i64 = 0;
+  from->kind = KIND_UNDEFINED;
+}
+
 class Reader {
  public:
   Reader(const char* text, size_t length, bool markers) : p_(text), end_(text + length), markers_(markers) {}
@@ -271,7 +293,11 @@ class Reader {
       RValue v;
       const bool ok = ReadValue(&v, depth);
       const int32_t before = out->obj->map != nullptr ? out->obj->map->count : 0;
-      if (ok) VxObjectBase::SetValueById(out->obj, id, &v, 0);
+      if (ok && IsMovableString(v)) {
+        if (RValue* slot = VxObjectBase::SetValueById(out->obj, id, &kNothing, 0)) MoveString(slot, &v);
+      } else if (ok) {
+        VxObjectBase::SetValueById(out->obj, id, &v, 0);
+      }
       RValue_ReleaseIfRef(&v);
       // Every member is one more in the map; anything else is the general reader's to judge.
       if (!ok || out->obj->map == nullptr || out->obj->map->count != before + 1) return false;
@@ -313,7 +339,16 @@ class Reader {
     }
     if (ok) {
       // Last element first, so the array takes its full length at once.
-      for (size_t i = items.size(); i-- > 0;) RValue_SetIndexed(out, &items[i], nullptr, static_cast<int32_t>(i));
+      for (size_t i = items.size(); i-- > 0;) {
+        const auto at = static_cast<int32_t>(i);
+        if (!IsMovableString(items[i])) {
+          RValue_SetIndexed(out, &items[i], nullptr, at);
+          continue;
+        }
+        RValue_SetIndexed(out, &kNothing, nullptr, at);
+        if (out->kind == KIND_ARRAY && out->arr != nullptr && at < out->arr->length)
+          MoveString(&out->arr->elements[at], &items[i]);
+      }
       if (items.empty()) {
         out->arr = ScriptArray_Create();
         out->kind = KIND_ARRAY;
