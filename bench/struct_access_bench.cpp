@@ -1,5 +1,7 @@
 // Reading a struct member: struct_get_from_hash through the built-in table as compiled code
-// calls it, beside the member read by variable id that compiled code does inline.
+// calls it, beside the member read by variable id that compiled code does inline; and
+// variable_struct_get and variable_struct_exists by a literal name, as routines call them, on a
+// member of each kind a data file's struct holds (and one it lacks).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +12,8 @@
 #include "runner/value/heap/member_slots.h"
 #include "runner/value/objects/object_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
+#include "runner/value/heap/script_array.h"
+#include "runner/value/heap/string_values.h"
 #include "runner/value/heap/variable_names.h"
 
 namespace struct_access_bench {
@@ -51,6 +55,46 @@ void BM_StructGetFromHash(benchmark::State& state) {
   bw::Function_Clear();
 }
 BENCHMARK(BM_StructGetFromHash);
+
+// The literal names of the by-name benchmarks' members, by the benchmark's argument.
+constexpr const char* kKindMembers[] = {"bench_number", "bench_text", "bench_list", "bench_absent"};
+
+void ByLiteralName(benchmark::State& state, const char* builtin) {
+  Fixture f;
+  f.s.obj->SetReal("bench_number", 4, 0);
+  f.s.obj->SetString("bench_text", "a name", 0);
+  RValue list;
+  list.flags = 0;
+  list.kind = KIND_ARRAY;
+  list.arr = bw::ScriptArray_Create();
+  VxObjectBase::SetValueById(f.s.obj, bw::Variable_GetOrAddId("bench_list"), &list, 0);
+  bw::RValue_ReleaseIfRef(&list);
+  bw::Function_Clear();
+  bw::MiscFunctions_Register();
+  int function = -1;
+  bw::Function_Find(builtin, &function);
+  RValue name;
+  name.flags = 0;
+  bw::RValue_InitConstString(&name, kKindMembers[state.range(0)]);
+  RValue* args[2] = {&f.s, &name};
+  for (auto _ : state) {
+    RValue result;
+    result.flags = 0;
+    bw::Value_InitUndefined(&result);
+    bw::Builtin_Call(nullptr, nullptr, result, 2, function, args);
+    benchmark::DoNotOptimize(result.i64);
+    bw::RValue_ReleaseIfRef(&result);
+  }
+  bw::RValue_ReleaseIfRef(&name);
+  bw::Function_Clear();
+  state.SetLabel(kKindMembers[state.range(0)]);
+}
+
+void BM_StructGetByLiteralName(benchmark::State& state) { ByLiteralName(state, "variable_struct_get"); }
+BENCHMARK(BM_StructGetByLiteralName)->DenseRange(0, 3);
+
+void BM_StructExistsByLiteralName(benchmark::State& state) { ByLiteralName(state, "variable_struct_exists"); }
+BENCHMARK(BM_StructExistsByLiteralName)->DenseRange(0, 3);
 
 void BM_MemberReadById(benchmark::State& state) {
   Fixture f;

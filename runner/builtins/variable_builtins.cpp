@@ -310,9 +310,35 @@ void variable_instance_get(RValue& result, CInstance* self, CInstance* other, in
   bw::ReadInto(result, object, id);
 }
 
+namespace bw {
+namespace {
+// A struct's own string or array member found at its home entry, copied with its count into
+// *out (which holds nothing counted): what the whole-value read makes of it (an array first takes the
+// current stamp, as any read of it does), without the read's second lookup and frames. Neither
+// kind is an accessor, so the read would not look at the current object. False leaves *out as
+// it was, for the routine's read: an instance, a member elsewhere, any other kind.
+// Out of line: the plain read before it stays as short as it was.
+[[gnu::noinline]] bool ReadCountedMemberAtHome(const VxObjectBase* object, int32_t id, RValue* out) {
+  if (object->map == nullptr || Value_IsInstanceObject(object)) return false;
+  const uint32_t h = Value_HomeHashOf(id);
+  const PropertyMapEntry& home = Value_HomeEntryOf(object->map, h);
+  const RValue* slot = home.slot;
+  if (static_cast<uint32_t>(home.hash) != h || slot == nullptr) return false;
+  if (slot->kind == KIND_ARRAY) {
+    if (slot->arr == nullptr) return false;
+    if (g_arrayCopyOnWrite) Value_ScriptArrayAdoptStamp(slot->arr);
+  } else if (slot->kind != KIND_STRING) {
+    return false;
+  }
+  RValue_CopyOver(out, slot);
+  return true;
+}
+}  // namespace
+}  // namespace bw
+
 // The routine's read for these arguments, made without the call: the same id (ReadIdOf's kept
-// one), the same first read of Value_ObjectGetVariable; an unset member and every other read go the
-// routine's way.
+// one), the same first read of Value_ObjectGetVariable, or the same counted copy of a string or
+// array member; an unset member and every other read go the routine's way.
 bool bw::variable_struct_get_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
   if (target->Kind() != KIND_OBJECT || target->obj == nullptr || !bw::IsLastingName(*name)) return false;
   const int32_t id = Value_VariableFindReadIdOfLastingText(name->str->text);
@@ -320,7 +346,9 @@ bool bw::variable_struct_get_Direct(RValue& result, const RValue* target, const 
   RValue out;
   out.flags = 0;
   bw::Value_InitUndefined(&out);
-  if (!bw::Value_ObjectGetPlainMemberAtHome(target->obj, id, ARRAY_INDEX_NONE, &out) || out.Kind() == KIND_UNSET) return false;
+  if (!bw::Value_ObjectGetPlainMemberAtHome(target->obj, id, ARRAY_INDEX_NONE, &out))
+    return bw::ReadCountedMemberAtHome(target->obj, id, &result);
+  if (out.Kind() == KIND_UNSET) return false;
   result = out;
   return true;
 }

@@ -269,7 +269,8 @@ TEST_F(Variables, ListedNamesAreOneRecordEachAndNameTheirMembers) {
 
 // The reads by a constant name that calls answer without the routine answer as the routine does:
 // members at their home entries or off them, of every kind, missing, inherited, named like a
-// built-in variable, by a constant name or a copied one, on a struct and on its prototype.
+// built-in variable, by a constant name or a copied one, on a struct, on its prototype and on a
+// target that is no struct.
 TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
   static const char* const kNames[] = {"hp", "label", "inner", "list", "x", "maybe", "inherited",
                                        "never_named_by_anything", "f0", "f3", "f7", "f12", "f19"};
@@ -291,11 +292,17 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
   // Enough members that some sit off their home entries.
   for (int i = 0; i < 20; ++i) Set(s.v, kFillers[i], Num(i));
   CallNamed("static_set", {s.Copy(), proto.Copy()});
+  // A target that is no struct selects instances, of which there are none.
+  Held noone(Num(kTargetNoone));
+  // A counted result shows its count while it is held: a read that took none, or one too many,
+  // shows another count than the routine's.
   const auto shown = [](const RValue& v) {
     switch (v.Kind()) {
-      case KIND_STRING: return "S" + TextOf(v);
+      case KIND_STRING: return "S" + TextOf(v) + "#" + std::to_string(v.str->refcount);
       case KIND_OBJECT: return "O" + std::to_string(reinterpret_cast<uintptr_t>(v.obj));
-      case KIND_ARRAY: return "A" + std::to_string(reinterpret_cast<uintptr_t>(v.arr));
+      case KIND_ARRAY:
+        return "A" + std::to_string(reinterpret_cast<uintptr_t>(v.arr)) + "#" + std::to_string(v.arr->refcount) +
+               "@" + std::to_string(v.arr->stamp);
       default: return std::to_string(v.Kind()) + ":" + std::to_string(v.real) + "/" + std::to_string(v.flags);
     }
   };
@@ -304,7 +311,7 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
       {"variable_instance_get", &variable_instance_get},     {"variable_struct_exists", &variable_instance_exists},
       {"struct_exists", &variable_instance_exists},          {"variable_instance_exists", &variable_instance_exists}};
   for (const auto& [builtin, routine] : routines) {
-    for (const Held* target : {&s, &proto}) {
+    for (const Held* target : {&s, &proto, &noone}) {
       for (const char* name : kNames) {
         for (const bool constant : {true, false}) {
           const auto nameArg = [&] {
@@ -314,7 +321,11 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
             else v = Str(name);
             return v;
           };
-          const Held called(CallNamed(builtin, {target->Copy(), nameArg()}));
+          std::string viaCall;
+          {
+            const Held called(CallNamed(builtin, {target->Copy(), nameArg()}));
+            viaCall = shown(called.v);
+          }
           RValue args[2] = {target->Copy(), nameArg()};
           RValue direct;
           direct.flags = 0;
@@ -322,8 +333,9 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
           routine(direct, nullptr, nullptr, 2, args);
           const Held byRoutine(direct);
           for (RValue& a : args) RValue_ReleaseIfRef(&a);
-          EXPECT_EQ(shown(called.v), shown(byRoutine.v))
-              << builtin << " " << name << (constant ? " (constant)" : "") << (target == &s ? "" : " of the prototype");
+          EXPECT_EQ(viaCall, shown(byRoutine.v))
+              << builtin << " " << name << (constant ? " (constant)" : "")
+              << (target == &s ? "" : target == &proto ? " of the prototype" : " of noone");
         }
       }
     }

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,11 +35,40 @@ constexpr int kMaxIntegerDigits = 18;
 constexpr size_t kMostShared = 4096;
 constexpr size_t kMostSharedLength = 64;
 
+// What a member or element is set to before a string moves into it.
+const RValue kNothing = [] {
+  RValue v;
+  v.flags = 0;
+  Value_InitUndefined(&v);
+  return v;
+}();
+
+// A string value the reader made, which holds its record's count alone.
+bool IsMovableString(const RValue& v) { return v.kind == KIND_STRING && v.flags == 0 && v.str != nullptr; }
+
+// Moves *from (a movable string) into *to, which holds nothing counted: the count goes with the
+// record, where a copy would take one more and the reader's release drop it again. *from is left
+// undefined.
+void MoveString(RValue* to, RValue* from) {
+  to->str = from->str;
+  to->flags = 0;
+  to->kind = KIND_STRING;
+  from->i64 = 0;
+  from->kind = KIND_UNDEFINED;
+}
+
+// A string record the reader keeps a count of, by its text's hash.
+struct SharedText {
+  size_t hash = 0;
+  SharedString* record = nullptr;
+};
+
 class Reader {
  public:
   Reader(const char* text, size_t length, bool markers) : p_(text), end_(text + length), markers_(markers) {}
   ~Reader() {
-    for (auto& [text, value] : strings_) RValue_ReleaseIfRef(&value);
+    for (const SharedText& e : shared_)
+      if (e.record != nullptr) SharedString_Release(e.record);
   }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -193,14 +222,44 @@ class Reader {
   void StringValue(RValue* out) {
     if (markers_ && !text_.empty() && text_[0] == '@') return Json_JSONStringValue(out, text_.c_str(), text_.size(), markers_);
     if (text_.size() > kMostSharedLength) return Value_RValueInitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
-    if (const auto it = strings_.find(text_); it != strings_.end()) return RValue_AssignSharedString(out, it->second.str);
+    const size_t hash = std::hash<std::string_view>{}(text_);
+    if (SharedString* met = FindShared(hash)) return RValue_AssignSharedString(out, met);
     Value_RValueInitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
-    if (out->str == nullptr || strings_.size() >= kMostShared) return;
-    RValue kept;
-    kept.flags = 0;
-    Value_InitUndefined(&kept);
-    RValue_AssignSharedString(&kept, out->str);
-    strings_.emplace(text_, kept);
+    if (out->kind != KIND_STRING || out->str == nullptr || sharedCount_ >= kMostShared) return;
+    KeepShared(hash, out->str);
+  }
+
+  // The record kept for text_ (whose hash is `hash`), or null.
+  SharedString* FindShared(size_t hash) const {
+    if (shared_.empty()) return nullptr;
+    const size_t mask = shared_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const SharedText& e = shared_[i];
+      if (e.record == nullptr) return nullptr;
+      if (e.hash == hash && Value_StringLength(e.record) == text_.size() &&
+          std::memcmp(e.record->text, text_.data(), text_.size()) == 0)
+        return e.record;
+    }
+  }
+
+  // Keeps a count of `record`, the string made for a text not kept before. The table stays at
+  // most half full, so a probe ends soon at a free entry.
+  void KeepShared(size_t hash, SharedString* record) {
+    if ((sharedCount_ + 1) * 2 > shared_.size()) {
+      std::vector<SharedText> old(std::max<size_t>(64, shared_.size() * 2));
+      old.swap(shared_);
+      for (const SharedText& e : old)
+        if (e.record != nullptr) Place(e);
+    }
+    Value_SharedStringAddRef(record);
+    Place({hash, record});
+    ++sharedCount_;
+  }
+  void Place(const SharedText& kept) {
+    const size_t mask = shared_.size() - 1;
+    size_t i = kept.hash & mask;
+    while (shared_[i].record != nullptr) i = (i + 1) & mask;
+    shared_[i] = kept;
   }
 
   // The id of the member name in text_, the `index`th key of an object at `depth`. Sibling objects
@@ -271,7 +330,11 @@ class Reader {
       RValue v;
       const bool ok = ReadValue(&v, depth);
       const int32_t before = out->obj->map != nullptr ? out->obj->map->count : 0;
-      if (ok) VxObjectBase::SetValueById(out->obj, id, &v, 0);
+      if (ok && IsMovableString(v)) {
+        if (RValue* slot = VxObjectBase::SetValueById(out->obj, id, &kNothing, 0)) MoveString(slot, &v);
+      } else if (ok) {
+        VxObjectBase::SetValueById(out->obj, id, &v, 0);
+      }
       RValue_ReleaseIfRef(&v);
       // Every member is one more in the map; anything else is the general reader's to judge.
       if (!ok || out->obj->map == nullptr || out->obj->map->count != before + 1) return false;
@@ -313,7 +376,16 @@ class Reader {
     }
     if (ok) {
       // Last element first, so the array takes its full length at once.
-      for (size_t i = items.size(); i-- > 0;) RValue_SetIndexed(out, &items[i], nullptr, static_cast<int32_t>(i));
+      for (size_t i = items.size(); i-- > 0;) {
+        const auto at = static_cast<int32_t>(i);
+        if (!IsMovableString(items[i])) {
+          RValue_SetIndexed(out, &items[i], nullptr, at);
+          continue;
+        }
+        RValue_SetIndexed(out, &kNothing, nullptr, at);
+        if (out->kind == KIND_ARRAY && out->arr != nullptr && at < out->arr->length)
+          MoveString(&out->arr->elements[at], &items[i]);
+      }
       if (items.empty()) {
         out->arr = ScriptArray_Create();
         out->kind = KIND_ARRAY;
@@ -335,8 +407,10 @@ class Reader {
   std::string text_, number_;
   std::vector<KnownKey> knownKeys_[kMaxDepth + 1];
   std::vector<RValue> items_[kMaxDepth + 1];
-  // The string values met so far, by text, each holding a count of its record.
-  std::unordered_map<std::string, RValue> strings_;
+  // The string records met so far, by their text's hash, each holding a count: an open table, a
+  // power of two in size (empty until the first string), free entries' records null.
+  std::vector<SharedText> shared_;
+  size_t sharedCount_ = 0;
 };
 
 void Describe(const RValue& v, std::string* out) {

@@ -82,6 +82,10 @@ TEST(JsonValueRead, EverythingElseGoesTheGeneralWay) {
       {"{\"a\" 1}", "JSON parse error : object property name separator ':' expected"},
       {"{\"a\":1 \"b\":2}", "JSON parse error : object value separator ',' expected"},
       {"[1,2", "JSON parse error : unexpected end of data"},
+      // Strings already made when the fault comes: each is released once, by whoever holds it.
+      {"[\"x\",\"x\"", "JSON parse error : unexpected end of data"},
+      {"{\"k\":\"x\" \"j\":\"x\"}", "JSON parse error : object value separator ',' expected"},
+      {"[{\"k\":\"x\",\"k\":\"y\"},\"x\"]", ""},
       {"\"open", "JSON parse error : unexpected end of data"},
       {"-", "JSON parse error : unexpected end of data"},
       {"nul", "JSON parse error : unexpected end of data"},
