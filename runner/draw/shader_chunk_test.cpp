@@ -366,6 +366,82 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   Buffer_Free(buffer);
 }
 
+// Tables of vectors of each width (each vector starting a register of its own, four-wide ones
+// one after another): a table given again as the uniform holds it changes nothing, a change in
+// any value, the first or the last, is kept, and a table longer than the uniform is still
+// reported, whatever the uniform held.
+TEST_F(ShaderChunk, AFloatTableGivenAgainChangesNothingAndEveryChangeIsKept) {
+  datawin::ShaderRecord tables = Drawing("shTables");
+  tables.fragment =
+      "#version 330 core\n"
+      "uniform vec4 u_v4[3];\n"
+      "uniform vec3 u_v3[3];\n"
+      "uniform vec2 u_v2[2];\n"
+      "uniform float u_f[3];\n"
+      "out vec4 o;\n"
+      "void main() { vec4 s = vec4(0.0);\n"
+      "  for (int i = 0; i < 3; ++i) s += u_v4[i] + vec4(u_v3[i], u_f[i]);\n"
+      "  for (int i = 0; i < 2; ++i) s += vec4(u_v2[i], 0.0, 0.0);\n"
+      "  o = s; }\n";
+  ASSERT_TRUE(Shader_LoadChunk(Write({tables})));
+  ASSERT_EQ(Call(F_shader_set, {Num(0)}).error, "");
+  CompiledShader* s = Graphics_ShaderCurrentCompiled();
+  ASSERT_NE(s, nullptr);
+  GlDevice_UseProgram(s->program);
+  struct Table {
+    const char* name;
+    int32_t columns, vectors;
+  } kinds[] = {{"u_v4", 4, 3}, {"u_v3", 3, 3}, {"u_v2", 2, 2}, {"u_f", 1, 3}};
+  for (const Table& t : kinds) {
+    const double handle = Call(F_shader_get_uniform, {Num(0), Str(t.name)}).real();
+    ASSERT_GE(handle, 0) << t.name;
+    const ShaderUniform& u = s->uniforms[static_cast<size_t>(handle)];
+    const ShaderConstantBuffer& b = s->buffers[static_cast<size_t>(u.buffer)];
+    // The first n values the uniform holds, vector by vector.
+    const auto held = [&](size_t n) {
+      std::vector<double> out;
+      for (size_t i = 0; i < n; ++i) {
+        float f;
+        std::memcpy(&f, u.data + 16 * (i / size_t(t.columns)) + 4 * (i % size_t(t.columns)), 4);
+        out.push_back(f);
+      }
+      return out;
+    };
+    std::vector<double> whole(size_t(t.columns * t.vectors));
+    for (size_t i = 0; i < whole.size(); ++i) whole[i] = 0.25 * double(i + 1);
+    std::vector<double> lastChanged = whole, firstChanged = whole, shorter = whole, longer = whole;
+    lastChanged.back() = 9.5;
+    firstChanged.front() = -2;
+    shorter.resize(shorter.size() - size_t(t.columns));
+    longer.resize(longer.size() + size_t(t.columns), 0.5);
+    struct Step {
+      const char* what;
+      const std::vector<double>& given;
+      bool changes;
+    } steps[] = {
+        {"a new table", whole, true},
+        {"the same table", whole, false},
+        {"its last value changed", lastChanged, true},
+        {"that table again", lastChanged, false},
+        {"its first value changed", firstChanged, true},
+        {"the table back whole", whole, true},
+        {"the table a vector shorter, as held", shorter, false},
+    };
+    for (const Step& step : steps) {
+      s->BindConstantBuffers();
+      ASSERT_EQ(b.dirty, 0);
+      EXPECT_EQ(Call(F_shader_set_uniform_f_array, {Num(handle), RealArray(step.given)}).error, "")
+          << t.name << ", " << step.what;
+      EXPECT_EQ(b.dirty != 0, step.changes) << t.name << ", " << step.what;
+      const std::vector<double> got = held(step.given.size());
+      for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_FLOAT_EQ(got[i], step.given[i]) << t.name << ", " << step.what << " [" << i << "]";
+    }
+    EXPECT_NE(Call(F_shader_set_uniform_f_array, {Num(handle), RealArray(longer)}).error, "")
+        << t.name << ": a table longer than the uniform";
+  }
+}
+
 TEST_F(ShaderChunk, DirectSelectionMatchesTheBuiltins) {
   ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shA"), Drawing("shB")})));
   Direct_shader_set(1);
