@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gl_work_handoff.h"
 #include "runner/graphics/device_record.h"
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/gpu_texture.h"
@@ -126,9 +127,17 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
   return true;
 }
 
+void Graphics_ViewPixelTargetHandOver() {
+  const ViewPixelTargetState& s = S();
+  if (!s.drawing || !s.bound) return;
+  Graphics::FlushBatch();
+  GlWorkHandoff_StartNow();
+}
+
 GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs) {
   ViewPixelTargetState& s = S();
   if (!s.drawing) return nullptr;
+  Graphics_ViewPixelTargetHandOver();
   Graphics::FlushBatch();
   s.drawing = false;
   Graphics::PopRenderTarget();
