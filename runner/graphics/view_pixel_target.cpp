@@ -127,18 +127,11 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
   return true;
 }
 
-void Graphics_ViewPixelTargetHandOver() {
-  const ViewPixelTargetState& s = S();
-  if (!s.drawing || !s.bound) return;
-  Graphics::FlushBatch();
-  GlWorkHandoff_StartNow();
-}
-
 GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs) {
   ViewPixelTargetState& s = S();
   if (!s.drawing) return nullptr;
-  Graphics_ViewPixelTargetHandOver();
   Graphics::FlushBatch();
+  if (s.bound) GlWorkHandoff_StartNow();
   s.drawing = false;
   Graphics::PopRenderTarget();
   const float w = static_cast<float>(s.current->colour->width), h = static_cast<float>(s.current->colour->height);

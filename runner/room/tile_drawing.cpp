@@ -14,7 +14,6 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/graphics/view_pixel_target.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/layers.h"
 #include "runner/room/layer_room_data.h"
@@ -411,12 +410,8 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
   const uint32_t* white = bw::Draw_QuadColours(0xFFFFFFFFu, 1.0f);
   const uint32_t colours[4] = {white[0], white[1], white[2], white[3]};
   if (int64_t{rowEnd - row0} * (columnEnd - column0) >= bw::kLeastKeptCells && bw::Graphics_VertexBatchCanDrawKept() &&
-      bw::DrawKept(map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd)) {
-    // A layer of a view at its own pixel size is among the frame's largest shading work, and the
-    // views' pictures will wait for it whole: the device's workers start on it now.
-    bw::Graphics_ViewPixelTargetHandOver();
+      bw::DrawKept(map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd))
     return;
-  }
   const int32_t perRun = std::max(1, bw::Graphics::GetMaxBatchVerts() / 6);
   int64_t remaining = int64_t{rowEnd - row0} * (columnEnd - column0);
   bw::Vertex* v = nullptr;

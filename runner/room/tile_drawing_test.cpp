@@ -24,9 +24,6 @@
 #include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/view_area.h"
-#include "runner/graphics/view_pixel_target.h"
-#include "runner/graphics/surface_readback.h"
-#include "platform/gl_work_handoff.h"
 #include "tests/fixtures/runner/draw/shader_test_support.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/tiles/backgrounds.h"
@@ -147,20 +144,6 @@ class TileDrawing : public LayerWorld {
     Graphics::FlushBatch();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     Graphics::FlushBatch();
-  }
-
-  // A user program that draws the base texture as it is, selected: kept tiles draw through one.
-  static void SelectTextureShader() {
-    Draw_ShaderSelectionReset();
-    auto shader = std::make_unique<ShaderAsset>();
-    shader->name = "shTexture";
-    shader->vertexText = shader_test_support::kTextureVertex;
-    shader->pixelText = shader_test_support::kTexturePixel;
-    ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
-    Shader_SetPending(shader.get());
-    Draw_ShaderAssets().push_back(std::move(shader));
-    Shader_Commit();
-    ASSERT_TRUE(Graphics_VertexBatchCanDrawKept());
   }
 
   TilemapElement map_;
@@ -400,7 +383,16 @@ TEST_F(TileDrawing, DrawTileAndDrawTilemapBuiltins) {
 // buffers given up.
 TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   MakeTileset(4, false);  // tile 1 in quarters of two pixels, tile 2 yellow
-  ASSERT_NO_FATAL_FAILURE(SelectTextureShader());
+  Draw_ShaderSelectionReset();
+  auto shader = std::make_unique<ShaderAsset>();
+  shader->name = "shTexture";
+  shader->vertexText = shader_test_support::kTextureVertex;
+  shader->pixelText = shader_test_support::kTexturePixel;
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
+  Shader_SetPending(shader.get());
+  Draw_ShaderAssets().push_back(std::move(shader));
+  Shader_Commit();
+  ASSERT_TRUE(Graphics_VertexBatchCanDrawKept());
   TilemapElement* m = Map(32, 32, std::vector<uint32_t>(32 * 32, 1));  // more cells than the screen's 16 x 16
   struct Case {
     const char* change;
@@ -443,43 +435,6 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   EXPECT_FALSE(Pending().empty());
   EXPECT_EQ(Pixel(0, 0), kRed) << "the same tiles through the batch";
   Graphics::FlushBatch();
-  Draw_ShaderSelectionReset();
-}
-
-// The kept tiles of a view drawn at its own pixel size go to the device's workers as soon as they
-// are drawn, and the view's drawing once more at its end, for the window's draw of the views'
-// pictures waits for all of it; on any other target they wait for the device's own count. Handed
-// over at once, the small target holds the tiles as the screen does.
-TEST_F(TileDrawing, KeptTilesOfAViewAtItsOwnPixelSizeGoToTheDeviceAsTheyAreDrawn) {
-  MakeTileset(4, false);
-  ASSERT_NO_FATAL_FAILURE(SelectTextureShader());
-  TilemapElement* m = Map(32, 32, std::vector<uint32_t>(32 * 32, 1));
-  const int64_t share = GlWorkHandoff_Share();
-  GlWorkHandoff_Share() = 0;  // no start for the count of primitives
-  int64_t before = GlWorkHandoff_Starts();
-  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
-  Graphics::FlushBatch();
-  EXPECT_EQ(GlWorkHandoff_Starts(), before) << "drawn on the screen";
-  // A view of the screen's room pixels, drawn into a small target of its own.
-  ViewPixelPass pass;
-  pass.scale = 1;
-  pass.viewWidth = pass.viewHeight = kScreen;
-  ASSERT_TRUE(Graphics_ViewPixelTargetBegin(pass));
-  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  before = GlWorkHandoff_Starts();
-  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
-  EXPECT_EQ(GlWorkHandoff_Starts() - before, 1) << "the layer drawn";
-  EXPECT_TRUE(Pending().empty()) << "sent with the start";
-  float uvs[4];
-  GPUTexture* picture = Graphics_ViewPixelTargetEnd(uvs);
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(GlWorkHandoff_Starts() - before, 2) << "the view's end";
-  GlWorkHandoff_Share() = share;
-  std::vector<uint32_t> texels(kScreen * kScreen);
-  ASSERT_TRUE(Graphics_ReadTextureRegionInto(picture, 0, 0, kScreen, kScreen, texels.data()));
-  for (int32_t y = 0; y < kScreen; ++y)
-    for (int32_t x = 0; x < kScreen; ++x)
-      ASSERT_EQ(texels[size_t(y * kScreen + x)] & 0xffffffu, Pixel(x, y)) << x << ", " << y;
   Draw_ShaderSelectionReset();
 }
 
