@@ -23,6 +23,12 @@ void GlWorkHandoff_Drawn(int64_t primitives) {
   glFlush();
 }
 
+void GlWorkHandoff_StartNow() {
+  g_pending = 0;
+  ++g_starts;
+  glFlush();
+}
+
 int64_t& GlWorkHandoff_Share() { return g_glWorkHandoffShare; }
 int64_t GlWorkHandoff_Starts() { return g_starts; }
 

@@ -15,6 +15,11 @@ namespace bw {
 // it holds once they reach GlWorkHandoff_Share() since it last was.
 void GlWorkHandoff_Drawn(int64_t primitives);
 
+// Tells the device to start on what it holds now, whatever the count: for drawing that the frame
+// will wait for whole before it draws anything else (a target about to be sampled), handed over
+// as each part of it is complete.
+void GlWorkHandoff_StartNow();
+
 // The primitives gathered before the device is told to start (0: never told).
 int64_t& GlWorkHandoff_Share();
 // Test support: how many times the device was told to start.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gl_work_handoff.h"
 #include "runner/graphics/device_record.h"
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/gpu_texture.h"
@@ -130,6 +131,7 @@ GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs) {
   ViewPixelTargetState& s = S();
   if (!s.drawing) return nullptr;
   Graphics::FlushBatch();
+  if (s.bound) GlWorkHandoff_StartNow();
   s.drawing = false;
   Graphics::PopRenderTarget();
   const float w = static_cast<float>(s.current->colour->width), h = static_cast<float>(s.current->colour->height);

@@ -32,7 +32,9 @@ struct ViewPixelPass {
 bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass);
 // Takes the small target down (the target below is bound again) and gives its colour texture
 // with the texture rectangle that holds the port's picture (left, top, right, bottom); null when
-// no pass runs.
+// no pass runs. The view's drawing is handed to the device's workers at once: the window's draw
+// of the views' pictures waits for all of it, and a software device otherwise leaves its workers
+// idle through the views and only then shades them all, in that wait.
 GPUTexture* Graphics_ViewPixelTargetEnd(float* uvs);
 // Whether the texture is the small target's colour or depth texture.
 bool Graphics_ViewPixelTargetIs(const GPUTexture* texture);

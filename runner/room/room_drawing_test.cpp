@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gl_work_handoff.h"
 #include "runner/base/profiler.h"
 #include "runner/base/draw_state.h"
 #include "runner/draw/clears.h"
@@ -406,6 +407,8 @@ TEST_F(RoomDrawing, ViewsLaidOverTheWindowTogetherShowWhatTheyShowAtTheirPortsSi
       {"three views", {{0, 0, 64, 64, -16, 0, 16, 16}, {0, 0, 32, 32, 0, 0, 16, 16}, {32, 32, 32, 32, 16.5f, 0, 16, 16}}},
       {"one view", {{0, 0, 64, 64, 0, 0, 32, 32}}},
   };
+  const int64_t share = GlWorkHandoff_Share();
+  GlWorkHandoff_Share() = 0;  // the device told to start only where a view ends
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.name);
     std::vector<uint32_t> pictures[2];
@@ -416,13 +419,18 @@ TEST_F(RoomDrawing, ViewsLaidOverTheWindowTogetherShowWhatTheyShowAtTheirPortsSi
         const std::array<float, 8>& v = f.views[i];
         View(int32_t(i), int32_t(v[0]), int32_t(v[1]), int32_t(v[2]), int32_t(v[3]), Camera(v[4], v[5], v[6], v[7]));
       }
+      const int64_t starts = GlWorkHandoff_Starts();
       Draw();
+      // Each view drawn at its own pixel size goes to the device's workers as it ends, before the
+      // window's draw of the pictures waits for them.
+      EXPECT_EQ(GlWorkHandoff_Starts() - starts, way == 0 ? 0 : int64_t(f.views.size())) << (way == 0 ? "port size" : "own pixel size");
       for (int32_t y = 0; y < kWindow; ++y)
         for (int32_t x = 0; x < kWindow; ++x) pictures[way].push_back(Pixel(x, y));
     }
     Room_FullSizeViews() = false;
     EXPECT_EQ(pictures[1], pictures[0]);
   }
+  GlWorkHandoff_Share() = share;
 }
 
 // The views at their own pixel size wait in the application surface until its texels are
