@@ -17,10 +17,7 @@ int64_t g_starts = 0;
 void GlWorkHandoff_Drawn(int64_t primitives) {
   if (g_glWorkHandoffShare <= 0 || primitives <= 0) return;
   g_pending += primitives;
-  if (g_pending < g_glWorkHandoffShare) return;
-  g_pending = 0;
-  ++g_starts;
-  glFlush();
+  if (g_pending >= g_glWorkHandoffShare) GlWorkHandoff_StartNow();
 }
 
 void GlWorkHandoff_StartNow() {

@@ -310,7 +310,8 @@ void Graphics_KeptClearCovered(const PixelRect* rects, int32_t count) {
   const DeviceViewportRecord vp = Graphics_DeviceViewport(), sc = Graphics_DeviceScissor();
   const int32_t x0 = std::max(vp.x, sc.x), y0 = std::max(vp.y, sc.y);
   const int32_t x1 = std::min(vp.x + vp.w, sc.x + sc.w), y1 = std::min(vp.y + vp.h, sc.y + sc.h);
-  std::vector<PixelRect> left = {{0, 0, frame->width, frame->height}}, next;
+  static std::vector<PixelRect> left, next;  // made once, refilled each frame
+  left.assign(1, {0, 0, frame->width, frame->height});
   for (int32_t i = 0; i < count && !left.empty(); ++i) {
     const PixelRect& r = rects[i];
     const int32_t l = std::max(r.x, x0), t = std::max(r.y, y0);

@@ -239,7 +239,8 @@ bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y
   // back is not needed when the parts cover all of it.
   if (PartsReplace(states)) {
     const int32_t left = static_cast<int32_t>(std::round(tx[0])), top = static_cast<int32_t>(std::round(ty[0]));
-    std::vector<PixelRect> covered;
+    static std::vector<PixelRect> covered;  // made once, refilled each frame
+    covered.clear();
     for (const Picture& p : s.pictures)
       for (const PixelRect& r : p.parts) covered.push_back({left + r.x, top + r.y, r.w, r.h});
     Graphics_KeptClearCovered(covered.data(), static_cast<int32_t>(covered.size()));
